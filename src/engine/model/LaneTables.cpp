@@ -1,0 +1,121 @@
+#include "engine/model/LaneTables.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace engine {
+
+namespace {
+
+constexpr std::array<const char*, 12> laneSortOrder{"drums", "kick", "snare",  "hat",
+                                                    "perc",  "bass", "chords", "pads",
+                                                    "lead",  "arp",  "vocal",  "fx"};
+
+// An optional sign followed by decimal digits, as a plain integer parser
+// reads it; a value that does not fit an int is not a number.
+std::optional<int> parseDecimal(QStringView text) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok, 10);
+    if (!ok || n < INT_MIN || n > INT_MAX) {
+        return std::nullopt;
+    }
+    // QString's parser tolerates surrounding whitespace; the rule does not.
+    if (text.front().isSpace() || text.back().isSpace()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(n);
+}
+
+} // namespace
+
+std::optional<int> youLaneNumber(const QString& role) {
+    if (!role.startsWith(QLatin1String("you"))) {
+        return std::nullopt;
+    }
+    const QStringView rest = QStringView(role).mid(3);
+    if (rest.isEmpty()) {
+        return 0;
+    }
+    return parseDecimal(rest);
+}
+
+int laneSortIndex(const QString& role) {
+    for (std::size_t i = 0; i < laneSortOrder.size(); ++i) {
+        if (role == QLatin1String(laneSortOrder[i])) {
+            return static_cast<int>(i);
+        }
+    }
+    if (const auto n = youLaneNumber(role)) {
+        // Widened so that an extreme take number cannot overflow the key.
+        const long long key = 13LL + *n;
+        return static_cast<int>(std::clamp<long long>(key, INT_MIN, INT_MAX));
+    }
+    return 12;
+}
+
+double roleDefaultGainDb(const QString& role) {
+    if (youLaneNumber(role)) {
+        return 0;
+    }
+    if (role == QLatin1String("bass")) {
+        return -2;
+    }
+    if (role == QLatin1String("chords")) {
+        return -6;
+    }
+    if (role == QLatin1String("pads") || role == QLatin1String("fx")) {
+        return -8;
+    }
+    if (role == QLatin1String("lead") || role == QLatin1String("arp") ||
+        role == QLatin1String("vocal")) {
+        return -4;
+    }
+    if (role == QLatin1String("atmos")) {
+        return -12;
+    }
+    return 0;
+}
+
+QString laneLabel(const QString& role) {
+    if (const auto n = youLaneNumber(role)) {
+        return *n == 0 ? QStringLiteral("YOU") : QStringLiteral("YOU %1").arg(*n);
+    }
+    return role.toUpper();
+}
+
+QString moveFamily(const QString& move) {
+    struct Entry {
+        const char* word;
+        const char* family;
+    };
+    static constexpr std::array<Entry, 15> table{{{"lift", "lift"},
+                                                  {"back_in", "lift"},
+                                                  {"recall", "lift"},
+                                                  {"build", "build"},
+                                                  {"double", "build"},
+                                                  {"add", "add"},
+                                                  {"drop", "drop"},
+                                                  {"drop_drums", "drop"},
+                                                  {"breakdown", "breakdown"},
+                                                  {"remove", "remove"},
+                                                  {"fill", "fill"},
+                                                  {"swap", "swap"},
+                                                  {"alt", "swap"},
+                                                  {"stop", "stop"},
+                                                  {"hold", "hold"}}};
+    for (const Entry& e : table) {
+        if (move == QLatin1String(e.word)) {
+            return QString::fromLatin1(e.family);
+        }
+    }
+    if (move.startsWith(QLatin1String("add"))) {
+        return QStringLiteral("add");
+    }
+    return QStringLiteral("hold");
+}
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+
+class QTimer;
+
+namespace engine {
+
+// Every time stamp of the client is a real number of seconds since
+// 1 January 2001, 00:00 UTC.
+double secondsSinceReferenceDate();
+
+// The earliest time stamp ("distant past").
+inline constexpr double distantPast = -std::numeric_limits<double>::infinity();
+
+// Where the client takes the current time and schedules its one-shot
+// tasks (toast dismissal, motion hold). The tasks run on the thread that
+// owns the time base, which is the main thread. Tests use ManualTimeBase
+// to move time by hand.
+class TimeBase {
+public:
+    using Handle = quint64;
+
+    virtual ~TimeBase() = default;
+    virtual double now() const = 0;
+    // Runs task once, `seconds` from now (negative or undefined counts as 0).
+    virtual Handle schedule(double seconds, std::function<void()> task) = 0;
+    // Cancelling a task that already ran or is unknown does nothing.
+    virtual void cancel(Handle handle) = 0;
+};
+
+// The wall clock and QTimer.
+class SystemTimeBase final : public TimeBase {
+public:
+    SystemTimeBase();
+    ~SystemTimeBase() override;
+    SystemTimeBase(const SystemTimeBase&) = delete;
+    SystemTimeBase& operator=(const SystemTimeBase&) = delete;
+
+    double now() const override;
+    Handle schedule(double seconds, std::function<void()> task) override;
+    void cancel(Handle handle) override;
+
+private:
+    Handle next_ = 1;
+    std::map<Handle, std::unique_ptr<QTimer>> timers_;
+};
+
+// Time that moves only when told to; due tasks run in order of their due
+// time while advancing.
+class ManualTimeBase final : public TimeBase {
+public:
+    explicit ManualTimeBase(double start = 1000.0)
+        : now_(start) {}
+
+    double now() const override { return now_; }
+    Handle schedule(double seconds, std::function<void()> task) override;
+    void cancel(Handle handle) override;
+
+    // Moves time forward by `seconds`, running every task that falls due on
+    // the way (tasks scheduled meanwhile included), each at its own time.
+    void advance(double seconds);
+    void setNow(double t) { now_ = t; }
+    int pendingCount() const { return static_cast<int>(tasks_.size()); }
+    // Due time of the earliest pending task, or +infinity.
+    double nextDue() const;
+
+private:
+    struct Task {
+        double due;
+        Handle handle;
+        std::function<void()> run;
+    };
+    double now_;
+    Handle next_ = 1;
+    std::map<Handle, Task> tasks_;
+};
+
+} // namespace engine
