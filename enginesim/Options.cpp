@@ -1,0 +1,189 @@
+#include "Options.h"
+
+#include <QCommandLineParser>
+#include <QProcess>
+
+namespace enginesim {
+
+namespace {
+
+std::optional<qint64> parseInteger(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool readInt(const QCommandLineParser& parser, const QString& name, int low, int high, int& out,
+             QString& error) {
+    if (!parser.isSet(name)) {
+        return true;
+    }
+    const auto value = parseInteger(parser.value(name));
+    if (!value || *value < low || *value > high) {
+        error = QStringLiteral("--%1 expects a whole number from %2 to %3")
+                    .arg(name)
+                    .arg(low)
+                    .arg(high);
+        return false;
+    }
+    out = static_cast<int>(*value);
+    return true;
+}
+
+} // namespace
+
+std::optional<qint64> parsePortText(const QString& text) {
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    qsizetype i = (text.front() == u'+' || text.front() == u'-') ? 1 : 0;
+    if (i == text.size()) {
+        return std::nullopt;
+    }
+    for (; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9') {
+            return std::nullopt;
+        }
+    }
+    const QString digits = text.front() == u'+' ? text.mid(1) : text;
+    return parseInteger(digits);
+}
+
+ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Velmorin simulated sound engine: HTTP actions and a WebSocket snapshot "
+                       "stream on one loopback port."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    parser.addOption(help);
+    const auto valueOption = [&](const QString& name, const QString& text, const QString& value) {
+        parser.addOption(QCommandLineOption(name, text, value));
+    };
+    const auto flagOption = [&](const QString& name, const QString& text) {
+        parser.addOption(QCommandLineOption(name, text));
+    };
+    valueOption(QStringLiteral("seed"), QStringLiteral("Seed of the simulated song."),
+                QStringLiteral("N"));
+    valueOption(QStringLiteral("interval-ms"), QStringLiteral("Time between snapshots."),
+                QStringLiteral("MS"));
+    valueOption(QStringLiteral("request-log"),
+                QStringLiteral("Append one line per HTTP request to FILE."),
+                QStringLiteral("FILE"));
+    valueOption(QStringLiteral("script"),
+                QStringLiteral("Stream the lines of FILE instead of the simulated song."),
+                QStringLiteral("FILE"));
+    valueOption(QStringLiteral("script-end"),
+                QStringLiteral("After the last script line: last (repeat it), stop or loop."),
+                QStringLiteral("MODE"));
+    flagOption(QStringLiteral("binary"), QStringLiteral("Send snapshots as binary messages."));
+    valueOption(QStringLiteral("stall-after"),
+                QStringLiteral("After N messages stop sending and stop answering HTTP."),
+                QStringLiteral("N"));
+    valueOption(QStringLiteral("close-after"),
+                QStringLiteral("Close each WebSocket after N messages."), QStringLiteral("N"));
+    valueOption(QStringLiteral("exit-after-ms"), QStringLiteral("Exit after MS milliseconds."),
+                QStringLiteral("MS"));
+    valueOption(QStringLiteral("exit-status"),
+                QStringLiteral("Exit status for --exit-after-ms (default 1)."),
+                QStringLiteral("S"));
+    flagOption(QStringLiteral("announce-shutdown"),
+               QStringLiteral("Send a snapshot saying shutting_down before every exit."));
+    valueOption(QStringLiteral("ready-after-ms"),
+                QStringLiteral("Report ready only after MS milliseconds."), QStringLiteral("MS"));
+    valueOption(QStringLiteral("probe-status"),
+                QStringLiteral("HTTP status of the probe page (default 200)."),
+                QStringLiteral("CODE"));
+    valueOption(QStringLiteral("action-delay-ms"),
+                QStringLiteral("Answer every action only after MS milliseconds."),
+                QStringLiteral("MS"));
+    valueOption(QStringLiteral("fail-action"),
+                QStringLiteral("Answer the action NAME with status 500 (repeatable)."),
+                QStringLiteral("NAME"));
+    valueOption(QStringLiteral("missing-action"),
+                QStringLiteral("Answer the action NAME with status 404 (repeatable)."),
+                QStringLiteral("NAME"));
+    valueOption(QStringLiteral("out-dir"), QStringLiteral("Default export folder."),
+                QStringLiteral("DIR"));
+
+    QStringList all{QStringLiteral("velmorin-enginesim")};
+    const QString extra = environment.value(QStringLiteral("VELMORIN_ENGINESIM_ARGS"));
+    if (!extra.trimmed().isEmpty()) {
+        all += QProcess::splitCommand(extra);
+    }
+    all += arguments;
+
+    ParsedOptions result;
+    if (!parser.parse(all)) {
+        result.message = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.help = true;
+        result.message = parser.helpText();
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.message = QStringLiteral("unexpected argument: ") + parser.positionalArguments()[0];
+        return result;
+    }
+
+    Options options;
+    if (environment.contains(QStringLiteral("VELMORIN_PORT"))) {
+        const auto port = parsePortText(environment.value(QStringLiteral("VELMORIN_PORT")));
+        options.port = port && *port >= 1 && *port <= 65535 ? static_cast<int>(*port) : 0;
+    }
+    options.portFallback = environment.value(QStringLiteral("VELMORIN_PORT_FALLBACK")) == u"1";
+    options.keepEngine = environment.value(QStringLiteral("VELMORIN_KEEP_ENGINE")) == u"1";
+
+    QString error;
+    if (parser.isSet(QStringLiteral("seed"))) {
+        bool ok = false;
+        options.seed = parser.value(QStringLiteral("seed")).toULongLong(&ok);
+        if (!ok) {
+            result.message = QStringLiteral("--seed expects a non-negative whole number");
+            return result;
+        }
+    }
+    constexpr int kDay = 24 * 3600 * 1000;
+    const bool numbersOk =
+        readInt(parser, QStringLiteral("interval-ms"), 10, 60000, options.intervalMs, error) &&
+        readInt(parser, QStringLiteral("stall-after"), 0, 1 << 30, options.stallAfter, error) &&
+        readInt(parser, QStringLiteral("close-after"), 0, 1 << 30, options.closeAfter, error) &&
+        readInt(parser, QStringLiteral("exit-after-ms"), 0, kDay, options.exitAfterMs, error) &&
+        readInt(parser, QStringLiteral("exit-status"), 0, 255, options.exitStatus, error) &&
+        readInt(parser, QStringLiteral("ready-after-ms"), 0, kDay, options.readyAfterMs, error) &&
+        readInt(parser, QStringLiteral("probe-status"), 100, 599, options.probeStatus, error) &&
+        readInt(parser, QStringLiteral("action-delay-ms"), 0, kDay, options.actionDelayMs, error);
+    if (!numbersOk) {
+        result.message = error;
+        return result;
+    }
+    options.requestLog = parser.value(QStringLiteral("request-log"));
+    options.scriptPath = parser.value(QStringLiteral("script"));
+    if (parser.isSet(QStringLiteral("script-end"))) {
+        const QString mode = parser.value(QStringLiteral("script-end"));
+        if (mode == u"last") {
+            options.scriptEnd = ScriptEnd::RepeatLast;
+        } else if (mode == u"stop") {
+            options.scriptEnd = ScriptEnd::Stop;
+        } else if (mode == u"loop") {
+            options.scriptEnd = ScriptEnd::Loop;
+        } else {
+            result.message = QStringLiteral("--script-end expects last, stop or loop");
+            return result;
+        }
+    }
+    options.binary = parser.isSet(QStringLiteral("binary"));
+    options.announceShutdown = parser.isSet(QStringLiteral("announce-shutdown"));
+    options.failActions = parser.values(QStringLiteral("fail-action"));
+    options.missingActions = parser.values(QStringLiteral("missing-action"));
+    options.outDir = parser.value(QStringLiteral("out-dir"));
+    result.options = options;
+    return result;
+}
+
+} // namespace enginesim

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace enginesim {
+
+// How the script file behaves once its last line has been sent.
+enum class ScriptEnd { RepeatLast, Stop, Loop };
+
+// Everything the command line and the launch environment decide.
+struct Options {
+    int port = 8777;           // VELMORIN_PORT; 0 when the variable held no usable port
+    bool portFallback = false; // VELMORIN_PORT_FALLBACK == "1"
+    bool keepEngine = false;   // VELMORIN_KEEP_ENGINE == "1", reported in the engine block
+    quint64 seed = 1;
+    int intervalMs = 200;
+    QString requestLog;
+    QString scriptPath;
+    ScriptEnd scriptEnd = ScriptEnd::RepeatLast;
+    bool binary = false;
+    int stallAfter = -1;
+    int closeAfter = -1;
+    int exitAfterMs = -1;
+    int exitStatus = 1;
+    bool announceShutdown = false;
+    int readyAfterMs = 0;
+    int probeStatus = 200;
+    int actionDelayMs = 0;
+    QStringList failActions;
+    QStringList missingActions;
+    QString outDir;
+
+    bool operator==(const Options&) const = default;
+};
+
+struct ParsedOptions {
+    std::optional<Options> options; // absent on an error or when help was asked
+    QString message;                // the error, or the help text
+    bool help = false;
+};
+
+// Reads a port the way the client does: an optional sign, then decimal digits only.
+std::optional<qint64> parsePortText(const QString& text);
+
+// Arguments as given (without the program name); the environment supplies the port, the
+// fallback switch and extra arguments in VELMORIN_ENGINESIM_ARGS, which come first.
+ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironment& environment);
+
+} // namespace enginesim

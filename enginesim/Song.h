@@ -1,0 +1,127 @@
+#pragma once
+
+#include "SongMoves.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace enginesim {
+
+// The answer to one action: HTTP status and JSON body.
+struct ActionReply {
+    int status = 200;
+    QJsonObject body;
+
+    bool operator==(const ActionReply&) const = default;
+};
+
+// The simulated song: a deterministic stand-in for the engine's musical state. Time only moves
+// through advance(), so tests can drive it without a clock.
+class Song {
+public:
+    explicit Song(quint64 seed);
+
+    // Moves the playhead by the given wall-clock seconds; commits an armed move at the next
+    // bar line, wraps inside a loop and ends the song at its last bar.
+    void advance(double seconds);
+
+    // The whole state as the engine's snapshot message (without the "engine" block).
+    QJsonObject snapshot() const;
+
+    // Runs one song action; returns std::nullopt for a name this song does not know.
+    std::optional<ActionReply> act(const QString& name, const QJsonValue& value);
+
+    void setReady(bool ready) { ready_ = ready; }
+    void setOutDir(const QString& folder) { outDir_ = folder; }
+    QString outDir() const { return outDir_; }
+
+    int bar() const;
+    double beats() const { return beats_; }
+    QString transport() const { return transport_; }
+    std::optional<int> armed() const { return armed_; }
+    int songBars() const { return songBars_; }
+    qsizetype steps() const { return history_.size(); }
+    const QList<LaneState>& lanes() const { return lanes_; }
+    const QList<MoveOption>& options() const { return options_; }
+
+private:
+    struct Section {
+        QString name;
+        int start = 0;
+        int bars = 0;
+    };
+    struct Step {
+        int bar = 0;
+        MoveOption option;
+        QString section;
+        QStringList ghosts;
+        QList<LaneState> lanesBefore;
+        double energyBefore = 0;
+    };
+    struct Loop {
+        int start = 0;
+        int bars = 4;
+    };
+    struct ExportState {
+        QString state = QStringLiteral("idle");
+        QString path;
+        double seconds = 0;
+        QString error;
+        QStringList stems;
+        QString folder;
+    };
+
+    void reset();
+    void rebuildPlan();
+    void refreshOptions();
+    void commit(int index, int atBar);
+    void onBarLine(int newBar);
+    void log(const QString& line);
+    Section sectionAt(int bar) const;
+    double sectionEnergy(const QString& name) const;
+    QList<double> energyCurve() const;
+
+    ActionReply press(const QJsonValue& value);
+    ActionReply undo();
+    ActionReply transportAction(const QString& name);
+    ActionReply seek(const QJsonValue& value);
+    ActionReply loop(const QJsonValue& value);
+    ActionReply pad(const QJsonValue& value);
+    ActionReply knob(const QJsonValue& value);
+    ActionReply exportMix(const QJsonValue& value);
+    ActionReply prefs(const QJsonValue& value);
+
+    quint64 seed_;
+    double bpm_ = 96;
+    QString key_;
+    bool minor_ = true;
+    int songBars_ = 64;
+    bool ready_ = true;
+
+    double beats_ = 0;
+    int frontier_ = 0; // furthest bar reached
+    QString transport_ = QStringLiteral("playing");
+    bool songComplete_ = false;
+    std::optional<int> armed_;
+    std::optional<Loop> loop_;
+    int barFlash_ = 0;
+
+    double energy_ = 0.4;
+    double knobEnergy_ = 0.5;
+    double knobWander_ = 0.5;
+    double knobTone_ = 0;
+
+    QList<Section> plan_;
+    QList<LaneState> lanes_;
+    QList<MoveOption> options_;
+    QList<Step> history_;
+    QStringList log_;
+    ExportState export_;
+    QString outDir_;
+};
+
+} // namespace enginesim
