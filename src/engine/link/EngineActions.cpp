@@ -1,0 +1,126 @@
+#include "engine/link/EngineActions.h"
+
+#include "engine/link/ActionRequest.h"
+#include "engine/link/EngineProbe.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+#include <semaphore>
+
+namespace engine {
+
+namespace {
+
+QNetworkAccessManager* makeManager(QObject* parent) {
+    auto* manager = new QNetworkAccessManager(parent);
+    manager->setProxy(QNetworkProxy::NoProxy);
+    manager->setAutoDeleteReplies(true);
+    return manager;
+}
+
+ActionReply readReply(QNetworkReply* reply) {
+    ActionReply result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    result.body = reply->readAll();
+    const auto error = reply->error();
+    result.transportFailed = error != QNetworkReply::NoError && !isHttpStatusError(error);
+    if (result.transportFailed) {
+        result.transportError = reply->errorString();
+    }
+    return result;
+}
+
+} // namespace
+
+EngineActions::EngineActions(std::function<int()> port, QObject* parent)
+    : QObject(parent)
+    , port_(std::move(port))
+    , own_(makeManager(this))
+    , shared_(makeManager(this)) {}
+
+EngineActions::~EngineActions() = default;
+
+void EngineActions::send(QNetworkAccessManager* manager, const QString& name,
+                         const QJsonValue& value, int timeoutMs,
+                         std::function<void(const ActionReply&)> done) {
+    QNetworkReply* reply =
+        manager->post(actionRequest(port_(), name, timeoutMs), actionBody(value));
+    if (done) {
+        connect(reply, &QNetworkReply::finished, this,
+                [reply, done = std::move(done)] { done(readReply(reply)); });
+    }
+}
+
+void EngineActions::act(const QString& name, const QJsonValue& value) {
+    if (offline_) {
+        return;
+    }
+    if (keepMotion_) {
+        keepMotion_(2.0);
+    }
+    send(own_, name, value, actionTimeoutMs, {});
+}
+
+void EngineActions::actWithReply(const QString& name, const QJsonValue& value,
+                                 std::function<void(int, const QString&)> done) {
+    if (offline_) {
+        return;
+    }
+    send(shared_, name, value, actionTimeoutMs, [done = std::move(done)](const ActionReply& reply) {
+        if (done) {
+            done(reply.status, replyText(reply.body));
+        }
+    });
+}
+
+bool EngineActions::actWithTimeout(const QString& name, const QJsonValue& value,
+                                   double timeoutSeconds) {
+    if (offline_) {
+        return false;
+    }
+    const int timeoutMs = std::max(0, static_cast<int>(timeoutSeconds * 1000.0));
+    struct Shared {
+        std::atomic<bool> acknowledged{false};
+        std::binary_semaphore finished{0};
+    };
+    auto shared = std::make_shared<Shared>();
+    const QNetworkRequest request = actionRequest(port_(), name, timeoutMs);
+    const QByteArray body = actionBody(value);
+
+    // The thread ends by itself within the time-out: its own timer aborts the
+    // request. It deletes itself once finished, whoever waited for it.
+    QThread* thread = QThread::create([shared, request, body, timeoutMs] {
+        QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy::NoProxy);
+        QEventLoop loop;
+        QNetworkReply* reply = manager.post(request, body);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
+        if (!reply->isFinished()) {
+            loop.exec();
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        shared->acknowledged.store(status == 200 && reply->error() == QNetworkReply::NoError);
+        delete reply;
+        shared->finished.release();
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+
+    const bool done = shared->finished.try_acquire_for(std::chrono::milliseconds(timeoutMs));
+    return done && shared->acknowledged.load();
+}
+
+void EngineActions::postExport(const QJsonValue& value,
+                               std::function<void(const ActionReply&)> done) {
+    send(own_, QStringLiteral("export"), value, exportTimeoutMs, std::move(done));
+}
+
+} // namespace engine

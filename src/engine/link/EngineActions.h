@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+
+// The three senders of engine actions, all building the same request
+// (ActionRequest.h), and the export request with its long time-out.
+namespace engine {
+
+// What came back for a request: the HTTP status (0 without an HTTP answer),
+// the body, and the transport failure when there was one (HTTP error statuses
+// such as 404 are answers, not transport failures).
+struct ActionReply {
+    int status = 0;
+    QByteArray body;
+    bool transportFailed = false;
+    QString transportError;
+};
+
+class EngineActions final : public QObject {
+    Q_OBJECT
+
+public:
+    // port: the current engine port, read when each request is built.
+    explicit EngineActions(std::function<int()> port, QObject* parent = nullptr);
+    ~EngineActions() override;
+    EngineActions(const EngineActions&) = delete;
+    EngineActions& operator=(const EngineActions&) = delete;
+
+    // While offline, no sender builds or sends anything (the snapshot self-test
+    // runs a client that must never reach an engine). Export is not gated.
+    void setOffline(bool offline) { offline_ = offline; }
+    bool offline() const { return offline_; }
+
+    // Called by act before it sends: how long the surface should keep animating.
+    void setKeepMotion(std::function<void(double)> keepMotion) {
+        keepMotion_ = std::move(keepMotion);
+    }
+
+    // Fire and forget, on this object's own network manager.
+    void act(const QString& name, const QJsonValue& value = QJsonValue());
+
+    // On a second, shared network manager; `done` runs once on this object's
+    // thread with the status (0 without an answer) and the body text ("" when
+    // absent or not UTF-8). HTTP error statuses arrive like any other.
+    void actWithReply(const QString& name, const QJsonValue& value,
+                      std::function<void(int status, const QString& body)> done);
+
+    // Blocks the calling thread for at most timeoutSeconds. The request runs on a
+    // thread of its own with its own network manager, so a busy or blocked
+    // calling thread cannot hold it up. True only for HTTP status 200 in time.
+    bool actWithTimeout(const QString& name, const QJsonValue& value, double timeoutSeconds);
+
+    // POST /act/export with a 600 s time-out on the own network manager; not
+    // gated by the offline switch. `done` runs on this object's thread.
+    void postExport(const QJsonValue& value, std::function<void(const ActionReply&)> done);
+
+private:
+    void send(QNetworkAccessManager* manager, const QString& name, const QJsonValue& value,
+              int timeoutMs, std::function<void(const ActionReply&)> done);
+
+    std::function<int()> port_;
+    std::function<void(double)> keepMotion_;
+    QNetworkAccessManager* own_;
+    QNetworkAccessManager* shared_;
+    bool offline_ = false;
+};
+
+} // namespace engine

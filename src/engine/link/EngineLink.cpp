@@ -1,0 +1,283 @@
+#include "engine/link/EngineLink.h"
+
+#include "engine/link/EngineEnvironment.h"
+#include "engine/link/EnginePort.h"
+#include "engine/link/EngineProbe.h"
+#include "engine/link/PortFile.h"
+#include "engine/link/StartupMessage.h"
+
+#include <QJsonObject>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+int wholeSeconds(double seconds) {
+    return seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
+}
+
+int toMs(double seconds) {
+    return std::max(0, static_cast<int>(std::lround(seconds * 1000.0)));
+}
+
+} // namespace
+
+EngineLink::EngineLink(LinkHost& host, TimeBase& time, SnapshotDecoder decoder, QObject* parent)
+    : QObject(parent)
+    , host_(host)
+    , time_(time)
+    , lookup_(&defaultScriptLookup)
+    , quitEngineWithApp_([] { return true; })
+    , process_(new EngineProcess(this))
+    , stream_(new EngineStream(std::move(decoder), this))
+    , actions_(new EngineActions([this] { return currentPort_; }, this))
+    , configuredPort_(configuredEnginePort())
+    , currentPort_(configuredPort_)
+    , createdWallTime_(QDateTime::currentDateTime()) {
+    connect(process_, &EngineProcess::launchFailed, this, &EngineLink::failPhase);
+    // Handed over as a task of its own, like any report from the process.
+    connect(process_, &EngineProcess::ended, this, &EngineLink::engineProcessEnded,
+            Qt::QueuedConnection);
+    connect(stream_, &EngineStream::snapshot, this,
+            [this](const std::shared_ptr<const Snapshot>& snapshot) {
+                host_.applySnapshot(*snapshot);
+            });
+    connect(stream_, &EngineStream::dropped, this, &EngineLink::messageDropped);
+    connect(stream_, &EngineStream::failed, this, &EngineLink::handleSocketFailure);
+}
+
+EngineLink::~EngineLink() = default;
+
+void EngineLink::setConfiguredPort(int port) {
+    configuredPort_ = port;
+    currentPort_ = port;
+}
+
+void EngineLink::failPhase(const QString& message) {
+    host_.setPhase(EnginePhase::failed(message));
+}
+
+void EngineLink::probe(int port, std::function<void(bool)> done) {
+    probeEngine(port, toMs(timings_.probeTimeout), this, std::move(done));
+}
+
+void EngineLink::start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
+    time_.schedule(0, [this] { connectOrLaunch(); });
+    time_.schedule(timings_.staleCheckInterval, [this] { staleCheck(); });
+}
+
+void EngineLink::staleCheck() {
+    const bool stale =
+        host_.connected() && time_.now() - host_.clockAnchorTime() > timings_.staleThreshold;
+    host_.setStale(stale);
+    time_.schedule(timings_.staleCheckInterval, [this] { staleCheck(); });
+}
+
+void EngineLink::connectOrLaunch() {
+    const quint64 run = ++run_;
+    host_.setPhase(EnginePhase::probing());
+    QList<int> candidates{configuredPort_};
+    const auto filePort = readPortFile(portFilePath());
+    if (filePort && *filePort != configuredPort_) {
+        candidates.append(*filePort);
+    }
+    probeCandidates(candidates, 0, run);
+}
+
+void EngineLink::probeCandidates(QList<int> candidates, qsizetype index, quint64 run) {
+    if (run != run_) {
+        return;
+    }
+    if (index >= candidates.size()) {
+        startLaunchWait(run);
+        return;
+    }
+    currentPort_ = candidates[index];
+    probe(currentPort_, [this, candidates, index, run](bool answered) {
+        if (run != run_) {
+            return;
+        }
+        if (answered) {
+            connectSocket();
+        } else {
+            probeCandidates(candidates, index + 1, run);
+        }
+    });
+}
+
+void EngineLink::startLaunchWait(quint64 run) {
+    currentPort_ = configuredPort_;
+    launchEngine();
+    waitStart_ = time_.now();
+    launchWaitStep(run);
+}
+
+void EngineLink::launchWaitStep(quint64 run) {
+    if (run != run_) {
+        return;
+    }
+    const double waited = time_.now() - waitStart_;
+    if (waited >= timings_.launchWait) {
+        failPhase(notStartedInTimeMessage());
+        return;
+    }
+    if (host_.phase().kind() == EnginePhase::Kind::Failed) {
+        return;
+    }
+    host_.setPhase(EnginePhase::launching(wholeSeconds(waited)));
+    const auto filePort = readPortFile(portFilePath(), launchWallTime_);
+    if (filePort && *filePort != currentPort_) {
+        currentPort_ = *filePort;
+    }
+    probe(currentPort_, [this, run](bool answered) {
+        if (run != run_) {
+            return;
+        }
+        if (answered) {
+            connectSocket();
+            return;
+        }
+        time_.schedule(timings_.launchPoll, [this, run] { launchWaitStep(run); });
+    });
+}
+
+void EngineLink::launchEngine() {
+    const EngineScript script = locateEngineScript(lookup_());
+    launchWallTime_ = QDateTime::currentDateTime();
+    const bool keepEngine = !quitEngineWithApp_();
+    process_->launch(script,
+                     engineEnvironment(QProcessEnvironment::systemEnvironment(), currentPort_,
+                                       script.development, keepEngine),
+                     engineLogFilePath());
+}
+
+void EngineLink::connectSocket() {
+    host_.setPhase(EnginePhase::connecting());
+    stream_->open(engineSocketUrl(currentPort_));
+}
+
+void EngineLink::handleSocketFailure() {
+    host_.connectionLost();
+    if (reconnecting_) {
+        return;
+    }
+    reconnecting_ = true;
+    const bool shuttingDown = host_.engineAnnouncedShutdown();
+    time_.schedule(0, [this, shuttingDown] { startWatchdog(shuttingDown); });
+}
+
+void EngineLink::startWatchdog(bool shuttingDown) {
+    time_.schedule(timings_.watchdogInterval,
+                   [this, shuttingDown] { watchdogTick(1, shuttingDown); });
+}
+
+void EngineLink::watchdogTick(int count, bool shuttingDown) {
+    if (quitting_) {
+        return;
+    }
+    // An engine relaunched on request may have had to take the fallback port.
+    if (relaunchAt_ && relaunchWallTime_) {
+        const auto filePort = readPortFile(portFilePath(), relaunchWallTime_);
+        if (filePort && *filePort != currentPort_) {
+            currentPort_ = *filePort;
+        }
+    }
+    probe(currentPort_, [this, count, shuttingDown](bool answered) {
+        if (quitting_) {
+            return;
+        }
+        if (answered) {
+            reconnecting_ = false;
+            relaunchAt_.reset();
+            relaunchWallTime_.reset();
+            host_.setEngineStopped(false);
+            connectSocket();
+            return;
+        }
+        if (!relaunchAt_) {
+            if (count == 3 || (count == 1 && shuttingDown)) {
+                declareStopped(shuttingDown);
+            }
+        } else {
+            const int seconds = wholeSeconds(time_.now() - *relaunchAt_);
+            if (host_.phase().kind() != EnginePhase::Kind::Failed) {
+                host_.setPhase(EnginePhase::launching(seconds));
+            }
+            if (seconds > timings_.relaunchWait) {
+                relaunchAt_.reset();
+                relaunchWallTime_.reset();
+                declareStopped(false);
+            }
+        }
+        time_.schedule(timings_.watchdogInterval,
+                       [this, count, shuttingDown] { watchdogTick(count + 1, shuttingDown); });
+    });
+}
+
+void EngineLink::declareStopped(bool shuttingDown) {
+    host_.setEngineStopped(true);
+    host_.noteEngineDeath();
+    const auto message = currentStartupMessage();
+    failPhase(message ? *message : shuttingDown ? shutDownMessage() : stoppedAnsweringMessage());
+}
+
+std::optional<QString> EngineLink::currentStartupMessage() const {
+    return engineStartupMessage(engineErrorFilePath(),
+                                launchWallTime_.isValid() ? launchWallTime_ : createdWallTime_);
+}
+
+void EngineLink::engineProcessEnded(int status) {
+    if (quitting_ || status == 0) {
+        return;
+    }
+    const auto message = currentStartupMessage();
+    if (status != 127 && !message) {
+        return;
+    }
+    host_.setEngineStopped(true);
+    relaunchAt_.reset();
+    relaunchWallTime_.reset();
+    failPhase(message ? *message : missingEngineMessage());
+}
+
+void EngineLink::relaunch() {
+    host_.setEngineStopped(false);
+    host_.noteEngineDeath();
+    host_.setPhase(EnginePhase::launching(0));
+    if (host_.connected()) {
+        return;
+    }
+    if (!stream_->hasSocket() && !reconnecting_) {
+        time_.schedule(0, [this] { connectOrLaunch(); });
+        return;
+    }
+    relaunchAt_ = time_.now();
+    relaunchWallTime_ = QDateTime::currentDateTime();
+    launchEngine();
+}
+
+void EngineLink::handleWillTerminate() {
+    quitting_ = true;
+    ++run_;
+    const bool quitEngine = quitEngineWithApp_();
+    bool acknowledged = false;
+    if (quitEngine && host_.connected()) {
+        QJsonObject why;
+        why.insert(QStringLiteral("why"), QStringLiteral("app quit"));
+        acknowledged =
+            actions_->actWithTimeout(QStringLiteral("shutdown"), why, timings_.shutdownTimeout);
+    }
+    if (stream_->hasSocket()) {
+        stream_->closeGoingAway();
+    }
+    if (quitEngine && !acknowledged && process_->isRunning()) {
+        process_->terminate();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/link/EngineProbe.h"
+
+#include "engine/link/EnginePort.h"
+#include "engine/link/ListenerOwner.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+constexpr qsizetype bodyWindow = 4096;
+
+} // namespace
+
+bool isHttpStatusError(QNetworkReply::NetworkError error) {
+    const int code = static_cast<int>(error);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+}
+
+bool isEngineAnswer(bool transportFailed, int httpStatus, const QByteArray& bodyStart) {
+    if (transportFailed || httpStatus <= 0) {
+        return false;
+    }
+    return QString::fromUtf8(bodyStart.left(bodyWindow)).contains(QLatin1String("Velmorin"));
+}
+
+void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(bool)> done) {
+    auto* manager = new QNetworkAccessManager(context);
+    manager->setProxy(QNetworkProxy::NoProxy);
+    manager->setAutoDeleteReplies(false);
+
+    QNetworkRequest request(engineBaseUrl(port));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = manager->get(request);
+
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(reply, &QNetworkReply::readyRead, manager, [reply, body] {
+        const QByteArray chunk = reply->readAll();
+        if (body->size() < bodyWindow) {
+            body->append(chunk.left(bodyWindow - body->size()));
+        }
+    });
+    // The transfer time-out only counts silence; this one bounds the whole probe.
+    QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
+    QObject::connect(
+        reply, &QNetworkReply::finished, manager,
+        [manager, reply, body, port, done = std::move(done)] {
+            const QByteArray rest = reply->readAll();
+            if (body->size() < bodyWindow) {
+                body->append(rest.left(bodyWindow - body->size()));
+            }
+            const QNetworkReply::NetworkError error = reply->error();
+            const bool transportFailed =
+                error != QNetworkReply::NoError && !isHttpStatusError(error);
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            bool answer = isEngineAnswer(transportFailed, status, *body);
+            if (answer) {
+                const ListenerCheck owner = checkLocalListener(port);
+                answer = owner == ListenerCheck::SameUser || owner == ListenerCheck::Unknown;
+            }
+            reply->deleteLater();
+            manager->deleteLater();
+            done(answer);
+        });
+}
+
+} // namespace engine

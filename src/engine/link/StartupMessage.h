@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// The messages the player sees when the engine cannot start or stops answering.
+namespace engine {
+
+// appSupportFolder()/engine-error.txt, written by an engine that cannot start.
+QString engineErrorFilePath();
+
+// The message for the trimmed text of the engine error file, or nothing for an
+// empty text.
+std::optional<QString> startupMessageForText(const QString& text);
+
+// The message from the engine error file. With writtenSince, a file last modified
+// before that time belongs to an earlier engine and gives nothing.
+std::optional<QString> engineStartupMessage(const QString& path,
+                                            const std::optional<QDateTime>& writtenSince);
+
+QString missingEngineMessage();
+QString noFreePortMessage();
+QString notStartedInTimeMessage();
+QString stoppedAnsweringMessage();
+QString shutDownMessage();
+
+// The engine's log folder as the player should look for it ("~/.local/share/Velmorin/logs").
+QString engineLogFolderForDisplay();
+
+} // namespace engine
