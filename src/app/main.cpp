@@ -1,3 +1,5 @@
+#include "app/help/HelpWindow.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -5,6 +7,7 @@
 Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 
 int main(int argc, char* argv[]) {
+    app::prepareHelpWindow(); // the help scheme and the web engine, before the application
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("quillfen"));
     QGuiApplication::setApplicationName(QStringLiteral("Velmorin"));

@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Window
+import QtWebEngine
+
+// The help window: a web view over the help scheme. Every decision (what may
+// load, what opens outside, what a failure shows) is the help object's.
+Window {
+    id: helpWindow
+
+    required property QtObject help
+    required property QtObject profile
+
+    // Runs the page probe and the snapshot for the test hooks.
+    function probe(folder) {
+        const script = "[location.href, document.title, document.body.innerText.length, " + "document.styleSheets.length, getComputedStyle(document.body).fontFamily, " + "document.fonts.status, Array.from(document.fonts).filter(f => f.status == 'loaded')" + ".map(f => f.family + ' ' + f.weight).join(','), " + "getComputedStyle(document.body, '::before').backgroundImage.slice(0, 60)].join(' | ')";
+        view.runJavaScript(script, function (result) {
+                helpWindow.help.writeProbe(folder, typeof result === "string" ? result : "error: ?");
+            });
+        view.grabToImage(function (image) {
+                image.saveToFile(folder + "/help-snapshot.png");
+            });
+    }
+
+    width: 920
+    height: 780
+    minimumWidth: 560
+    minimumHeight: 420
+    color: "#07081A"
+    title: "Velmorin Help"
+
+    WebEngineView {
+        id: view
+
+        objectName: "helpWebView"
+        anchors.fill: parent
+        profile: helpWindow.profile
+        backgroundColor: "transparent"
+        onNavigationRequested: function (request) {
+            if (!helpWindow.help.acceptNavigation(request.url))
+                request.reject();
+        }
+        onNewWindowRequested: function (request) {
+            if (helpWindow.help.acceptNavigation(request.requestedUrl))
+                view.url = request.requestedUrl;
+        }
+        onLoadingChanged: function (info) {
+            if (info.status === WebEngineView.LoadSucceededStatus)
+                helpWindow.help.pageLoaded(view.title);
+            else if (info.status === WebEngineView.LoadFailedStatus)
+                helpWindow.help.pageFailed(info.errorDomain, info.errorCode, info.errorString);
+        }
+        onRenderProcessTerminated: function (status, exitCode) {
+            helpWindow.help.contentProcessEnded();
+        }
+    }
+}

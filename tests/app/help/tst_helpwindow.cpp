@@ -1,0 +1,147 @@
+#include "app/help/HelpPage.h"
+#include "app/help/HelpWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
+
+using app::HelpPage;
+using app::HelpWindow;
+
+class TestHelpWindow : public QObject {
+    Q_OBJECT
+
+    QQmlEngine m_engine;
+    QList<QUrl> m_openedOutside;
+
+    HelpWindow* help() { return HelpWindow::forEngine(&m_engine); }
+    QObject* view() { return help()->webView(); }
+
+    // Runs script in the shown page (no result).
+    void run(const QString& script) {
+        QVERIFY(QMetaObject::invokeMethod(view(), "runJavaScript", Q_ARG(QString, script)));
+    }
+
+    QString probe() {
+        const QTemporaryDir folder;
+        help()->probeForTest(folder.path());
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("help-probe.txt"));
+        if (!QTest::qWaitFor([&] { return QFile::exists(file); }, 10000)) {
+            return {};
+        }
+        QFile reader(file);
+        reader.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(reader.readAll());
+    }
+
+    bool showAndWait(HelpPage page, const QString& anchor = {}) {
+        QSignalSpy loaded(help(), &HelpWindow::loaded);
+        if (!help()->show(page, anchor)) {
+            return false;
+        }
+        return loaded.wait(20000);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(!HelpWindow::helpRoot().isEmpty());
+        help()->setOpenOutside([this](const QUrl& url) { m_openedOutside.append(url); });
+        QCOMPARE(HelpWindow::forEngine(&m_engine), help());
+    }
+
+    void opensTheHelpPageAtTheAnchor() {
+        QVERIFY(showAndWait(HelpPage::Help, QStringLiteral("culvane")));
+        QQuickWindow* window = help()->window();
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        QVERIFY(app::isHelpWindow(window));
+        QCOMPARE(window->title(), QStringLiteral("Velmorin Help"));
+        QCOMPARE(view()->property("url").toUrl(),
+                 QUrl(QStringLiteral("velmorin-help://local/Help/index.html#culvane")));
+        // The page scrolled down to the anchor.
+        QTRY_VERIFY_WITH_TIMEOUT(view()->property("scrollPosition").toPointF().y() > 100, 10000);
+
+        const QStringList fields = probe().split(QStringLiteral(" | "));
+        QCOMPARE(fields.size(), 8);
+        QCOMPARE(fields[0], QStringLiteral("velmorin-help://local/Help/index.html#culvane"));
+        QCOMPARE(fields[1], QStringLiteral("Velmorin Help"));
+        QVERIFY(fields[2].toInt() > 1000);        // the text is there
+        QCOMPARE(fields[3], QStringLiteral("1")); // and its style sheet
+        QVERIFY2(fields[6].contains(QStringLiteral("Velmorin Text")), qPrintable(fields[6]));
+
+        const QString shot = qEnvironmentVariable("VELMORIN_HELP_SCREENSHOT");
+        if (!shot.isEmpty()) {
+            QTest::qWait(500);
+            window->grabWindow().save(shot);
+        }
+    }
+
+    void secondShowReusesTheWindow() {
+        QQuickWindow* first = help()->window();
+        QVERIFY(showAndWait(HelpPage::Licence));
+        QCOMPARE(help()->window(), first);
+        QCOMPARE(help()->page(), HelpPage::Licence);
+        QCOMPARE(first->title(), QStringLiteral("Licence"));
+        QVERIFY(showAndWait(HelpPage::Privacy));
+        QCOMPARE(first->title(), QStringLiteral("Privacy"));
+    }
+
+    void externalLinksOpenOutsideAndThePageStays() {
+        QVERIFY(showAndWait(HelpPage::Licence));
+        const QUrl before = view()->property("url").toUrl();
+        m_openedOutside.clear();
+        run(QStringLiteral("document.querySelector('a[href^=\"https:\"]').click()"));
+        QTRY_COMPARE(m_openedOutside.size(), 1);
+        QCOMPARE(m_openedOutside.first().host(), QStringLiteral("www.apache.org"));
+        QTest::qWait(300);
+        QCOMPARE(view()->property("url").toUrl(), before);
+    }
+
+    void otherSchemesGoNowhere() {
+        QVERIFY(showAndWait(HelpPage::Privacy));
+        const QUrl before = view()->property("url").toUrl();
+        m_openedOutside.clear();
+        run(QStringLiteral("location.href = 'file:///etc/passwd'"));
+        QTest::qWait(500);
+        QVERIFY(m_openedOutside.isEmpty());
+        QCOMPARE(view()->property("url").toUrl(), before);
+    }
+
+    void missingFileShowsTheFallbackPage() {
+        QVERIFY(showAndWait(HelpPage::Help));
+        QSignalSpy loaded(help(), &HelpWindow::loaded);
+        run(QStringLiteral("location.href = '../../../etc/passwd'"));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        const QUrl shown = loaded.first().first().toUrl();
+        QCOMPARE(shown.scheme(), QStringLiteral("data"));
+        const QString page = QUrl::fromPercentEncoding(shown.toEncoded());
+        QVERIFY(
+            page.contains(QStringLiteral("This page could not be opened (missing help file).")));
+        QCOMPARE(help()->window()->title(), QStringLiteral("Velmorin Help"));
+        // Showing a page again recovers from the fallback.
+        QVERIFY(showAndWait(HelpPage::Help));
+        QCOMPARE(probe().split(QStringLiteral(" | ")).value(3), QStringLiteral("1"));
+    }
+
+    void unknownPageNameOpensNothing() {
+        QTest::ignoreMessage(QtWarningMsg, "Velmorin: no help page named help");
+        QVERIFY(!help()->show(QStringLiteral("help")));
+    }
+};
+
+int main(int argc, char* argv[]) {
+    app::prepareHelpWindow();
+    QGuiApplication application(argc, argv);
+    TestHelpWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_helpwindow.moc"
