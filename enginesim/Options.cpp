@@ -133,8 +133,12 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
 
     Options options;
     if (environment.contains(QStringLiteral("VELMORIN_PORT"))) {
+        // Text that is no number is ignored, as the client ignores it; a number outside the
+        // port range leaves no usable port (the fallback may still find one).
         const auto port = parsePortText(environment.value(QStringLiteral("VELMORIN_PORT")));
-        options.port = port && *port >= 1 && *port <= 65535 ? static_cast<int>(*port) : 0;
+        if (port) {
+            options.port = *port >= 1 && *port <= 65535 ? static_cast<int>(*port) : 0;
+        }
     }
     options.portFallback = environment.value(QStringLiteral("VELMORIN_PORT_FALLBACK")) == u"1";
     options.keepEngine = environment.value(QStringLiteral("VELMORIN_KEEP_ENGINE")) == u"1";

@@ -12,7 +12,7 @@ enum class ScriptEnd { RepeatLast, Stop, Loop };
 
 // Everything the command line and the launch environment decide.
 struct Options {
-    int port = 8777;           // VELMORIN_PORT; 0 when the variable held no usable port
+    int port = 8777;           // VELMORIN_PORT; 0 when it names no usable port
     bool portFallback = false; // VELMORIN_PORT_FALLBACK == "1"
     bool keepEngine = false;   // VELMORIN_KEEP_ENGINE == "1", reported in the engine block
     quint64 seed = 1;
