@@ -1,0 +1,321 @@
+#include "engine/model/EngineClient.h"
+
+#include "engine/link/ExportReply.h"
+#include "engine/model/ChangeOnly.h"
+
+namespace engine {
+
+namespace {
+
+template <typename T> QVariant optionalValue(const std::optional<T>& value) {
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+constexpr double motionTimerMargin = 0.05;
+constexpr double stemsToastSeconds = 16;
+
+} // namespace
+
+EngineClient::EngineClient(std::unique_ptr<TimeBase> time, QObject* parent)
+    : QObject(parent)
+    , time_(time ? std::move(time) : std::make_unique<SystemTimeBase>())
+    , clock_(time_->now())
+    , options_(new KeyOptionListModel(this))
+    , pads_(defaultPads())
+    , lanes_(new LaneListModel(this))
+    , toasts_(new ToastModel(
+          *time_, [this](double seconds) { keepMotion(seconds); }, this)) {}
+
+EngineClient::~EngineClient() {
+    // Children (the toast model, feature objects) may cancel their timers
+    // with the time base as they go, so they go while it still exists.
+    if (motionTimer_) {
+        time_->cancel(*motionTimer_);
+    }
+    const QObjectList children = this->children();
+    qDeleteAll(children);
+}
+
+// ---- Seams ---------------------------------------------------------------------
+
+void EngineClient::setActionSender(std::unique_ptr<ActionSender> sender) {
+    sender_ = std::move(sender);
+}
+
+void EngineClient::act(const QString& name, const QJsonValue& value) {
+    if (sender_) {
+        sender_->act(name, value);
+    }
+}
+
+void EngineClient::actWithReply(const QString& name, const QJsonValue& value,
+                                std::function<void(int, const QString&)> done) {
+    if (sender_) {
+        sender_->actWithReply(name, value, std::move(done));
+    }
+}
+
+bool EngineClient::actWithTimeout(const QString& name, const QJsonValue& value,
+                                  double timeoutSeconds) {
+    return sender_ && sender_->actWithTimeout(name, value, timeoutSeconds);
+}
+
+void EngineClient::registerApplier(ApplierSlot slot, SnapshotApplier applier) {
+    appliers_.at(static_cast<std::size_t>(slot)) = std::move(applier);
+}
+
+bool EngineClient::hasApplier(ApplierSlot slot) const {
+    return static_cast<bool>(appliers_.at(static_cast<std::size_t>(slot)));
+}
+
+void EngineClient::setFeature(const QString& name, QObject* feature) {
+    if (QObject* old = featureObjects_.value(name); old && old != feature) {
+        old->deleteLater();
+    }
+    if (feature) {
+        feature->setParent(this);
+        featureObjects_.insert(name, feature);
+    } else {
+        featureObjects_.remove(name);
+    }
+}
+
+QObject* EngineClient::feature(const QString& name) const {
+    return featureObjects_.value(name);
+}
+
+// ---- Toasts --------------------------------------------------------------------
+
+void EngineClient::toast(Toast toast, double seconds) {
+    toasts_->post(std::move(toast), seconds);
+}
+
+void EngineClient::dismissToast(std::optional<QUuid> id) {
+    toasts_->dismiss(id);
+}
+
+void EngineClient::dismissToast(const QVariant& id) {
+    if (!id.isValid() || id.isNull()) {
+        toasts_->dismiss(std::nullopt);
+        return;
+    }
+    const QUuid uuid = id.userType() == QMetaType::QUuid ? id.toUuid() : QUuid(id.toString());
+    if (!uuid.isNull()) {
+        toasts_->dismiss(uuid);
+    }
+}
+
+void EngineClient::announceExport() {
+    const std::optional<QString> key = exportToastKey(export_);
+    if (!key || key == lastToastedExport) {
+        return;
+    }
+    lastToastedExport = key;
+    const bool withStems =
+        export_.state == ExportUI::State::Done && export_.stems && !export_.stems->isEmpty();
+    if (withStems) {
+        // The stems notice belongs to the lanes feature.
+        if (features_.exportDoneToast) {
+            toast(features_.exportDoneToast(export_), stemsToastSeconds);
+        }
+        return;
+    }
+    if (auto notice = exportNotice(export_, exportStemsAsked)) {
+        toast(std::move(notice->toast), notice->seconds);
+    }
+}
+
+// ---- Window motion ----------------------------------------------------------------
+
+void EngineClient::keepMotion(double seconds) {
+    const double until = time_->now() + seconds;
+    if (until > motionUntil) {
+        motionUntil = until;
+        if (motionTimer_) {
+            time_->cancel(*motionTimer_);
+        }
+        motionTimer_ = time_->schedule(seconds + motionTimerMargin, [self = QPointer(this)] {
+            if (self) {
+                self->motionTimer_.reset();
+                self->refreshMotion();
+            }
+        });
+    }
+    refreshMotion();
+}
+
+void EngineClient::refreshMotion() {
+    const bool busy = transport_ == QLatin1String("playing") ||
+                      (features_.recordingBusy && features_.recordingBusy()) ||
+                      export_.state == ExportUI::State::Rendering || time_->now() < motionUntil;
+    setMotion(windowVisible && busy);
+}
+
+void EngineClient::setWindowVisible(bool visible) {
+    if (visible == windowVisible) {
+        return;
+    }
+    windowVisible = visible;
+    if (visible) {
+        keepMotion(1.0);
+    } else {
+        refreshMotion();
+    }
+}
+
+QPointF EngineClient::barCountdownAt(double t) const {
+    const LiveClock::Countdown c = clock_.barCountdown(t);
+    return {c.progress, c.left};
+}
+
+// ---- Setters ------------------------------------------------------------------------
+
+void EngineClient::setPhase(const EnginePhase& phase) {
+    publishIfChanged(this, phase_, phase, &EngineClient::phaseChanged);
+}
+void EngineClient::setConnected(bool connected) {
+    publishIfChanged(this, connected_, connected, &EngineClient::connectedChanged);
+}
+void EngineClient::setReady(bool ready) {
+    publishIfChanged(this, ready_, ready, &EngineClient::readyChanged);
+}
+void EngineClient::setStale(bool stale) {
+    publishIfChanged(this, stale_, stale, &EngineClient::staleChanged);
+}
+void EngineClient::setRound1b(bool value) {
+    publishIfChanged(this, round1b_, value, &EngineClient::round1bChanged);
+}
+void EngineClient::setEngineStopped(bool stopped) {
+    publishIfChanged(this, engineStopped_, stopped, &EngineClient::engineStoppedChanged);
+}
+void EngineClient::setRunning(bool running) {
+    publishIfChanged(this, running_, running, &EngineClient::runningChanged);
+}
+void EngineClient::setOptions(const QList<KeyOption>& options) {
+    options_->assign(options);
+}
+void EngineClient::setArmed(std::optional<qint64> armed) {
+    publishIfChanged(this, armed_, armed, &EngineClient::armedChanged);
+}
+void EngineClient::setMap(const SongMapModel& map) {
+    publishIfChanged(this, map_, map, &EngineClient::mapChanged);
+}
+void EngineClient::setKnobs(const Knobs& knobs) {
+    publishIfChanged(this, knobs_, knobs, &EngineClient::knobsChanged);
+}
+void EngineClient::setPads(const QList<Pad>& pads) {
+    publishIfChanged(this, pads_, pads, &EngineClient::padsChanged);
+}
+void EngineClient::setStatus(const EngineStatus& status) {
+    publishIfChanged(this, status_, status, &EngineClient::statusChanged);
+}
+void EngineClient::setTransport(const QString& transport) {
+    publishIfChanged(this, transport_, transport, &EngineClient::transportChanged);
+}
+void EngineClient::setSongComplete(bool complete) {
+    publishIfChanged(this, songComplete_, complete, &EngineClient::songCompleteChanged);
+}
+void EngineClient::setLoopBars(std::optional<qint64> bars) {
+    publishIfChanged(this, loopBars_, bars, &EngineClient::loopBarsChanged);
+}
+void EngineClient::setLoopRequest(std::optional<LoopRequest> request) {
+    publishIfChanged(this, loopRequest_, std::move(request), &EngineClient::loopRequestChanged);
+}
+void EngineClient::setDebugHover(std::optional<qint64> hover) {
+    publishIfChanged(this, debugHover_, hover, &EngineClient::debugHoverChanged);
+}
+void EngineClient::setDebugClearHold(std::optional<double> hold) {
+    publishIfChanged(this, debugClearHold_, hold, &EngineClient::debugClearHoldChanged);
+}
+void EngineClient::setLanes(const QList<LaneModel>& lanes) {
+    lanes_->assign(lanes);
+}
+void EngineClient::setRound2(bool value) {
+    publishIfChanged(this, round2_, value, &EngineClient::round2Changed);
+}
+void EngineClient::setRound2b(bool value) {
+    publishIfChanged(this, round2b_, value, &EngineClient::round2bChanged);
+}
+void EngineClient::setRound2c(bool value) {
+    publishIfChanged(this, round2c_, value, &EngineClient::round2cChanged);
+}
+void EngineClient::setDebugRemoveHold(std::optional<double> hold) {
+    publishIfChanged(this, debugRemoveHold_, hold, &EngineClient::debugRemoveHoldChanged);
+}
+void EngineClient::setExport(const ExportUI& exportState) {
+    publishIfChanged(this, export_, exportState, &EngineClient::exportChanged);
+}
+void EngineClient::setExportMenuOpen(bool open) {
+    publishIfChanged(this, exportMenuOpen_, open, &EngineClient::exportMenuOpenChanged);
+}
+void EngineClient::setMotion(bool motion) {
+    publishIfChanged(this, motion_, motion, &EngineClient::motionChanged);
+}
+
+// In-place changes always notify.
+void EngineClient::bumpKeyHit(int index) {
+    if (index >= 0 && index < keyHits_.size()) {
+        ++keyHits_[index];
+        emit keyHitsChanged();
+    }
+}
+void EngineClient::bumpPadHit(int index) {
+    if (index >= 0 && index < padHits_.size()) {
+        ++padHits_[index];
+        emit padHitsChanged();
+    }
+}
+void EngineClient::bumpUndoHits() {
+    ++undoHits_;
+    emit undoHitsChanged();
+}
+void EngineClient::bumpClearHits() {
+    ++clearHits_;
+    emit clearHitsChanged();
+}
+
+// ---- QML forms ------------------------------------------------------------------
+
+QVariant EngineClient::armedValue() const {
+    return optionalValue(armed_);
+}
+QVariant EngineClient::loopBarsValue() const {
+    return optionalValue(loopBars_);
+}
+QVariant EngineClient::debugHoverValue() const {
+    return optionalValue(debugHover_);
+}
+QVariant EngineClient::debugClearHoldValue() const {
+    return optionalValue(debugClearHold_);
+}
+QVariant EngineClient::debugRemoveHoldValue() const {
+    return optionalValue(debugRemoveHold_);
+}
+
+QVariantMap EngineClient::knobsValue() const {
+    return {{QStringLiteral("energy"), knobs_.energy},
+            {QStringLiteral("wander"), knobs_.wander},
+            {QStringLiteral("length"), knobs_.length},
+            {QStringLiteral("tone"), knobs_.tone}};
+}
+
+QVariantList EngineClient::padsValue() const {
+    QVariantList out;
+    out.reserve(pads_.size());
+    for (const Pad& pad : pads_) {
+        out.append(QVariantMap{{QStringLiteral("id"), pad.id},
+                               {QStringLiteral("label"), pad.label},
+                               {QStringLiteral("name"), pad.name}});
+    }
+    return out;
+}
+
+QVariant EngineClient::loopRequestValue() const {
+    if (!loopRequest_) {
+        return {};
+    }
+    return QVariantMap{{QStringLiteral("bars"), optionalValue(loopRequest_->bars)},
+                       {QStringLiteral("at"), loopRequest_->at}};
+}
+
+} // namespace engine

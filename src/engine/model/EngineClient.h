@@ -1,0 +1,366 @@
+#pragma once
+
+#include "engine/model/EnginePhase.h"
+#include "engine/model/EngineStatus.h"
+#include "engine/model/ExportUI.h"
+#include "engine/model/FeatureLinks.h"
+#include "engine/model/KeyOptionListModel.h"
+#include "engine/model/LaneListModel.h"
+#include "engine/model/LiveClock.h"
+#include "engine/model/LiveMix.h"
+#include "engine/model/SongMapModel.h"
+#include "engine/model/TimeBase.h"
+#include "engine/model/ToastModel.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointF>
+#include <QVariant>
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+struct Snapshot;
+
+// A loop length sent to the engine and not yet confirmed, with the time it
+// was asked for. A pair: it has no equality, so every assignment notifies.
+struct LoopRequest {
+    std::optional<qint64> bars;
+    double at = 0;
+};
+
+// How the client reaches the engine's actions. The engine link implements
+// it; without one, nothing is sent.
+class ActionSender {
+public:
+    virtual ~ActionSender() = default;
+    // Fire and forget.
+    virtual void act(const QString& name, const QJsonValue& value) = 0;
+    // `done` runs on the main thread with the HTTP status (0 without an
+    // answer) and the body text.
+    virtual void actWithReply(const QString& name, const QJsonValue& value,
+                              std::function<void(int status, const QString& body)> done) = 0;
+    // Blocks for at most `timeoutSeconds`; true only for status 200.
+    virtual bool actWithTimeout(const QString& name, const QJsonValue& value,
+                                double timeoutSeconds) = 0;
+};
+
+// The one observable model every view reads: the engine connection, the
+// song and transport, keys, lanes, song map, knobs, pads, status, export,
+// toasts and window motion. Observed properties notify only when their
+// value really changes; the plain members below them never notify.
+// Everything runs on the main thread.
+class EngineClient : public QObject {
+    Q_OBJECT
+
+    // Connection and engine process
+    Q_PROPERTY(engine::EnginePhase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+    Q_PROPERTY(bool stale READ stale NOTIFY staleChanged)
+    Q_PROPERTY(bool round1b READ round1b NOTIFY round1bChanged)
+    Q_PROPERTY(bool engineStopped READ engineStopped NOTIFY engineStoppedChanged)
+
+    // Song and transport
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+    Q_PROPERTY(engine::KeyOptionListModel* options READ options CONSTANT)
+    Q_PROPERTY(QVariant armed READ armedValue NOTIFY armedChanged)
+    Q_PROPERTY(engine::SongMapModel map READ map NOTIFY mapChanged)
+    Q_PROPERTY(QVariantMap knobs READ knobsValue NOTIFY knobsChanged)
+    Q_PROPERTY(QVariantList pads READ padsValue NOTIFY padsChanged)
+    Q_PROPERTY(engine::EngineStatus status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString transport READ transport NOTIFY transportChanged)
+    Q_PROPERTY(bool songComplete READ songComplete NOTIFY songCompleteChanged)
+    Q_PROPERTY(QVariant loopBars READ loopBarsValue NOTIFY loopBarsChanged)
+    Q_PROPERTY(QVariant loopRequest READ loopRequestValue NOTIFY loopRequestChanged)
+    Q_PROPERTY(QVariant debugHover READ debugHoverValue NOTIFY debugHoverChanged)
+    Q_PROPERTY(QList<int> keyHits READ keyHits NOTIFY keyHitsChanged)
+    Q_PROPERTY(QList<int> padHits READ padHits NOTIFY padHitsChanged)
+    Q_PROPERTY(int undoHits READ undoHits NOTIFY undoHitsChanged)
+    Q_PROPERTY(int clearHits READ clearHits NOTIFY clearHitsChanged)
+    Q_PROPERTY(QVariant debugClearHold READ debugClearHoldValue NOTIFY debugClearHoldChanged)
+
+    // Mix and capabilities
+    Q_PROPERTY(engine::LaneListModel* lanes READ lanes CONSTANT)
+    Q_PROPERTY(bool round2 READ round2 NOTIFY round2Changed)
+    Q_PROPERTY(bool round2b READ round2b NOTIFY round2bChanged)
+    Q_PROPERTY(bool round2c READ round2c NOTIFY round2cChanged)
+    Q_PROPERTY(QVariant debugRemoveHold READ debugRemoveHoldValue NOTIFY debugRemoveHoldChanged)
+
+    // Export, toasts, motion
+    Q_PROPERTY(engine::ExportUI exportState READ exportState NOTIFY exportChanged)
+    Q_PROPERTY(bool exportMenuOpen READ exportMenuOpen WRITE setExportMenuOpen NOTIFY
+                   exportMenuOpenChanged)
+    Q_PROPERTY(engine::ToastModel* toasts READ toasts CONSTANT)
+    Q_PROPERTY(bool motion READ motion NOTIFY motionChanged)
+
+public:
+    // `time` defaults to the wall clock and QTimer.
+    explicit EngineClient(std::unique_ptr<TimeBase> time = {}, QObject* parent = nullptr);
+    ~EngineClient() override;
+    EngineClient(const EngineClient&) = delete;
+    EngineClient& operator=(const EngineClient&) = delete;
+
+    // ---- Seams for the engine link and the features ------------------------
+
+    TimeBase& timeBase() const { return *time_; }
+    Q_INVOKABLE double now() const { return time_->now(); }
+
+    void setActionSender(std::unique_ptr<ActionSender> sender);
+    ActionSender* actionSender() const { return sender_.get(); }
+    // Forwarded to the sender; nothing is sent without one.
+    void act(const QString& name, const QJsonValue& value = QJsonValue());
+    void actWithReply(const QString& name, const QJsonValue& value,
+                      std::function<void(int status, const QString& body)> done);
+    bool actWithTimeout(const QString& name, const QJsonValue& value, double timeoutSeconds);
+
+    FeatureLinks& features() { return features_; }
+    // Installs a feature's snapshot applier in its fixed place (replacing
+    // one installed there before).
+    void registerApplier(ApplierSlot slot, SnapshotApplier applier);
+    bool hasApplier(ApplierSlot slot) const;
+
+    // Feature objects owned by the client and reachable from views by name
+    // (client.feature("review")).
+    void setFeature(const QString& name, QObject* feature);
+    Q_INVOKABLE QObject* feature(const QString& name) const;
+
+    // ---- The apply step -----------------------------------------------------
+
+    // Applies one decoded, sanitised snapshot: the client's own state first,
+    // then the features' appliers in their order. Never fails.
+    void apply(const Snapshot& snapshot);
+
+    // ---- Toasts ---------------------------------------------------------------
+
+    // Posts a notice for `seconds` (3 to 20).
+    void toast(Toast toast, double seconds);
+    // Closes the toast with that id, or the newest one without an id.
+    void dismissToast(std::optional<QUuid> id);
+    // For the toast view's close button: an id (text or UUID), or nothing.
+    Q_INVOKABLE void dismissToast(const QVariant& id);
+    ToastModel* toasts() const { return toasts_; }
+
+    // Announces the current export result once per result.
+    void announceExport();
+
+    // ---- Window motion ----------------------------------------------------------
+
+    // Keeps the surface animating for at least `seconds`.
+    Q_INVOKABLE void keepMotion(double seconds);
+    Q_INVOKABLE void refreshMotion();
+    // The main window became visible (not miniaturised) or was hidden or
+    // occluded. Calls for other windows must not reach here.
+    void setWindowVisible(bool visible);
+
+    // ---- The live clock and meters (plain, never notify) ----------------------
+
+    LiveClock& clock() { return clock_; }
+    const LiveClock& clock() const { return clock_; }
+    LiveMix& mix() { return mix_; }
+    const LiveMix& mix() const { return mix_; }
+    Q_INVOKABLE double beatsAt(double t) const { return clock_.beats(t); }
+    Q_INVOKABLE double beatsToNextBarAt(double t) const { return clock_.beatsToNextBar(t); }
+    // (progress through the bar, beats left)
+    Q_INVOKABLE QPointF barCountdownAt(double t) const;
+    Q_INVOKABLE double lanePhaseAt(const QString& role, double t) const {
+        return clock_.phase(role, t);
+    }
+    Q_INVOKABLE double playheadBarAt(double t) const { return map_.playheadBar(clock_, t); }
+
+    // ---- Observed state ---------------------------------------------------------
+
+    const EnginePhase& phase() const { return phase_; }
+    bool connected() const { return connected_; }
+    bool ready() const { return ready_; }
+    bool stale() const { return stale_; }
+    bool round1b() const { return round1b_; }
+    bool engineStopped() const { return engineStopped_; }
+    bool running() const { return running_; }
+    KeyOptionListModel* options() const { return options_; }
+    const QList<KeyOption>& optionList() const { return options_->rows(); }
+    std::optional<qint64> armed() const { return armed_; }
+    const SongMapModel& map() const { return map_; }
+    const Knobs& knobs() const { return knobs_; }
+    const QList<Pad>& pads() const { return pads_; }
+    const EngineStatus& status() const { return status_; }
+    const QString& transport() const { return transport_; }
+    bool songComplete() const { return songComplete_; }
+    std::optional<qint64> loopBars() const { return loopBars_; }
+    const std::optional<LoopRequest>& loopRequest() const { return loopRequest_; }
+    std::optional<qint64> debugHover() const { return debugHover_; }
+    const QList<int>& keyHits() const { return keyHits_; }
+    const QList<int>& padHits() const { return padHits_; }
+    int undoHits() const { return undoHits_; }
+    int clearHits() const { return clearHits_; }
+    std::optional<double> debugClearHold() const { return debugClearHold_; }
+    LaneListModel* lanes() const { return lanes_; }
+    const QList<LaneModel>& laneList() const { return lanes_->rows(); }
+    bool round2() const { return round2_; }
+    bool round2b() const { return round2b_; }
+    bool round2c() const { return round2c_; }
+    std::optional<double> debugRemoveHold() const { return debugRemoveHold_; }
+    const ExportUI& exportState() const { return export_; }
+    bool exportMenuOpen() const { return exportMenuOpen_; }
+    bool motion() const { return motion_; }
+
+    // Every assignment follows the setter rule: an equal value notifies
+    // nobody (the loop request excepted: a pair always notifies).
+    void setPhase(const EnginePhase& phase);
+    void setConnected(bool connected);
+    void setReady(bool ready);
+    void setStale(bool stale);
+    void setRound1b(bool value);
+    void setEngineStopped(bool stopped);
+    void setRunning(bool running);
+    void setOptions(const QList<KeyOption>& options);
+    void setArmed(std::optional<qint64> armed);
+    void setMap(const SongMapModel& map);
+    void setKnobs(const Knobs& knobs);
+    void setPads(const QList<Pad>& pads);
+    void setStatus(const EngineStatus& status);
+    void setTransport(const QString& transport);
+    void setSongComplete(bool complete);
+    void setLoopBars(std::optional<qint64> bars);
+    void setLoopRequest(std::optional<LoopRequest> request);
+    void setDebugHover(std::optional<qint64> hover);
+    void setDebugClearHold(std::optional<double> hold);
+    void setLanes(const QList<LaneModel>& lanes);
+    void setRound2(bool value);
+    void setRound2b(bool value);
+    void setRound2c(bool value);
+    void setDebugRemoveHold(std::optional<double> hold);
+    void setExport(const ExportUI& exportState);
+    void setExportMenuOpen(bool open);
+    // Hit counters only grow; each bump notifies.
+    void bumpKeyHit(int index);
+    void bumpPadHit(int index);
+    void bumpUndoHits();
+    void bumpClearHits();
+
+    // QML forms of the optional and record values.
+    QVariant armedValue() const;
+    QVariantMap knobsValue() const;
+    QVariantList padsValue() const;
+    QVariant loopBarsValue() const;
+    QVariant loopRequestValue() const;
+    QVariant debugHoverValue() const;
+    QVariant debugClearHoldValue() const;
+    QVariant debugRemoveHoldValue() const;
+
+    // ---- Plain state (read and written directly; never notifies) ---------------
+
+    // Connection
+    bool prefsSentForConnect = false;
+    bool sawFirstSnapshot = false;
+    bool sawEngineDeath = false;
+    std::optional<double> relaunchAt;
+    bool quitting = false;
+    bool started = false;
+    bool reconnecting = false;
+    // Song and transport
+    QHash<QString, double> knobTouched;  // knob name to when the user moved it
+    QHash<QString, double> knobLastSent; // knob name to when it was last sent
+    QHash<QString, double> knobPending;  // knob values waiting for the throttle
+    std::optional<QString> lastTempoNote;
+    // Mix
+    ServerDefaults serverDefaults;
+    QString serverTransport = QStringLiteral("stopped");
+    QList<LaneModel> serverLanes;
+    QList<double> serverEnergy;
+    // Export
+    std::optional<QString> lastToastedExport;
+    bool exportStemsAsked = false;
+    // Window motion
+    bool windowVisible = true;
+    double motionUntil = distantPast;
+
+signals:
+    void phaseChanged();
+    void connectedChanged();
+    void readyChanged();
+    void staleChanged();
+    void round1bChanged();
+    void engineStoppedChanged();
+    void runningChanged();
+    void armedChanged();
+    void mapChanged();
+    void knobsChanged();
+    void padsChanged();
+    void statusChanged();
+    void transportChanged();
+    void songCompleteChanged();
+    void loopBarsChanged();
+    void loopRequestChanged();
+    void debugHoverChanged();
+    void keyHitsChanged();
+    void padHitsChanged();
+    void undoHitsChanged();
+    void clearHitsChanged();
+    void debugClearHoldChanged();
+    void round2Changed();
+    void round2bChanged();
+    void round2cChanged();
+    void debugRemoveHoldChanged();
+    void exportChanged();
+    void exportMenuOpenChanged();
+    void motionChanged();
+
+private:
+    void mergeExport(const Snapshot& snapshot, double now);
+    void runApplier(ApplierSlot slot, const Snapshot& snapshot, double now);
+    void setMotion(bool motion);
+
+    std::unique_ptr<TimeBase> time_;
+    std::unique_ptr<ActionSender> sender_;
+    FeatureLinks features_;
+    std::array<SnapshotApplier, applierSlotCount> appliers_;
+    QHash<QString, QObject*> featureObjects_;
+
+    LiveClock clock_;
+    LiveMix mix_;
+
+    EnginePhase phase_;
+    bool connected_ = false;
+    bool ready_ = false;
+    bool stale_ = false;
+    bool round1b_ = false;
+    bool engineStopped_ = false;
+    bool running_ = false;
+    KeyOptionListModel* options_;
+    std::optional<qint64> armed_;
+    SongMapModel map_;
+    Knobs knobs_;
+    QList<Pad> pads_;
+    EngineStatus status_;
+    QString transport_ = QStringLiteral("stopped");
+    bool songComplete_ = false;
+    std::optional<qint64> loopBars_;
+    std::optional<LoopRequest> loopRequest_;
+    std::optional<qint64> debugHover_;
+    QList<int> keyHits_ = QList<int>(8, 0);
+    QList<int> padHits_ = QList<int>(4, 0);
+    int undoHits_ = 0;
+    int clearHits_ = 0;
+    std::optional<double> debugClearHold_;
+    LaneListModel* lanes_;
+    bool round2_ = false;
+    bool round2b_ = false;
+    bool round2c_ = false;
+    std::optional<double> debugRemoveHold_;
+    ExportUI export_;
+    bool exportMenuOpen_ = false;
+    ToastModel* toasts_;
+    bool motion_ = false;
+    std::optional<TimeBase::Handle> motionTimer_;
+
+    // The newest readable log line is looked up again only when the log
+    // changed.
+    QStringList lastLogSeen_;
+    QString lastReadableLine_;
+};
+
+} // namespace engine
