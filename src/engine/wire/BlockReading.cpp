@@ -1,9 +1,9 @@
 #include "engine/wire/BlockReading.h"
 
+#include "engine/wire/EngineText.h"
 #include "engine/wire/Lenient.h"
 
 #include <QLocale>
-#include <QTextBoundaryFinder>
 #include <cmath>
 
 namespace engine::blocks {
@@ -138,24 +138,6 @@ std::optional<QString> lenientText(simdjson::dom::element value, qsizetype limit
         return std::nullopt;
     }
     return firstCharacters(trimmed, limit);
-}
-
-QString firstCharacters(const QString& text, qsizetype limit) {
-    // Every grapheme holds at least one code unit, so a short text is whole.
-    if (text.size() <= limit) {
-        return text;
-    }
-    if (limit <= 0) {
-        return {};
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (++count == limit) {
-            return text.left(finder.position());
-        }
-    }
-    return text;
 }
 
 QString lastPathComponent(const QString& path) {

@@ -42,9 +42,6 @@ std::optional<QString> lenientText(simdjson::dom::element value, qsizetype limit
 // engine's own tools write reals: "2.5", "1000000000.0", "1e+16", "1.5e-05".
 QString shortestRealText(double x);
 
-// The first `limit` user-perceived characters (grapheme clusters) of a text.
-QString firstCharacters(const QString& text, qsizetype limit);
-
 // The last component of a path: a trailing separator is ignored, the root
 // alone gives "/", an empty path gives "".
 QString lastPathComponent(const QString& path);

@@ -8,4 +8,7 @@ target_sources(velmorin_engine PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ExportWire.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReviewWire.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AtmosWire.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SongWire.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IntentWire.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SummonWire.cpp
 )
