@@ -152,7 +152,14 @@ void EngineServer::onWebSocket() {
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             clients_.removeIf([socket](const Client& client) { return client.socket == socket; });
             socket->deleteLater();
+            qInfo().noquote() << "client left," << clients_.size() << "in all";
         });
+        qInfo().noquote() << "client connected," << clients_.size() << "in all";
+        if (options_.closeAfter == 0) {
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway,
+                          QStringLiteral("closing as asked"));
+            continue;
+        }
         // Anything the client sends is ignored; the stream is one-way.
         sendTo(clients_.back(), songMessage());
     }

@@ -61,6 +61,7 @@ void HttpConnection::processBuffer() {
         const HttpParseResult parsed = parseHttpRequest(buffer_, limits_);
         switch (parsed.status) {
         case HttpParse::Incomplete:
+            askForBody();
             return;
         case HttpParse::BadRequest:
             fail(400);
@@ -76,8 +77,22 @@ void HttpConnection::processBuffer() {
         }
         buffer_.remove(0, parsed.consumed);
         awaitingResponse_ = true;
+        continueSent_ = false;
         keepAlive_ = parsed.request.keepAlive();
         emit requestReceived(parsed.request);
+    }
+}
+
+void HttpConnection::askForBody() {
+    // A client that waits for "100 Continue" before sending its body gets it once per request.
+    if (continueSent_) {
+        return;
+    }
+    const HttpParseResult head = parseHttpHead(buffer_, limits_);
+    if (head.status == HttpParse::Complete &&
+        head.request.header("expect").toLower() == "100-continue") {
+        continueSent_ = true;
+        socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
     }
 }
 

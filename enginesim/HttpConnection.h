@@ -33,6 +33,7 @@ private:
     void onReadyRead();
     void sniff();
     void processBuffer();
+    void askForBody();
     void fail(int status);
     void closeLater();
 
@@ -44,6 +45,7 @@ private:
     bool awaitingResponse_ = false;
     bool keepAlive_ = true;
     bool closing_ = false;
+    bool continueSent_ = false;
 };
 
 } // namespace enginesim

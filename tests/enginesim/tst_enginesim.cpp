@@ -197,6 +197,9 @@ private slots:
     void closeAfterClosesTheSocket();
     void stallAfterStopsAnswering();
     void exitAfterUsesTheStatus();
+    void answersShapedByFlags_data();
+    void answersShapedByFlags();
+    void readyAfterADelay();
 
     // The pieces, directly.
     void options_data();
@@ -502,6 +505,62 @@ void TestEngineSim::exitAfterUsesTheStatus() {
     QTRY_VERIFY_WITH_TIMEOUT(engine.finished(), kStartMs);
     QCOMPARE(engine.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(engine.process().exitCode(), 7);
+}
+
+void TestEngineSim::answersShapedByFlags_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("text"); // the answer must contain it
+
+    const QStringList none;
+    QTest::newRow("probe answered 404 still names the product")
+        << QStringList{"--probe-status", "404"} << QByteArray("GET") << "/" << QByteArray() << 404
+        << QByteArray("Velmorin");
+    QTest::newRow("an action an older engine lacks")
+        << QStringList{"--missing-action", "atmos"} << QByteArray("POST") << "/act/atmos"
+        << QByteArray(R"({"value":{"op":"on"}})") << 404 << QByteArray("unknown action atmos");
+    QTest::newRow("an action that fails")
+        << QStringList{"--fail-action", "export"} << QByteArray("POST") << "/act/export"
+        << QByteArray(R"({"value":null})") << 500 << QByteArray("simulated failure of export");
+    QTest::newRow("a body that is not JSON")
+        << none << QByteArray("POST") << "/act/press" << QByteArray("{value: 3") << 400
+        << QByteArray("\"ok\":false");
+    QTest::newRow("an action fetched with GET")
+        << none << QByteArray("GET") << "/act/press" << QByteArray() << 405 << QByteArray("POST");
+    QTest::newRow("the stream without an upgrade")
+        << none << QByteArray("GET") << "/ws" << QByteArray() << 426 << QByteArray("upgrade");
+    QTest::newRow("an action name that is no name")
+        << none << QByteArray("POST") << "/act/pr%20ess" << QByteArray(R"({"value":1})") << 404
+        << QByteArray("not found");
+}
+
+void TestEngineSim::answersShapedByFlags() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QByteArray, text);
+
+    Engine engine(arguments);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    const HttpAnswer answer = http(method, engine.port(), path, body);
+    QCOMPARE(answer.status, status);
+    QVERIFY2(answer.body.contains(text), answer.body.constData());
+}
+
+void TestEngineSim::readyAfterADelay() {
+    Engine engine({QStringLiteral("--ready-after-ms"), QStringLiteral("400"),
+                   QStringLiteral("--interval-ms"), QStringLiteral("50")});
+    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    Listener listener(engine.port());
+    QTRY_VERIFY_WITH_TIMEOUT(!listener.messages.isEmpty(), 5000);
+    QCOMPARE(object(listener.messages.front()).value(QStringLiteral("ready")), QJsonValue(false));
+    QTRY_COMPARE_WITH_TIMEOUT(object(listener.messages.back()).value(QStringLiteral("ready")),
+                              QJsonValue(true), 5000);
 }
 
 void TestEngineSim::options_data() {
