@@ -11,4 +11,7 @@ target_sources(velmorin_engine PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SongWire.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IntentWire.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SummonWire.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LibraryWire.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LibraryRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LibraryAnswers.cpp
 )
