@@ -19,6 +19,7 @@ namespace {
 
 constexpr QByteArrayView kJson = "application/json";
 constexpr int kExitGraceMs = 100;
+constexpr quint64 kMaxIncomingBytes = 64 * 1024;
 
 const QByteArray& probePage() {
     static const QByteArray page =
@@ -148,6 +149,9 @@ void EngineServer::onUpgrade(HttpConnection* connection, const HttpRequest& head
 void EngineServer::onWebSocket() {
     while (QWebSocket* socket = webSockets_->nextPendingConnection()) {
         socket->setParent(this);
+        // The stream is one-way; a client has no reason to send more than a few bytes.
+        socket->setMaxAllowedIncomingFrameSize(kMaxIncomingBytes);
+        socket->setMaxAllowedIncomingMessageSize(kMaxIncomingBytes);
         clients_.append(Client{socket, 0});
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             clients_.removeIf([socket](const Client& client) { return client.socket == socket; });

@@ -3,6 +3,7 @@
 
 #include "HttpMessage.h"
 #include "Options.h"
+#include "Random.h"
 #include "Script.h"
 #include "Song.h"
 #include "Wav.h"
@@ -206,6 +207,7 @@ private slots:
     void options();
     void httpParser_data();
     void httpParser();
+    void httpParserSurvivesMangledInput();
     void songIsDeterministic();
     void pressCommitsOnTheNextBarAndUndoRestores();
     void songEndsAtItsLastBar();
@@ -728,6 +730,39 @@ void TestEngineSim::httpParser() {
     QCOMPARE(result.consumed, consumed < 0 ? input.size() : consumed);
     QCOMPARE(result.request.keepAlive(), keepAlive);
     QCOMPARE(result.request.isWebSocketUpgrade(), upgrade);
+}
+
+void TestEngineSim::httpParserSurvivesMangledInput() {
+    // Cut, flipped and spliced requests: the reader must answer every one without reading
+    // past the buffer, and a complete request never claims more bytes than it was given.
+    const QByteArray valid = "POST /act/knob HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                             "application/json\r\nContent-Length: 33\r\n\r\n"
+                             "{\"value\":{\"name\":\"tone\",\"value\":3}}";
+    QCOMPARE(parseHttpRequest(valid).status, HttpParse::Complete);
+    Random rng(2024);
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray input = valid.left(rng.below(static_cast<int>(valid.size()) + 1));
+        const int edits = rng.below(4);
+        for (int e = 0; e < edits && !input.isEmpty(); ++e) {
+            const int at = rng.below(static_cast<int>(input.size()));
+            switch (rng.below(3)) {
+            case 0:
+                input[at] = static_cast<char>(rng.below(256));
+                break;
+            case 1:
+                input.remove(at, 1 + rng.below(8));
+                break;
+            default:
+                input.insert(at, valid.mid(rng.below(static_cast<int>(valid.size())), 6));
+                break;
+            }
+        }
+        const HttpParseResult result = parseHttpRequest(input);
+        if (result.status == HttpParse::Complete) {
+            QVERIFY(result.consumed <= input.size());
+            QVERIFY(result.request.target.startsWith('/'));
+        }
+    }
 }
 
 void TestEngineSim::songIsDeterministic() {
