@@ -1,0 +1,3 @@
+int runIntentBlockTests(int, char**) {
+    return 0;
+}

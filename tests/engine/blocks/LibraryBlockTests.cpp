@@ -1,0 +1,3 @@
+int runLibraryBlockTests(int, char**) {
+    return 0;
+}

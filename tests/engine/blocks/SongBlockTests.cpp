@@ -1,0 +1,3 @@
+int runSongBlockTests(int, char**) {
+    return 0;
+}
