@@ -1,0 +1,610 @@
+#include "engine/model/EngineClient.h"
+#include "engine/wire/Snapshot.h"
+
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A client on hand-moved time, fed with snapshots written as JSON.
+struct Fixture {
+    ManualTimeBase* time = nullptr;
+    std::unique_ptr<EngineClient> client;
+
+    Fixture() {
+        auto t = std::make_unique<ManualTimeBase>(1000);
+        time = t.get();
+        client = std::make_unique<EngineClient>(std::move(t));
+    }
+
+    void apply(const QByteArray& json) {
+        const std::optional<Snapshot> s = decodeSnapshot(json);
+        QVERIFY2(s, json.constData());
+        client->apply(*s);
+    }
+
+    // Publishes the engine's lanes as they are, as the lanes feature does
+    // while there are no mock takes and no pending mixer changes.
+    void installPlainLanes() {
+        client->registerApplier(ApplierSlot::Lanes, [c = client.get()](const Snapshot&, double) {
+            c->setLanes(c->serverLanes);
+        });
+    }
+
+    QStringList toastTitles() const {
+        QStringList out;
+        for (const Toast& t : client->toasts()->visible()) {
+            out << t.title;
+        }
+        return out;
+    }
+};
+
+// Watches every change signal of the client and of its list models.
+class ChangeWatch {
+public:
+    explicit ChangeWatch(EngineClient& client) {
+        const QMetaObject* meta = client.metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty p = meta->property(i);
+            if (p.hasNotifySignal()) {
+                watch(&client, p.notifySignal(), QString::fromLatin1(p.name()));
+            }
+        }
+        for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{
+                 client.options(), client.lanes(), client.toasts()}) {
+            for (const char* sig :
+                 {SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)),
+                  SIGNAL(rowsInserted(QModelIndex, int, int)),
+                  SIGNAL(rowsRemoved(QModelIndex, int, int)), SIGNAL(modelReset()),
+                  SIGNAL(layoutChanged(QList<QPersistentModelIndex>,
+                                       QAbstractItemModel::LayoutChangeHint)),
+                  SIGNAL(countChanged())}) {
+                spies_.push_back(std::make_unique<QSignalSpy>(model, sig));
+                names_ << QString::fromLatin1(model->metaObject()->className()) +
+                              QString::fromLatin1(sig);
+            }
+        }
+        QVERIFY(spies_.size() > 30);
+    }
+
+    // Names of the signals that fired since the last call.
+    QStringList fired() {
+        QStringList out;
+        for (std::size_t i = 0; i < spies_.size(); ++i) {
+            if (!spies_[i]->isEmpty()) {
+                out << names_.at(static_cast<qsizetype>(i));
+                spies_[i]->clear();
+            }
+        }
+        return out;
+    }
+
+private:
+    void watch(QObject* object, const QMetaMethod& signal, const QString& name) {
+        spies_.push_back(std::make_unique<QSignalSpy>(object, signal));
+        names_ << name;
+    }
+
+    std::vector<std::unique_ptr<QSignalSpy>> spies_;
+    QStringList names_;
+};
+
+const QByteArray richSnapshot = R"({
+    "cfg": {"bpm": 120, "key": "C", "minor": false, "profile": "pop", "song_bars": 32,
+            "tempo_note": "a touch faster"},
+    "ready": true, "running": true, "transport": "playing", "bar": 5, "beat": 1.0,
+    "beats_to_next_bar": 3, "section": "verse", "section_start": 4, "section_bars": 8,
+    "plan": [{"name": "intro", "start": 0, "bars": 4}, {"name": "verse", "start": 4, "bars": 8}],
+    "options": [{"label": "Lift", "move": "lift"}, {"label": "Drop", "move": "drop"}],
+    "armed": 1, "layers": {"drums": "Drums", "bass": "Bass"},
+    "lanes": [{"role": "drums", "name": "Drums", "peaks": [0.1, 0.5], "gain_db": -1, "level": 0.4,
+               "phase": 0.25},
+              {"role": "bass", "name": "Bass", "peaks": [0.2], "gain_db": -2, "level": 0.3},
+              {"role": "you", "name": "Take", "passes": 2}],
+    "map": {"path": [{"bar": 0, "label": "start"}], "energy": [0.2, 0.4, 0.6],
+            "loop": {"start": 4, "bars": 4}},
+    "knobs": {"energy": 0.7, "wander": 0.2, "length": 32, "tone": 0.1},
+    "pads": [{"id": 0, "label": "K"}],
+    "underruns": 2, "latency_ms": 11.5, "log": ["engine ready"],
+    "export": {"state": "idle"}, "song_complete": false,
+    "master": {"level": 0.5}, "rec": {"state": "idle", "detected_key": {"tonic": 2}}
+})";
+
+} // namespace
+
+class EngineClientTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithItsInitialState() {
+        Fixture f;
+        EngineClient& c = *f.client;
+        QCOMPARE(c.phase(), EnginePhase::probing());
+        QVERIFY(!c.connected() && !c.ready() && !c.motion());
+        QCOMPARE(c.transport(), QStringLiteral("stopped"));
+        QCOMPARE(c.pads().size(), 4);
+        QCOMPARE(c.pads().at(3).label, QStringLiteral("FILL"));
+        QCOMPARE(c.status().section, QStringLiteral("-"));
+        QCOMPARE(c.status().cfg.key, QStringLiteral("A"));
+        QVERIFY(c.status().cfg.minor);
+        QCOMPARE(c.status().cfg.bpm, 90.0);
+        QCOMPARE(c.status().cfg.songBars, 64);
+        QCOMPARE(c.map().songBars, 64);
+        QCOMPARE(c.knobs().length, 64.0);
+        QCOMPARE(c.keyHits(), QList<int>(8, 0));
+        QCOMPARE(c.clock().anchorTime, 1000.0);
+    }
+
+    void firstSnapshotConnectsAndGoesLive() {
+        Fixture f;
+        f.client->setPhase(EnginePhase::connecting());
+        QSignalSpy phase(f.client.get(), &EngineClient::phaseChanged);
+        f.apply("{}");
+        QVERIFY(f.client->connected());
+        QCOMPARE(f.client->phase(), EnginePhase::live());
+        QVERIFY(!f.client->ready());
+        QVERIFY(f.client->sawFirstSnapshot);
+        f.apply("{}");
+        QCOMPARE(phase.size(), 1);
+    }
+
+    void readyRule_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("welcome");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<bool>("nothingPlayable");
+        QTest::addColumn<bool>("ready");
+        QTest::newRow("engine not ready") << QByteArray("{}") << false << false << false << false;
+        QTest::newRow("engine ready")
+            << QByteArray(R"({"ready": true})") << false << false << false << true;
+        QTest::newRow("library welcome") << QByteArray("{}") << true << false << false << true;
+        QTest::newRow("offline folders, nothing to play")
+            << QByteArray("{}") << false << true << true << true;
+        QTest::newRow("offline folders, something to play")
+            << QByteArray("{}") << false << true << false << false;
+    }
+    void readyRule() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, welcome);
+        QFETCH(bool, offline);
+        QFETCH(bool, nothingPlayable);
+        QFETCH(bool, ready);
+        Fixture f;
+        f.client->features().library = [=] {
+            return FeatureLinks::Library{welcome, offline, nothingPlayable};
+        };
+        f.apply(json);
+        QCOMPARE(f.client->ready(), ready);
+    }
+
+    void buildsEightKeys() {
+        Fixture f;
+        QByteArray options = "[";
+        for (int i = 0; i < 9; ++i) {
+            options += QByteArray(i ? ",{\"label\": \"k" : "{\"label\": \"k") +
+                       QByteArray::number(i) + "\"}";
+        }
+        f.apply("{\"options\": " + options + "]}");
+        KeyOptionListModel* keys = f.client->options();
+        QCOMPARE(keys->rowCount(), 8);
+        const auto roles = keys->roleNames();
+        QCOMPARE(keys->data(keys->index(7), roles.key("label")).toString(), QStringLiteral("k7"));
+        QCOMPARE(keys->data(keys->index(7), roles.key("id")).toLongLong(), 7);
+        QCOMPARE(f.client->map().options.size(), 8);
+    }
+
+    void lanesFromTheLaneList() {
+        Fixture f;
+        f.installPlainLanes();
+        f.apply(richSnapshot);
+        const QList<LaneModel>& lanes = f.client->laneList();
+        QCOMPARE(lanes.size(), 3);
+        QCOMPARE(lanes.at(0).role, QStringLiteral("drums")); // engine order kept
+        QCOMPARE(lanes.at(1).gainDb, -2.0);
+        QVERIFY(lanes.at(1).hasMixer);
+        QVERIFY(!lanes.at(2).hasMixer);
+        // The bare take lane takes the recording's detected key.
+        QVERIFY(lanes.at(2).key);
+        QCOMPARE(lanes.at(2).key->tonic, 2);
+        // Phases and meters went to the plain clock and mixer.
+        QCOMPARE(f.client->clock().lanePhase.value(QStringLiteral("drums")).phase, 0.25);
+        QCOMPARE(f.client->clock().lanePhase.value(QStringLiteral("drums")).beats, 21.0);
+        QCOMPARE(f.client->mix().lanes.value(QStringLiteral("bass")).v, 0.3);
+        QCOMPARE(f.client->mix().master.v, 0.5);
+        QVERIFY(f.client->round2b());
+    }
+
+    void lanesFromOlderLayers() {
+        Fixture f;
+        f.installPlainLanes();
+        f.apply(R"({"layers": {"pads": "Pads", "drums": "Drums", "you1": "Take"},
+                    "rec": {"next_role": "you2", "detected_key": {"tonic": 4}}})");
+        const QList<LaneModel>& lanes = f.client->laneList();
+        QCOMPARE(lanes.size(), 3);
+        QCOMPARE(lanes.at(0).role, QStringLiteral("drums"));
+        QCOMPARE(lanes.at(1).role, QStringLiteral("pads"));
+        QCOMPARE(lanes.at(2).role, QStringLiteral("you1"));
+        for (const LaneModel& l : lanes) {
+            QCOMPARE(l.bars, 2.0);
+            QVERIFY(l.active && !l.hasMixer && !l.key);
+        }
+        QCOMPARE(lanes.at(1).gainDb, -8.0);
+        QVERIFY(f.client->clock().lanePhase.isEmpty());
+        QVERIFY(f.client->round2b()); // the recording names its next role
+        QVERIFY(!f.client->status().newFields);
+    }
+
+    void lanesWaitForTheirFeature() {
+        Fixture f;
+        f.apply(richSnapshot);
+        QCOMPARE(f.client->serverLanes.size(), 3);
+        QCOMPARE(f.client->lanes()->rowCount(), 0);
+    }
+
+    void syntheticMapWhenTheEngineSendsNone() {
+        Fixture f;
+        f.apply(R"({"song_bars": 8, "plan": [{"name": "chorus", "start": 0, "bars": 4}],
+                    "history": [{"bar": 0, "label": "in", "section": "intro"}]})");
+        const SongMapModel& map = f.client->map();
+        QVERIFY(map.synthetic);
+        QCOMPARE(map.energy.size(), 8);
+        QCOMPARE(map.energy.first(), 0.85);
+        QCOMPARE(map.path.size(), 1);
+        QCOMPARE(map.path.first().energy, 0.22);
+        QCOMPARE(f.client->serverEnergy, map.energy);
+        f.apply(R"({"song_bars": 8, "map": {"energy": [0.5]}})");
+        QVERIFY(!f.client->map().synthetic);
+        QCOMPARE(f.client->map().energy, QList<double>{0.5});
+    }
+
+    void energyArcOverrideReplacesOnlyTheShownCurve() {
+        Fixture f;
+        f.client->features().mapSectionEnergy = [] {
+            return std::optional<QList<double>>(QList<double>{1, 1});
+        };
+        f.apply(R"({"map": {"energy": [0.5]}})");
+        QCOMPARE(f.client->map().energy, (QList<double>{1, 1}));
+        QCOMPARE(f.client->serverEnergy, QList<double>{0.5});
+    }
+
+    void knobTouchProtection() {
+        Fixture f;
+        f.client->knobTouched.insert(QStringLiteral("wander"), f.time->now() - 0.3);
+        f.apply(R"({"knobs": {"energy": 0.9, "wander": 0.9, "length": 48, "tone": 0.9}})");
+        QCOMPARE(f.client->knobs().energy, 0.9);
+        QCOMPARE(f.client->knobs().wander, 0.5); // the user's value stays
+        QCOMPARE(f.client->knobs().length, 48.0);
+        f.time->advance(0.31);
+        f.apply(R"({"knobs": {"energy": 0.9, "wander": 0.9, "length": 48, "tone": 0.9}})");
+        QCOMPARE(f.client->knobs().wander, 0.9);
+    }
+
+    void lengthKnobFollowsTheSongWithoutKnobs() {
+        Fixture f;
+        f.apply(R"({"song_bars": 96})");
+        QCOMPARE(f.client->knobs().length, 96.0);
+        f.client->knobTouched.insert(QStringLiteral("length"), 0);
+        f.apply(R"({"song_bars": 40})");
+        QCOMPARE(f.client->knobs().length, 96.0);
+    }
+
+    void loopRequestTimesOut() {
+        Fixture f;
+        f.client->setLoopRequest(LoopRequest{4, f.time->now()});
+        f.time->advance(1.0);
+        f.apply("{}");
+        QVERIFY(f.client->loopRequest());
+        f.time->advance(0.3);
+        f.apply("{}");
+        QVERIFY(!f.client->loopRequest());
+
+        // Confirmed by the engine: cleared at once.
+        f.client->setLoopRequest(LoopRequest{4, f.time->now()});
+        f.apply(R"({"map": {"loop": {"start": 0, "bars": 4}}})");
+        QVERIFY(!f.client->loopRequest());
+        QCOMPARE(f.client->loopBars(), std::optional<qint64>(4));
+        // A request to end the loop matches an absent loop.
+        f.client->setLoopRequest(LoopRequest{std::nullopt, f.time->now()});
+        f.apply("{}");
+        QVERIFY(!f.client->loopRequest());
+    }
+
+    void exportResultOfTheFirstSnapshotIsRecordedNotAnnounced() {
+        Fixture f;
+        const QByteArray done = R"({"export": {"state": "done", "path": "/x/mix.wav",
+                                               "seconds": 75.4}})";
+        f.apply(done);
+        QCOMPARE(f.client->exportState().state, ExportUI::State::Done);
+        QCOMPARE(f.client->exportState().seconds, std::optional<double>(75.4));
+        QCOMPARE(f.client->lastToastedExport, std::optional<QString>("done:/x/mix.wav"));
+        f.apply(done);
+        QVERIFY(f.toastTitles().isEmpty());
+
+        f.apply(R"({"export": {"state": "rendering"}})");
+        QCOMPARE(f.client->exportState().startedAt, std::optional<double>(1000));
+        f.apply(R"({"export": {"state": "failed", "error": "disk full"}})");
+        QCOMPARE(f.toastTitles(), QStringList{"Export failed"});
+        QCOMPARE(f.client->toasts()->visible().first().detail, QStringLiteral("disk full"));
+        f.apply(R"({"export": {"state": "failed", "error": "disk full"}})");
+        QCOMPARE(f.toastTitles().size(), 1);
+    }
+
+    void idleExportDoesNotCutAStartedOneShort() {
+        Fixture f;
+        ExportUI rendering;
+        rendering.state = ExportUI::State::Rendering;
+        rendering.startedAt = 990;
+        f.client->setExport(rendering);
+        f.apply(R"({"export": {"state": "idle"}})");
+        QCOMPARE(f.client->exportState(), rendering);
+        f.apply(R"({"export": {"state": "rendering"}})");
+        QCOMPARE(f.client->exportState().startedAt, std::optional<double>(990));
+        f.apply(R"({"export": {"state": "bogus"}})");
+        QCOMPARE(f.client->exportState().state, ExportUI::State::Rendering);
+    }
+
+    void tempoNoteIsAnnouncedOnce() {
+        Fixture f;
+        const QByteArray withNote = R"({"cfg": {"tempo_note": "éasy going, 84 bpm"}})";
+        f.apply(withNote);
+        f.apply(withNote);
+        QCOMPARE(f.toastTitles(), QStringList{"Éasy going, 84 bpm"});
+        QCOMPARE(f.client->toasts()->visible().first().detail,
+                 QStringLiteral("SUMMON sets another tempo whenever you want one"));
+        f.time->advance(9);
+        QVERIFY(f.toastTitles().isEmpty());
+        f.apply(withNote);
+        QVERIFY(f.toastTitles().isEmpty());
+        f.apply("{}");
+        QVERIFY(!f.client->lastTempoNote);
+        f.apply(withNote);
+        QCOMPARE(f.toastTitles().size(), 1);
+    }
+
+    void identicalSnapshotNotifiesNobody() {
+        Fixture f;
+        f.installPlainLanes();
+        ChangeWatch watch(*f.client);
+        f.apply(richSnapshot);
+        const QStringList first = watch.fired();
+        QVERIFY(first.contains("transport"));
+        QVERIFY(first.contains("map"));
+        QVERIFY(first.contains("motion"));
+        f.time->advance(0.05);
+        f.apply(richSnapshot);
+        QCOMPARE(watch.fired(), QStringList());
+    }
+
+    void oneLaneGainChangesOnlyItsRow() {
+        Fixture f;
+        f.installPlainLanes();
+        f.apply(richSnapshot);
+        QSignalSpy changed(f.client->lanes(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(f.client->lanes(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(f.client->lanes(), &QAbstractItemModel::rowsRemoved);
+        QByteArray next = richSnapshot;
+        next.replace(R"("gain_db": -2)", R"("gain_db": -6)");
+        f.apply(next);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(changed.at(0).at(1).value<QModelIndex>().row(), 1);
+        QVERIFY(inserted.isEmpty() && removed.isEmpty());
+        QCOMPARE(f.client->laneList().at(1).gainDb, -6.0);
+    }
+
+    void clockAnchorGlides_data() {
+        QTest::addColumn<double>("clockAt");
+        QTest::addColumn<bool>("clockRunning");
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<double>("anchor");
+        QTest::addColumn<bool>("running");
+        // The snapshot: bar 3, beat 1.5, so 13.5 beats.
+        QTest::newRow("small jump forward") << 13.2 << true << QByteArray() << 13.275 << true;
+        QTest::newRow("small jump back") << 13.8 << true << QByteArray() << 13.77 << true;
+        QTest::newRow("big jump") << 14.2 << true << QByteArray() << 13.5 << true;
+        QTest::newRow("clock stopped") << 13.2 << false << QByteArray() << 13.5 << true;
+        QTest::newRow("listening back at the end")
+            << 13.2 << true << QByteArray(R"(, "review": {"active": true, "at_frontier": true})")
+            << 13.5 << false;
+    }
+    void clockAnchorGlides() {
+        QFETCH(double, clockAt);
+        QFETCH(bool, clockRunning);
+        QFETCH(QByteArray, extra);
+        QFETCH(double, anchor);
+        QFETCH(bool, running);
+        Fixture f;
+        LiveClock& clock = f.client->clock();
+        clock.anchorBeats = clockAt;
+        clock.anchorTime = f.time->now();
+        clock.running = clockRunning;
+        f.apply(R"({"transport": "playing", "bar": 3, "beat": 1.5, "beats_to_next_bar": 2.5,
+                    "bpm": 100)" +
+                extra + "}");
+        QVERIFY(std::fabs(clock.anchorBeats - anchor) < 1e-9);
+        QCOMPARE(clock.running, running);
+        QCOMPARE(clock.bpm, 100.0);
+        QCOMPARE(clock.btnbAnchor, std::optional<double>(2.5));
+        QCOMPARE(clock.btnbBar, 3);
+    }
+
+    void transportText_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<bool>("round1b");
+        QTest::newRow("nothing sent") << QByteArray("{}") << "stopped" << false;
+        QTest::newRow("running, older engine")
+            << QByteArray(R"({"running": true})") << "playing" << false;
+        QTest::newRow("only song_complete")
+            << QByteArray(R"({"song_complete": false})") << "stopped" << true;
+        QTest::newRow("paused") << QByteArray(R"({"transport": "paused", "running": true})")
+                                << "paused" << true;
+        QTest::newRow("export block") << QByteArray(R"({"export": {}})") << "stopped" << true;
+    }
+    void transportText() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, transport);
+        QFETCH(bool, round1b);
+        Fixture f;
+        f.apply(json);
+        QCOMPARE(f.client->transport(), transport);
+        QCOMPARE(f.client->serverTransport, transport);
+        QCOMPARE(f.client->round1b(), round1b);
+    }
+
+    void mockReviewShowsItsOwnTransportAndKeepsTheClock() {
+        Fixture f;
+        f.client->features().mockReview = [] {
+            return std::optional<FeatureLinks::MockReview>({true, false});
+        };
+        f.apply(R"({"transport": "playing", "bar": 9, "lanes": [{"role": "bass"}]})");
+        QCOMPARE(f.client->transport(), QStringLiteral("paused"));
+        QCOMPARE(f.client->serverTransport, QStringLiteral("playing"));
+        QCOMPARE(f.client->clock().anchorBeats, 0.0);
+        QVERIFY(f.client->clock().lanePhase.isEmpty());
+    }
+
+    void serverDefaults() {
+        Fixture f;
+        f.apply(R"({"mixer": {"bass": {"default_db": -3}}, "gain_defaults": {"pads": -9}})");
+        QCOMPARE(f.client->serverDefaults, (ServerDefaults{{"bass", -3}}));
+        f.apply(R"({"gain_defaults": {"pads": -9}})");
+        QCOMPARE(f.client->serverDefaults, (ServerDefaults{{"pads", -9}}));
+        f.apply(R"({"mixer": {"lead": {"gain_db": -1}}})");
+        QCOMPARE(f.client->serverDefaults, (ServerDefaults{{"pads", -9}}));
+        f.apply(R"({"lanes": [{"role": "pads"}]})");
+        QCOMPARE(f.client->serverLanes.first().defaultDb, -9.0);
+    }
+
+    void appliersRunInTheirOrder() {
+        Fixture f;
+        QStringList order;
+        const QList<std::pair<ApplierSlot, QString>> appliers{
+            {ApplierSlot::Song, "song"},     {ApplierSlot::Recording, "recording"},
+            {ApplierSlot::Review, "review"}, {ApplierSlot::OutputCheck, "output"},
+            {ApplierSlot::Lanes, "lanes"},   {ApplierSlot::RecoverOffer, "recover"},
+            {ApplierSlot::Summon, "summon"}, {ApplierSlot::Library, "library"},
+            {ApplierSlot::Atmos, "atmos"},   {ApplierSlot::VocalSpace, "vocal"}};
+        for (const auto& [slot, name] : appliers) {
+            f.client->registerApplier(slot,
+                                      [&order, name](const Snapshot&, double) { order << name; });
+        }
+        f.apply("{}");
+        QCOMPARE(order, (QStringList{"recording", "review", "output", "lanes", "recover", "summon",
+                                     "library", "atmos", "vocal", "song"}));
+        order.clear();
+        f.client->features().mockLibraryInstalled = [] { return true; };
+        f.apply("{}");
+        QVERIFY(!order.contains("library"));
+    }
+
+    void settersNotifyOnlyOnChange() {
+        Fixture f;
+        EngineClient& c = *f.client;
+        QSignalSpy transport(&c, &EngineClient::transportChanged);
+        c.setTransport(QStringLiteral("stopped"));
+        QCOMPARE(transport.size(), 0);
+        c.setTransport(QStringLiteral("playing"));
+        QCOMPARE(transport.size(), 1);
+
+        QSignalSpy loop(&c, &EngineClient::loopRequestChanged);
+        c.setLoopRequest(LoopRequest{4, 1});
+        c.setLoopRequest(LoopRequest{4, 1});
+        QCOMPARE(loop.size(), 2); // a pair has no equality
+
+        QSignalSpy hold(&c, &EngineClient::debugClearHoldChanged);
+        c.setDebugClearHold(qQNaN());
+        c.setDebugClearHold(qQNaN());
+        QCOMPARE(hold.size(), 2); // NaN never equals itself
+        c.setDebugClearHold(std::nullopt);
+        c.setDebugClearHold(std::nullopt);
+        QCOMPARE(hold.size(), 3);
+
+        QSignalSpy hits(&c, &EngineClient::keyHitsChanged);
+        c.bumpKeyHit(3);
+        c.bumpKeyHit(3);
+        c.bumpKeyHit(8); // no such key
+        QCOMPARE(hits.size(), 2);
+        QCOMPARE(c.keyHits().at(3), 2);
+
+        QSignalSpy phase(&c, &EngineClient::phaseChanged);
+        c.setPhase(EnginePhase::launching(3));
+        c.setPhase(EnginePhase::launching(3));
+        c.setPhase(EnginePhase::launching(4));
+        c.setPhase(EnginePhase::failed(QStringLiteral("x")));
+        c.setPhase(EnginePhase::failed(QStringLiteral("x")));
+        QCOMPARE(phase.size(), 3);
+    }
+
+    void motionHoldsAndFollowsTheWindow() {
+        Fixture f;
+        EngineClient& c = *f.client;
+        c.keepMotion(2);
+        c.keepMotion(0.6);
+        QVERIFY(c.motion());
+        QCOMPARE(f.time->pendingCount(), 1);
+        QCOMPARE(f.time->nextDue(), 1002.05);
+        f.time->advance(1.9);
+        QVERIFY(c.motion());
+        f.time->advance(0.2);
+        QVERIFY(!c.motion());
+
+        // Hidden: no motion even while playing; shown again: at least 1 s.
+        c.setTransport(QStringLiteral("playing"));
+        c.refreshMotion();
+        QVERIFY(c.motion());
+        c.setWindowVisible(false);
+        QVERIFY(!c.motion());
+        c.setTransport(QStringLiteral("stopped"));
+        c.setWindowVisible(true);
+        QVERIFY(c.motion());
+        f.time->advance(1.1);
+        QVERIFY(!c.motion());
+
+        // Recording and a running export keep it on.
+        bool busy = true;
+        c.features().recordingBusy = [&busy] { return busy; };
+        c.refreshMotion();
+        QVERIFY(c.motion());
+        busy = false;
+        ExportUI rendering;
+        rendering.state = ExportUI::State::Rendering;
+        c.setExport(rendering);
+        c.refreshMotion();
+        QVERIFY(c.motion());
+    }
+
+    void toastsFromViewsAndTimers() {
+        Fixture f;
+        Toast t;
+        t.title = QStringLiteral("Saved");
+        f.client->toast(t, 5);
+        QVERIFY(f.client->motion()); // a toast keeps the surface moving briefly
+        f.client->dismissToast(QVariant(t.id.toString()));
+        QVERIFY(f.toastTitles().isEmpty());
+        f.client->toast(t, 5);
+        f.client->dismissToast(QVariant());
+        QVERIFY(f.toastTitles().isEmpty());
+    }
+
+    void mockExportIsNotOverwritten() {
+        Fixture f;
+        f.client->features().mockRecorder = [] {
+            return std::optional<FeatureLinks::MockRecorder>(FeatureLinks::MockRecorder{false});
+        };
+        ExportUI mock;
+        mock.state = ExportUI::State::Done;
+        mock.mock = true;
+        f.client->setExport(mock);
+        f.apply(R"({"export": {"state": "failed"}})");
+        QCOMPARE(f.client->exportState(), mock);
+    }
+};
+
+QTEST_GUILESS_MAIN(EngineClientTest)
+#include "tst_engineclient.moc"
