@@ -72,6 +72,7 @@ EngineServer::EngineServer(Options options, QObject* parent)
     connect(tcp_, &QTcpServer::newConnection, this, &EngineServer::onNewConnection);
     connect(webSockets_, &QWebSocketServer::newConnection, this, &EngineServer::onWebSocket);
     ticker_.setInterval(options_.intervalMs);
+    ticker_.setTimerType(Qt::PreciseTimer);
     connect(&ticker_, &QTimer::timeout, this, &EngineServer::tick);
 }
 

@@ -141,7 +141,9 @@ void Song::advance(double seconds) {
 }
 
 void Song::onBarLine(int newBar) {
-    if (loop_ && newBar == loop_->start + loop_->bars) {
+    // A loop holds the playhead: at its end, or at any bar line outside it, it goes back to
+    // the loop's first bar.
+    if (loop_ && (newBar < loop_->start || newBar >= loop_->start + loop_->bars)) {
         newBar = loop_->start;
         beats_ = newBar * kBeatsPerBar;
     }

@@ -211,6 +211,8 @@ private slots:
     void songIsDeterministic();
     void pressCommitsOnTheNextBarAndUndoRestores();
     void songEndsAtItsLastBar();
+    void loopHoldsThePlayhead_data();
+    void loopHoldsThePlayhead();
     void silentWavHeader();
 
 private:
@@ -841,6 +843,50 @@ void TestEngineSim::songEndsAtItsLastBar() {
     song.act(QStringLiteral("start"), QJsonValue());
     QCOMPARE(song.transport(), QStringLiteral("playing"));
     QCOMPARE(song.bar(), 0);
+}
+
+void TestEngineSim::loopHoldsThePlayhead_data() {
+    QTest::addColumn<QJsonObject>("value");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("bars");
+
+    QTest::newRow("two bars from the control")
+        << QJsonObject{{QStringLiteral("bars"), 2}} << 0 << 2;
+    QTest::newRow("a span ahead of the playhead")
+        << QJsonObject{{QStringLiteral("start"), 10}, {QStringLiteral("bars"), 3}} << 10 << 3;
+    QTest::newRow("a fractional span, snapped")
+        << QJsonObject{{QStringLiteral("start"), 5.7}, {QStringLiteral("bars"), 1.4}} << 5 << 1;
+    QTest::newRow("a span past the end, moved inside")
+        << QJsonObject{{QStringLiteral("start"), 70}, {QStringLiteral("bars"), 8}} << 56 << 8;
+}
+
+void TestEngineSim::loopHoldsThePlayhead() {
+    QFETCH(QJsonObject, value);
+    QFETCH(int, start);
+    QFETCH(int, bars);
+
+    Song song(11);
+    const ActionReply reply = *song.act(QStringLiteral("loop"), value);
+    QCOMPARE(reply.status, 200);
+    const QJsonObject loop = song.snapshot()
+                                 .value(QStringLiteral("map"))
+                                 .toObject()
+                                 .value(QStringLiteral("loop"))
+                                 .toObject();
+    QCOMPARE(loop.value(QStringLiteral("start")).toInt(-1), start);
+    QCOMPARE(loop.value(QStringLiteral("bars")).toInt(-1), bars);
+    const double secondsPerBar = 240.0 / song.snapshot().value(QStringLiteral("bpm")).toDouble();
+    for (int i = 0; i < 40; ++i) {
+        song.advance(0.7 * secondsPerBar);
+        if (i > 1) {
+            QVERIFY(song.bar() >= start && song.bar() < start + bars);
+        }
+    }
+    QCOMPARE(song.transport(), QStringLiteral("playing"));
+    // Switching the loop off lets the song run on.
+    song.act(QStringLiteral("loop"), QJsonObject{{QStringLiteral("bars"), QJsonValue::Null}});
+    QVERIFY(
+        !song.snapshot().value(QStringLiteral("map")).toObject().contains(QStringLiteral("loop")));
 }
 
 void TestEngineSim::silentWavHeader() {
