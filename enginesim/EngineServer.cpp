@@ -69,6 +69,12 @@ EngineServer::EngineServer(Options options, QObject* parent)
                                        QWebSocketServer::NonSecureMode, this)) {
     song_.setOutDir(options_.outDir);
     song_.setReady(options_.readyAfterMs <= 0);
+    if (options_.bpm > 0) {
+        song_.setBpm(options_.bpm);
+    }
+    if (options_.startStopped) {
+        song_.stopTransport();
+    }
     connect(tcp_, &QTcpServer::newConnection, this, &EngineServer::onNewConnection);
     connect(webSockets_, &QWebSocketServer::newConnection, this, &EngineServer::onWebSocket);
     ticker_.setInterval(options_.intervalMs);
@@ -84,6 +90,10 @@ EngineServer::~EngineServer() {
 }
 
 bool EngineServer::start(QString* reason) {
+    if (!options_.failStart.isEmpty()) {
+        *reason = options_.failStart;
+        return false;
+    }
     if (!options_.requestLog.isEmpty() && !requestLog_.isOpen()) {
         *reason = QStringLiteral("cannot open the request log %1: %2")
                       .arg(options_.requestLog, requestLog_.errorString());
@@ -233,6 +243,11 @@ void EngineServer::onRequest(HttpConnection* connection, const HttpRequest& requ
     if (path == "/") {
         if (request.method != "GET") {
             connection->respond(405, "text/plain; charset=utf-8", "use GET\n");
+            return;
+        }
+        if (!options_.probeText.isNull()) {
+            connection->respond(options_.probeStatus, "text/plain; charset=utf-8",
+                                options_.probeText.toUtf8());
             return;
         }
         connection->respond(options_.probeStatus, "text/html; charset=utf-8", probePage());

@@ -108,6 +108,15 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
                 QStringLiteral("NAME"));
     valueOption(QStringLiteral("out-dir"), QStringLiteral("Default export folder."),
                 QStringLiteral("DIR"));
+    flagOption(QStringLiteral("stopped"), QStringLiteral("Start with the transport stopped."));
+    valueOption(QStringLiteral("bpm"), QStringLiteral("Tempo of the song (20-400)."),
+                QStringLiteral("BPM"));
+    valueOption(QStringLiteral("probe-text"),
+                QStringLiteral("Answer the probe with TEXT instead of the page."),
+                QStringLiteral("TEXT"));
+    valueOption(QStringLiteral("fail-start"),
+                QStringLiteral("Write TEXT to engine-error.txt and exit with status 1."),
+                QStringLiteral("TEXT"));
 
     QStringList all{QStringLiteral("velmorin-enginesim")};
     const QString extra = environment.value(QStringLiteral("VELMORIN_ENGINESIM_ARGS"));
@@ -186,6 +195,17 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     options.failActions = parser.values(QStringLiteral("fail-action"));
     options.missingActions = parser.values(QStringLiteral("missing-action"));
     options.outDir = parser.value(QStringLiteral("out-dir"));
+    options.startStopped = parser.isSet(QStringLiteral("stopped"));
+    if (parser.isSet(QStringLiteral("bpm"))) {
+        bool ok = false;
+        options.bpm = parser.value(QStringLiteral("bpm")).toDouble(&ok);
+        if (!ok || !(options.bpm >= 20 && options.bpm <= 400)) {
+            result.message = QStringLiteral("--bpm expects a tempo from 20 to 400");
+            return result;
+        }
+    }
+    options.probeText = parser.value(QStringLiteral("probe-text"));
+    options.failStart = parser.value(QStringLiteral("fail-start"));
     result.options = options;
     return result;
 }

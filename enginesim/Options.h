@@ -32,6 +32,10 @@ struct Options {
     QStringList failActions;
     QStringList missingActions;
     QString outDir;
+    bool startStopped = false;
+    double bpm = 0;    // 0: the seed picks the tempo
+    QString probeText; // replaces the probe page when set
+    QString failStart; // when set: write it to engine-error.txt and exit 1 at once
 
     bool operator==(const Options&) const = default;
 };

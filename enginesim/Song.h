@@ -36,6 +36,9 @@ public:
     std::optional<ActionReply> act(const QString& name, const QJsonValue& value);
 
     void setReady(bool ready) { ready_ = ready; }
+    void setBpm(double bpm) { bpm_ = bpm; }
+    // Puts the transport to "stopped" without clearing the song.
+    void stopTransport() { transport_ = QStringLiteral("stopped"); }
     void setOutDir(const QString& folder) { outDir_ = folder; }
     QString outDir() const { return outDir_; }
 

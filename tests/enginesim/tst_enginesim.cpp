@@ -201,6 +201,8 @@ private slots:
     void answersShapedByFlags_data();
     void answersShapedByFlags();
     void readyAfterADelay();
+    void failStartWritesTheReason();
+    void stoppedSongTakesPressesAtOnce();
 
     // The pieces, directly.
     void options_data();
@@ -532,6 +534,9 @@ void TestEngineSim::answersShapedByFlags_data() {
     QTest::newRow("a body that is not JSON")
         << none << QByteArray("POST") << "/act/press" << QByteArray("{value: 3") << 400
         << QByteArray("\"ok\":false");
+    QTest::newRow("probe text without the product word")
+        << QStringList{"--probe-text", "hello"} << QByteArray("GET") << "/" << QByteArray() << 200
+        << QByteArray("hello");
     QTest::newRow("an action fetched with GET")
         << none << QByteArray("GET") << "/act/press" << QByteArray() << 405 << QByteArray("POST");
     QTest::newRow("the stream without an upgrade")
@@ -567,6 +572,34 @@ void TestEngineSim::readyAfterADelay() {
                               QJsonValue(true), 5000);
 }
 
+void TestEngineSim::failStartWritesTheReason() {
+    Engine engine({QStringLiteral("--fail-start"), QStringLiteral("engine runtime not found")});
+    QTRY_VERIFY_WITH_TIMEOUT(engine.finished(), kStartMs);
+    QCOMPARE(engine.process().exitCode(), 1);
+    QCOMPARE(engine.readSupportFile(QStringLiteral("engine-error.txt")),
+             QByteArray("engine runtime not found"));
+    QVERIFY(!QFileInfo::exists(engine.supportFile(QStringLiteral("port"))));
+}
+
+void TestEngineSim::stoppedSongTakesPressesAtOnce() {
+    Engine engine({QStringLiteral("--stopped"), QStringLiteral("--bpm"), QStringLiteral("120")});
+    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    const auto snapshot = [&engine] {
+        return object(http("GET", engine.port(), QStringLiteral("/snapshot")).body);
+    };
+    QCOMPARE(snapshot().value(QStringLiteral("running")), QJsonValue(false));
+    QCOMPARE(snapshot().value(QStringLiteral("transport")).toString(), QStringLiteral("stopped"));
+    QCOMPARE(snapshot().value(QStringLiteral("bpm")).toDouble(), 120.0);
+
+    const QJsonObject reply = object(act(engine.port(), QStringLiteral("press"), "4").body);
+    QCOMPARE(reply.value(QStringLiteral("committed")), QJsonValue(true));
+    QCOMPARE(snapshot().value(QStringLiteral("history")).toArray().size(), 1);
+    QCOMPARE(snapshot().value(QStringLiteral("bar")).toInt(-1), 0);
+
+    act(engine.port(), QStringLiteral("start"), "null");
+    QCOMPARE(snapshot().value(QStringLiteral("transport")).toString(), QStringLiteral("playing"));
+}
+
 void TestEngineSim::options_data() {
     QTest::addColumn<QStringList>("environment"); // NAME=value
     QTest::addColumn<QStringList>("arguments");
@@ -598,6 +631,8 @@ void TestEngineSim::options_data() {
     QTest::newRow("command line after the environment")
         << QStringList{"VELMORIN_ENGINESIM_ARGS=--seed 7"} << QStringList{"--seed", "9"} << true
         << 8777 << false << quint64(9) << "";
+    QTest::newRow("tempo out of range")
+        << none << QStringList{"--bpm", "500"} << false << 0 << false << quint64(0) << "";
     QTest::newRow("interval too short")
         << none << QStringList{"--interval-ms", "5"} << false << 0 << false << quint64(0) << "";
     QTest::newRow("unknown script end") << none << QStringList{"--script-end", "sideways"} << false
