@@ -202,23 +202,40 @@ void EngineServer::sendTo(Client& client, const QByteArray& songMessage) {
         return;
     }
     std::optional<QByteArray> message = songMessage;
-    if (script_.size() > 0 && !shuttingDown_) {
+    if (script_.size() > 0) {
         message = script_.messageAt(client.sent);
     }
     if (!message) {
         return;
     }
-    if (options_.binary) {
-        client.socket->sendBinaryMessage(*message);
-    } else {
-        client.socket->sendTextMessage(QString::fromUtf8(*message));
-    }
-    ++client.sent;
-    ++sentTotal_;
+    deliver(client, *message);
     if (options_.closeAfter >= 0 && client.sent >= options_.closeAfter) {
         client.socket->close(QWebSocketProtocol::CloseCodeGoingAway,
                              QStringLiteral("closing as asked"));
     }
+}
+
+void EngineServer::deliver(Client& client, const QByteArray& message) {
+    if (options_.binary) {
+        client.socket->sendBinaryMessage(message);
+    } else {
+        client.socket->sendTextMessage(QString::fromUtf8(message));
+    }
+    ++client.sent;
+    ++sentTotal_;
+}
+
+QByteArray EngineServer::farewellFor(const Client& client) const {
+    if (script_.size() == 0) {
+        return songMessage(); // its engine block already says shutting_down
+    }
+    // A scripted stream ends with its last message, now saying that the engine shuts down.
+    const QByteArray last = script_.messageAt(std::max<qint64>(client.sent - 1, 0)).value_or("{}");
+    QJsonObject snapshot = QJsonDocument::fromJson(last).object();
+    QJsonObject engine = snapshot.value(QStringLiteral("engine")).toObject();
+    engine.insert(QStringLiteral("shutting_down"), true);
+    snapshot.insert(QStringLiteral("engine"), engine);
+    return compact(snapshot);
 }
 
 void EngineServer::tick() {
@@ -346,15 +363,9 @@ void EngineServer::shutdown(int status) {
     shuttingDown_ = true;
     ticker_.stop();
     if (options_.announceShutdown) {
-        const QByteArray last = songMessage();
         for (qsizetype i = 0; i < clients_.size(); ++i) {
-            Client& client = clients_[i];
-            if (client.socket->state() == QAbstractSocket::ConnectedState) {
-                if (options_.binary) {
-                    client.socket->sendBinaryMessage(last);
-                } else {
-                    client.socket->sendTextMessage(QString::fromUtf8(last));
-                }
+            if (clients_[i].socket->state() == QAbstractSocket::ConnectedState) {
+                deliver(clients_[i], farewellFor(clients_[i]));
             }
         }
     }

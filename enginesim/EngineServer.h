@@ -51,6 +51,8 @@ private:
     void answerAction(HttpConnection* connection, const QString& name, const HttpRequest& request);
     void tick();
     void sendTo(Client& client, const QByteArray& songMessage);
+    void deliver(Client& client, const QByteArray& message);
+    QByteArray farewellFor(const Client& client) const;
     QByteArray songMessage() const;
     QJsonObject engineBlock() const;
     bool stalled() const;

@@ -190,6 +190,7 @@ private slots:
     void exportWritesAWav();
     void webSocketStreamsSnapshots();
     void sigtermEndsWithStatusZero();
+    void shutdownActionAnswersThenExits_data();
     void shutdownActionAnswersThenExits();
     void takenPort_data();
     void takenPort();
@@ -393,8 +394,23 @@ void TestEngineSim::sigtermEndsWithStatusZero() {
     QTRY_VERIFY_WITH_TIMEOUT(listener.closed, 5000);
 }
 
+void TestEngineSim::shutdownActionAnswersThenExits_data() {
+    QTest::addColumn<QByteArray>("script"); // empty: the simulated song
+    QTest::newRow("song") << QByteArray();
+    QTest::newRow("script") << QByteArray(R"({"ready":true,"bar":3})");
+}
+
 void TestEngineSim::shutdownActionAnswersThenExits() {
-    Engine engine({QStringLiteral("--announce-shutdown")});
+    QFETCH(QByteArray, script);
+    QTemporaryDir folder;
+    QStringList arguments{QStringLiteral("--announce-shutdown")};
+    if (!script.isEmpty()) {
+        QFile file(folder.filePath(QStringLiteral("script.jsonl")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script + '\n');
+        arguments << QStringLiteral("--script") << file.fileName();
+    }
+    Engine engine(arguments);
     QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
     Listener listener(engine.port());
     QTRY_VERIFY_WITH_TIMEOUT(!listener.messages.isEmpty(), 5000);
@@ -410,6 +426,9 @@ void TestEngineSim::shutdownActionAnswersThenExits() {
     const QJsonObject last = object(listener.messages.back());
     QCOMPARE(last.value(QStringLiteral("engine")).toObject().value(QStringLiteral("shutting_down")),
              QJsonValue(true));
+    if (!script.isEmpty()) {
+        QCOMPARE(last.value(QStringLiteral("bar")).toInt(), 3);
+    }
 }
 
 void TestEngineSim::takenPort_data() {
