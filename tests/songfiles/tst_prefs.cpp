@@ -1,0 +1,81 @@
+#include "platform/UserDefaults.h"
+#include "songfiles/Prefs.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using songfiles::Prefs;
+
+class PrefsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { platform::userDefaults()->clear(); }
+
+    void freshAccount() {
+        Prefs prefs;
+        QCOMPARE(prefs.outDir(), QDir::home().filePath(QStringLiteral("Music/Velmorin")));
+        QCOMPARE(prefs.takesDir(), std::optional<QString>());
+        QCOMPARE(prefs.effectiveTakesDir(), QDir(prefs.outDir()).filePath(QStringLiteral("Takes")));
+        QVERIFY(prefs.quitEngineWithApp());
+        QVERIFY(!prefs.openLastSong());
+        QVERIFY(prefs.inputMemory().isEmpty());
+        QVERIFY(songfiles::appSupportFolder().endsWith(QStringLiteral("/Velmorin")));
+    }
+
+    void readsStoredBooleans_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("quitEngine");
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("other text") << QVariant(QStringLiteral("sometimes")) << true;
+        QTest::newRow("number") << QVariant(0) << true;
+    }
+    void readsStoredBooleans() {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, quitEngine);
+        platform::setUserDefault(platform::keys::quitEngine, stored);
+        QCOMPARE(Prefs().quitEngineWithApp(), quitEngine);
+    }
+
+    void writesThroughAndNotifiesOnChange() {
+        Prefs prefs;
+        QSignalSpy spy(&prefs, &Prefs::quitEngineWithAppChanged);
+        prefs.setQuitEngineWithApp(true);
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(platform::userDefault(platform::keys::quitEngine).toBool(), true);
+        prefs.setQuitEngineWithApp(false);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!Prefs().quitEngineWithApp());
+
+        prefs.setTakesDir(QStringLiteral("/takes"));
+        QCOMPARE(Prefs().effectiveTakesDir(), QStringLiteral("/takes"));
+        prefs.setTakesDir(std::nullopt);
+        QVERIFY(!platform::userDefault(platform::keys::takesDir).isValid());
+    }
+
+    void remembersInputsPerDeviceSet() {
+        Prefs prefs;
+        QSignalSpy spy(&prefs, &Prefs::inputMemoryChanged);
+        prefs.rememberInput(QStringLiteral("USB Mic"), {QStringLiteral("B"), QStringLiteral("A")});
+        QCOMPARE(prefs.inputMemory().keys(), QStringList{QStringLiteral("A | B")});
+        QCOMPARE(Prefs().rememberedInput({QStringLiteral("A"), QStringLiteral("B")}),
+                 std::optional<QString>(QStringLiteral("USB Mic")));
+        QCOMPARE(prefs.rememberedInput({"A", "B", "C"}), std::optional<QString>());
+        prefs.rememberInput(std::nullopt, {QStringLiteral("A"), QStringLiteral("B")});
+        QVERIFY(Prefs().inputMemory().isEmpty());
+        prefs.rememberInput(QStringLiteral("x"), {});
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void dropsInputMemoryWithANonTextValue() {
+        platform::setUserDefault(platform::keys::inputMemory,
+                                 QVariantMap{{"A", QStringLiteral("Mic")}, {"B", 3}});
+        QVERIFY(Prefs().inputMemory().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(PrefsTest)
+#include "tst_prefs.moc"
