@@ -1,9 +1,11 @@
 #include "engine/wire/JsonDocument.h"
 
-#include <QByteArray>
 #include <cfloat>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace engine::wire {
@@ -80,15 +82,20 @@ bool fitsInteger(std::string_view token) {
     return error == std::errc() && end == token.data() + token.size();
 }
 
+// The value of a strict JSON number token, read in the C locale whatever the
+// process locale is: ±inf when it is too large for a double.
+double tokenValue(std::string_view token) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const std::string text(token);
+    return strtod_l(text.c_str(), nullptr, cLocale);
+}
+
 // A strict JSON number the reader cannot hold as it stands, written as a
 // real it can: integers beyond the 64-bit range become the nearest real;
 // reals beyond the double range become ±DBL_MAX, which the value readers
-// take for the infinity it stands for; reals too small become zero.
+// take for the infinity it stands for.
 void appendAsReal(std::string& out, std::string_view token) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(token.data(), static_cast<qsizetype>(token.size()));
-    bool ok = false;
-    double x = bytes.toDouble(&ok); // C locale; ±inf on overflow
+    double x = tokenValue(token);
     if (std::isinf(x)) {
         x = x > 0 ? DBL_MAX : -DBL_MAX;
     } else if (std::isnan(x)) {
@@ -150,11 +157,7 @@ std::optional<std::string> rewriteOutOfRangeNumbers(std::string_view text) {
             } else {
                 // A real the parser accepts is kept; only overflowing ones
                 // are rewritten.
-                const QByteArray bytes =
-                    QByteArray::fromRawData(token.data(), static_cast<qsizetype>(token.size()));
-                bool ok = false;
-                const double x = bytes.toDouble(&ok);
-                if (std::isinf(x)) {
+                if (std::isinf(tokenValue(token))) {
                     appendAsReal(out, token);
                 } else {
                     out.append(token);

@@ -1,0 +1,245 @@
+#include "engine/wire/EngineText.h"
+#include "engine/wire/SanitizeRules.h"
+#include "engine/wire/Snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using wire::clampInt;
+using wire::clampPresent;
+using wire::clampReal;
+using wire::finiteGuarded;
+using wire::keepFirst;
+using wire::unitPresent;
+using wire::unitValue;
+using wire::unitValues;
+
+namespace {
+
+constexpr qint64 kMaxSongBars = 4096;
+constexpr qsizetype kMaxPlanSections = 512;
+constexpr qsizetype kMaxOptions = 8;
+constexpr qsizetype kMaxLanes = 64;
+constexpr qsizetype kMaxPeaks = 4096;
+constexpr qsizetype kMaxPathSteps = 8192;
+constexpr qsizetype kMaxGhosts = 8192;
+constexpr qsizetype kMaxGhostLabels = 16;
+constexpr qsizetype kMaxEnergySamples = 16384;
+constexpr qsizetype kMaxPads = 16;
+constexpr qsizetype kMaxHistory = 8192;
+constexpr qsizetype kMaxLogLines = 200;
+constexpr qsizetype kMaxLogLineCharacters = 1000;
+constexpr double kMinDb = -120;
+constexpr double kMaxDb = 24;
+
+bool isTempo(double bpm) {
+    return bpm >= 20 && bpm <= 400;
+}
+
+// A section that starts at or after the end is dropped; the others are cut
+// to the song: the part before bar 0 and the part past the end go.
+void sanitizePlan(QList<PlanSection>& plan, qint64 songBars) {
+    keepFirst(plan, kMaxPlanSections);
+    const auto inRange = [songBars](const PlanSection& s) {
+        return s.start >= 0 && s.start < songBars && s.bars >= 0 && s.start + s.bars <= songBars;
+    };
+    if (std::all_of(plan.cbegin(), plan.cend(), inRange)) {
+        return;
+    }
+    plan.removeIf([songBars](const PlanSection& s) { return s.start >= songBars; });
+    for (PlanSection& s : plan) {
+        const qint64 start = clampInt(s.start, 0, songBars);
+        const qint64 end = clampInt(s.start + s.bars, 0, songBars);
+        s.start = start;
+        s.bars = std::max<qint64>(end - start, 0);
+    }
+}
+
+void sanitizeOptions(QList<Option>& options) {
+    keepFirst(options, kMaxOptions);
+    const auto inRange = [](const Option& o) { return o.energy >= 0 && o.energy <= 1; };
+    if (std::all_of(options.cbegin(), options.cend(), inRange)) {
+        return;
+    }
+    for (Option& option : options) {
+        option.energy = unitValue(option.energy);
+    }
+}
+
+// The fractional part, in 0 <= x < 1.
+double loopPhase(double phase) {
+    if (!std::isfinite(phase)) {
+        return 0;
+    }
+    const double fraction = phase - std::floor(phase);
+    return fraction < 1.0 ? fraction : 0.0;
+}
+
+void sanitizeLane(Lane& lane) {
+    lane.bars = std::isfinite(lane.bars) ? std::min(std::max(lane.bars, 0.25), 1024.0) : 2.0;
+    lane.phase = loopPhase(lane.phase);
+    keepFirst(lane.peaks, kMaxPeaks);
+    unitValues(lane.peaks);
+    clampPresent(lane.gainDb, kMinDb, kMaxDb);
+    clampPresent(lane.defaultDb, kMinDb, kMaxDb);
+    clampPresent(lane.level, 0.0, 2.0);
+    clampPresent(lane.passes, 0, 100'000);
+    clampPresent(lane.stretch, -64.0, 64.0);
+    if (lane.detectedKey) {
+        sanitizeDetectedKey(*lane.detectedKey);
+    }
+}
+
+void sanitizeMap(WireMap& map, qint64 songBars) {
+    keepFirst(map.path, kMaxPathSteps);
+    for (PathStep& step : map.path) {
+        step.bar = clampInt(step.bar, 0, songBars);
+        step.energy = unitValue(step.energy);
+        if (step.step && *step.step < 0) {
+            step.step.reset();
+        }
+    }
+    keepFirst(map.ghosts, kMaxGhosts);
+    for (Ghost& ghost : map.ghosts) {
+        ghost.bar = clampInt(ghost.bar, 0, songBars);
+        keepFirst(ghost.labels, kMaxGhostLabels);
+    }
+    keepFirst(map.energy, kMaxEnergySamples);
+    unitValues(map.energy);
+    if (map.loop) {
+        LoopSpan& loop = *map.loop;
+        if (loop.bars >= 1 && loop.start >= 0 && loop.start < songBars) {
+            loop.bars = std::min(loop.bars, songBars - loop.start);
+        } else {
+            map.loop.reset();
+        }
+    }
+}
+
+void sanitizeKnobs(Knobs& knobs) {
+    knobs.energy = unitValue(knobs.energy);
+    knobs.wander = unitValue(knobs.wander);
+    knobs.length = std::isfinite(knobs.length) ? clampReal(knobs.length, 1, 4096) : 64;
+    knobs.tone = std::isfinite(knobs.tone) ? clampReal(knobs.tone, -48, 48) : 0;
+}
+
+void sanitizeHistory(QList<HistoryItem>& history, qint64 songBars) {
+    keepFirst(history, kMaxHistory);
+    const auto inRange = [songBars](const HistoryItem& item) {
+        return item.bar >= 0 && item.bar <= songBars &&
+               (!item.energy || (*item.energy >= 0 && *item.energy <= 1));
+    };
+    if (std::all_of(history.cbegin(), history.cend(), inRange)) {
+        return;
+    }
+    for (HistoryItem& item : history) {
+        item.bar = clampInt(item.bar, 0, songBars);
+        unitPresent(item.energy);
+    }
+}
+
+// The newest 200 lines, each at most 1000 characters.
+void sanitizeLog(QStringList& log) {
+    if (log.size() > kMaxLogLines) {
+        log.remove(0, log.size() - kMaxLogLines);
+    }
+    const auto tooLong = [](const QString& line) { return line.size() > kMaxLogLineCharacters; };
+    if (std::none_of(log.cbegin(), log.cend(), tooLong)) {
+        return;
+    }
+    for (QString& line : log) {
+        if (tooLong(line)) {
+            line = firstCharacters(line, kMaxLogLineCharacters);
+        }
+    }
+}
+
+void sanitizeGainDefaults(QMap<QString, double>& gains) {
+    QMap<QString, double> rebuilt;
+    for (auto it = gains.cbegin(); it != gains.cend(); ++it) {
+        if (std::isfinite(it.value())) {
+            rebuilt.insert(it.key(), clampReal(it.value(), kMinDb, kMaxDb));
+        }
+    }
+    gains = std::move(rebuilt);
+}
+
+} // namespace
+
+void sanitizeSnapshot(Snapshot& s) {
+    s.cfg.songBars = clampInt(s.cfg.songBars, 1, kMaxSongBars);
+    if (!isTempo(s.cfg.bpm)) {
+        s.cfg.bpm = 90;
+    }
+    s.songBars = clampInt(s.songBars, 1, kMaxSongBars);
+    const qint64 songBars = s.songBars;
+    if (s.bpm && !isTempo(*s.bpm)) {
+        s.bpm.reset();
+    }
+    s.bar = clampInt(s.bar, 0, songBars);
+    s.beat = finiteGuarded(s.beat, 0, 4, 0);
+    if (s.beatsToNextBar) {
+        *s.beatsToNextBar = finiteGuarded(*s.beatsToNextBar, 0, 4, 4);
+    }
+    s.brainBar = clampInt(s.brainBar, 0, songBars);
+    s.sectionStart = clampInt(s.sectionStart, 0, songBars);
+    s.sectionBars = clampInt(s.sectionBars, 0, songBars);
+    sanitizePlan(s.plan, songBars);
+    sanitizeOptions(s.options);
+    if (s.armed && (*s.armed < 0 || *s.armed > 7)) {
+        s.armed.reset();
+    }
+    if (s.lanes) {
+        keepFirst(*s.lanes, kMaxLanes);
+        for (Lane& lane : *s.lanes) {
+            sanitizeLane(lane);
+        }
+    }
+    if (s.map) {
+        sanitizeMap(*s.map, songBars);
+    }
+    if (s.knobs) {
+        sanitizeKnobs(*s.knobs);
+    }
+    if (s.pads) {
+        keepFirst(*s.pads, kMaxPads);
+    }
+    sanitizeHistory(s.history, songBars);
+    s.underruns = clampInt(s.underruns, 0, 1'000'000'000);
+    s.latencyMs = finiteGuarded(s.latencyMs, 0, 1'000'000, 0);
+    sanitizeLog(s.log);
+    if (s.exportWire) {
+        sanitizeExportWire(*s.exportWire);
+    }
+    if (s.rec) {
+        sanitizeRecWire(*s.rec, songBars);
+    }
+    if (s.review) {
+        sanitizeReviewWire(*s.review, songBars);
+    }
+    if (s.atmos) {
+        sanitizeAtmosWire(*s.atmos, songBars);
+    }
+    if (s.vocalSpace) {
+        sanitizeVocalSpaceWire(*s.vocalSpace);
+    }
+    if (s.master) {
+        sanitizeMasterWire(*s.master);
+    }
+    if (s.mixer) {
+        sanitizeMixerWire(*s.mixer);
+    }
+    if (s.gainDefaults) {
+        sanitizeGainDefaults(*s.gainDefaults);
+    }
+    if (s.intent) {
+        sanitizeIntent(*s.intent);
+    }
+    if (s.song) {
+        sanitizeSongWire(*s.song, songBars);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/wire/EngineText.h"
+
+#include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <numeric>
+
+using namespace engine;
+
+class TestEngineText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanLogLine_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("untouched without brackets") << "no brackets  here"
+                                                    << "no brackets  here";
+        QTest::newRow("untouched keeps outer spaces") << "  padded "
+                                                      << "  padded ";
+        QTest::newRow("speaker tag") << "Drum Kit [ABC]: loaded"
+                                     << "Loaded";
+        QTest::newRow("one-word speaker") << "Mira [DSP] warming up"
+                                          << "Warming up";
+        QTest::newRow("aside with number and colon") << "bass (Voice 2: soft) enters"
+                                                     << "Bass enters";
+        QTest::newRow("code before a comma") << "kick [FX] , then"
+                                             << "Kick, then";
+        QTest::newRow("code in the middle") << "loaded [OK] fine"
+                                            << "Loaded fine";
+        QTest::newRow("single capital code stays") << "see [A] here"
+                                                   << "See [A] here";
+        QTest::newRow("lower-case aside stays") << "keep (this) aside"
+                                                << "Keep (this) aside";
+        QTest::newRow("aside with capital number") << "lead (Take B12) ready"
+                                                   << "Lead ready";
+        QTest::newRow("nested parentheses keep the outer") << "x (Note: a (b) c) y"
+                                                           << "X (Note: a (b) c) y";
+        QTest::newRow("space before punctuation") << "done (Voice) ."
+                                                  << "Done.";
+        QTest::newRow("unicode spaces") << "\u2003Mira [DSP]\u00a0:\u2003ok"
+                                        << "Ok";
+        QTest::newRow("line break stays inside trimming") << "\nnote [AB] x\n"
+                                                          << "\nnote x\n";
+        QTest::newRow("tab trimmed") << "\tkick [FX]\t"
+                                     << "Kick";
+        QTest::newRow("only a tag") << "Drum Kit [ABC]:"
+                                    << "";
+        QTest::newRow("accented first letter") << "\u00e9cho (Voice)"
+                                               << "\u00c9cho";
+        QTest::newRow("sharp s") << "\u00dfass (Voice)"
+                                 << "SSass";
+        QTest::newRow("digit first") << "2 bars (Voice)"
+                                     << "2 bars";
+        QTest::newRow("unicode digits in an aside") << "a (Take \u0663) b"
+                                                    << "A b";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void cleanLogLine() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(engine::cleanLogLine(text), expected);
+    }
+
+    // The compiled patterns are shared by every decoding thread.
+    void cleanLogLineFromManyThreads() {
+        QList<int> runs(64);
+        std::iota(runs.begin(), runs.end(), 0);
+        const QList<QString> results = QtConcurrent::blockingMapped(runs, [](int i) {
+            return engine::cleanLogLine(QStringLiteral("Drum Kit [ABC]: loaded %1").arg(i));
+        });
+        for (int i = 0; i < results.size(); ++i) {
+            QCOMPARE(results[i], QStringLiteral("Loaded %1").arg(i));
+        }
+    }
+
+    void pitchClassFromName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<int>>("expected");
+        const auto pc = [](int n) { return std::optional<int>(n); };
+        QTest::newRow("C") << "C" << pc(0);
+        QTest::newRow("c") << "c" << pc(0);
+        QTest::newRow("F#") << "F#" << pc(6);
+        QTest::newRow("F sharp sign") << "F\u266F" << pc(6);
+        QTest::newRow("Bb") << "Bb" << pc(10);
+        QTest::newRow("B flat sign") << "B\u266D" << pc(10);
+        QTest::newRow("Cb") << "Cb" << pc(11);
+        QTest::newRow("B#") << "B#" << pc(0);
+        QTest::newRow("Ebb") << "Ebb" << pc(2);
+        QTest::newRow("Abm") << "Abm" << pc(8);
+        QTest::newRow("BB") << "BB" << pc(11);
+        QTest::newRow("bb") << "bb" << pc(10);
+        QTest::newRow("A minor words") << "A minor" << pc(9);
+        QTest::newRow("many sharps") << "G########" << pc(3);
+        QTest::newRow("H") << "H" << std::optional<int>();
+        QTest::newRow("empty") << "" << std::optional<int>();
+        QTest::newRow("space first") << " C" << std::optional<int>();
+        QTest::newRow("letter with accent") << "C\u0308" << std::optional<int>();
+    }
+    void pitchClassFromName() {
+        QFETCH(QString, name);
+        QFETCH(std::optional<int>, expected);
+        QCOMPARE(engine::pitchClassFromName(name), expected);
+    }
+
+    void firstCharacters() {
+        QCOMPARE(engine::firstCharacters("abc", 5), QStringLiteral("abc"));
+        QCOMPARE(engine::firstCharacters("abcdef", 3), QStringLiteral("abc"));
+        // A flag is one character of four code units.
+        const QString flags = QStringLiteral("\U0001F1E9\U0001F1EA").repeated(3);
+        QCOMPARE(engine::firstCharacters(flags, 2), flags.left(8));
+        QCOMPARE(engine::firstCharacters(flags, 3), flags);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngineText)
+#include "tst_enginetext.moc"
