@@ -84,6 +84,22 @@ QObject* EngineClient::feature(const QString& name) const {
     return featureObjects_.value(name);
 }
 
+// ---- The engine link's side --------------------------------------------------------
+
+void EngineClient::connectionLost() {
+    setConnected(false);
+    prefsSentForConnect = false;
+    for (const auto& forget : features_.connectionLost) {
+        if (forget) {
+            forget();
+        }
+    }
+}
+
+bool EngineClient::engineAnnouncedShutdown() const {
+    return engineWire && engineWire->shuttingDown;
+}
+
 // ---- Toasts --------------------------------------------------------------------
 
 void EngineClient::toast(Toast toast, double seconds) {

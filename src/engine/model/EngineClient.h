@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/link/LinkHost.h"
 #include "engine/model/EnginePhase.h"
 #include "engine/model/EngineStatus.h"
 #include "engine/model/ExportUI.h"
@@ -11,6 +12,7 @@
 #include "engine/model/SongMapModel.h"
 #include "engine/model/TimeBase.h"
 #include "engine/model/ToastModel.h"
+#include "engine/wire/SongWire.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -52,8 +54,9 @@ public:
 // song and transport, keys, lanes, song map, knobs, pads, status, export,
 // toasts and window motion. Observed properties notify only when their
 // value really changes; the plain members below them never notify.
-// Everything runs on the main thread.
-class EngineClient : public QObject {
+// Everything runs on the main thread. The engine link drives the
+// connection through the LinkHost side.
+class EngineClient : public QObject, public LinkHost {
     Q_OBJECT
 
     // Connection and engine process
@@ -128,6 +131,17 @@ public:
     void setFeature(const QString& name, QObject* feature);
     Q_INVOKABLE QObject* feature(const QString& name) const;
 
+    // ---- The engine link's side ---------------------------------------------
+
+    // The socket failed: not connected, and what is kept per connection is
+    // forgotten (the preference push here, the features' own flags through
+    // FeatureLinks::connectionLost).
+    void connectionLost() override;
+    void noteEngineDeath() override { sawEngineDeath = true; }
+    bool engineAnnouncedShutdown() const override;
+    void applySnapshot(const Snapshot& snapshot) override { apply(snapshot); }
+    double clockAnchorTime() const override { return clock_.anchorTime; }
+
     // ---- The apply step -----------------------------------------------------
 
     // Applies one decoded, sanitised snapshot: the client's own state first,
@@ -173,8 +187,8 @@ public:
 
     // ---- Observed state ---------------------------------------------------------
 
-    const EnginePhase& phase() const { return phase_; }
-    bool connected() const { return connected_; }
+    EnginePhase phase() const override { return phase_; }
+    bool connected() const override { return connected_; }
     bool ready() const { return ready_; }
     bool stale() const { return stale_; }
     bool round1b() const { return round1b_; }
@@ -209,12 +223,12 @@ public:
 
     // Every assignment follows the setter rule: an equal value notifies
     // nobody (the loop request excepted: a pair always notifies).
-    void setPhase(const EnginePhase& phase);
+    void setPhase(const EnginePhase& phase) override;
     void setConnected(bool connected);
     void setReady(bool ready);
-    void setStale(bool stale);
+    void setStale(bool stale) override;
     void setRound1b(bool value);
-    void setEngineStopped(bool stopped);
+    void setEngineStopped(bool stopped) override;
     void setRunning(bool running);
     void setOptions(const QList<KeyOption>& options);
     void setArmed(std::optional<qint64> armed);
@@ -254,6 +268,7 @@ public:
     // ---- Plain state (read and written directly; never notifies) ---------------
 
     // Connection
+    std::optional<EngineWire> engineWire; // the engine block of the last snapshot
     bool prefsSentForConnect = false;
     bool sawFirstSnapshot = false;
     bool sawEngineDeath = false;

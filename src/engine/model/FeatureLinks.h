@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -50,6 +51,8 @@ struct FeatureLinks {
     std::function<std::optional<QList<double>>()> mapSectionEnergy;
     // The toast that announces a finished export with stems.
     std::function<Toast(const struct ExportUI&)> exportDoneToast;
+    // Flags a feature keeps per connection are cleared when the socket fails.
+    std::vector<std::function<void()>> connectionLost;
     // The ring-timing probe of the test hooks; sees every clock anchor.
     std::function<void(qint64 bar, std::optional<double> beatsToNextBar, bool playing, double tempo,
                        double now)>

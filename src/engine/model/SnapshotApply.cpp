@@ -4,6 +4,7 @@
 #include "engine/link/WavLength.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
+#include "engine/model/LibraryAttention.h"
 #include "engine/model/ReadableLogLine.h"
 #include "engine/model/SnapshotModels.h"
 #include "engine/wire/Snapshot.h"
@@ -101,7 +102,9 @@ void EngineClient::apply(const Snapshot& s) {
     runApplier(ApplierSlot::Recording, s, now);
     runApplier(ApplierSlot::Review, s, now);
 
-    // 5. Connected and live.
+    // 5. Connected and live. The engine block tells the link whether the
+    // engine is on its way out.
+    engineWire = s.engine;
     setConnected(true);
     runApplier(ApplierSlot::OutputCheck, s, now);
     if (!phase_.isLive()) {
@@ -113,6 +116,8 @@ void EngineClient::apply(const Snapshot& s) {
         const FeatureLinks::Library library =
             features_.library ? features_.library() : FeatureLinks::Library{};
         setReady(library.welcomeScanningOrReady || s.ready ||
+                 (s.library && libraryNeedsAttention(*s.library)) ||
+                 (s.library && libraryDriveMissing(*s.library)) ||
                  (library.hasOfflineFolders && library.nothingPlayable));
     }
 
@@ -271,9 +276,11 @@ void EngineClient::apply(const Snapshot& s) {
     }
 
     // 26-29. The remaining features, in order.
-    runApplier(ApplierSlot::RecoverOffer, s, now);
+    if (s.song) {
+        runApplier(ApplierSlot::RecoverOffer, s, now);
+    }
     runApplier(ApplierSlot::Summon, s, now);
-    if (!(features_.mockLibraryInstalled && features_.mockLibraryInstalled())) {
+    if (s.library && !(features_.mockLibraryInstalled && features_.mockLibraryInstalled())) {
         runApplier(ApplierSlot::Library, s, now);
     }
     runApplier(ApplierSlot::Atmos, s, now);

@@ -1,4 +1,5 @@
 #include "engine/model/EngineClient.h"
+#include "engine/model/LibraryAttention.h"
 #include "engine/wire/Snapshot.h"
 
 #include <QMetaMethod>
@@ -167,6 +168,14 @@ private slots:
             << QByteArray("{}") << false << true << true << true;
         QTest::newRow("offline folders, something to play")
             << QByteArray("{}") << false << true << false << false;
+        QTest::newRow("library first run")
+            << QByteArray(R"({"library": {"first_run": true}})") << false << false << false << true;
+        QTest::newRow("library drive missing")
+            << QByteArray(R"({"library": {"drive_message": "plug it in", "unmounted": ["/m"]}})")
+            << false << false << false << true;
+        QTest::newRow("library settled")
+            << QByteArray(R"({"library": {"n_roots": 1, "n_usable": 5}})") << false << false
+            << false << false;
     }
     void readyRule() {
         QFETCH(QByteArray, json);
@@ -494,12 +503,18 @@ private slots:
             f.client->registerApplier(slot,
                                       [&order, name](const Snapshot&, double) { order << name; });
         }
-        f.apply("{}");
+        f.apply(R"({"song": {}, "library": {}})");
         QCOMPARE(order, (QStringList{"recording", "review", "output", "lanes", "recover", "summon",
                                      "library", "atmos", "vocal", "song"}));
+        // The recover offer needs a song block, the library applier a library
+        // block and no library mock.
+        order.clear();
+        f.apply("{}");
+        QCOMPARE(order, (QStringList{"recording", "review", "output", "lanes", "summon", "atmos",
+                                     "vocal", "song"}));
         order.clear();
         f.client->features().mockLibraryInstalled = [] { return true; };
-        f.apply("{}");
+        f.apply(R"({"library": {}})");
         QVERIFY(!order.contains("library"));
     }
 
@@ -590,6 +605,62 @@ private slots:
         f.client->toast(t, 5);
         f.client->dismissToast(QVariant());
         QVERIFY(f.toastTitles().isEmpty());
+    }
+
+    void connectionLossForgetsPerConnectionState() {
+        Fixture f;
+        int forgotten = 0;
+        f.client->features().connectionLost.push_back([&forgotten] { ++forgotten; });
+        f.apply("{}");
+        f.client->prefsSentForConnect = true;
+        LinkHost& host = *f.client;
+        host.connectionLost();
+        QVERIFY(!f.client->connected());
+        QVERIFY(!f.client->prefsSentForConnect);
+        QCOMPARE(forgotten, 1);
+        QVERIFY(!host.engineAnnouncedShutdown());
+        f.apply(R"({"engine": {"shutting_down": true}})");
+        QVERIFY(host.engineAnnouncedShutdown());
+        f.apply("{}");
+        QVERIFY(!host.engineAnnouncedShutdown());
+        f.time->advance(2);
+        f.apply("{}");
+        QCOMPARE(host.clockAnchorTime(), 1002.0);
+        host.noteEngineDeath();
+        QVERIFY(f.client->sawEngineDeath);
+    }
+
+    void libraryAttention_data() {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<int>("roots");
+        QTest::addColumn<int>("usable");
+        QTest::addColumn<bool>("scanning");
+        QTest::addColumn<bool>("attention");
+        QTest::newRow("settled") << false << 2 << 10 << false << false;
+        QTest::newRow("first run") << true << 0 << 0 << false << true;
+        QTest::newRow("folders without usable files") << false << 2 << 0 << false << true;
+        QTest::newRow("no folders yet") << false << 0 << 0 << false << false;
+        QTest::newRow("scan running") << false << 2 << 10 << true << true;
+    }
+    void libraryAttention() {
+        QFETCH(bool, firstRun);
+        QFETCH(int, roots);
+        QFETCH(int, usable);
+        QFETCH(bool, scanning);
+        QFETCH(bool, attention);
+        LibraryWire library;
+        library.firstRun = firstRun;
+        library.nRoots = roots;
+        library.nUsable = usable;
+        if (scanning) {
+            library.job = LibJob{};
+        }
+        QCOMPARE(libraryNeedsAttention(library), attention);
+        QVERIFY(!libraryDriveMissing(library));
+        library.driveMessage = QStringLiteral("plug in the drive");
+        QVERIFY(!libraryDriveMissing(library));
+        library.unmounted = QStringList{QStringLiteral("/media/x")};
+        QVERIFY(libraryDriveMissing(library));
     }
 
     void mockExportIsNotOverwritten() {
