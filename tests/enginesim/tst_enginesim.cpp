@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <QtTest>
@@ -216,6 +215,8 @@ private slots:
     void songEndsAtItsLastBar();
     void loopHoldsThePlayhead_data();
     void loopHoldsThePlayhead();
+    void scriptEnds_data();
+    void scriptEnds();
     void silentWavHeader();
 
 private:
@@ -941,6 +942,28 @@ void TestEngineSim::loopHoldsThePlayhead() {
     song.act(QStringLiteral("loop"), QJsonObject{{QStringLiteral("bars"), QJsonValue::Null}});
     QVERIFY(
         !song.snapshot().value(QStringLiteral("map")).toObject().contains(QStringLiteral("loop")));
+}
+
+void TestEngineSim::scriptEnds_data() {
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QByteArray>("sent"); // messages 0-5 of one connection; '-' for none
+
+    QTest::newRow("repeat the last")
+        << static_cast<int>(ScriptEnd::RepeatLast) << QByteArray("abcccc");
+    QTest::newRow("stop") << static_cast<int>(ScriptEnd::Stop) << QByteArray("abc---");
+    QTest::newRow("loop") << static_cast<int>(ScriptEnd::Loop) << QByteArray("abcabc");
+}
+
+void TestEngineSim::scriptEnds() {
+    QFETCH(int, end);
+    QFETCH(QByteArray, sent);
+    const Script script({"a", "b", "c"}, static_cast<ScriptEnd>(end));
+    QByteArray actual;
+    for (int i = 0; i < sent.size(); ++i) {
+        actual += script.messageAt(i).value_or("-");
+    }
+    QCOMPARE(actual, sent);
+    QCOMPARE(Script({}, static_cast<ScriptEnd>(end)).messageAt(0), std::nullopt);
 }
 
 void TestEngineSim::silentWavHeader() {
