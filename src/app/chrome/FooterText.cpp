@@ -1,0 +1,82 @@
+#include "app/chrome/FooterText.h"
+
+#include "app/theme/Colors.h"
+
+namespace app {
+
+FooterStatus footerStatus(const FooterStatusInput& input) {
+    const QColor plain = whiteOpacity(whites::white60);
+    const QColor byRunning = color24(input.running ? rgb::aqua : rgb::cyan);
+    if (!input.connected) {
+        return {QStringLiteral("reconnecting…"), color24(rgb::pink), color24(rgb::pink, 0.95)};
+    }
+    if (input.stale) {
+        return {QStringLiteral("the sound engine is not responding"), color24(rgb::pink),
+                color24(rgb::pink, 0.95)};
+    }
+    if (input.reviewActive && input.songComplete) {
+        return {QStringLiteral("listening to the finished song"), byRunning, plain};
+    }
+    if (input.reviewActive) {
+        return {QStringLiteral("listening · nothing is recorded"), byRunning, plain};
+    }
+    if (input.songComplete) {
+        return {QStringLiteral("song complete"), byRunning, plain};
+    }
+    if (input.transport == QLatin1String("paused")) {
+        return {QStringLiteral("paused"), byRunning, plain};
+    }
+    if (input.running) {
+        return {QStringLiteral("playing"), color24(rgb::aqua), plain};
+    }
+    return {QStringLiteral("ready"), color24(rgb::cyan), plain};
+}
+
+QString footerKeyText(const QString& key, bool minor) {
+    return minor ? key + QLatin1Char('m') : key;
+}
+
+QString footerSectionText(const QString& section, qint64 start, qint64 bars) {
+    return section + QStringLiteral(" · bars ") + QString::number(start + 1) + QChar(0x2013) +
+           QString::number(start + bars);
+}
+
+QString footerDropoutsText(qint64 underruns) {
+    return QStringLiteral("dropouts ") + QString::number(underruns);
+}
+
+QColor footerDropoutsColor(qint64 underruns) {
+    return underruns < 1 ? whiteOpacity(whites::white60) : color24(rgb::pink, 0.95);
+}
+
+QString footerLatencyText(double latencyMs) {
+    // QString::asprintf formats like C's printf in the C locale.
+    return QString::asprintf("latency %.1f ms", latencyMs);
+}
+
+QString footerDriveTooltip(const QString& message) {
+    return message +
+           QStringLiteral(". The keys light by themselves when the drive is back (checked every "
+                          "few seconds).");
+}
+
+FooterEngineNote footerEngineNote(bool mockRec, bool newFields, bool round1b, bool round2) {
+    if (mockRec) {
+        return FooterEngineNote::MockRec;
+    }
+    if (newFields && round1b && round2) {
+        return FooterEngineNote::None;
+    }
+    return FooterEngineNote::NeedsNewer;
+}
+
+bool masterMeterLive(bool round2b, bool mockRec) {
+    return round2b || mockRec;
+}
+
+QString masterMeterTooltip(bool live) {
+    return live ? QStringLiteral("Master output, post-fader peak")
+                : QStringLiteral("Master meter: needs a newer sound engine");
+}
+
+} // namespace app
