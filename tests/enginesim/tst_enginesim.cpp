@@ -40,8 +40,10 @@ quint16 freePort() {
 // One engine process with its own home and data folders.
 class Engine {
 public:
+    // With the fallback on (the default) a port taken meanwhile by another test does not
+    // matter: the engine takes another one and names it in the port file.
     explicit Engine(QStringList arguments = {}, int port = freePort(),
-                    const QString& fallback = QStringLiteral("0"))
+                    const QString& fallback = QStringLiteral("1"))
         : port_(port) {
         const QString runSh = qEnvironmentVariable("VELMORIN_ENGINESIM_RUN_SH");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -68,7 +70,13 @@ public:
     }
 
     QProcess& process() { return process_; }
-    int port() const { return port_; }
+    // The port asked for, until the port file names the one taken.
+    int port() const {
+        const int taken = portFromFile();
+        return taken != 0 ? taken : port_;
+    }
+    int requestedPort() const { return port_; }
+    bool up() const { return portFromFile() != 0; }
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString supportFile(const QString& name) const {
         return dir_.filePath(QStringLiteral("data/Velmorin/") + name);
@@ -229,12 +237,12 @@ void TestEngineSim::initTestCase() {
     // One engine answers the table of actions; its rows share the song.
     shared_ = std::make_unique<Engine>(
         QStringList{QStringLiteral("--request-log"), QStringLiteral("{dir}/requests.log")});
-    QTRY_COMPARE_WITH_TIMEOUT(shared_->portFromFile(), shared_->port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(shared_->up(), kStartMs);
 }
 
 void TestEngineSim::probePageAndPortFile() {
-    Engine engine;
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    Engine engine({}, freePort(), QStringLiteral("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.requestedPort(), kStartMs);
     const HttpAnswer probe = http("GET", engine.port(), QStringLiteral("/"));
     QCOMPARE(probe.status, 200);
     QVERIFY(probe.body.left(4096).contains("Velmorin"));
@@ -301,7 +309,7 @@ void TestEngineSim::actionsAreAnsweredAndLogged() {
 
 void TestEngineSim::exportWritesAWav() {
     Engine engine({QStringLiteral("--out-dir"), QStringLiteral("{dir}/out")});
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
 
     const QJsonObject mix = object(act(engine.port(), QStringLiteral("export"), "null").body);
     QCOMPARE(mix.value(QStringLiteral("ok")), QJsonValue(true));
@@ -346,7 +354,7 @@ void TestEngineSim::exportWritesAWav() {
 void TestEngineSim::webSocketStreamsSnapshots() {
     Engine engine({QStringLiteral("--interval-ms"), QStringLiteral("50"),
                    QStringLiteral("--request-log"), QStringLiteral("{dir}/requests.log")});
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     Listener listener(engine.port());
     QTRY_VERIFY_WITH_TIMEOUT(listener.messages.size() >= 6, 5000);
     QCOMPARE(requestLogLine(engine.path(QStringLiteral("requests.log")), "GET /ws"),
@@ -384,7 +392,7 @@ void TestEngineSim::webSocketStreamsSnapshots() {
 
 void TestEngineSim::sigtermEndsWithStatusZero() {
     Engine engine;
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     Listener listener(engine.port());
     QTRY_VERIFY_WITH_TIMEOUT(!listener.messages.isEmpty(), 5000);
 
@@ -412,7 +420,7 @@ void TestEngineSim::shutdownActionAnswersThenExits() {
         arguments << QStringLiteral("--script") << file.fileName();
     }
     Engine engine(arguments);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     Listener listener(engine.port());
     QTRY_VERIFY_WITH_TIMEOUT(!listener.messages.isEmpty(), 5000);
 
@@ -490,7 +498,7 @@ void TestEngineSim::scriptIsStreamedVerbatim() {
         arguments << QStringLiteral("--binary");
     }
     Engine engine(arguments);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     Listener listener(engine.port());
     QTRY_COMPARE_WITH_TIMEOUT(listener.messages.size(), lines.size(), 5000);
     QTest::qWait(200); // bounded: nothing more may follow the last line
@@ -501,7 +509,7 @@ void TestEngineSim::scriptIsStreamedVerbatim() {
 void TestEngineSim::closeAfterClosesTheSocket() {
     Engine engine({QStringLiteral("--close-after"), QStringLiteral("2"),
                    QStringLiteral("--interval-ms"), QStringLiteral("20")});
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     for (int connection = 0; connection < 2; ++connection) {
         Listener listener(engine.port());
         QTRY_VERIFY_WITH_TIMEOUT(listener.closed, 5000);
@@ -513,7 +521,7 @@ void TestEngineSim::closeAfterClosesTheSocket() {
 void TestEngineSim::stallAfterStopsAnswering() {
     Engine engine({QStringLiteral("--stall-after"), QStringLiteral("1"),
                    QStringLiteral("--interval-ms"), QStringLiteral("20")});
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     QCOMPARE(http("GET", engine.port(), QStringLiteral("/")).status, 200);
     Listener listener(engine.port());
     QTRY_COMPARE_WITH_TIMEOUT(listener.messages.size(), 1, 5000);
@@ -575,7 +583,7 @@ void TestEngineSim::answersShapedByFlags() {
     QFETCH(QByteArray, text);
 
     Engine engine(arguments);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     const HttpAnswer answer = http(method, engine.port(), path, body);
     QCOMPARE(answer.status, status);
     QVERIFY2(answer.body.contains(text), answer.body.constData());
@@ -584,7 +592,7 @@ void TestEngineSim::answersShapedByFlags() {
 void TestEngineSim::readyAfterADelay() {
     Engine engine({QStringLiteral("--ready-after-ms"), QStringLiteral("400"),
                    QStringLiteral("--interval-ms"), QStringLiteral("50")});
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     Listener listener(engine.port());
     QTRY_VERIFY_WITH_TIMEOUT(!listener.messages.isEmpty(), 5000);
     QCOMPARE(object(listener.messages.front()).value(QStringLiteral("ready")), QJsonValue(false));
@@ -603,7 +611,7 @@ void TestEngineSim::failStartWritesTheReason() {
 
 void TestEngineSim::stoppedSongTakesPressesAtOnce() {
     Engine engine({QStringLiteral("--stopped"), QStringLiteral("--bpm"), QStringLiteral("120")});
-    QTRY_COMPARE_WITH_TIMEOUT(engine.portFromFile(), engine.port(), kStartMs);
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     const auto snapshot = [&engine] {
         return object(http("GET", engine.port(), QStringLiteral("/snapshot")).body);
     };
