@@ -1,20 +1,44 @@
-#include "app/help/HelpWindow.h"
+#include "app/shell/AppShell.h"
+#include "engine/model/EngineClient.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 
 int main(int argc, char* argv[]) {
-    app::prepareHelpWindow(); // the help scheme and the web engine, before the application
-    QGuiApplication app(argc, argv);
+    // ---- Before the application object exists (URL schemes and the like) ----
+
+    // ---------------------------------------------------------------------------
+
+    QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("quillfen"));
     QGuiApplication::setApplicationName(QStringLiteral("Velmorin"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmorin"));
+    QGuiApplication::setApplicationVersion(app::appShortVersion());
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    // The snapshot fuzzing self-test takes over here when the command line
+    // asks for it (it ends the process); the application's own client has not
+    // been made yet.
+
+    app::AppShell shell;
+    // The one engine client, made the first time the window's content reads it.
+    shell.setClientFactory(
+        [](QObject* parent) -> QObject* { return new engine::EngineClient({}, parent); });
+    shell.setWindowVisibility([](QObject* client, bool visible) {
+        if (auto* c = qobject_cast<engine::EngineClient*>(client)) {
+            c->setWindowVisible(visible);
+        }
+    });
 
     QQmlApplicationEngine engine;
+    // Our module lives under qrc:/qt/qml, which this Qt does not search by itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/qml/Main.qml")));
     return QGuiApplication::exec();

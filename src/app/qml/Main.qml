@@ -1,16 +1,58 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
+import Velmorin
 
-Window {
-    width: 1440
-    height: 900
-    visible: true
-    color: "#07080C"
+// The one main window: menus, the root view, and the About and quit dialogs.
+ApplicationWindow {
+    id: window
+
+    readonly property int menuBarHeight: menuBar.height
+
     title: "Velmorin"
+    visible: true
+    width: 1440
+    height: 900 + menuBarHeight
+    minimumWidth: 1180
+    minimumHeight: 740 + menuBarHeight
+    color: "#0A0B0F"
+    palette.window: "#0A0B0F"
+    palette.windowText: "#E8ECF4"
+    palette.base: "#15171E"
+    palette.text: "#E8ECF4"
+    palette.button: "#1A1E44"
+    palette.buttonText: "#E8ECF4"
+    palette.highlight: "#4FE3FF"
+    palette.highlightedText: "#07081A"
+    palette.light: "#2A2E5A"
+    palette.mid: "#15171E"
+    palette.dark: "#0A0B0F"
+    palette.shadow: "#000000"
+    palette.toolTipBase: "#15171E"
+    palette.toolTipText: "#E8ECF4"
+    Component.onCompleted: AppShell.rootViewShown(window)
+    onClosing: close => {
+        // The close button runs the same questions as Quit.
+        if (!AppShell.quit.quitConfirmed) {
+            close.accepted = false;
+            AppShell.quit.requestQuit();
+        }
+    }
 
-    Text {
-        anchors.centerIn: parent
-        color: "#E8ECF4"
-        text: "Velmorin"
+    menuBar: ShellMenuBar {
+        onAboutRequested: about.open()
+    }
+
+    RootView {
+        objectName: "rootView"
+        anchors.fill: parent
+        client: AppShell.client
+    }
+
+    AboutDialog {
+        id: about
+    }
+
+    QuitDialog {
     }
 }

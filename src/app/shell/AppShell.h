@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/shell/QuitGuard.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace app {
+
+class WindowMotionWatcher;
+
+// The main window's identity (its objectName), set when it is configured.
+inline constexpr auto mainWindowIdentifier = "velmorin.configured";
+
+// The short version and the build of this copy, "1.0" and "0" unless the
+// build names them.
+QString appShortVersion();
+QString appBuildVersion();
+
+// True unless VELMORIN_NO_LOOP is present in the environment (any value,
+// the empty one included).
+bool loopVideoWanted();
+
+// The application seen from the views: the one engine client (made the first
+// time a view reads it), the root view's appear action, the window's set-up,
+// the quit question and the About texts. One per process; QML reaches it as
+// the singleton AppShell.
+class AppShell : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QObject* client READ client CONSTANT)
+    Q_PROPERTY(app::QuitGuard* quit READ quit CONSTANT)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QUrl loopVideo READ loopVideo CONSTANT)
+
+public:
+    using ClientFactory = std::function<QObject*(QObject* parent)>;
+    using ClientStarter = std::function<void(QObject* client)>;
+    using WindowVisibility = std::function<void(QObject* client, bool visible)>;
+
+    explicit AppShell(QObject* parent = nullptr);
+    ~AppShell() override;
+
+    // The process's shell, when one was made.
+    static AppShell* instance();
+    static AppShell* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+
+    // Composition, before the window loads: how the client is made and
+    // started, and who hears of the main window's visibility.
+    void setClientFactory(ClientFactory factory) { factory_ = std::move(factory); }
+    void setClientStarter(ClientStarter starter) { starter_ = std::move(starter); }
+    void setWindowVisibility(WindowVisibility visibility) { visibility_ = std::move(visibility); }
+
+    QObject* client();
+    QuitGuard* quit() const { return quit_; }
+    QString versionText() const;
+    // The looping background video, or an empty URL when it is switched off
+    // or missing.
+    QUrl loopVideo() const;
+
+    // The root view appeared in its window: start the client, install the
+    // keyboard monitor and configure the window, each only once.
+    Q_INVOKABLE void rootViewShown(QQuickWindow* window);
+
+    // Restores the remembered frame, else a 1440 × 900 content area (under
+    // the menu bar) centred; a remembered frame narrower than 1200 is
+    // replaced by the default.
+    static void placeWindow(QWindow* window, const QRect& remembered, int menuBarHeight);
+
+    QQuickWindow* mainWindow() const { return window_; }
+
+signals:
+    void preferencesRequested();
+
+public slots:
+    // Edit ▸ Preferences…: the preferences window listens for this.
+    void showPreferences() { emit preferencesRequested(); }
+
+private:
+    void configureWindow(QQuickWindow* window);
+    void saveGeometry();
+
+    ClientFactory factory_;
+    ClientStarter starter_;
+    WindowVisibility visibility_;
+    QPointer<QObject> client_;
+    bool clientMade_ = false;
+    bool started_ = false;
+    QuitGuard* quit_;
+    QPointer<QQuickWindow> window_;
+    WindowMotionWatcher* motion_ = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,82 @@
+import QtQuick
+import QtMultimedia
+import Velmorin
+
+// The looping, muted background video behind the warming view: the nebula
+// still at 0.55 from the start, the video fading in over it to 0.85 once its
+// first frame is ready. No video when AppShell.loopVideo is empty
+// (VELMORIN_NO_LOOP, or the file is missing); playback pauses while `motion`
+// is off and stops when the view goes away.
+Rectangle {
+    id: root
+
+    property bool motion: true
+    property url source: AppShell.loopVideo
+
+    color: Theme.ink
+
+    Image {
+        anchors.fill: parent
+        source: Theme.nebulaImage
+        fillMode: Image.PreserveAspectCrop
+        opacity: 0.55
+        asynchronous: true
+        visible: status === Image.Ready
+    }
+
+    VideoOutput {
+        id: video
+
+        property bool shown: false
+
+        anchors.fill: parent
+        fillMode: VideoOutput.PreserveAspectCrop
+        opacity: shown ? 0.85 : 0
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 1200
+            }
+        }
+    }
+
+    Connections {
+        function onVideoFrameChanged() {
+            video.shown = true;
+        }
+
+        target: video.videoSink
+        enabled: !video.shown
+    }
+
+    Loader {
+        id: player
+
+        // The player exists only while there is a video to play.
+        active: root.source.toString() !== ""
+        sourceComponent: MediaPlayer {
+            objectName: "nebulaLoopPlayer"
+            source: root.source
+            loops: MediaPlayer.Infinite
+            videoOutput: video
+            Component.onCompleted: {
+                if (root.motion)
+                    play();
+            }
+            Component.onDestruction: stop()
+        }
+    }
+
+    Connections {
+        function onMotionChanged() {
+            if (!player.item)
+                return;
+            if (root.motion)
+                player.item.play();
+            else
+                player.item.pause();
+        }
+
+        target: root
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace app {
+
+// Why quitting now would lose something: a take being counted in, recorded or
+// finished ("counting", "recording", "finishing"), else an export rendering.
+std::optional<QString> quitWarning(const QString& recState, bool exportRendering);
+
+// Close and Quit go through here: when a take or an export would be lost,
+// the question "Quit Velmorin now?" is asked first (the view shows it and
+// answers); then the unsaved-changes step, when one is installed; then the
+// application quits without asking again.
+class QuitGuard : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool quitConfirmed READ quitConfirmed NOTIFY quitConfirmedChanged)
+
+public:
+    // The unsaved-changes step of the song files: it asks what it must and
+    // calls `proceed` with true to go on quitting or false to stay.
+    using UnsavedChangesStep = std::function<void(std::function<void(bool proceed)>)>;
+
+    explicit QuitGuard(QObject* parent = nullptr);
+
+    // Where the warning's facts come from (the engine client).
+    void setClient(QObject* client) { client_ = client; }
+    void setUnsavedChangesStep(UnsavedChangesStep step) { unsavedChanges_ = std::move(step); }
+    // What quitting does once confirmed (the application's quit by default).
+    void setTerminate(std::function<void()> terminate) { terminate_ = std::move(terminate); }
+
+    bool quitConfirmed() const { return quitConfirmed_; }
+    bool questionOpen() const { return questionOpen_; }
+
+    // The warning for the client's state now.
+    std::optional<QString> currentWarning() const;
+
+    // The close button, Close and Quit.
+    Q_INVOKABLE void requestQuit();
+    // The answer to the question: "Quit Anyway" (true) or "Keep Going".
+    Q_INVOKABLE void answer(bool quitAnyway);
+
+signals:
+    // Ask "Quit Velmorin now?" with this warning; answer() with the choice.
+    void question(const QString& warning);
+    void quitConfirmedChanged();
+
+private:
+    void afterWarning();
+    void finish();
+
+    QPointer<QObject> client_;
+    UnsavedChangesStep unsavedChanges_;
+    std::function<void()> terminate_;
+    bool quitConfirmed_ = false;
+    bool questionOpen_ = false;
+};
+
+} // namespace app

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Velmorin
+
+// RELAUNCH: a glass capsule with a cyan rim and glow.
+Item {
+    id: root
+
+    signal clicked
+
+    implicitWidth: label.implicitWidth + 32
+    implicitHeight: 30
+    Accessible.role: Accessible.Button
+    Accessible.name: "RELAUNCH"
+    Accessible.onPressAction: root.clicked()
+
+    RectangularGlow {
+        anchors.fill: glass
+        glowRadius: 9
+        spread: 0
+        cornerRadius: height / 2 + glowRadius
+        color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
+    }
+
+    GlassShape {
+        id: glass
+
+        anchors.fill: parent
+        radius: height / 2
+        tint: "white"
+        tintAmount: 0
+        edge: Theme.cyan
+        edgeAmount: 0.6
+        shadow: false
+        bodyOpacity: 0.7
+    }
+
+    Row {
+        id: label
+
+        anchors.centerIn: parent
+        spacing: 7
+        opacity: 0.9
+
+        Image {
+            anchors.verticalCenter: parent.verticalCenter
+            source: "qrc:/qt/qml/Velmorin/theme/icons/arrow-clockwise.svg"
+            sourceSize: Qt.size(11, 11)
+            width: 11
+            height: 11
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "RELAUNCH"
+            color: "white"
+            font: Theme.trackedFont(false, false, false, 11.5, Theme.Regular, 2.4)
+        }
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+
+    ToolTip.visible: area.containsMouse
+    ToolTip.delay: 700
+    ToolTip.text: "Start the sound engine again"
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import Velmorin
+
+// The main window's content. The backdrop always; the warming view until the
+// client is both connected and ready, then the surface (0.6 s cross-fade);
+// over the surface, while the engine is live, the SUMMON overlay and above
+// it the Library overlay. `motion` is handed to every animating view.
+Item {
+    id: root
+
+    property QtObject client: null
+
+    readonly property bool live: client !== null && client.connected && client.ready
+    readonly property bool motion: client !== null ? client.motion : true
+    readonly property QtObject summon: client !== null ? client.feature("summon") : null
+    readonly property QtObject library: client !== null ? client.feature("library") : null
+    readonly property bool summonShown: live && summon !== null && summon.open === true
+    readonly property bool libraryShown: live && library !== null && library.open === true
+
+    Backdrop {
+        anchors.fill: parent
+        motion: root.motion
+    }
+
+    Loader {
+        id: surface
+
+        objectName: "surfaceLayer"
+        anchors.fill: parent
+        opacity: root.live ? 1 : 0
+        visible: opacity > 0
+        active: root.live || opacity > 0
+        sourceComponent: Surface {
+            client: root.client
+            motion: root.motion
+        }
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 600
+                easing.type: Easing.InOutQuad
+            }
+        }
+    }
+
+    Loader {
+        id: warming
+
+        objectName: "warmingLayer"
+        anchors.fill: parent
+        opacity: root.live ? 0 : 1
+        visible: opacity > 0
+        active: !root.live || opacity > 0
+        sourceComponent: WarmingView {
+            client: root.client
+            motion: root.motion
+        }
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 600
+                easing.type: Easing.InOutQuad
+            }
+        }
+    }
+
+    // SUMMON: its dim (z 4) and its panel layer (z 5), shown while open and
+    // live. Filled by the SUMMON panel.
+    Item {
+        id: summonDimSlot
+
+        objectName: "summonDimSlot"
+        anchors.fill: parent
+        z: 4
+        visible: root.summonShown
+    }
+
+    Item {
+        id: summonLayerSlot
+
+        objectName: "summonLayerSlot"
+        anchors.fill: parent
+        z: 5
+        visible: root.summonShown
+    }
+
+    // Library: its dim (z 6) and its panel layer (z 7), above SUMMON.
+    Item {
+        id: libraryDimSlot
+
+        objectName: "libraryDimSlot"
+        anchors.fill: parent
+        z: 6
+        visible: root.libraryShown
+    }
+
+    Item {
+        id: libraryLayerSlot
+
+        objectName: "libraryLayerSlot"
+        anchors.fill: parent
+        z: 7
+        visible: root.libraryShown
+    }
+}

@@ -1,0 +1,230 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmorin
+
+// The live instrument: one column of top bar, overview strip, song map, key
+// row, lane row (lanes, transport, knobs over pads) and footer; the recover
+// card and the toasts float over its top edge; the input and export popover
+// layers lie over everything. Each slot below is filled by the view of its
+// subsystem; the slot sizes are the surface's.
+Item {
+    id: root
+
+    property QtObject client: null
+    property bool motion: true
+
+    readonly property bool compact: SurfaceLayout.compactTopBar(width)
+    readonly property int laneCount: client !== null && client.lanes ? client.lanes.count : 0
+    readonly property real extraLaneHeight: SurfaceLayout.extraLaneHeight(height, laneCount)
+    readonly property real laneRowWidth: width - 60
+    readonly property real knobColumnWidth: SurfaceLayout.knobColumnWidth(laneRowWidth)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // 1. Top bar, 44 high; compact below 1320 pt.
+        Item {
+            id: topBarSlot
+
+            objectName: "topBarSlot"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 44
+            Layout.minimumHeight: 44
+        }
+
+        // 2. Overview strip, 38 high.
+        Item {
+            id: overviewSlot
+
+            objectName: "overviewSlot"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 38
+            Layout.minimumHeight: 38
+        }
+
+        // 3. Song map: at least 170 high, takes what is left.
+        Item {
+            id: songMapSlot
+
+            objectName: "songMapSlot"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 170
+        }
+
+        Rectangle {
+            objectName: "mapDivider"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            Layout.minimumHeight: 1
+            color: Theme.white07
+        }
+
+        // 5. Key row: 30 left and right, 14 above, 16 below; its height is
+        // the key row's own.
+        Item {
+            objectName: "keyRowBand"
+            Layout.fillWidth: true
+            Layout.preferredHeight: keyRowSlot.implicitHeight + 30
+            Layout.minimumHeight: keyRowSlot.implicitHeight + 30
+
+            Item {
+                id: keyRowSlot
+
+                objectName: "keyRowSlot"
+                x: 30
+                y: 14
+                width: parent.width - 60
+                implicitHeight: childrenRect.height
+                height: implicitHeight
+            }
+        }
+
+        Rectangle {
+            objectName: "keyRowDivider"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            Layout.minimumHeight: 1
+            color: Theme.white07
+        }
+
+        // 7. Lane row: 262 + E high, 16 above, 30 left and right.
+        Item {
+            objectName: "laneRowBand"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 16 + laneRow.height
+            Layout.minimumHeight: 16 + laneRow.height
+
+            Item {
+                id: laneRow
+
+                objectName: "laneRow"
+                x: 30
+                y: 16
+                width: root.laneRowWidth
+                height: 262 + root.extraLaneHeight
+
+                Behavior on height  {
+                    NumberAnimation {
+                        duration: 250
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+
+                // Lanes: what the transport and the knob column leave, 12
+                // above.
+                Item {
+                    id: lanesSlot
+
+                    objectName: "lanesSlot"
+                    x: 0
+                    y: 12
+                    width: laneRow.width - 26 - transportSlot.width - 26 - knobColumn.width
+                    height: laneRow.height - 12
+                }
+
+                Item {
+                    id: transportSlot
+
+                    objectName: "transportSlot"
+                    x: lanesSlot.width + 26
+                    width: 370
+                    height: laneRow.height
+                }
+
+                // Knobs over pads, 14 apart; the pads 6 in from each side.
+                Column {
+                    id: knobColumn
+
+                    objectName: "knobColumn"
+                    x: transportSlot.x + transportSlot.width + 26
+                    width: root.knobColumnWidth
+                    spacing: 14
+
+                    Item {
+                        id: knobsSlot
+
+                        objectName: "knobsSlot"
+                        width: knobColumn.width
+                        implicitHeight: childrenRect.height
+                        height: implicitHeight
+                    }
+
+                    Item {
+                        id: padsSlot
+
+                        objectName: "padsSlot"
+                        x: 6
+                        width: knobColumn.width - 12
+                        implicitHeight: childrenRect.height
+                        height: implicitHeight
+                    }
+                }
+            }
+        }
+
+        // 8. Footer: 14 left and right, 38 high.
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 38
+            Layout.minimumHeight: 38
+
+            Item {
+                id: footerSlot
+
+                objectName: "footerSlot"
+                x: 14
+                width: parent.width - 28
+                height: 38
+            }
+        }
+    }
+
+    // Over the top edge: the recover card, then the toasts, 8 apart, 50
+    // below the window's top.
+    Column {
+        id: noticeColumn
+
+        objectName: "noticeColumn"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 50
+        spacing: 8
+
+        Item {
+            id: recoverCardSlot
+
+            objectName: "recoverCardSlot"
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+            width: implicitWidth
+            height: implicitHeight
+        }
+
+        Item {
+            id: toastSlot
+
+            objectName: "toastSlot"
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+            width: implicitWidth
+            height: implicitHeight
+        }
+    }
+
+    // The audio-input popover and the export menu, placed by their layers
+    // under the anchors the lanes view and the transport publish.
+    Item {
+        id: inputPopoverSlot
+
+        objectName: "inputPopoverSlot"
+        anchors.fill: parent
+    }
+
+    Item {
+        id: exportMenuSlot
+
+        objectName: "exportMenuSlot"
+        anchors.fill: parent
+    }
+}

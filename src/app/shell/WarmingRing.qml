@@ -1,0 +1,67 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmorin
+
+// Eight glowing capsules like the spokes of a wheel, a wave of light running
+// round them clockwise, the word mark in the middle. Still and dim when the
+// engine failed; paused while `running` is off.
+Item {
+    id: root
+
+    property bool failed: false
+    property bool running: true
+    property real t: Date.now() / 1000
+
+    implicitWidth: 110
+    implicitHeight: 110
+
+    Timer {
+        interval: 33
+        repeat: true
+        running: root.running && !root.failed && root.visible
+        onTriggered: root.t = Date.now() / 1000
+    }
+
+    Repeater {
+        model: 8
+
+        Item {
+            id: spoke
+
+            required property int index
+            readonly property real e: root.failed ? 0.12 : 0.5 + 0.5 * Math.sin(2.2 * root.t - 0.75 * index)
+            readonly property real f: Math.min(1, Math.max(0, index / 7))
+            readonly property color tone: Qt.rgba((79 + 60 * f) / 255, (227 - 119 * f) / 255, 1, 1)
+
+            anchors.fill: parent
+            rotation: index * 45
+
+            RectangularGlow {
+                anchors.fill: capsule
+                glowRadius: 6
+                spread: 0
+                cornerRadius: capsule.radius + glowRadius
+                color: Qt.rgba(spoke.tone.r, spoke.tone.g, spoke.tone.b, 0.6 * spoke.e)
+            }
+
+            Rectangle {
+                id: capsule
+
+                width: 4
+                height: 18
+                radius: 2
+                x: (root.width - width) / 2
+                y: root.height / 2 - 34 - height / 2
+                color: Qt.rgba(spoke.tone.r, spoke.tone.g, spoke.tone.b, 0.25 + 0.75 * spoke.e)
+                antialiasing: true
+            }
+        }
+    }
+
+    Wordmark {
+        anchors.centerIn: parent
+        size: 10.5
+        weight: Theme.Regular
+        markOpacity: 0.8
+    }
+}

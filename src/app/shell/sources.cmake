@@ -1,0 +1,28 @@
+# Shell: entry, window, menus, quit guard, keyboard monitor, root view,
+# surface, backdrop and warming view.
+list(APPEND VELMORIN_APP_SOURCES
+    shell/AppShell.cpp shell/AppShell.h
+    shell/ClientAccess.cpp shell/ClientAccess.h
+    shell/ClientKeyboardTarget.cpp shell/ClientKeyboardTarget.h
+    shell/KeyRules.cpp shell/KeyRules.h
+    shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h
+    shell/KeyboardTarget.h
+    shell/QuitGuard.cpp shell/QuitGuard.h
+    shell/SurfaceLayout.cpp shell/SurfaceLayout.h
+    shell/WarmingModel.cpp shell/WarmingModel.h
+    shell/WindowMotionWatcher.cpp shell/WindowMotionWatcher.h
+)
+list(APPEND VELMORIN_APP_QML
+    shell/AboutDialog.qml
+    shell/Backdrop.qml
+    shell/NebulaLoop.qml
+    shell/QuitDialog.qml
+    shell/RelaunchButton.qml
+    shell/RootView.qml
+    shell/ShellMenuBar.qml
+    shell/Surface.qml
+    shell/WarmingRing.qml
+    shell/WarmingView.qml
+)
+# The QML type registration includes headers by their bare file names.
+include_directories(${CMAKE_CURRENT_LIST_DIR})

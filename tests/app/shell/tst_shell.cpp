@@ -1,0 +1,189 @@
+// Warming texts, surface geometry, the quit guard and the client access.
+#include "app/shell/ClientAccess.h"
+#include "app/shell/QuitGuard.h"
+#include "app/shell/SurfaceLayout.h"
+#include "app/shell/WarmingModel.h"
+#include "engine/model/EnginePhase.h"
+#include "engine/model/ExportUI.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using engine::EnginePhase;
+
+// A client with only what the quit guard reads.
+class QuitClient : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* rec READ rec CONSTANT)
+    Q_PROPERTY(engine::ExportUI exportState MEMBER exportState)
+
+public:
+    QuitClient() { rec_.setProperty("state", QStringLiteral("idle")); }
+    QObject* rec() { return &rec_; }
+    engine::ExportUI exportState;
+
+private:
+    QObject rec_;
+};
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void warmingTexts_data() {
+        QTest::addColumn<EnginePhase>("phase");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("failed");
+        const QString warming = QStringLiteral("warming up the library…");
+        const QString down = QStringLiteral("the sound engine is not running");
+        QTest::newRow("probing") << EnginePhase::probing() << false << warming
+                                 << "Looking for the sound engine" << false;
+        QTest::newRow("launching 0 s") << EnginePhase::launching(0) << false << warming
+                                       << "Starting the sound engine · 0 s" << false;
+        QTest::newRow("launching 7 s") << EnginePhase::launching(7) << false << warming
+                                       << "Starting the sound engine · 7 s" << false;
+        QTest::newRow("connecting")
+            << EnginePhase::connecting() << false << warming << "Connecting" << false;
+        QTest::newRow("live, not ready") << EnginePhase::live() << false << warming
+                                         << "Getting your sounds ready for the keys" << false;
+        QTest::newRow("live, ready") << EnginePhase::live() << true << warming << "" << false;
+        QTest::newRow("failed") << EnginePhase::failed("The sound engine could not start.") << false
+                                << down << "The sound engine could not start." << true;
+        QTest::newRow("failed, empty message")
+            << EnginePhase::failed("") << false << down << "" << true;
+    }
+    void warmingTexts() {
+        QFETCH(EnginePhase, phase);
+        QFETCH(bool, ready);
+        QFETCH(QString, headline);
+        QFETCH(QString, status);
+        QFETCH(bool, failed);
+        app::WarmingModel model;
+        model.setPhase(QVariant::fromValue(phase));
+        model.setReady(ready);
+        QCOMPARE(model.headline(), headline);
+        QCOMPARE(model.status(), status);
+        QCOMPARE(model.failed(), failed);
+    }
+
+    void warmingModelNotifiesOnChangeOnly() {
+        app::WarmingModel model;
+        QSignalSpy spy(&model, &app::WarmingModel::changed);
+        model.setPhase(QVariant::fromValue(EnginePhase::probing()));
+        QCOMPARE(spy.count(), 0);
+        model.setPhase(QVariant::fromValue(EnginePhase::launching(1)));
+        model.setPhase(QVariant::fromValue(EnginePhase::launching(1)));
+        QCOMPARE(spy.count(), 1);
+        model.setPhase(QVariant()); // not a phase: probing
+        QCOMPARE(model.status(), QStringLiteral("Looking for the sound engine"));
+    }
+
+    void surfaceGeometry() {
+        QCOMPARE(app::surface::compactTopBar(1319.5), true);
+        QCOMPARE(app::surface::compactTopBar(1320), false);
+        const QList<int> asked{0, 0, 0, 0, 0, 0, 0, 2, 26, 57, 88, 88, 88};
+        for (int n = 0; n < asked.size(); ++n) {
+            QCOMPARE(app::surface::lanesExtraHeight(n), asked.at(n));
+        }
+        QCOMPARE(app::surface::extraLaneHeight(2000, 6), 0.0);
+        QCOMPARE(app::surface::extraLaneHeight(900, 10), 88.0);
+        QCOMPARE(app::surface::extraLaneHeight(780, 10), 7.0);
+        QCOMPARE(app::surface::extraLaneHeight(773, 10), 0.0);
+        QCOMPARE(app::surface::extraLaneHeight(600, 10), 0.0);
+        QCOMPARE(app::surface::knobColumnWidth(1000), 352.0);
+        QCOMPARE(app::surface::knobColumnWidth(1400), 392.0);
+        QCOMPARE(app::surface::knobColumnWidth(1600), 420.0);
+    }
+
+    void quitWarnings_data() {
+        QTest::addColumn<QString>("rec");
+        QTest::addColumn<bool>("rendering");
+        QTest::addColumn<QString>("warning");
+        const QString take =
+            "A take is being recorded. Quitting now stops it and the take is lost.";
+        const QString render =
+            "An export is still rendering. Quitting now stops it and leaves no file.";
+        QTest::newRow("idle") << "idle" << false << "";
+        QTest::newRow("armed") << "armed" << false << "";
+        QTest::newRow("counting") << "counting" << false << take;
+        QTest::newRow("recording") << "recording" << true << take;
+        QTest::newRow("finishing") << "finishing" << false << take;
+        QTest::newRow("rendering") << "idle" << true << render;
+    }
+    void quitWarnings() {
+        QFETCH(QString, rec);
+        QFETCH(bool, rendering);
+        QFETCH(QString, warning);
+        QCOMPARE(app::quitWarning(rec, rendering).value_or(QString()), warning);
+    }
+
+    // Keep Going stays; Quit Anyway goes through the unsaved-changes step and
+    // then quits once, without asking again.
+    void quitGuardFlow() {
+        QuitClient client;
+        app::QuitGuard guard;
+        guard.setClient(&client);
+        int terminated = 0;
+        guard.setTerminate([&] { ++terminated; });
+        QSignalSpy asked(&guard, &app::QuitGuard::question);
+
+        guard.requestQuit(); // nothing at stake
+        QCOMPARE(asked.count(), 0);
+        QCOMPARE(terminated, 1);
+        QVERIFY(guard.quitConfirmed());
+
+        app::QuitGuard busy;
+        busy.setClient(&client);
+        int busyTerminated = 0;
+        busy.setTerminate([&] { ++busyTerminated; });
+        QSignalSpy question(&busy, &app::QuitGuard::question);
+        client.exportState.state = engine::ExportUI::State::Rendering;
+        busy.requestQuit();
+        QCOMPARE(question.count(), 1);
+        QVERIFY(question.at(0).at(0).toString().startsWith("An export is still rendering."));
+        busy.requestQuit(); // the question is on screen already
+        QCOMPARE(question.count(), 1);
+        busy.answer(false); // Keep Going
+        QCOMPARE(busyTerminated, 0);
+        QVERIFY(!busy.quitConfirmed());
+
+        client.rec()->setProperty("state", QStringLiteral("recording"));
+        bool stepAsked = false;
+        std::function<void(bool)> proceed;
+        busy.setUnsavedChangesStep([&](std::function<void(bool)> p) {
+            stepAsked = true;
+            proceed = std::move(p);
+        });
+        busy.requestQuit();
+        QCOMPARE(question.count(), 2);
+        QVERIFY(question.at(1).at(0).toString().startsWith("A take is being recorded."));
+        busy.answer(true); // Quit Anyway
+        QVERIFY(stepAsked);
+        QCOMPARE(busyTerminated, 0);
+        proceed(true); // the song was saved or dropped
+        QCOMPARE(busyTerminated, 1);
+        QVERIFY(busy.quitConfirmed());
+        busy.requestQuit(); // the second pass does not ask again
+        QCOMPARE(question.count(), 2);
+        QCOMPARE(busyTerminated, 2);
+    }
+
+    void clientAccess() {
+        QuitClient client;
+        client.exportState.state = engine::ExportUI::State::Rendering;
+        QCOMPARE(app::readPath(&client, "rec.state").toString(), QStringLiteral("idle"));
+        QCOMPARE(app::readPath(&client, "exportState.state").toString(),
+                 QStringLiteral("Rendering"));
+        QVERIFY(!app::readPath(&client, "summon.open").isValid());
+        QVERIFY(!app::readPath(nullptr, "rec.state").isValid());
+        QVERIFY(!app::isPresent(QVariant()));
+        QVERIFY(!app::isPresent(QString()));
+        QVERIFY(app::isPresent(3));
+        QVERIFY(!app::invokeIfPresent(&client, "noSuchOperation"));
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"

@@ -1,0 +1,162 @@
+// The root view, the warming view and the surface skeleton in a real window.
+// With VELMORIN_SHOT_DIR set, each state is also saved there as a PNG.
+#include "FakeClient.h"
+#include "app/shell/AppShell.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
+
+using engine::EnginePhase;
+
+class ShellViewsTest : public QObject {
+    Q_OBJECT
+
+    QQmlEngine* engine_ = nullptr;
+    app::AppShell* shell_ = nullptr;
+    FakeClient* client_ = nullptr;
+    std::unique_ptr<QQuickWindow> window_;
+
+    QQuickItem* find(const char* name) const {
+        return window_->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    void show(int w, int h) {
+        window_->resize(w, h);
+        QTRY_COMPARE(window_->width(), w);
+        QTRY_COMPARE(window_->height(), h);
+    }
+
+    void shoot(const QString& name) {
+        const QString dir = qEnvironmentVariable("VELMORIN_SHOT_DIR");
+        if (dir.isEmpty()) {
+            return;
+        }
+        QTest::qWait(900); // fades and the first video frames
+        QVERIFY(window_->grabWindow().save(dir + "/" + name + ".png"));
+    }
+
+private slots:
+    void initTestCase() {
+        shell_ = new app::AppShell(this);
+        client_ = new FakeClient;
+        client_->setParent(this);
+        shell_->setClientFactory([this](QObject*) { return client_; });
+        engine_ = new QQmlEngine(this);
+        engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(engine_);
+        component.setData(R"(
+            import QtQuick
+            import Velmorin
+            Window {
+                width: 1440; height: 900; visible: true; color: "#0A0B0F"
+                RootView { objectName: "rootView"; anchors.fill: parent; client: AppShell.client }
+            })",
+                          QUrl());
+        window_.reset(qobject_cast<QQuickWindow*>(component.create()));
+        QVERIFY2(window_, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void warmingPhases_data() {
+        QTest::addColumn<EnginePhase>("phase");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("relaunch");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("probing") << EnginePhase::probing() << false
+                                 << "Looking for the sound engine" << false << "warming-probing";
+        QTest::newRow("launching 7 s")
+            << EnginePhase::launching(7) << false << "Starting the sound engine · 7 s" << false
+            << "warming-launching";
+        QTest::newRow("connected, not ready")
+            << EnginePhase::live() << true << "Getting your sounds ready for the keys" << false
+            << "";
+        QTest::newRow("failed")
+            << EnginePhase::failed("The sound engine stopped and could not be started again. "
+                                   "Its log is in ~/.local/share/Velmorin/logs/server.log.")
+            << false
+            << "The sound engine stopped and could not be started again. Its log is in "
+               "~/.local/share/Velmorin/logs/server.log."
+            << true << "warming-failed";
+    }
+    void warmingPhases() {
+        QFETCH(EnginePhase, phase);
+        QFETCH(bool, connected);
+        QFETCH(QString, status);
+        QFETCH(bool, relaunch);
+        QFETCH(QString, shot);
+        show(1440, 900);
+        client_->set(phase, connected, false);
+        QTRY_VERIFY(find("warmingLayer")->isVisible());
+        QTRY_VERIFY(!find("surfaceLayer")->isVisible());
+        QCOMPARE(find("warmingStatus")->property("text").toString(), status);
+        QCOMPARE(find("warmingStatus")->width() <= 520, true);
+        QCOMPARE(find("relaunchButton")->isVisible(), relaunch);
+        if (relaunch) {
+            const int before = client_->relaunches;
+            QQuickItem* button = find("relaunchButton");
+            QTest::mouseClick(
+                window_.get(), Qt::LeftButton, {},
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+            QCOMPARE(client_->relaunches, before + 1);
+        }
+        if (!shot.isEmpty()) {
+            shoot(shot);
+        }
+    }
+
+    void surfaceSkeleton_data() {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<double>("knobColumn");
+        QTest::newRow("1440 x 900") << 1440 << 900 << 386.4;
+        QTest::newRow("minimum 1180 x 740") << 1180 << 740 << 352.0;
+    }
+    void surfaceSkeleton() {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(double, knobColumn);
+        show(w, h);
+        client_->set(EnginePhase::live(), true, true);
+        QTRY_VERIFY(find("surfaceLayer")->isVisible());
+        QTRY_VERIFY(!find("warmingLayer")->isVisible());
+        QCOMPARE(find("topBarSlot")->height(), 44.0);
+        QCOMPARE(find("overviewSlot")->height(), 38.0);
+        QVERIFY(find("songMapSlot")->height() >= 170);
+        QCOMPARE(find("laneRow")->height(), 262.0);
+        QCOMPARE(find("laneRow")->width(), w - 60.0);
+        QCOMPARE(find("transportSlot")->width(), 370.0);
+        QVERIFY(qAbs(find("knobColumn")->width() - knobColumn) < 1e-6);
+        QCOMPARE(find("footerSlot")->height(), 38.0);
+        QCOMPARE(find("footerSlot")->width(), w - 28.0);
+        // The column fills the window exactly.
+        const QQuickItem* footer = find("footerSlot");
+        QCOMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), double(h));
+        QCOMPARE(find("noticeColumn")->y(), 50.0);
+        shoot(QStringLiteral("surface-%1x%2").arg(w).arg(h));
+    }
+
+    // Connected but not ready shows the warming view only; losing the
+    // connection brings it back.
+    void rootSwitching() {
+        show(1440, 900);
+        client_->set(EnginePhase::live(), true, true);
+        QTRY_VERIFY(find("surfaceLayer")->isVisible());
+        client_->set(EnginePhase::live(), true, false);
+        QTRY_VERIFY(find("warmingLayer")->isVisible());
+        QTRY_VERIFY(!find("surfaceLayer")->isVisible());
+        client_->set(EnginePhase::live(), false, true);
+        QTRY_VERIFY(!find("surfaceLayer")->isVisible());
+        QCOMPARE(find("warmingStatus")->property("text").toString(), QString());
+        QCOMPARE(find("summonLayerSlot")->isVisible(), false);
+    }
+};
+
+QTEST_MAIN(ShellViewsTest)
+#include "tst_shellviews.moc"
