@@ -37,8 +37,8 @@ void Song::reset() {
     barFlash_ = 0;
     energy_ = 0.4;
     history_.clear();
-    lanes_ = {makeLane(seed_, QStringLiteral("drums"), rng.below(3)),
-              makeLane(seed_, QStringLiteral("pads"), rng.below(3))};
+    lanes_ = {makeLane(QStringLiteral("drums"), rng.below(3)),
+              makeLane(QStringLiteral("pads"), rng.below(3))};
     export_ = ExportState{};
     rebuildPlan();
     refreshOptions();
@@ -166,7 +166,7 @@ void Song::commit(int index, int atBar) {
             continue;
         }
         if (option.swapped.contains(lane.role)) {
-            LaneState swapped = makeLane(seed_, lane.role, lane.variant + 1);
+            LaneState swapped = makeLane(lane.role, lane.variant + 1);
             swapped.gainDb = lane.gainDb;
             swapped.mute = lane.mute;
             swapped.solo = lane.solo;
@@ -177,7 +177,7 @@ void Song::commit(int index, int atBar) {
     }
     Random rng = Random::derived(seed_, {0x616464u, static_cast<quint64>(history_.size())});
     for (const QString& role : option.added) {
-        lanes.append(makeLane(seed_, role, rng.below(3)));
+        lanes.append(makeLane(role, rng.below(3)));
     }
     std::stable_sort(lanes.begin(), lanes.end(), [](const LaneState& a, const LaneState& b) {
         return laneOrder(a.role) < laneOrder(b.role);

@@ -133,7 +133,7 @@ quint64 stableHash(const QString& text) {
     return hash;
 }
 
-LaneState makeLane(quint64 seed, const QString& role, int variant) {
+LaneState makeLane(const QString& role, int variant) {
     LaneState lane;
     lane.role = role;
     lane.variant = ((variant % 3) + 3) % 3;
@@ -146,7 +146,6 @@ LaneState makeLane(quint64 seed, const QString& role, int variant) {
     }
     lane.defaultDb = defaultGainDb(role);
     lane.gainDb = lane.defaultDb;
-    Q_UNUSED(seed);
     return lane;
 }
 

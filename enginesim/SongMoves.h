@@ -45,7 +45,7 @@ QString moveFamily(const QString& move);
 // A deterministic string hash (FNV-1a over UTF-16 code units).
 quint64 stableHash(const QString& text);
 
-LaneState makeLane(quint64 seed, const QString& role, int variant);
+LaneState makeLane(const QString& role, int variant);
 QList<double> lanePeaks(quint64 seed, const LaneState& lane, int count = 64);
 
 // Eight options for the given step, from the lanes now sounding and the song's energy.

@@ -3,6 +3,7 @@
 #include "Song.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <cmath>
 
 namespace enginesim {
