@@ -12,27 +12,24 @@ constexpr std::array<const char*, 12> laneSortOrder{"drums", "kick", "snare",  "
                                                     "perc",  "bass", "chords", "pads",
                                                     "lead",  "arp",  "vocal",  "fx"};
 
-// An optional sign followed by decimal digits, as a plain integer parser
-// reads it; a value that does not fit an int is not a number.
-std::optional<int> parseDecimal(QStringView text) {
-    if (text.isEmpty()) {
-        return std::nullopt;
+// An optional sign followed by decimal digits, read as a 64-bit integer the
+// way the platform's integer parser reads it; a value out of range is not a
+// number.
+std::optional<qint64> parseDecimal(QStringView text) {
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) {
+        return std::nullopt; // QString's parser would tolerate the spaces
     }
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok, 10);
-    if (!ok || n < INT_MIN || n > INT_MAX) {
+    if (!ok) {
         return std::nullopt;
     }
-    // QString's parser tolerates surrounding whitespace; the rule does not.
-    if (text.front().isSpace() || text.back().isSpace()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(n);
+    return n;
 }
 
 } // namespace
 
-std::optional<int> youLaneNumber(const QString& role) {
+std::optional<qint64> youLaneNumber(const QString& role) {
     if (!role.startsWith(QLatin1String("you"))) {
         return std::nullopt;
     }
@@ -50,9 +47,8 @@ int laneSortIndex(const QString& role) {
         }
     }
     if (const auto n = youLaneNumber(role)) {
-        // Widened so that an extreme take number cannot overflow the key.
-        const long long key = 13LL + *n;
-        return static_cast<int>(std::clamp<long long>(key, INT_MIN, INT_MAX));
+        // Held inside the int range, so that no take number can overflow it.
+        return static_cast<int>(std::clamp<qint64>(*n, INT_MIN, INT_MAX - 13) + 13);
     }
     return 12;
 }

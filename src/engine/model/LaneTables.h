@@ -11,11 +11,11 @@ namespace engine {
 // comparisons are exact and case-sensitive.
 
 // The take number of a YOU role ("you" is 0, "you3" is 3); nothing otherwise.
-std::optional<int> youLaneNumber(const QString& role);
+std::optional<qint64> youLaneNumber(const QString& role);
 
 // Sort key: the twelve known roles 0..11 (drums, kick, snare, hat, perc,
 // bass, chords, pads, lead, arp, vocal, fx), any other role 12, a YOU role
-// 13 + its number.
+// 13 + its number (held within the int range for extreme numbers).
 int laneSortIndex(const QString& role);
 
 // The gain in dB a lane's fader returns to on reset.

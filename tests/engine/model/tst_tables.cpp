@@ -2,6 +2,8 @@
 #include "engine/model/ReadableLogLine.h"
 
 #include <QTest>
+#include <climits>
+#include <limits>
 
 using engine::laneLabel;
 using engine::laneSortIndex;
@@ -9,47 +11,55 @@ using engine::moveFamily;
 using engine::roleDefaultGainDb;
 using engine::youLaneNumber;
 
+namespace {
+constexpr qint64 notTake = std::numeric_limits<qint64>::min();
+} // namespace
+
 class TablesTest : public QObject {
     Q_OBJECT
 private slots:
     void laneRoles_data() {
         QTest::addColumn<QString>("role");
-        QTest::addColumn<int>("number"); // -1: not a take role
+        QTest::addColumn<qint64>("number");
         QTest::addColumn<int>("sortIndex");
         QTest::addColumn<double>("gain");
         QTest::addColumn<QString>("label");
-        QTest::newRow("you") << "you" << 0 << 13 << 0.0 << "YOU";
-        QTest::newRow("you0") << "you0" << 0 << 13 << 0.0 << "YOU";
-        QTest::newRow("you2") << "you2" << 2 << 15 << 0.0 << "YOU 2";
-        QTest::newRow("you12") << "you12" << 12 << 25 << 0.0 << "YOU 12";
-        QTest::newRow("signed take number") << "you+3" << 3 << 16 << 0.0 << "YOU 3";
-        QTest::newRow("youth") << "youth" << -1 << 12 << 0.0 << "YOUTH";
-        QTest::newRow("you_a") << "you_a" << -1 << 12 << 0.0 << "YOU_A";
-        QTest::newRow("spaced number") << "you 3" << -1 << 12 << 0.0 << "YOU 3";
-        QTest::newRow("huge number") << "you99999999999" << -1 << 12 << 0.0 << "YOU99999999999";
-        QTest::newRow("drums") << "drums" << -1 << 0 << 0.0 << "DRUMS";
-        QTest::newRow("perc") << "perc" << -1 << 4 << 0.0 << "PERC";
-        QTest::newRow("bass") << "bass" << -1 << 5 << -2.0 << "BASS";
-        QTest::newRow("chords") << "chords" << -1 << 6 << -6.0 << "CHORDS";
-        QTest::newRow("pads") << "pads" << -1 << 7 << -8.0 << "PADS";
-        QTest::newRow("lead") << "lead" << -1 << 8 << -4.0 << "LEAD";
-        QTest::newRow("arp") << "arp" << -1 << 9 << -4.0 << "ARP";
-        QTest::newRow("vocal") << "vocal" << -1 << 10 << -4.0 << "VOCAL";
-        QTest::newRow("fx") << "fx" << -1 << 11 << -8.0 << "FX";
-        QTest::newRow("atmos") << "atmos" << -1 << 12 << -12.0 << "ATMOS";
-        QTest::newRow("capital Bass") << "Bass" << -1 << 12 << 0.0 << "BASS";
-        QTest::newRow("seed") << "seed" << -1 << 12 << 0.0 << "SEED";
-        QTest::newRow("empty") << "" << -1 << 12 << 0.0 << "";
-        QTest::newRow("full case mapping") << "straße" << -1 << 12 << 0.0 << "STRASSE";
+        QTest::newRow("you") << "you" << qint64(0) << 13 << 0.0 << "YOU";
+        QTest::newRow("you0") << "you0" << qint64(0) << 13 << 0.0 << "YOU";
+        QTest::newRow("you2") << "you2" << qint64(2) << 15 << 0.0 << "YOU 2";
+        QTest::newRow("you12") << "you12" << qint64(12) << 25 << 0.0 << "YOU 12";
+        QTest::newRow("signed take number") << "you+3" << qint64(3) << 16 << 0.0 << "YOU 3";
+        QTest::newRow("youth") << "youth" << notTake << 12 << 0.0 << "YOUTH";
+        QTest::newRow("you_a") << "you_a" << notTake << 12 << 0.0 << "YOU_A";
+        QTest::newRow("spaced number") << "you 3" << notTake << 12 << 0.0 << "YOU 3";
+        QTest::newRow("64-bit number")
+            << "you99999999999" << qint64(99999999999) << INT_MAX << 0.0 << "YOU 99999999999";
+        QTest::newRow("beyond 64 bits")
+            << "you99999999999999999999" << notTake << 12 << 0.0 << "YOU99999999999999999999";
+        QTest::newRow("negative number") << "you-2" << qint64(-2) << 11 << 0.0 << "YOU -2";
+        QTest::newRow("drums") << "drums" << notTake << 0 << 0.0 << "DRUMS";
+        QTest::newRow("perc") << "perc" << notTake << 4 << 0.0 << "PERC";
+        QTest::newRow("bass") << "bass" << notTake << 5 << -2.0 << "BASS";
+        QTest::newRow("chords") << "chords" << notTake << 6 << -6.0 << "CHORDS";
+        QTest::newRow("pads") << "pads" << notTake << 7 << -8.0 << "PADS";
+        QTest::newRow("lead") << "lead" << notTake << 8 << -4.0 << "LEAD";
+        QTest::newRow("arp") << "arp" << notTake << 9 << -4.0 << "ARP";
+        QTest::newRow("vocal") << "vocal" << notTake << 10 << -4.0 << "VOCAL";
+        QTest::newRow("fx") << "fx" << notTake << 11 << -8.0 << "FX";
+        QTest::newRow("atmos") << "atmos" << notTake << 12 << -12.0 << "ATMOS";
+        QTest::newRow("capital Bass") << "Bass" << notTake << 12 << 0.0 << "BASS";
+        QTest::newRow("seed") << "seed" << notTake << 12 << 0.0 << "SEED";
+        QTest::newRow("empty") << "" << notTake << 12 << 0.0 << "";
+        QTest::newRow("full case mapping") << "straße" << notTake << 12 << 0.0 << "STRASSE";
     }
     void laneRoles() {
         QFETCH(QString, role);
-        QFETCH(int, number);
+        QFETCH(qint64, number);
         QFETCH(int, sortIndex);
         QFETCH(double, gain);
         QFETCH(QString, label);
         const auto n = youLaneNumber(role);
-        QCOMPARE(n.has_value(), number >= 0);
+        QCOMPARE(n.has_value(), number != notTake);
         if (n) {
             QCOMPARE(*n, number);
         }
