@@ -9,47 +9,108 @@ namespace engine {
 
 namespace {
 
-// The cleaning expressions, compiled once for the whole run; one that does
-// not compile is left out.
-const QList<QRegularExpression>& cleanLogLinePatterns() {
-    static const QList<QRegularExpression> patterns = [] {
-        const QStringList sources{
-            QStringLiteral(
-                R"(^\s*[A-Z][A-Za-z.'-]+(?:\s+[A-Z][A-Za-z.'-]+)?\s*\[[A-Z]{2,}\]\s*:?\s*)"),
-            QStringLiteral(R"(\s*\[[A-Z]{2,}\]\s*:?\s*)"),
-            QStringLiteral(R"(\s*\(\s*[A-Z][a-z]+(?:\s+[A-Z]?\d+)?(?:\s*:[^()]*)?\s*\))"),
+bool isAsciiUpper(QChar c) {
+    return c >= u'A' && c <= u'Z';
+}
+bool isAsciiLower(QChar c) {
+    return c >= u'a' && c <= u'z';
+}
+
+// Quick tests that tell when an expression cannot match, so that most texts
+// skip the expression engine. Each is implied by its expression (any match
+// holds what the test looks for); they may pass where the expression then
+// finds nothing. QChar::isSpace() covers every character that \s matches.
+
+// "[" then two or more capitals then "]".
+bool mayHoldCode(QStringView text) {
+    for (qsizetype i = text.indexOf(u'['); i >= 0; i = text.indexOf(u'[', i + 1)) {
+        qsizetype end = i + 1;
+        while (end < text.size() && isAsciiUpper(text[end])) {
+            ++end;
+        }
+        if (end - i > 2 && end < text.size() && text[end] == u']') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// "(" then spaces, a capital and a lower-case letter.
+bool mayHoldAside(QStringView text) {
+    for (qsizetype i = text.indexOf(u'('); i >= 0; i = text.indexOf(u'(', i + 1)) {
+        qsizetype at = i + 1;
+        while (at < text.size() && text[at].isSpace()) {
+            ++at;
+        }
+        if (at + 1 < text.size() && isAsciiUpper(text[at]) && isAsciiLower(text[at + 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A space right before ".", ",", ";" or ":".
+bool mayHoldSpaceBeforePunctuation(QStringView text) {
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c == u'.' || c == u',' || c == u';' || c == u':') && text[i - 1].isSpace()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Two spaces in a row.
+bool mayHoldSpaceRun(QStringView text) {
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i].isSpace() && text[i - 1].isSpace()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct CleaningStep {
+    QRegularExpression expression;
+    bool (*mayMatch)(QStringView);
+    QString replacement;
+};
+
+QRegularExpression compiled(const QString& pattern) {
+    QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    if (expression.isValid()) {
+        expression.optimize();
+    }
+    return expression;
+}
+
+// The cleaning expressions in their order, compiled once for the whole run:
+// the three removals (`cleanLogLinePatterns`), then the space before
+// punctuation and the runs of spaces. One that does not compile is left out.
+const QList<CleaningStep>& cleaningSteps() {
+    static const QList<CleaningStep> steps = [] {
+        const QString space = QStringLiteral(" ");
+        const QList<CleaningStep> all{
+            {compiled(QStringLiteral(
+                 R"(^\s*[A-Z][A-Za-z.'-]+(?:\s+[A-Z][A-Za-z.'-]+)?\s*\[[A-Z]{2,}\]\s*:?\s*)")),
+             mayHoldCode, space},
+            {compiled(QStringLiteral(R"(\s*\[[A-Z]{2,}\]\s*:?\s*)")), mayHoldCode, space},
+            {compiled(
+                 QStringLiteral(R"(\s*\(\s*[A-Z][a-z]+(?:\s+[A-Z]?\d+)?(?:\s*:[^()]*)?\s*\))")),
+             mayHoldAside, space},
+            {compiled(QStringLiteral(R"(\s+([.,;:]))")), mayHoldSpaceBeforePunctuation,
+             QStringLiteral("\\1")},
+            {compiled(QStringLiteral(R"(\s{2,})")), mayHoldSpaceRun, space},
         };
-        QList<QRegularExpression> compiled;
-        for (const QString& source : sources) {
-            QRegularExpression expression(source, QRegularExpression::UseUnicodePropertiesOption);
-            if (expression.isValid()) {
-                expression.optimize();
-                compiled.append(expression);
+        QList<CleaningStep> valid;
+        for (const CleaningStep& step : all) {
+            if (step.expression.isValid()) {
+                valid.append(step);
             }
         }
-        return compiled;
+        return valid;
     }();
-    return patterns;
-}
-
-const QRegularExpression& spaceBeforePunctuation() {
-    static const QRegularExpression expression = [] {
-        QRegularExpression e(QStringLiteral(R"(\s+([.,;:]))"),
-                             QRegularExpression::UseUnicodePropertiesOption);
-        e.optimize();
-        return e;
-    }();
-    return expression;
-}
-
-const QRegularExpression& spaceRuns() {
-    static const QRegularExpression expression = [] {
-        QRegularExpression e(QStringLiteral(R"(\s{2,})"),
-                             QRegularExpression::UseUnicodePropertiesOption);
-        e.optimize();
-        return e;
-    }();
-    return expression;
+    return steps;
 }
 
 // Spaces, tabs and the other Unicode space separators; not line breaks.
@@ -105,11 +166,11 @@ QString cleanLogLine(const QString& text) {
         return text;
     }
     QString cleaned = text;
-    for (const QRegularExpression& pattern : cleanLogLinePatterns()) {
-        cleaned.replace(pattern, QStringLiteral(" "));
+    for (const CleaningStep& step : cleaningSteps()) {
+        if (step.mayMatch(cleaned)) {
+            cleaned.replace(step.expression, step.replacement);
+        }
     }
-    cleaned.replace(spaceBeforePunctuation(), QStringLiteral("\\1"));
-    cleaned.replace(spaceRuns(), QStringLiteral(" "));
     cleaned = trimmedHorizontally(cleaned);
     if (!cleaned.isEmpty()) {
         const qsizetype length = cleaned.at(0).isHighSurrogate() && cleaned.size() > 1 ? 2 : 1;

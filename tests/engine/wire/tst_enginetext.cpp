@@ -1,5 +1,8 @@
 #include "engine/wire/EngineText.h"
 
+#include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -61,6 +64,74 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(engine::cleanLogLine(text), expected);
+    }
+
+    // Most texts skip the expression engine; the result must be the one the
+    // five expressions give when every one of them runs.
+    void cleanLogLineMatchesTheFullExpressionRun() {
+        const auto reference = [](QString text) {
+            if (!text.contains(u'[') && !text.contains(u'(')) {
+                return text;
+            }
+            static QHash<const char*, QRegularExpression> compiled;
+            const auto re = [](const char* pattern) -> const QRegularExpression& {
+                auto it = compiled.find(pattern);
+                if (it == compiled.end()) {
+                    it = compiled.insert(
+                        pattern,
+                        QRegularExpression(QString::fromLatin1(pattern),
+                                           QRegularExpression::UseUnicodePropertiesOption));
+                }
+                return *it;
+            };
+            text.replace(
+                re(R"re(^\s*[A-Z][A-Za-z.'-]+(?:\s+[A-Z][A-Za-z.'-]+)?\s*\[[A-Z]{2,}\]\s*:?\s*)re"),
+                " ");
+            text.replace(re(R"re(\s*\[[A-Z]{2,}\]\s*:?\s*)re"), " ");
+            text.replace(re(R"re(\s*\(\s*[A-Z][a-z]+(?:\s+[A-Z]?\d+)?(?:\s*:[^()]*)?\s*\))re"),
+                         " ");
+            text.replace(re(R"re(\s+([.,;:]))re"), "\\1");
+            text.replace(re(R"re(\s{2,})re"), " ");
+            qsizetype begin = 0;
+            qsizetype end = text.size();
+            const auto horizontal = [](QChar c) {
+                return c == u'\t' || c.category() == QChar::Separator_Space;
+            };
+            while (begin < end && horizontal(text[begin])) {
+                ++begin;
+            }
+            while (end > begin && horizontal(text[end - 1])) {
+                --end;
+            }
+            text = text.mid(begin, end - begin);
+            if (!text.isEmpty() && text[0].isLower()) {
+                text[0] = text[0].toUpper();
+            }
+            return text;
+        };
+        const QStringList pieces{"[",      "]",
+                                 "(",      ")",
+                                 "AB",     "Kit",
+                                 "Voice",  "a",
+                                 "x",      "2",
+                                 "B7",     ":",
+                                 ".",      ",",
+                                 ";",      " ",
+                                 "  ",     "\t",
+                                 "\n",     "\u00a0",
+                                 "\u2003", "'",
+                                 "-",      "Ab",
+                                 "[FX]",   "(Take 3: soft)",
+                                 "\u0663"};
+        QRandomGenerator random(7);
+        for (int round = 0; round < 20000; ++round) {
+            QString text;
+            const int count = 1 + int(random.bounded(12));
+            for (int i = 0; i < count; ++i) {
+                text += pieces[random.bounded(pieces.size())];
+            }
+            QCOMPARE(engine::cleanLogLine(text), reference(text));
+        }
     }
 
     // The compiled patterns are shared by every decoding thread.
