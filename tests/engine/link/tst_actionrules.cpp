@@ -130,10 +130,12 @@ private slots:
         QFETCH(Sent, expected);
         engine::ManualTimeBase time(500.0);
         Sent sent;
-        engine::KnobThrottle throttle(time, [&](const QString& name, double value) {
-            QCOMPARE(name, QStringLiteral("tone"));
-            sent.append({time.now() - 500.0, value});
-        });
+        QHash<QString, double> touched, lastSent, pending;
+        engine::KnobThrottle throttle(time, {touched, lastSent, pending},
+                                      [&](const QString& name, double value) {
+                                          QCOMPARE(name, QStringLiteral("tone"));
+                                          sent.append({time.now() - 500.0, value});
+                                      });
         for (int i = 0; i < calls; ++i) {
             throttle.set(QStringLiteral("tone"), i);
             QCOMPARE(throttle.touchedAt(QStringLiteral("tone")), time.now());
@@ -154,7 +156,9 @@ private slots:
     void throttlesEachKnobApart() {
         engine::ManualTimeBase time;
         QStringList sent;
-        engine::KnobThrottle throttle(time, [&](const QString& name, double) { sent << name; });
+        QHash<QString, double> touched, lastSent, pending;
+        engine::KnobThrottle throttle(time, {touched, lastSent, pending},
+                                      [&](const QString& name, double) { sent << name; });
         throttle.set(QStringLiteral("tone"), 1);
         throttle.set(QStringLiteral("energy"), 0.3);
         QCOMPARE(sent, (QStringList{"tone", "energy"}));

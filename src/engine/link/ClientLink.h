@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/link/EngineLink.h"
+#include "engine/link/ExportActions.h"
+#include "engine/link/PlayActions.h"
+
+#include <QObject>
+#include <QVariant>
+#include <functional>
+
+// The engine link put together for one EngineClient: the connection with its
+// process and socket, the action senders installed into the client, the play
+// actions and the export. The application makes one and calls start when its
+// window is first shown; views reach the operations through it.
+namespace engine {
+
+class EngineClient;
+
+// The stored "quit the engine with the application" preference, read the way
+// the preferences store reads it (on when missing or not a Boolean).
+bool storedQuitEngineWithApp();
+
+class ClientLink final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ClientLink(EngineClient& client, QObject* parent = nullptr);
+    ~ClientLink() override;
+
+    EngineLink& link() { return *link_; }
+    EngineActions& actions() { return link_->actions(); }
+    PlayActions& play() { return *play_; }
+    ExportActions& exporter() { return *export_; }
+
+    // The preference, read at each launch and at quit (the preferences store
+    // gives it; until set, the stored user default).
+    void setQuitEngineWithApp(std::function<bool()> preference);
+    // No request leaves the process (the snapshot self-test's own client).
+    void setOffline(bool offline) { actions().setOffline(offline); }
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void relaunch() { link_->relaunch(); }
+    // The application is about to end: shut the engine down as preferred.
+    Q_INVOKABLE void handleWillTerminate() { link_->handleWillTerminate(); }
+
+    Q_INVOKABLE void press(int index) { play_->press(index); }
+    Q_INVOKABLE void undo() { play_->undo(); }
+    Q_INVOKABLE void playPause() { play_->playPause(); }
+    Q_INVOKABLE void clearSong() { play_->clearSong(); }
+    Q_INVOKABLE void seek(qint64 bar) { play_->seek(bar); }
+    Q_INVOKABLE void cycleLoop() { play_->cycleLoop(); }
+    Q_INVOKABLE QVariant shownLoopBars() const;
+    Q_INVOKABLE void hitPad(int index) { play_->hitPad(index); }
+    Q_INVOKABLE void setKnob(const QString& name, double value) { play_->setKnob(name, value); }
+    Q_INVOKABLE void startExport(bool stems) { export_->startExport(stems); }
+    Q_INVOKABLE void reveal(const QVariant& path, bool folder);
+
+private:
+    EngineClient& client_;
+    EngineLink* link_;
+    PlayActions* play_;
+    ExportActions* export_;
+};
+
+} // namespace engine

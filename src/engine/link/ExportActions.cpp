@@ -1,0 +1,76 @@
+#include "engine/link/ExportActions.h"
+
+#include "engine/link/EngineActions.h"
+#include "engine/link/ExportReply.h"
+#include "engine/link/WavLength.h"
+#include "engine/model/EngineClient.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace engine {
+
+ExportActions::ExportActions(EngineClient& client, EngineActions& actions, QObject* parent)
+    : QObject(parent)
+    , client_(client)
+    , actions_(actions)
+    , desktop_(std::make_unique<SystemDesktop>()) {}
+
+void ExportActions::startExport(bool stems) {
+    client_.setExportMenuOpen(false);
+    if (client_.exportState().state == ExportUI::State::Rendering) {
+        return;
+    }
+    if (stems && mockActive_ && mockActive_() && mockExport_) {
+        mockExport_();
+        return;
+    }
+    client_.exportStemsAsked = stems;
+    ExportUI rendering;
+    rendering.state = ExportUI::State::Rendering;
+    rendering.startedAt = client_.now();
+    client_.setExport(rendering);
+
+    const QJsonValue value =
+        stems ? QJsonValue(QJsonObject{{QStringLiteral("stems"), true}}) : QJsonValue();
+    actions_.postExport(value, [client = QPointer(&client_)](const ActionReply& answer) {
+        const ExportReply reply = parseExportReply(answer);
+        if (!client) {
+            return;
+        }
+        if (const auto next = exportAfterReply(client->exportState(), reply, audioFileSeconds)) {
+            client->setExport(*next);
+        }
+        if (exportReplyAnnounces(reply)) {
+            client->announceExport();
+        }
+    });
+}
+
+void ExportActions::reveal(const std::optional<QString>& path, bool folder) {
+    const bool folderExists = path && QFileInfo(*path).isDir();
+    switch (revealStep(path, folder, client_.round1b(), folderExists)) {
+    case RevealStep::Nothing:
+        return;
+    case RevealStep::OpenFolder:
+        desktop_->openFolder(*path);
+        return;
+    case RevealStep::FolderNotFound: {
+        Toast toast;
+        toast.kind = Toast::Kind::Notice;
+        toast.title = QStringLiteral("Folder not found");
+        toast.detail = *path;
+        client_.toast(toast, 5.0);
+        return;
+    }
+    case RevealStep::AskEngine:
+        client_.act(QStringLiteral("reveal"));
+        return;
+    case RevealStep::ShowFile:
+        desktop_->showFile(*path);
+        return;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/link/Reveal.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Exporting the song and showing the result.
+namespace engine {
+
+class EngineActions;
+class EngineClient;
+
+class ExportActions final : public QObject {
+    Q_OBJECT
+
+public:
+    ExportActions(EngineClient& client, EngineActions& actions, QObject* parent = nullptr);
+
+    // The desktop that shows folders and files; tests replace it.
+    void setDesktop(std::unique_ptr<Desktop> desktop) { desktop_ = std::move(desktop); }
+    // The mock recorder's own export of mix and stems, while that mock runs.
+    void setMockExport(std::function<bool()> active, std::function<void()> run) {
+        mockActive_ = std::move(active);
+        mockExport_ = std::move(run);
+    }
+
+    void startExport(bool stems);
+    void reveal(const std::optional<QString>& path, bool folder);
+
+private:
+    EngineClient& client_;
+    EngineActions& actions_;
+    std::unique_ptr<Desktop> desktop_;
+    std::function<bool()> mockActive_;
+    std::function<void()> mockExport_;
+};
+
+} // namespace engine

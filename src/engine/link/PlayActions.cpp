@@ -1,0 +1,226 @@
+#include "engine/link/PlayActions.h"
+
+#include "engine/link/LoopCycle.h"
+#include "engine/model/EngineClient.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace engine {
+
+namespace {
+
+constexpr double noticeSeconds = 5.0;
+
+std::optional<QJsonObject> replyObject(const QString& body) {
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
+    if (!document.isObject()) {
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+Toast notice(const QString& title, const QString& detail) {
+    Toast toast;
+    toast.kind = Toast::Kind::Notice;
+    toast.title = title;
+    toast.detail = detail;
+    return toast;
+}
+
+} // namespace
+
+PlayActions::PlayActions(EngineClient& client, QObject* parent)
+    : QObject(parent)
+    , client_(client)
+    , throttle_(client.timeBase(),
+                KnobMaps{client.knobTouched, client.knobLastSent, client.knobPending},
+                [this](const QString& name, double value) { sendKnob(name, value); }) {}
+
+bool PlayActions::reviewActive() const {
+    const auto& review = client_.features().review;
+    return review && review().active;
+}
+
+bool PlayActions::mockReviewExists() const {
+    const auto& mock = client_.features().mockReview;
+    return mock && mock().has_value();
+}
+
+bool PlayActions::mockReviewActive() const {
+    const auto& mock = client_.features().mockReview;
+    if (!mock) {
+        return false;
+    }
+    const auto state = mock();
+    return state && state->active;
+}
+
+void PlayActions::press(int index) {
+    if (index < 0 || index > 7) {
+        return;
+    }
+    if (reviewActive() && hooks_.reviewKeyPress) {
+        hooks_.reviewKeyPress(index);
+        return;
+    }
+    client_.bumpKeyHit(index);
+    client_.actWithReply(
+        QStringLiteral("press"), index, [self = QPointer(this), index](int, const QString& body) {
+            if (!self) {
+                return;
+            }
+            const auto reply = replyObject(body);
+            if (!reply) {
+                return;
+            }
+            const QJsonValue ok = reply->value(QStringLiteral("ok"));
+            const QJsonValue needs = reply->value(QStringLiteral("needs"));
+            if (ok.isBool() && !ok.toBool() && needs.isString() &&
+                needs.toString() == QLatin1String("branch") && self->hooks_.setReviewConfirm) {
+                self->hooks_.setReviewConfirm(index);
+            }
+        });
+}
+
+void PlayActions::undo() {
+    if (reviewActive()) {
+        client_.toast(notice(QStringLiteral("Undo is off while you listen"),
+                             QStringLiteral("↩ back to the end first, or press a key to branch "
+                                            "from here.")),
+                      noticeSeconds);
+        return;
+    }
+    client_.bumpUndoHits();
+    client_.act(QStringLiteral("undo"));
+}
+
+void PlayActions::playPause() {
+    const bool reviewing = reviewActive();
+    if (client_.songComplete() && !reviewing) {
+        if ((client_.round2c() || mockReviewExists()) && hooks_.listenFromBar) {
+            hooks_.listenFromBar(0);
+        } else {
+            client_.act(QStringLiteral("stop"));
+        }
+        return;
+    }
+    if (mockReviewActive() && hooks_.toggleMockReview) {
+        hooks_.toggleMockReview();
+        return;
+    }
+    if (reviewing && client_.features().review().atFrontier && hooks_.exitReview) {
+        hooks_.exitReview();
+        return;
+    }
+    const QString& transport = client_.transport();
+    if (transport == QLatin1String("playing")) {
+        if (!client_.round1b()) {
+            client_.toast(notice(QStringLiteral("Pause needs a newer sound engine"),
+                                 QStringLiteral("CLEAR ends the song. This needs a newer sound "
+                                                "engine. Please reinstall Velmorin.")),
+                          noticeSeconds);
+            return;
+        }
+        client_.act(QStringLiteral("pause"));
+    } else if (transport == QLatin1String("paused")) {
+        client_.act(QStringLiteral("resume"));
+    } else {
+        client_.act(QStringLiteral("start"));
+    }
+}
+
+void PlayActions::clearSong() {
+    client_.bumpClearHits();
+    if (hooks_.setReviewConfirm) {
+        hooks_.setReviewConfirm(std::nullopt);
+    }
+    if (hooks_.clearMapConfirm) {
+        hooks_.clearMapConfirm();
+    }
+    if (mockReviewActive() && hooks_.endMockReview) {
+        hooks_.endMockReview();
+    }
+    client_.act(QStringLiteral("stop"));
+}
+
+void PlayActions::seek(qint64 bar) {
+    client_.actWithReply(
+        QStringLiteral("seek"), QJsonObject{{QStringLiteral("bar"), bar}},
+        [self = QPointer(this), bar](int, const QString& body) {
+            if (!self) {
+                return;
+            }
+            const auto reply = replyObject(body);
+            if (!reply) {
+                return;
+            }
+            const QJsonValue ok = reply->value(QStringLiteral("ok"));
+            if (!ok.isBool() || ok.toBool()) {
+                return;
+            }
+            const QJsonValue reason = reply->value(QStringLiteral("reason"));
+            if (reason.isString() && reason.toString().contains(QLatin1String("frontier"))) {
+                if (self->hooks_.showFrontierHint) {
+                    self->hooks_.showFrontierHint(bar);
+                }
+                return;
+            }
+            const QJsonValue error = reply->value(QStringLiteral("error"));
+            const QJsonValue message = error.isString() ? error : reason;
+            if (message.isString()) {
+                self->client_.toast(notice(QStringLiteral("Seek"), message.toString()),
+                                    noticeSeconds);
+            }
+        });
+}
+
+std::optional<qint64> PlayActions::shownLoopBars() const {
+    if (const auto& request = client_.loopRequest()) {
+        return request->bars;
+    }
+    return client_.loopBars();
+}
+
+void PlayActions::cycleLoop() {
+    const std::optional<qint64> current = shownLoopBars();
+    std::optional<int> asInt;
+    if (current && *current >= 0 && *current <= 1'000'000) {
+        asInt = static_cast<int>(*current);
+    } else if (current) {
+        asInt = -1; // a length set elsewhere: the cycle starts over
+    }
+    const std::optional<int> next = nextLoopBars(asInt);
+    LoopRequest request;
+    if (next) {
+        request.bars = *next;
+    }
+    request.at = client_.now();
+    client_.setLoopRequest(request);
+    client_.act(QStringLiteral("loop"),
+                QJsonObject{{QStringLiteral("bars"), next ? QJsonValue(*next) : QJsonValue()}});
+}
+
+void PlayActions::hitPad(int index) {
+    if (index < 0 || index > 3) {
+        return;
+    }
+    client_.bumpPadHit(index);
+    client_.act(QStringLiteral("pad"), QJsonObject{{QStringLiteral("id"), index}});
+}
+
+void PlayActions::setKnob(const QString& name, double value) {
+    if (reviewActive() && hooks_.noteLiveChange) {
+        hooks_.noteLiveChange();
+    }
+    Knobs knobs = client_.knobs();
+    knobs.setField(name, value);
+    client_.setKnobs(knobs);
+    throttle_.set(name, value);
+}
+
+void PlayActions::sendKnob(const QString& name, double value) {
+    client_.act(QStringLiteral("knob"), knobActionValue(name, value));
+}
+
+} // namespace engine
