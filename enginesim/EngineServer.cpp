@@ -292,12 +292,18 @@ void EngineServer::onRequest(HttpConnection* connection, const HttpRequest& requ
                                          {QStringLiteral("error"), QStringLiteral("use POST")}}));
             return;
         }
-        if (options_.actionDelayMs > 0) {
+        const bool exporting = name == u"export" && !options_.failActions.contains(name) &&
+                               !options_.missingActions.contains(name);
+        const int delayMs = options_.actionDelayMs + (exporting ? options_.exportMs : 0);
+        if (delayMs > 0) {
+            if (exporting && options_.exportMs > 0) {
+                song_.startRendering();
+            }
+            // The action runs even when the client has given up waiting; only the answer
+            // is then dropped.
             QPointer<HttpConnection> guard(connection);
-            QTimer::singleShot(options_.actionDelayMs, this, [this, guard, name, request] {
-                if (guard) {
-                    answerAction(guard, name, request);
-                }
+            QTimer::singleShot(delayMs, this, [this, guard, name, request] {
+                answerAction(guard.data(), name, request);
             });
             return;
         }
@@ -310,7 +316,9 @@ void EngineServer::onRequest(HttpConnection* connection, const HttpRequest& requ
 void EngineServer::answerAction(HttpConnection* connection, const QString& name,
                                 const HttpRequest& request) {
     const auto replyJson = [connection](int status, const QJsonObject& body) {
-        connection->respond(status, kJson, compact(body));
+        if (connection) {
+            connection->respond(status, kJson, compact(body));
+        }
     };
     QJsonValue value = QJsonValue::Null;
     if (!request.body.trimmed().isEmpty()) {
@@ -333,8 +341,10 @@ void EngineServer::answerAction(HttpConnection* connection, const QString& name,
         return;
     }
     if (options_.failActions.contains(name)) {
-        connection->respond(500, "text/plain; charset=utf-8",
-                            "simulated failure of " + name.toUtf8() + '\n');
+        if (connection) {
+            connection->respond(500, "text/plain; charset=utf-8",
+                                "simulated failure of " + name.toUtf8() + '\n');
+        }
         return;
     }
     if (name == u"shutdown") {

@@ -48,6 +48,7 @@ private:
     void onWebSocket();
     void onUpgrade(HttpConnection* connection, const HttpRequest& head);
     void onRequest(HttpConnection* connection, const HttpRequest& request);
+    // Runs the action and answers on connection, when that still exists (it may be null).
     void answerAction(HttpConnection* connection, const QString& name, const HttpRequest& request);
     void tick();
     void sendTo(Client& client, const QByteArray& songMessage);

@@ -100,6 +100,9 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     valueOption(QStringLiteral("action-delay-ms"),
                 QStringLiteral("Answer every action only after MS milliseconds."),
                 QStringLiteral("MS"));
+    valueOption(QStringLiteral("export-ms"),
+                QStringLiteral("Render each export for MS milliseconds before answering."),
+                QStringLiteral("MS"));
     valueOption(QStringLiteral("fail-action"),
                 QStringLiteral("Answer the action NAME with status 500 (repeatable)."),
                 QStringLiteral("NAME"));
@@ -170,7 +173,8 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
         readInt(parser, QStringLiteral("exit-status"), 0, 255, options.exitStatus, error) &&
         readInt(parser, QStringLiteral("ready-after-ms"), 0, kDay, options.readyAfterMs, error) &&
         readInt(parser, QStringLiteral("probe-status"), 100, 599, options.probeStatus, error) &&
-        readInt(parser, QStringLiteral("action-delay-ms"), 0, kDay, options.actionDelayMs, error);
+        readInt(parser, QStringLiteral("action-delay-ms"), 0, kDay, options.actionDelayMs, error) &&
+        readInt(parser, QStringLiteral("export-ms"), 0, kDay, options.exportMs, error);
     if (!numbersOk) {
         result.message = error;
         return result;

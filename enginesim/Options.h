@@ -29,6 +29,7 @@ struct Options {
     int readyAfterMs = 0;
     int probeStatus = 200;
     int actionDelayMs = 0;
+    int exportMs = 0; // how long an export renders before it is written and answered
     QStringList failActions;
     QStringList missingActions;
     QString outDir;

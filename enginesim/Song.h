@@ -37,6 +37,8 @@ public:
 
     void setReady(bool ready) { ready_ = ready; }
     void setBpm(double bpm) { bpm_ = bpm; }
+    // Reports an export as rendering until the export action runs.
+    void startRendering();
     // Puts the transport to "stopped" without clearing the song.
     void stopTransport() { transport_ = QStringLiteral("stopped"); }
     void setOutDir(const QString& folder) { outDir_ = folder; }

@@ -259,6 +259,11 @@ ActionReply Song::knob(const QJsonValue& value) {
     return ok({{QStringLiteral("name"), name}, {QStringLiteral("value"), applied}});
 }
 
+void Song::startRendering() {
+    export_ = ExportState{};
+    export_.state = QStringLiteral("rendering");
+}
+
 ActionReply Song::exportMix(const QJsonValue& value) {
     const bool stems = value.toObject().value(QStringLiteral("stems")).toBool(false);
     QString folderPath = outDir_;

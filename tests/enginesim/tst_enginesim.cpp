@@ -195,6 +195,7 @@ private slots:
     void actionsAreAnsweredAndLogged_data();
     void actionsAreAnsweredAndLogged();
     void exportWritesAWav();
+    void exportRendersFirst();
     void webSocketStreamsSnapshots();
     void sigtermEndsWithStatusZero();
     void shutdownActionAnswersThenExits_data();
@@ -349,6 +350,34 @@ void TestEngineSim::exportWritesAWav() {
     // A relative folder is refused and the earlier one stays.
     QCOMPARE(act(engine.port(), QStringLiteral("prefs"), R"({"out_dir":"../elsewhere"})").status,
              400);
+}
+
+void TestEngineSim::exportRendersFirst() {
+    Engine engine({QStringLiteral("--export-ms"), QStringLiteral("800"),
+                   QStringLiteral("--out-dir"), QStringLiteral("{dir}/out")});
+    QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
+    const auto exportState = [&engine] {
+        return object(http("GET", engine.port(), QStringLiteral("/snapshot")).body)
+            .value(QStringLiteral("export"))
+            .toObject()
+            .value(QStringLiteral("state"))
+            .toString();
+    };
+    QCOMPARE(exportState(), QStringLiteral("idle"));
+
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/act/export").arg(engine.port())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, R"({"value":null})"));
+    QTRY_COMPARE_WITH_TIMEOUT(exportState(), QStringLiteral("rendering"), 5000);
+    QVERIFY(!reply->isFinished());
+
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 5000);
+    const QJsonObject answer = object(reply->readAll());
+    QVERIFY(QFileInfo(answer.value(QStringLiteral("path")).toString()).isFile());
+    QCOMPARE(exportState(), QStringLiteral("done"));
 }
 
 void TestEngineSim::webSocketStreamsSnapshots() {
