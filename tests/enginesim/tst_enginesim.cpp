@@ -213,7 +213,7 @@ private slots:
     void failStartWritesTheReason();
     void stoppedSongTakesPressesAtOnce();
 
-    // The pieces, directly.
+    // Its building blocks, directly.
     void options_data();
     void options();
     void httpParser_data();
