@@ -1,0 +1,49 @@
+import QtQuick
+import Velmorin
+
+// A small round glass button with a plus; a tap runs `action` when there is one.
+Item {
+    id: button
+
+    property var action: null
+    property string tooltip: ""
+
+    implicitWidth: 22
+    implicitHeight: 22
+
+    GlassShape {
+        anchors.fill: parent
+        radius: width / 2
+        tint: "white"
+        tintAmount: 0
+        edge: Theme.cyan
+        edgeAmount: 0.14
+        shadow: false
+        bodyOpacity: 0.6
+    }
+
+    ChromeIcon {
+        anchors.centerIn: parent
+        width: 10
+        height: 10
+        name: "plus"
+        color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.75)
+        weight: 0.75
+    }
+
+    TapHandler {
+        onTapped: {
+            if (typeof button.action === "function")
+                button.action();
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    ChromeToolTip {
+        hovered: hover.hovered
+        text: button.tooltip
+    }
+}

@@ -1,0 +1,269 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Velmorin
+
+// The status line along the bottom of the surface: engine and transport
+// status, key, section, dropouts, latency, the sample-drive warning, the
+// engine's latest log line, mock badges, the engine-too-old note and the
+// master meter, between the Summon and Export plus buttons.
+Item {
+    id: footer
+
+    required property var client
+
+    // What the footer reads of features that are not part of the client
+    // itself; the parts that own them bind these.
+    property bool reviewActive: false // listening back
+    property bool mockRec: false      // the recording mock runs
+    property bool mockReview: false   // the listening-back mock runs
+    property string driveMessage: ""  // the sample drive is missing
+    property var toggleSummon: null   // the Summon button's action
+    property bool motion: client ? client.motion : true
+
+    readonly property var status: client ? client.status : null
+    readonly property var statusLine: client ? Chrome.footerStatus(client.connected, client.stale, reviewActive, client.songComplete, client.transport, client.running) : Chrome.footerStatus(false, false, false, false, "", false)
+    readonly property int engineNote: client ? Chrome.footerEngineNote(mockRec, status.newFields, client.round1b, client.round2) : Chrome.NeedsNewerEngine
+    readonly property font rowFont: Theme.font(true, true, false, 10.5, Theme.Regular)
+    readonly property color rowColor: Theme.white60
+
+    implicitHeight: 38
+    height: 38
+
+    GlassShape {
+        anchors.fill: parent
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        radius: 12
+        tint: "white"
+        tintAmount: 0
+        edge: Theme.cyan
+        edgeAmount: 0.08
+        shadow: false
+        bodyOpacity: 0.5
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        spacing: 14
+
+        CornerPlus {
+            objectName: "summonPlus"
+            action: footer.toggleSummon
+            tooltip: "Summon (" + Chrome.nativeShortcut("Ctrl+K") + ")"
+        }
+
+        Row {
+            spacing: 6
+
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 6
+                height: 6
+
+                Rectangle {
+                    id: statusDot
+
+                    anchors.fill: parent
+                    radius: 3
+                    color: footer.statusLine.dot
+                    visible: false
+                }
+
+                Glow {
+                    anchors.fill: statusDot
+                    source: statusDot
+                    transparentBorder: true
+                    radius: 7
+                    samples: 15
+                    color: Qt.rgba(statusDot.color.r, statusDot.color.g, statusDot.color.b, 0.5)
+                }
+
+                Glow {
+                    anchors.fill: statusDot
+                    source: statusDot
+                    transparentBorder: true
+                    radius: 3
+                    samples: 7
+                    color: Qt.rgba(statusDot.color.r, statusDot.color.g, statusDot.color.b, 0.9)
+                }
+            }
+
+            Text {
+                objectName: "footerStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                text: footer.statusLine.text
+                color: footer.statusLine.textColor
+                font: footer.rowFont
+            }
+        }
+
+        FooterDivider {
+        }
+
+        Text {
+            objectName: "footerKey"
+            text: footer.status ? Chrome.footerKey(footer.status.key, footer.status.minor) : ""
+            textFormat: Text.PlainText
+            color: footer.rowColor
+            font: footer.rowFont
+
+            HoverHandler {
+                id: keyHover
+            }
+
+            ChromeToolTip {
+                hovered: keyHover.hovered
+                text: "The song's key"
+            }
+        }
+
+        FooterDivider {
+        }
+
+        Text {
+            objectName: "footerSection"
+            text: footer.status ? Chrome.footerSection(footer.status.section, footer.status.sectionStart, footer.status.sectionBars) : ""
+            textFormat: Text.PlainText
+            color: footer.rowColor
+            font: footer.rowFont
+        }
+
+        FooterDivider {
+        }
+
+        Text {
+            objectName: "footerDropouts"
+            text: footer.status ? Chrome.footerDropouts(footer.status.underruns) : ""
+            color: footer.status ? Chrome.footerDropoutsColor(footer.status.underruns) : footer.rowColor
+            font: footer.rowFont
+
+            HoverHandler {
+                id: dropoutsHover
+            }
+
+            ChromeToolTip {
+                hovered: dropoutsHover.hovered
+                text: "Audio dropouts since the sound engine started"
+            }
+        }
+
+        FooterDivider {
+        }
+
+        Text {
+            objectName: "footerLatency"
+            text: footer.status ? Chrome.footerLatency(footer.status.latencyMs) : ""
+            color: footer.rowColor
+            font: footer.rowFont
+        }
+
+        FooterDivider {
+        }
+
+        Row {
+            objectName: "driveBadge"
+            visible: footer.driveMessage.length > 0
+            Layout.maximumWidth: 380
+            spacing: 5
+
+            ChromeIcon {
+                id: driveIcon
+
+                anchors.verticalCenter: parent.verticalCenter
+                width: 13
+                height: 13
+                name: "externaldrive.badge.exclamationmark"
+                color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.95)
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, 380 - driveIcon.width - 5)
+                text: footer.driveMessage
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                maximumLineCount: 1
+                color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.95)
+                font: footer.rowFont
+            }
+
+            HoverHandler {
+                id: driveHover
+            }
+
+            ChromeToolTip {
+                hovered: driveHover.hovered
+                text: Chrome.footerDriveTooltip(footer.driveMessage)
+            }
+        }
+
+        FooterDivider {
+            objectName: "driveDivider"
+            visible: footer.driveMessage.length > 0
+        }
+
+        Text {
+            objectName: "footerLog"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            text: footer.status ? footer.status.lastLog : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: footer.rowColor
+            font: footer.rowFont
+        }
+
+        MockBadge {
+            objectName: "mockReviewBadge"
+            visible: footer.mockReview
+            text: "MOCK REVIEW"
+            fill: Theme.aqua
+            tooltip: "Listening back is simulated in the app; nothing is replayed."
+        }
+
+        MockBadge {
+            objectName: "mockRecBadge"
+            visible: footer.engineNote === Chrome.MockRecBadge
+            text: "MOCK REC"
+            fill: Theme.cyan
+            tooltip: "Recording is simulated in the app; nothing is recorded."
+        }
+
+        Text {
+            objectName: "engineTooOld"
+            visible: footer.engineNote === Chrome.NeedsNewerEngine
+            text: "needs a newer sound engine"
+            color: Qt.rgba(Theme.lavender.r, Theme.lavender.g, Theme.lavender.b, 0.85)
+            font: footer.rowFont
+
+            HoverHandler {
+                id: noteHover
+            }
+
+            ChromeToolTip {
+                hovered: noteHover.hovered
+                text: "This needs a newer sound engine. Please reinstall Velmorin."
+            }
+        }
+
+        MasterMeter {
+            objectName: "masterMeter"
+            client: footer.client
+            live: footer.client ? Chrome.meterLive(footer.client.round2b, footer.mockRec) : false
+            motion: footer.motion
+        }
+
+        CornerPlus {
+            objectName: "exportPlus"
+            action: function () {
+                if (footer.client)
+                    footer.client.exportMenuOpen = !footer.client.exportMenuOpen;
+            }
+            tooltip: "Export (same menu as EXPORT in the transport)"
+        }
+    }
+}

@@ -1,0 +1,169 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmorin
+
+// One toast: kind icon, title, optional detail, Reveal for exports, close.
+Item {
+    id: row
+
+    required property var client
+    required property var toastId
+    required property var kind
+    required property string title
+    required property string detail
+    required property string path
+    required property bool hasPath
+    required property bool folder
+
+    readonly property var style: Chrome.toastStyle(kind)
+    readonly property color kindColor: style.color
+
+    implicitWidth: content.implicitWidth + 16 + 10
+    implicitHeight: Chrome.toastRowHeight(detail)
+    width: implicitWidth
+    height: implicitHeight
+
+    // Shadow and the kind's glow behind the capsule.
+    DropShadow {
+        anchors.fill: capsule
+        source: capsule
+        transparentBorder: true
+        verticalOffset: 8
+        radius: 18
+        samples: 37
+        color: Qt.rgba(0, 0, 0, 0.65)
+    }
+
+    Glow {
+        anchors.fill: capsule
+        source: capsule
+        transparentBorder: true
+        radius: 14
+        samples: 29
+        spread: 0
+        color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.18)
+    }
+
+    Rectangle {
+        id: capsule
+
+        anchors.fill: parent
+        radius: height / 2
+        color: Qt.rgba(21 / 255, 23 / 255, 30 / 255, 0.96)
+        border.width: 1
+        border.color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.45)
+    }
+
+    Row {
+        id: content
+
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+
+        Item {
+            width: 16
+            height: 16
+            anchors.verticalCenter: parent.verticalCenter
+
+            ChromeIcon {
+                id: icon
+
+                anchors.fill: parent
+                name: row.style.icon
+                color: row.kindColor
+                weight: 1.3
+            }
+
+            DropShadow {
+                anchors.fill: icon
+                source: icon
+                transparentBorder: true
+                radius: 5
+                samples: 11
+                color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.7)
+            }
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                objectName: "toastTitle"
+                text: row.title
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                color: Qt.rgba(1, 1, 1, 0.92)
+                font: Theme.font(false, true, false, 13, Theme.Medium)
+            }
+
+            Text {
+                objectName: "toastDetail"
+                visible: row.detail.length > 0
+                width: Math.min(implicitWidth, 520)
+                text: row.detail
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: Qt.rgba(1, 1, 1, 0.55)
+                font: Theme.font(true, false, false, 11, Theme.Regular)
+            }
+        }
+
+        Rectangle {
+            objectName: "toastReveal"
+            visible: row.style.reveal
+            anchors.verticalCenter: parent.verticalCenter
+            width: revealLabel.implicitWidth + 24
+            height: 24
+            radius: 12
+            color: Theme.teal
+
+            Text {
+                id: revealLabel
+
+                anchors.centerIn: parent
+                text: "Reveal"
+                color: Qt.rgba(0, 0, 0, 0.85)
+                font: Theme.font(true, false, false, 11.5, Theme.Semibold)
+            }
+
+            TapHandler {
+                onTapped: row.client.reveal(row.hasPath ? row.path : null, row.folder)
+            }
+
+            HoverHandler {
+                id: revealHover
+
+                cursorShape: Qt.PointingHandCursor
+            }
+
+            ChromeToolTip {
+                hovered: revealHover.hovered
+                text: Chrome.revealTooltip(row.folder)
+            }
+        }
+
+        Item {
+            objectName: "toastClose"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            height: 20
+
+            ChromeIcon {
+                anchors.centerIn: parent
+                width: 10
+                height: 10
+                name: "xmark"
+                color: Qt.rgba(1, 1, 1, 0.45)
+                weight: 1.3
+            }
+
+            TapHandler {
+                onTapped: row.client.dismissToast(row.toastId)
+            }
+        }
+    }
+}
