@@ -20,6 +20,7 @@ namespace {
 constexpr QByteArrayView kJson = "application/json";
 constexpr int kExitGraceMs = 100;
 constexpr quint64 kMaxIncomingBytes = 64 * 1024;
+constexpr qint64 kMaxBacklogBytes = 8 * 1024 * 1024;
 
 const QByteArray& probePage() {
     static const QByteArray page =
@@ -199,6 +200,10 @@ void EngineServer::sendTo(Client& client, const QByteArray& songMessage) {
         return;
     }
     if (options_.closeAfter >= 0 && client.sent >= options_.closeAfter) {
+        return;
+    }
+    // A client that stops reading misses snapshots instead of piling them up here.
+    if (client.socket->bytesToWrite() > kMaxBacklogBytes) {
         return;
     }
     std::optional<QByteArray> message = songMessage;
