@@ -11,6 +11,8 @@
 // as infinities), so they never make a message fail. Each thread keeps its
 // own parser; calls may nest and may run on any thread.
 
+#include "engine/wire/TextPool.h"
+
 #include <QByteArrayView>
 #include <optional>
 #include <simdjson.h>
@@ -41,6 +43,9 @@ template <class Read>
 auto readJsonObject(QByteArrayView bytes, Read&& read)
     -> std::optional<std::invoke_result_t<Read, simdjson::dom::object>> {
     using Result = std::invoke_result_t<Read, simdjson::dom::object>;
+    // A text pool of an enclosing read holds views into that read's document;
+    // this document is another one.
+    const TextPoolScope suspendPool(nullptr);
     const auto readWith = [&](simdjson::dom::parser& parser) -> std::optional<Result> {
         const std::optional<simdjson::dom::element> root = detail::parseStrict(parser, bytes);
         simdjson::dom::object object;

@@ -1,5 +1,7 @@
 #include "engine/wire/Lenient.h"
 
+#include "engine/wire/TextPool.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -18,7 +20,7 @@ char asciiUpper(char c) {
 }
 
 QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return messageText(text);
 }
 
 } // namespace
@@ -99,6 +101,32 @@ std::optional<QString> readText(simdjson::dom::element value) {
         return std::nullopt;
     }
     return toQString(text);
+}
+
+std::optional<QString> readCleanedText(simdjson::dom::element value) {
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    return cleanedMessageText(text);
+}
+
+std::optional<QStringList> readCleanedTextList(simdjson::dom::element value) {
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    for (const simdjson::dom::element element : array) {
+        if (!element.is_string()) {
+            return std::nullopt;
+        }
+    }
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(array.size()));
+    for (const simdjson::dom::element element : array) {
+        texts.append(cleanedMessageText(element.get_string().value_unsafe()));
+    }
+    return texts;
 }
 
 std::optional<QStringList> readTextList(simdjson::dom::element value) {
@@ -219,6 +247,10 @@ std::string camelKey(std::string_view key) {
 }
 
 namespace detail {
+
+QString keyText(std::string_view key) {
+    return messageText(key);
+}
 
 int indexOfName(std::string_view name, const std::string_view* names, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {

@@ -39,6 +39,8 @@
 //   `f.recordMap("mixer", decodeMixerRoleWire)`. Lists and maps read all or
 //   nothing: one element of the wrong kind gives nothing for the whole field.
 // - Keys of data maps (`textMap`, `realMap`, `recordMap`) are taken as sent.
+// - Texts shown to the player that pass through cleanLogLine:
+//   `f.cleanedText("label")`, `f.cleanedTextList("labels")`.
 // - Everything here is pure and reentrant; decoders may run on any thread.
 
 #include <QList>
@@ -77,6 +79,8 @@ std::optional<bool> readBoolean(simdjson::dom::element value);
 
 // Only JSON strings, as they stand.
 std::optional<QString> readText(simdjson::dom::element value);
+// The same passed through cleanLogLine (engine texts shown to the player).
+std::optional<QString> readCleanedText(simdjson::dom::element value);
 
 // The strict element rules used inside lists and maps: a real element must be
 // a JSON number (integers converted; a number too large for a real reads as
@@ -85,9 +89,14 @@ bool isNumber(simdjson::dom::element value);
 double realValue(simdjson::dom::element value); // only for numbers
 
 std::optional<QStringList> readTextList(simdjson::dom::element value);
+std::optional<QStringList> readCleanedTextList(simdjson::dom::element value); // each cleaned
 std::optional<QList<double>> readRealList(simdjson::dom::element value);
 std::optional<QMap<QString, QString>> readTextMap(simdjson::dom::element value);
 std::optional<QMap<QString, double>> readRealMap(simdjson::dom::element value);
+
+namespace detail {
+QString keyText(std::string_view key); // a data map's key, as sent
+} // namespace detail
 
 template <class Decode> using DecodedRecord = std::invoke_result_t<Decode, simdjson::dom::object>;
 
@@ -135,9 +144,7 @@ std::optional<QMap<QString, DecodedRecord<Decode>>> readRecordMap(simdjson::dom:
     }
     QMap<QString, DecodedRecord<Decode>> records;
     for (const simdjson::dom::key_value_pair entry : object) {
-        records.insert(
-            QString::fromUtf8(entry.key.data(), static_cast<qsizetype>(entry.key.size())),
-            decode(simdjson::dom::object(entry.value)));
+        records.insert(detail::keyText(entry.key), decode(simdjson::dom::object(entry.value)));
     }
     return records;
 }
@@ -219,8 +226,14 @@ public:
     }
     std::optional<bool> boolean(std::string_view name) const { return read(name, readBoolean); }
     std::optional<QString> text(std::string_view name) const { return read(name, readText); }
+    std::optional<QString> cleanedText(std::string_view name) const {
+        return read(name, readCleanedText);
+    }
     std::optional<QStringList> textList(std::string_view name) const {
         return read(name, readTextList);
+    }
+    std::optional<QStringList> cleanedTextList(std::string_view name) const {
+        return read(name, readCleanedTextList);
     }
     std::optional<QList<double>> realList(std::string_view name) const {
         return read(name, readRealList);

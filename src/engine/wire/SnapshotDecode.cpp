@@ -1,4 +1,3 @@
-#include "engine/wire/EngineText.h"
 #include "engine/wire/JsonDocument.h"
 #include "engine/wire/Lenient.h"
 #include "engine/wire/Snapshot.h"
@@ -43,10 +42,7 @@ Snapshot readSnapshot(simdjson::dom::object json) {
     assign(s.history, f.recordList("history", decodeHistoryItem));
     assign(s.underruns, f.lenientInt("underruns"));
     assign(s.latencyMs, f.lenientDouble("latencyMs"));
-    assign(s.log, f.textList("log"));
-    for (QString& line : s.log) {
-        line = cleanLogLine(line);
-    }
+    assign(s.log, f.cleanedTextList("log"));
     assign(s.barFlash, f.lenientInt("barFlash"));
     s.transport = f.text("transport");
     s.exportWire = f.record("export", decodeExportWire);
@@ -73,7 +69,11 @@ Snapshot readSnapshot(simdjson::dom::object json) {
 }
 
 std::optional<Snapshot> decodeSnapshot(QByteArrayView bytes) {
-    std::optional<Snapshot> snapshot = wire::readJsonObject(bytes, readSnapshot);
+    std::optional<Snapshot> snapshot = wire::readJsonObject(bytes, [](simdjson::dom::object json) {
+        wire::TextPool pool;
+        const wire::TextPoolScope scope(&pool);
+        return readSnapshot(json);
+    });
     if (snapshot) {
         sanitizeSnapshot(*snapshot);
     }

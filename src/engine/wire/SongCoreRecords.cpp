@@ -12,10 +12,6 @@ namespace {
 
 constexpr qsizetype kTempoNoteCharacters = 200;
 
-QString cleanedText(std::optional<QString>&& text) {
-    return cleanLogLine(text ? *text : QString());
-}
-
 } // namespace
 
 DetectedKey decodeDetectedKey(simdjson::dom::object json) {
@@ -67,9 +63,9 @@ Option decodeOption(simdjson::dom::object json) {
                                                            "hue",   "new",  "gone", "stackAfter"};
     const wire::Fields f(json, names);
     Option option;
-    option.label = cleanedText(f.text("label"));
+    option.label = f.cleanedText("label").value_or(QString());
     assign(option.move, f.text("move"));
-    option.why = cleanedText(f.text("why"));
+    option.why = f.cleanedText("why").value_or(QString());
     assign(option.energy, f.lenientDouble("energy"));
     option.hue = f.text("hue");
     assign(option.newLanes, f.textList("new"));
@@ -116,7 +112,7 @@ PathStep decodePathStep(simdjson::dom::object json) {
     const wire::Fields f(json, names);
     PathStep step;
     assign(step.bar, f.lenientInt("bar"));
-    step.label = cleanedText(f.text("label"));
+    step.label = f.cleanedText("label").value_or(QString());
     assign(step.move, f.text("move"));
     assign(step.energy, f.lenientDouble("energy"));
     assign(step.section, f.text("section"));
@@ -130,10 +126,7 @@ Ghost decodeGhost(simdjson::dom::object json) {
     const wire::Fields f(json, names);
     Ghost ghost;
     assign(ghost.bar, f.lenientInt("bar"));
-    assign(ghost.labels, f.textList("labels"));
-    for (QString& label : ghost.labels) {
-        label = cleanLogLine(label);
-    }
+    assign(ghost.labels, f.cleanedTextList("labels"));
     return ghost;
 }
 

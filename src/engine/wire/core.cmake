@@ -8,4 +8,5 @@ target_sources(velmorin_engine PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SnapshotDecode.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SnapshotSanitize.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SongCoreRecords.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextPool.cpp
 )

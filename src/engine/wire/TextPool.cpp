@@ -1,0 +1,134 @@
+#include "engine/wire/TextPool.h"
+
+#include "engine/wire/EngineText.h"
+
+namespace engine::wire {
+
+namespace {
+
+// Longer texts (paths, log lines) are rarely repeated; they skip the pool.
+constexpr std::size_t kPooledLength = 48;
+// The pool stops taking new texts beyond this many; they are converted as usual.
+constexpr std::size_t kMaxEntries = 1 << 14;
+
+thread_local TextPool* currentPool = nullptr;
+
+std::size_t hashOf(std::string_view text) {
+    std::size_t h = 1469598103934665603ULL; // FNV-1a
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+QString converted(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace
+
+TextPool::TextPool()
+    : entries_(256) {}
+
+TextPool* TextPool::current() {
+    return currentPool;
+}
+
+TextPool::Entry* TextPool::find(std::string_view utf8) {
+    if (utf8.size() > kPooledLength) {
+        return nullptr;
+    }
+    if ((used_ + 1) * 2 > entries_.size()) {
+        if (entries_.size() >= kMaxEntries * 2) {
+            // Full: still answer texts already held.
+            const std::size_t hash = hashOf(utf8);
+            const std::size_t mask = entries_.size() - 1;
+            for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+                Entry& e = entries_[i];
+                if (!e.used) {
+                    return nullptr;
+                }
+                if (e.hash == hash && e.key == utf8) {
+                    return &e;
+                }
+            }
+        }
+        grow();
+    }
+    const std::size_t hash = hashOf(utf8);
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        Entry& e = entries_[i];
+        if (!e.used) {
+            e.used = true;
+            e.key = utf8;
+            e.hash = hash;
+            e.plain = converted(utf8);
+            ++used_;
+            return &e;
+        }
+        if (e.hash == hash && e.key == utf8) {
+            return &e;
+        }
+    }
+}
+
+void TextPool::grow() {
+    std::vector<Entry> old(entries_.size() * 2);
+    old.swap(entries_);
+    const std::size_t mask = entries_.size() - 1;
+    for (Entry& e : old) {
+        if (!e.used) {
+            continue;
+        }
+        std::size_t i = e.hash & mask;
+        while (entries_[i].used) {
+            i = (i + 1) & mask;
+        }
+        entries_[i] = std::move(e);
+    }
+}
+
+QString TextPool::text(std::string_view utf8) {
+    if (Entry* e = find(utf8)) {
+        return e->plain;
+    }
+    return converted(utf8);
+}
+
+QString TextPool::cleanedText(std::string_view utf8) {
+    if (Entry* e = find(utf8)) {
+        if (!e->hasCleaned) {
+            e->cleaned = cleanLogLine(e->plain);
+            e->hasCleaned = true;
+        }
+        return e->cleaned;
+    }
+    return cleanLogLine(converted(utf8));
+}
+
+TextPoolScope::TextPoolScope(TextPool* pool)
+    : previous_(currentPool) {
+    currentPool = pool;
+}
+
+TextPoolScope::~TextPoolScope() {
+    currentPool = previous_;
+}
+
+QString messageText(std::string_view utf8) {
+    if (TextPool* pool = currentPool) {
+        return pool->text(utf8);
+    }
+    return converted(utf8);
+}
+
+QString cleanedMessageText(std::string_view utf8) {
+    if (TextPool* pool = currentPool) {
+        return pool->cleanedText(utf8);
+    }
+    return cleanLogLine(converted(utf8));
+}
+
+} // namespace engine::wire
