@@ -53,8 +53,10 @@ struct WarmClient {
 
 void apply_snapshot_typical(benchmark::State& state) {
     WarmClient warm;
+    // Decoded apart, as each message is, so no list is shared between them
+    // and every comparison looks at the values.
     const engine::Snapshot a = decodedTypical();
-    const engine::Snapshot b = nextOf(a);
+    const engine::Snapshot b = nextOf(decodedTypical());
     warm.client->apply(a);
     warm.client->apply(b);
     bool flip = false;
@@ -68,11 +70,14 @@ void apply_snapshot_typical(benchmark::State& state) {
 void apply_snapshot_same(benchmark::State& state) {
     WarmClient warm;
     const engine::Snapshot a = decodedTypical();
+    const engine::Snapshot same = decodedTypical();
     warm.client->apply(a);
-    warm.client->apply(a);
+    warm.client->apply(same);
+    bool flip = false;
     for (auto _ : state) {
         warm.time->advance(0.033);
-        warm.client->apply(a);
+        warm.client->apply(flip ? same : a);
+        flip = !flip;
     }
 }
 
