@@ -125,10 +125,14 @@ const std::array<QString, 12>& noteNames() {
 }
 
 QMap<QString, bool> Intent::defaultPalette() {
-    QMap<QString, bool> palette;
-    for (const QString& lane : paletteLanes()) {
-        palette.insert(lane, lane != QLatin1String("vocal"));
-    }
+    // Built once; every intent shares it until its palette changes.
+    static const QMap<QString, bool> palette = [] {
+        QMap<QString, bool> lanes;
+        for (const QString& lane : paletteLanes()) {
+            lanes.insert(lane, lane != QLatin1String("vocal"));
+        }
+        return lanes;
+    }();
     return palette;
 }
 
