@@ -89,12 +89,13 @@ SnapshotShape heavyShape() {
     shape.lanes = 64;
     shape.peaksPerLane = 4096;
     shape.pathSteps = 8192;
-    shape.ghosts = 2048;
+    shape.ghosts = 8192;
     shape.energySamples = 4096;
-    shape.historyItems = 2000;
+    shape.historyItems = 8192;
     shape.logLines = 200;
     shape.livePeaks = 4096;
-    shape.libraryRows = 2000;
+    shape.libraryRoots = 64;
+    shape.libraryNewFolders = 32;
     return shape;
 }
 
@@ -328,26 +329,80 @@ QByteArray snapshotJson(const SnapshotShape& shape) {
     w.close('}');
     w.key("vocal_space"), w.open('{'), w.key("on"), w.boolean(true), w.key("dip_db"), w.real(-6),
         w.close('}');
-    if (shape.libraryRows > 0) {
+    if (shape.libraryRoots > 0) {
+        const auto job = [&w](const char* state) {
+            w.open('{');
+            w.key("state"), w.text(state);
+            w.key("root_id"), w.integer(1);
+            w.key("done"), w.integer(1200);
+            w.key("total"), w.integer(5000);
+            w.key("rate"), w.real(340.5);
+            w.key("eta_s"), w.real(11.2);
+            w.key("phase"), w.text("walk");
+            w.key("roots"), w.open('['), w.integer(1), w.integer(2), w.close(']');
+            w.key("started_at"), w.real(1765000000.25);
+            w.close('}');
+        };
         w.key("library");
         w.open('{');
-        w.key("state"), w.text("ready");
-        w.key("rows");
+        w.key("db_path"), w.text("/home/player/.local/share/Velmorin/library.db");
+        w.key("pools_from_library"), w.boolean(true);
+        w.key("n_roots"), w.integer(shape.libraryRoots);
+        w.key("n_files"), w.integer(182000);
+        w.key("n_usable"), w.integer(150000);
+        w.key("job"), job("running");
+        w.key("last_job"), job("done");
+        w.key("last_health_at"), w.real(1765000000.5);
+        w.key("auditioning"), w.integer(42);
+        w.key("audition_level"), w.real(0.3);
+        w.key("first_run"), w.boolean(false);
+        w.key("message"), w.text("Scanning your samples");
+        w.key("rebuild"), w.open('{'), w.key("state"), w.text("pending"), w.key("installed_bar"),
+            w.integer(16), w.close('}');
+        w.key("roots");
         w.open('[');
-        for (int i = 0; i < shape.libraryRows; ++i) {
+        for (int i = 0; i < shape.libraryRoots; ++i) {
             w.open('{');
-            w.key("id"), w.text("sample-" + QByteArray::number(i));
-            w.key("name"), w.text("Dusty Break " + QByteArray::number(i));
-            w.key("path"),
-                w.text("/home/player/Samples/Breaks/dusty_" + QByteArray::number(i) + ".wav");
-            w.key("role"), w.text(kRoles[i % 12]);
-            w.key("bpm"), w.real(90 + random.below(60));
-            w.key("key"), w.text("A");
-            w.key("seconds"), w.real(random.unit() * 8);
-            w.key("tags"), w.open('['), w.text("dusty"), w.text("vinyl"), w.close(']');
+            w.key("id"), w.integer(i + 1);
+            w.key("path"), w.text("/media/player/Samples " + QByteArray::number(i));
+            w.key("label"), w.text("Samples " + QByteArray::number(i));
+            w.key("mounted"), w.boolean(i % 7 != 0);
+            w.key("volume"), w.text("Drive " + QByteArray::number(i % 4));
             w.close('}');
         }
         w.close(']');
+        w.key("unmounted"), w.open('['), w.text("/media/player/Old Drive"), w.close(']');
+        w.key("drive_message"), w.text("One drive is not connected");
+        w.key("new_folders");
+        w.open('[');
+        for (int i = 0; i < shape.libraryRoots; ++i) {
+            w.open('{');
+            w.key("root_id"), w.integer(i + 1);
+            w.key("root"), w.text("/media/player/Samples " + QByteArray::number(i));
+            w.key("label"), w.text("Samples " + QByteArray::number(i));
+            w.key("folders");
+            w.open('[');
+            for (int f = 0; f < shape.libraryNewFolders; ++f) {
+                w.text("Breaks/Dusty " + QByteArray::number(f));
+            }
+            w.close(']');
+            w.close('}');
+        }
+        w.close(']');
+        w.key("new_folders_message"), w.text("New folders found");
+        w.key("quality");
+        w.open('{');
+        w.key("available"), w.boolean(true);
+        w.key("source"), w.text("pack");
+        w.key("pack"), w.open('{'), w.key("version"), w.text("2.1"), w.key("path"),
+            w.text("/opt/scorer"), w.key("format"), w.integer(3), w.close('}');
+        w.key("scored"), w.integer(90000);
+        w.key("pending"), w.integer(60000);
+        w.key("weeded"), w.integer(1200);
+        w.key("auto"), w.boolean(true);
+        w.key("job"), w.open('{'), w.key("state"), w.text("running"), w.key("done"), w.integer(100),
+            w.key("total"), w.integer(600), w.key("phase"), w.text("loading"), w.close('}');
+        w.close('}');
         w.close('}');
     }
     w.close('}');

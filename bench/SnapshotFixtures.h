@@ -17,12 +17,14 @@ struct SnapshotShape {
     int historyItems = 200;
     int logLines = 40;
     int livePeaks = 256;
-    int libraryRows = 0; // rows of the library block
+    int libraryRoots = 0;      // sample folders of the library block (none: no block)
+    int libraryNewFolders = 0; // new subfolders reported per sample folder
 };
 
 // 6 lanes of 512 peaks, a 64-bar map, 200 history items (about 60 KB).
 SnapshotShape typicalShape();
-// 64 lanes of 4096 peaks, an 8192-step path, a full library block (about 5 MB).
+// 64 lanes of 4096 peaks, an 8192-step path with as many ghosts and history
+// items, a full library block (about 5 MB).
 SnapshotShape heavyShape();
 
 QByteArray snapshotJson(const SnapshotShape& shape);

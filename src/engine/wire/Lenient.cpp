@@ -36,7 +36,9 @@ bool isNumber(simdjson::dom::element value) {
     return value.is_number();
 }
 
-double realValue(simdjson::dom::element value) {
+namespace {
+
+inline double realOf(simdjson::dom::element value) {
     switch (value.type()) {
     case simdjson::dom::element_type::INT64:
         return static_cast<double>(value.get_int64().value_unsafe());
@@ -59,6 +61,12 @@ double realValue(simdjson::dom::element value) {
     }
 }
 
+} // namespace
+
+double realValue(simdjson::dom::element value) {
+    return realOf(value);
+}
+
 std::optional<qint64> lenientInt(simdjson::dom::element value) {
     switch (value.type()) {
     case simdjson::dom::element_type::INT64: {
@@ -70,7 +78,7 @@ std::optional<qint64> lenientInt(simdjson::dom::element value) {
     }
     case simdjson::dom::element_type::UINT64: // beyond the signed range: the real path
     case simdjson::dom::element_type::DOUBLE:
-        return roundedInt(realValue(value));
+        return roundedInt(realOf(value));
     default:
         return std::nullopt;
     }
@@ -80,7 +88,7 @@ std::optional<double> lenientDouble(simdjson::dom::element value) {
     if (!value.is_number()) {
         return std::nullopt;
     }
-    const double x = realValue(value);
+    const double x = realOf(value);
     if (!std::isfinite(x)) {
         return std::nullopt;
     }
@@ -158,7 +166,7 @@ std::optional<QList<double>> readRealList(simdjson::dom::element value) {
         if (!element.is_number()) {
             return std::nullopt;
         }
-        *out++ = realValue(element);
+        *out++ = realOf(element);
     }
     return reals;
 }
@@ -189,7 +197,7 @@ std::optional<QMap<QString, double>> readRealMap(simdjson::dom::element value) {
         if (!entry.value.is_number()) {
             return std::nullopt;
         }
-        reals.insert(toQString(entry.key), realValue(entry.value));
+        reals.insert(toQString(entry.key), realOf(entry.value));
     }
     return reals;
 }
@@ -261,16 +269,27 @@ int indexOfName(std::string_view name, const std::string_view* names, std::size_
     return -1;
 }
 
-int matchRecordKey(std::string_view key, const std::string_view* names, std::size_t count) {
-    if (key.find('_') == std::string_view::npos) {
-        return indexOfName(key, names, count);
+int matchRecordKey(std::string_view key, const std::string_view* names, std::size_t count,
+                   std::size_t hint) {
+    bool underscore = false;
+    for (const char c : key) { // keys are short: a plain loop beats a library search
+        if (c == '_') {
+            underscore = true;
+            break;
+        }
     }
     char buffer[96];
-    const std::optional<std::string_view> converted = camelKeyInto(key, buffer, sizeof buffer);
-    if (!converted) {
-        return -1;
+    if (underscore) {
+        const std::optional<std::string_view> converted = camelKeyInto(key, buffer, sizeof buffer);
+        if (!converted) {
+            return -1;
+        }
+        key = *converted;
     }
-    return indexOfName(*converted, names, count);
+    if (hint < count && names[hint] == key) {
+        return static_cast<int>(hint);
+    }
+    return indexOfName(key, names, count);
 }
 
 } // namespace detail

@@ -185,7 +185,9 @@ std::optional<std::string_view> camelKeyInto(std::string_view key, char* buffer,
 namespace detail {
 // Index of the declared name that `key` matches under the record key rule,
 // or -1.
-int matchRecordKey(std::string_view key, const std::string_view* names, std::size_t count);
+// `hint` is the index to try first.
+int matchRecordKey(std::string_view key, const std::string_view* names, std::size_t count,
+                   std::size_t hint);
 int indexOfName(std::string_view name, const std::string_view* names, std::size_t count);
 } // namespace detail
 
@@ -198,8 +200,12 @@ template <std::size_t N> class Fields {
 public:
     Fields(simdjson::dom::object json, const std::array<std::string_view, N>& names)
         : names_(names) {
+        // Engines tend to send the keys in one order: try the name after the
+        // last one matched first.
+        std::size_t hint = 0;
         for (const simdjson::dom::key_value_pair entry : json) {
-            const int index = detail::matchRecordKey(entry.key, names_.data(), N);
+            const int index = detail::matchRecordKey(entry.key, names_.data(), N, hint);
+            hint = static_cast<std::size_t>(index + 1);
             if (index >= 0 && (present_ & bit(index)) == 0) {
                 present_ |= bit(index);
                 values_[static_cast<std::size_t>(index)] = entry.value;
@@ -273,7 +279,15 @@ private:
     static constexpr std::uint64_t bit(int index) { return std::uint64_t{1} << index; }
 
     const simdjson::dom::element* slot(std::string_view name) const {
-        const int index = detail::indexOfName(name, names_.data(), N);
+        // Decoders read their fields in the order the names are declared:
+        // try the one after the last read first.
+        int index = -1;
+        if (next_ < N && names_[next_] == name) {
+            index = static_cast<int>(next_);
+        } else {
+            index = detail::indexOfName(name, names_.data(), N);
+        }
+        next_ = static_cast<std::size_t>(index) + 1;
         if (index < 0 || (present_ & bit(index)) == 0) {
             return nullptr;
         }
@@ -292,6 +306,7 @@ private:
     const std::array<std::string_view, N>& names_;
     std::array<simdjson::dom::element, N> values_{};
     std::uint64_t present_ = 0;
+    mutable std::size_t next_ = 0;
 };
 
 } // namespace engine::wire

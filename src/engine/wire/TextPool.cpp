@@ -2,6 +2,9 @@
 
 #include "engine/wire/EngineText.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine::wire {
 
 namespace {
@@ -13,13 +16,20 @@ constexpr std::size_t kMaxEntries = 1 << 14;
 
 thread_local TextPool* currentPool = nullptr;
 
+// Eight bytes at a time, mixed by multiplication; enough for short texts.
 std::size_t hashOf(std::string_view text) {
-    std::size_t h = 1469598103934665603ULL; // FNV-1a
-    for (const char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + i, 8);
+        h = (h ^ chunk) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
     }
-    return h;
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 QString converted(std::string_view utf8) {
