@@ -180,6 +180,9 @@ namespace detail {
 
 std::optional<simdjson::dom::element> parseStrict(simdjson::dom::parser& parser,
                                                   QByteArrayView bytes) {
+    if (bytes.isEmpty()) {
+        return std::nullopt; // not JSON (and no buffer to hand on)
+    }
     simdjson::dom::element root;
     simdjson::error_code error =
         parser.parse(bytes.data(), static_cast<std::size_t>(bytes.size())).get(root);
