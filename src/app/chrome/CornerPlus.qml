@@ -24,11 +24,11 @@ Item {
 
     ChromeIcon {
         anchors.centerIn: parent
-        width: 10
-        height: 10
+        width: 11
+        height: 11
         name: "plus"
         color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.75)
-        weight: 0.75
+        weight: 1.1
     }
 
     TapHandler {

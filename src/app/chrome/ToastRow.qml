@@ -16,6 +16,13 @@ Item {
     required property bool folder
 
     readonly property var style: Chrome.toastStyle(kind)
+
+    // Reveal asks the client to show the exported file (or its folder).
+    function revealed() {
+        if (client && typeof client.reveal === "function")
+            client.reveal(hasPath ? path : null, folder);
+    }
+
     readonly property color kindColor: style.color
 
     implicitWidth: content.implicitWidth + 16 + 10
@@ -131,7 +138,7 @@ Item {
             }
 
             TapHandler {
-                onTapped: row.client.reveal(row.hasPath ? row.path : null, row.folder)
+                onTapped: row.revealed()
             }
 
             HoverHandler {

@@ -1,41 +1,51 @@
 import QtQuick
 import Velmorin
 
-// The client's visible toasts, oldest on top, centred; new rows slide in from
+// The client's visible toasts, oldest on top, each row centred and as wide as
+// its content; the view is as wide as its widest row. New rows slide in from
 // the top edge with a fade, and leave the same way.
 ListView {
     id: view
 
     required property var client
+    property real widest: 0
+
+    // The widest row, leaving rows included while they slide out.
+    function measure() {
+        let w = 0;
+        for (let i = 0; i < contentItem.children.length; ++i) {
+            const row = contentItem.children[i];
+            if (row.objectName === "toastRow")
+                w = Math.max(w, row.implicitWidth);
+        }
+        widest = w;
+    }
 
     model: client ? client.toasts : null
     interactive: false
     spacing: 8
-    implicitHeight: contentHeight
-    height: contentHeight
+    implicitWidth: widest
+    // A view of no height makes no rows, so it starts at one point.
+    implicitHeight: count > 0 ? Math.max(contentHeight, 1) : 0
+    width: implicitWidth
+    height: implicitHeight
 
-    delegate: Item {
-        id: slot
-
+    delegate: ToastRow {
         required property var model
-        required property int index
 
-        width: view.width
-        height: toast.height
-
-        ToastRow {
-            id: toast
-
-            anchors.horizontalCenter: parent.horizontalCenter
-            client: view.client
-            toastId: slot.model.id
-            kind: slot.model.kind
-            title: slot.model.title
-            detail: slot.model.detail
-            path: slot.model.path
-            hasPath: slot.model.hasPath
-            folder: slot.model.folder
-        }
+        objectName: "toastRow"
+        x: (view.width - width) / 2
+        client: view.client
+        toastId: model.id
+        kind: model.kind
+        title: model.title
+        detail: model.detail
+        path: model.path
+        hasPath: model.hasPath
+        folder: model.folder
+        onImplicitWidthChanged: view.measure()
+        Component.onCompleted: view.measure()
+        Component.onDestruction: Qt.callLater(view.measure)
     }
 
     add: Transition {

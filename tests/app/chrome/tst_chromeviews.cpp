@@ -1,0 +1,343 @@
+#include "engine/model/EngineClient.h"
+#include "engine/model/TimeBase.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
+
+using engine::EngineClient;
+using engine::Toast;
+
+namespace {
+
+// The three chrome views over one client, at the surface's places.
+constexpr auto surfaceQml = R"(
+import QtQuick
+import Velmorin
+
+Window {
+    id: root
+    required property QtObject client
+    width: 1440
+    height: 260
+    visible: true
+    color: Theme.ink
+
+    TopBar {
+        objectName: "topBar"
+        width: parent.width
+        client: root.client
+        compact: Chrome.topBarCompact(width)
+    }
+
+    ToastView {
+        objectName: "toasts"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 50
+        client: root.client
+    }
+
+    FooterView {
+        objectName: "footer"
+        x: 14
+        y: parent.height - 38
+        width: parent.width - 28
+        client: root.client
+    }
+}
+)";
+
+Toast makeToast(Toast::Kind kind, const QString& title, const QString& detail = {},
+                std::optional<QString> path = std::nullopt) {
+    Toast toast;
+    toast.kind = kind;
+    toast.title = title;
+    toast.detail = detail;
+    toast.path = std::move(path);
+    return toast;
+}
+
+} // namespace
+
+class TestChromeViews : public QObject {
+    Q_OBJECT
+
+    engine::ManualTimeBase* m_time = nullptr;
+    std::unique_ptr<EngineClient> m_client;
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    QQuickItem* item(const char* name) const {
+        return m_window->findChild<QQuickItem*>(QLatin1String(name));
+    }
+    QString text(const char* name) const { return item(name)->property("text").toString(); }
+    // Delegates hang in the item tree, not the object tree.
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == name) {
+                found.append(child);
+            }
+            collect(child, name, found);
+        }
+    }
+    QList<QQuickItem*> rows() const {
+        QList<QQuickItem*> all;
+        collect(m_window->contentItem(), QStringLiteral("toastRow"), all);
+        QList<QQuickItem*> found;
+        for (QQuickItem* row : all) {
+            if (row->isVisible() && row->opacity() > 0) {
+                found.append(row);
+            }
+        }
+        std::sort(found.begin(), found.end(),
+                  [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        return found;
+    }
+    static QQuickItem* childNamed(QQuickItem* parent, const char* name) {
+        QList<QQuickItem*> found;
+        collect(parent, QLatin1String(name), found);
+        return found.value(0);
+    }
+    // Saves a picture of the window when the run asks for pictures.
+    void shoot(const QString& name) {
+        const QString folder = qEnvironmentVariable("VELMORIN_CHROME_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(450);
+            m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
+    }
+
+    void setStatus(const std::function<void(engine::EngineStatus&)>& change) {
+        engine::EngineStatus status = m_client->status();
+        change(status);
+        m_client->setStatus(status);
+    }
+
+private slots:
+    void initTestCase() {
+        // The module lives under qrc:/qt/qml, which this Qt does not search by itself.
+        m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+
+    void init() {
+        auto time = std::make_unique<engine::ManualTimeBase>(5000.0);
+        m_time = time.get();
+        m_client = std::make_unique<EngineClient>(std::move(time));
+        m_client->setConnected(true);
+        m_client->setReady(true);
+        m_client->setRound1b(true);
+        m_client->setRound2(true);
+        m_client->setRound2b(true);
+        setStatus([](engine::EngineStatus& s) {
+            s.newFields = true;
+            s.cfg.key = QStringLiteral("A");
+            s.cfg.minor = true;
+            s.cfg.bpm = 119.6;
+            s.section = QStringLiteral("verse");
+            s.sectionStart = 16;
+            s.sectionBars = 8;
+            s.latencyMs = 12.345;
+            s.lastLog = QStringLiteral("the sound engine is ready");
+        });
+        QQmlComponent component(&m_engine);
+        component.setData(surfaceQml, QUrl(QStringLiteral("qrc:/chrome-test/Surface.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        QObject* made = component.createWithInitialProperties(
+            {{QStringLiteral("client"), QVariant::fromValue<QObject*>(m_client.get())}});
+        QVERIFY2(made != nullptr, qPrintable(component.errorString()));
+        m_window.reset(qobject_cast<QQuickWindow*>(made));
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_client.reset();
+    }
+
+    void toastsShowAtMostThreeRows() {
+        QVERIFY(rows().isEmpty());
+        QCOMPARE(item("toasts")->height(), 0.0);
+        m_client->toast(makeToast(Toast::Kind::Exported, QStringLiteral("Exported mix"),
+                                  QStringLiteral("song.wav · 2:14"),
+                                  QStringLiteral("/tmp/song.wav")),
+                        12);
+        m_client->toast(makeToast(Toast::Kind::Failed, QStringLiteral("Could not export"),
+                                  QStringLiteral("the disk is full"),
+                                  QStringLiteral("/tmp/song.wav")),
+                        20);
+        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Loop set to 4 bars")), 5);
+        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Waiting")), 5);
+        QTRY_COMPARE(rows().size(), 3);
+        QTest::qWait(450); // the rows have slid in
+
+        const QList<QQuickItem*> shown = rows();
+        QCOMPARE(shown[0]->height(), 54.0);
+        QCOMPARE(shown[2]->height(), 44.0);
+        // Reveal only on the exported toast, not on a failed one with a path.
+        QVERIFY(childNamed(shown[0], "toastReveal")->isVisible());
+        QVERIFY(!childNamed(shown[1], "toastReveal")->isVisible());
+        QVERIFY(!childNamed(shown[2], "toastReveal")->isVisible());
+        QVERIFY(!childNamed(shown[2], "toastDetail")->isVisible());
+        // Rows are 8 apart, centred, and as wide as their content.
+        QCOMPARE(shown[1]->y() - (shown[0]->y() + shown[0]->height()), 8.0);
+        for (QQuickItem* row : shown) {
+            const QPointF centre = row->mapToScene(QPointF(row->width() / 2, 0));
+            QVERIFY(qAbs(centre.x() - 720) <= 1);
+        }
+        QVERIFY(shown[2]->width() < shown[0]->width());
+        shoot(QStringLiteral("toasts"));
+
+        // Closing the middle row lets the queued toast in at the bottom.
+        QQuickItem* close = childNamed(shown[1], "toastClose");
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          close->mapToScene(QPointF(10, 10)).toPoint());
+        QTRY_COMPARE(m_client->toasts()->visible().size(), 3);
+        QCOMPARE(m_client->toasts()->visible().last().title, QStringLiteral("Waiting"));
+        QTRY_COMPARE(rows().size(), 3);
+        QTRY_COMPARE(childNamed(rows().last(), "toastTitle")->property("text").toString(),
+                     QStringLiteral("Waiting"));
+    }
+
+    void toastDetailStopsAtTwoLines() {
+        const QString longLine = QStringLiteral("a detail long enough to need the whole width ");
+        m_client->toast(makeToast(Toast::Kind::Exported, QStringLiteral("Exported"),
+                                  longLine.repeated(8) + QStringLiteral("\n<b>second</b>\nthird")),
+                        12);
+        QTRY_COMPARE(rows().size(), 1);
+        QQuickItem* detail = childNamed(rows().first(), "toastDetail");
+        QCOMPARE(rows().first()->height(), 54.0);
+        QVERIFY(detail->width() <= 520);
+        QVERIFY(detail->property("lineCount").toInt() <= 2);
+        QVERIFY(detail->property("truncated").toBool());
+        QCOMPARE(detail->property("textFormat").toInt(), int(Qt::PlainText));
+    }
+
+    void topBarFollowsTheSong() {
+        QCOMPARE(text("topBarKey"), QStringLiteral("A minor"));
+        QCOMPARE(text("topBarMetre"), QStringLiteral("4/4"));
+        QCOMPARE(text("topBarTempoText"), QStringLiteral("120"));
+        QVERIFY(!item("tempoNoteDot")->isVisible());
+        QVERIFY(item("songMapCaption")->isVisible());
+        // The caption sits at the centre of the bar.
+        QQuickItem* caption = item("songMapCaption");
+        QVERIFY(qAbs(caption->mapToScene(QPointF(caption->width() / 2, 0)).x() - 720) <= 0.5);
+        setStatus([](engine::EngineStatus& s) {
+            s.cfg.key = QStringLiteral("F#");
+            s.cfg.minor = false;
+            s.cfg.bpm = 120.4;
+            s.cfg.tempoNote = QStringLiteral("tempo from the seed");
+        });
+        QCOMPARE(text("topBarKey"), QStringLiteral("F# major"));
+        QCOMPARE(text("topBarTempoText"), QStringLiteral("120"));
+        QVERIFY(item("tempoNoteDot")->isVisible());
+        QCOMPARE(
+            m_window->findChild<QObject*>(QStringLiteral("tempoTip"))->property("text").toString(),
+            QStringLiteral("Tempo from the seed"));
+        shoot(QStringLiteral("topbar-1440"));
+
+        m_window->setWidth(1300);
+        QTRY_VERIFY(!item("songMapCaption")->isVisible());
+        shoot(QStringLiteral("topbar-1300"));
+        m_window->setWidth(1320);
+        QTRY_VERIFY(item("songMapCaption")->isVisible());
+    }
+
+    void footerReadsTheClient() {
+        QCOMPARE(text("footerStatus"), QStringLiteral("ready"));
+        QCOMPARE(text("footerKey"), QStringLiteral("Am"));
+        QCOMPARE(text("footerSection"), QStringLiteral("verse · bars 17–24"));
+        QCOMPARE(text("footerDropouts"), QStringLiteral("dropouts 0"));
+        QCOMPARE(text("footerLatency"), QStringLiteral("latency 12.3 ms"));
+        QCOMPARE(text("footerLog"), QStringLiteral("the sound engine is ready"));
+        QVERIFY(!item("driveBadge")->isVisible());
+        QVERIFY(!item("engineTooOld")->isVisible());
+        QVERIFY(!item("mockRecBadge")->isVisible());
+        QCOMPARE(item("masterBox")->opacity(), 1.0);
+        m_client->keepMotion(60); // the meter redraws while the surface moves
+        m_client->mix().master.store(0.25, m_time->now());
+        shoot(QStringLiteral("footer-ready"));
+
+        m_client->setRunning(true);
+        m_client->setTransport(QStringLiteral("playing"));
+        setStatus([](engine::EngineStatus& s) { s.underruns = 3; });
+        QCOMPARE(text("footerStatus"), QStringLiteral("playing"));
+        QCOMPARE(text("footerDropouts"), QStringLiteral("dropouts 3"));
+        m_client->mix().master.store(0.81, m_time->now());
+        shoot(QStringLiteral("footer-playing"));
+
+        m_client->setConnected(false);
+        QCOMPARE(text("footerStatus"), QStringLiteral("reconnecting…"));
+        QCOMPARE(item("footerStatus")->property("color").value<QColor>().name(),
+                 QStringLiteral("#ff5fb2"));
+        shoot(QStringLiteral("footer-reconnecting"));
+    }
+
+    void footerNotesAndBadges() {
+        QQuickItem* footer = item("footer");
+        const auto dividers = [&] {
+            int count = 0;
+            for (QQuickItem* child : footer->findChildren<QQuickItem*>()) {
+                if (child->inherits("QQuickRectangle") && child->width() == 1 &&
+                    child->height() == 10 && child->isVisible()) {
+                    ++count;
+                }
+            }
+            return count;
+        };
+        QCOMPARE(dividers(), 5);
+        footer->setProperty("driveMessage", QStringLiteral("The drive “Samples” is not connected"));
+        QVERIFY(item("driveBadge")->isVisible());
+        QCOMPARE(dividers(), 6);
+
+        m_client->setRound2(false);
+        m_client->setRound2b(false);
+        QVERIFY(item("engineTooOld")->isVisible());
+        QCOMPARE(item("masterBox")->opacity(), 0.35);
+        shoot(QStringLiteral("footer-old-engine"));
+
+        footer->setProperty("mockRec", true);
+        footer->setProperty("mockReview", true);
+        QVERIFY(!item("engineTooOld")->isVisible());
+        QVERIFY(item("mockRecBadge")->isVisible());
+        QVERIFY(item("mockReviewBadge")->isVisible());
+        QCOMPARE(item("masterBox")->opacity(), 1.0);
+        footer->setProperty("reviewActive", true);
+        QCOMPARE(text("footerStatus"), QStringLiteral("listening · nothing is recorded"));
+        shoot(QStringLiteral("footer-mocks"));
+    }
+
+    void plusButtonsToggle() {
+        QQuickItem* exportPlus = item("exportPlus");
+        const QPoint centre = exportPlus->mapToScene(QPointF(11, 11)).toPoint();
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(m_client->exportMenuOpen());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(!m_client->exportMenuOpen());
+
+        // Without an action the Summon button does nothing; with one it runs it.
+        QQuickItem* summonPlus = item("summonPlus");
+        const QPoint at = summonPlus->mapToScene(QPointF(11, 11)).toPoint();
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
+        QQmlComponent counter(&m_engine);
+        counter.setData("import QtQml\nQtObject { property int taps: 0; "
+                        "function tap() { taps += 1 } }",
+                        QUrl());
+        std::unique_ptr<QObject> taps(counter.create());
+        QJSValue tap = m_engine.toScriptValue(taps.get()).property(QStringLiteral("tap"));
+        item("footer")->setProperty("toggleSummon", QVariant::fromValue(tap));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(taps->property("taps").toInt(), 1);
+    }
+};
+
+QTEST_MAIN(TestChromeViews)
+#include "tst_chromeviews.moc"
