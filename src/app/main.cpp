@@ -1,5 +1,7 @@
 #include "app/shell/AppShell.h"
+#include "engine/link/EngineLink.h"
 #include "engine/model/EngineClient.h"
+#include "engine/wire/Snapshot.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -24,10 +26,32 @@ int main(int argc, char* argv[]) {
     // asks for it (it ends the process); the application's own client has not
     // been made yet.
 
-    app::AppShell shell;
-    // The one engine client, made the first time the window's content reads it.
-    shell.setClientFactory(
-        [](QObject* parent) -> QObject* { return new engine::EngineClient({}, parent); });
+    app::AppShell shell(nullptr);
+    // The one engine client, made the first time the window's content reads
+    // it, with the link that finds or launches the engine and feeds it.
+    engine::EngineLink* link = nullptr;
+    shell.setClientFactory([&link](QObject* parent) -> QObject* {
+        auto* client = new engine::EngineClient({}, parent);
+        link = new engine::EngineLink(
+            *client, client->timeBase(),
+            [](const QByteArray& bytes) -> std::shared_ptr<const engine::Snapshot> {
+                auto decoded = engine::decodeSnapshot(bytes);
+                return decoded ? std::make_shared<const engine::Snapshot>(std::move(*decoded))
+                               : nullptr;
+            },
+            client);
+        return client;
+    });
+    shell.setClientStarter([&link](QObject*) {
+        if (link != nullptr) {
+            link->start();
+        }
+    });
+    shell.setRelaunch([&link] {
+        if (link != nullptr) {
+            link->relaunch();
+        }
+    });
     shell.setWindowVisibility([](QObject* client, bool visible) {
         if (auto* c = qobject_cast<engine::EngineClient*>(client)) {
             c->setWindowVisible(visible);

@@ -121,6 +121,12 @@ void AppShell::rootViewShown(QQuickWindow* window) {
     }
 }
 
+void AppShell::relaunch() {
+    if (relaunch_) {
+        relaunch_();
+    }
+}
+
 void AppShell::configureWindow(QQuickWindow* window) {
     if (window->objectName() == QLatin1String(mainWindowIdentifier)) {
         return;

@@ -48,7 +48,8 @@ public:
     using ClientStarter = std::function<void(QObject* client)>;
     using WindowVisibility = std::function<void(QObject* client, bool visible)>;
 
-    explicit AppShell(QObject* parent = nullptr);
+    // Not default-constructible, so QML takes the process's shell from create().
+    explicit AppShell(QObject* parent);
     ~AppShell() override;
 
     // The process's shell, when one was made.
@@ -60,6 +61,7 @@ public:
     void setClientFactory(ClientFactory factory) { factory_ = std::move(factory); }
     void setClientStarter(ClientStarter starter) { starter_ = std::move(starter); }
     void setWindowVisibility(WindowVisibility visibility) { visibility_ = std::move(visibility); }
+    void setRelaunch(std::function<void()> relaunch) { relaunch_ = std::move(relaunch); }
 
     QObject* client();
     QuitGuard* quit() const { return quit_; }
@@ -71,6 +73,9 @@ public:
     // The root view appeared in its window: start the client, install the
     // keyboard monitor and configure the window, each only once.
     Q_INVOKABLE void rootViewShown(QQuickWindow* window);
+
+    // RELAUNCH: find or start the engine again.
+    Q_INVOKABLE void relaunch();
 
     // Restores the remembered frame, else a 1440 × 900 content area (under
     // the menu bar) centred; a remembered frame narrower than 1200 is
@@ -93,6 +98,7 @@ private:
     ClientFactory factory_;
     ClientStarter starter_;
     WindowVisibility visibility_;
+    std::function<void()> relaunch_;
     QPointer<QObject> client_;
     bool clientMade_ = false;
     bool started_ = false;

@@ -65,14 +65,14 @@ Item {
 
             anchors.fill: parent
             source: nebula
-            saturation: 0.3
+            saturation: 0.15
             visible: false
         }
 
         GE.BrightnessContrast {
             anchors.fill: parent
             source: saturated
-            contrast: 0.6
+            contrast: 0.2
             cached: true
         }
     }

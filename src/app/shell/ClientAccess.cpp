@@ -18,6 +18,9 @@ QVariant readStep(const QVariant& from, const QString& name) {
         if (index >= 0) {
             return object->metaObject()->property(index).read(object);
         }
+        if (const QVariant dynamic = object->property(key.constData()); dynamic.isValid()) {
+            return dynamic;
+        }
         // Feature objects hang off the client by name: client.feature("summon").
         QObject* feature = nullptr;
         if (object->metaObject()->indexOfMethod("feature(QString)") >= 0 &&

@@ -157,6 +157,8 @@ Item {
             onClicked: {
                 if (root.client && typeof root.client.relaunch === "function")
                     root.client.relaunch();
+                else
+                    AppShell.relaunch();
             }
         }
     }

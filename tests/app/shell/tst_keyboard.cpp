@@ -278,7 +278,9 @@ private slots:
         // Typing a name: nothing reaches the song, the field gets the text.
         fake->log.clear();
         field->forceActiveFocus();
-        QTest::keyClicks(window, "z1 ");
+        QTest::keyClick(window, Qt::Key_Z);
+        QTest::keyClick(window, Qt::Key_1);
+        QTest::keyClick(window, Qt::Key_Space);
         QTest::keyClick(window, Qt::Key_Backspace);
         QVERIFY(fake->log.isEmpty());
         QCOMPARE(field->property("text").toString(), QStringLiteral("z1"));

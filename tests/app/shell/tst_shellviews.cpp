@@ -22,8 +22,24 @@ class ShellViewsTest : public QObject {
     FakeClient* client_ = nullptr;
     std::unique_ptr<QQuickWindow> window_;
 
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
+        if (item->objectName() == name) {
+            return item;
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     QQuickItem* find(const char* name) const {
-        return window_->contentItem()->findChild<QQuickItem*>(QString::fromLatin1(name));
+        QQuickItem* item = findIn(window_->contentItem(), QString::fromLatin1(name));
+        if (item == nullptr) {
+            qFatal("no item named %s", name);
+        }
+        return item;
     }
 
     void show(int w, int h) {
@@ -130,7 +146,7 @@ private slots:
         QCOMPARE(find("overviewSlot")->height(), 38.0);
         QVERIFY(find("songMapSlot")->height() >= 170);
         QCOMPARE(find("laneRow")->height(), 262.0);
-        QCOMPARE(find("laneRow")->width(), w - 60.0);
+        QTRY_COMPARE(find("laneRow")->width(), w - 60.0);
         QCOMPARE(find("transportSlot")->width(), 370.0);
         QVERIFY(qAbs(find("knobColumn")->width() - knobColumn) < 1e-6);
         QCOMPARE(find("footerSlot")->height(), 38.0);

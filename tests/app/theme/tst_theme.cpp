@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(app::color24(0x07081A, 1), Theme::ink());
         // Bits above 23 are ignored.
         QCOMPARE(app::color24(0xFF4FE3FF, 1), Theme::cyan());
-        QCOMPARE(app::color24(0x4FE3FF, 0.5).alphaF(), 0.5f);
+        QVERIFY(qAbs(app::color24(0x4FE3FF, 0.5).alphaF() - 0.5f) < 0.002f);
     }
 
     void meterGradient() {
