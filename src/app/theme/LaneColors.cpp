@@ -1,30 +1,13 @@
 #include "app/theme/LaneColors.h"
 
 #include "app/theme/Colors.h"
+#include "engine/model/LaneTables.h"
 
 namespace app {
 
-namespace {
-
-// A take lane's role: "you" followed by nothing or by an integer as the
-// integer parser reads it (an optional sign, then digits).
-bool isTakeRole(const QString& role) {
-    if (!role.startsWith(QLatin1String("you"))) {
-        return false;
-    }
-    const QString rest = role.mid(3);
-    if (rest.isEmpty()) {
-        return true;
-    }
-    bool ok = false;
-    (void)rest.toLongLong(&ok, 10);
-    return ok;
-}
-
-} // namespace
 
 QColor laneColor(const QString& role) {
-    if (isTakeRole(role)) {
+    if (engine::youLaneNumber(role).has_value()) {
         return color24(rgb::pink);
     }
     if (role == QLatin1String("drums") || role == QLatin1String("kick")) {
