@@ -43,7 +43,8 @@ EngineActions::EngineActions(std::function<int()> port, QObject* parent)
     : QObject(parent)
     , port_(std::move(port))
     , own_(makeManager(this))
-    , shared_(makeManager(this)) {}
+    , shared_(makeManager(this))
+    , exportTimeoutMs_(exportTimeoutMs) {}
 
 EngineActions::~EngineActions() = default;
 
@@ -120,7 +121,7 @@ bool EngineActions::actWithTimeout(const QString& name, const QJsonValue& value,
 
 void EngineActions::postExport(const QJsonValue& value,
                                std::function<void(const ActionReply&)> done) {
-    send(own_, QStringLiteral("export"), value, exportTimeoutMs, std::move(done));
+    send(own_, QStringLiteral("export"), value, exportTimeoutMs_, std::move(done));
 }
 
 } // namespace engine

@@ -55,6 +55,9 @@ public:
     // calling thread cannot hold it up. True only for HTTP status 200 in time.
     bool actWithTimeout(const QString& name, const QJsonValue& value, double timeoutSeconds);
 
+    // The export time-out (600 s); tests shorten it.
+    void setExportTimeoutMs(int timeoutMs) { exportTimeoutMs_ = timeoutMs; }
+
     // POST /act/export with a 600 s time-out on the own network manager; not
     // gated by the offline switch. `done` runs on this object's thread.
     void postExport(const QJsonValue& value, std::function<void(const ActionReply&)> done);
@@ -68,6 +71,7 @@ private:
     QNetworkAccessManager* own_;
     QNetworkAccessManager* shared_;
     bool offline_ = false;
+    int exportTimeoutMs_;
 };
 
 } // namespace engine

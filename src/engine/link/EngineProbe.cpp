@@ -53,7 +53,7 @@ void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(b
     QObject::connect(
         reply, &QNetworkReply::finished, manager,
         [manager, reply, body, port, done = std::move(done)] {
-            const QByteArray rest = reply->readAll();
+            const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
             if (body->size() < bodyWindow) {
                 body->append(rest.left(bodyWindow - body->size()));
             }

@@ -1,0 +1,393 @@
+#include "LinkRig.h"
+#include "engine/link/EngineProcess.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+using engine::EnginePhase;
+using Kind = engine::EnginePhase::Kind;
+
+class EngineLinkTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+    rig::Engines engines_;
+
+    QString path(const QString& name) const { return scratch_.filePath(name); }
+
+    // A run.sh that records its environment and folder, then starts the
+    // simulated engine with the given flags.
+    QString wrapperScript(const QString& name, const QStringList& flags, bool execEngine = true) {
+        const QString script = path(name + QStringLiteral("/run.sh"));
+        QByteArray text = "#!/bin/bash\n";
+        text += "env > '" + path(name + QStringLiteral("/env.txt")).toUtf8() + "'\n";
+        text += "pwd > '" + path(name + QStringLiteral("/pwd.txt")).toUtf8() + "'\n";
+        text += (execEngine ? "exec " : "") + QByteArray("/bin/bash '") + rig::simRunSh().toUtf8() +
+                "'";
+        for (const QString& flag : flags) {
+            text += " '" + flag.toUtf8() + "'";
+        }
+        text += "\n";
+        rig::writeFile(script, text, true);
+        return script;
+    }
+
+    QMap<QString, QString> readEnv(const QString& name) {
+        QMap<QString, QString> env;
+        for (const QString& line : rig::readLines(path(name + QStringLiteral("/env.txt")))) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0) {
+                env.insert(line.left(eq), line.mid(eq + 1));
+            }
+        }
+        return env;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFileInfo::exists(rig::simRunSh()), "VELMORIN_ENGINESIM_RUN_SH must name run.sh");
+        QVERIFY(scratch_.isValid());
+    }
+
+    void init() {
+        rig::clearSupportFolder();
+        qunsetenv("VELMORIN_RUN_SH");
+        qunsetenv("VELMORIN_ENGINESIM_ARGS");
+    }
+
+    void cleanup() { engines_.stopAll(); }
+
+    void findsRunningEngineOnConfiguredPort() {
+        const int port = rig::freePort();
+        const QString log = path(QStringLiteral("found.log"));
+        engines_.start(port, {QStringLiteral("--request-log"), log});
+        QTRY_VERIFY(rig::listening(port));
+        rig::clearSupportFolder(); // no port file to help
+
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY(c.live());
+        QCOMPARE(c.kinds(), (QList<Kind>{Kind::Probing, Kind::Connecting, Kind::Live}));
+        QVERIFY(!c.link.link().process().isRunning());
+        QVERIFY(c.client.connected());
+        QVERIFY(rig::readLines(log).contains(QStringLiteral("GET / -")));
+        QVERIFY(rig::readLines(log).contains(QStringLiteral("GET /ws -")));
+    }
+
+    void findsEngineOnlyOnPortFilePort() {
+        const int configured = rig::freePort();
+        const int other = rig::freePort();
+        QVERIFY(configured != other);
+        const QString log = path(QStringLiteral("portfile.log"));
+        engines_.start(other, {QStringLiteral("--request-log"), log});
+        QTRY_COMPARE(engine::readPortFile(engine::portFilePath()), std::optional<int>(other));
+
+        rig::Client c(configured);
+        c.link.start();
+        QTRY_VERIFY(c.live());
+        QVERIFY(!c.link.link().process().isRunning());
+        QCOMPARE(c.link.link().currentPort(), other);
+        // Every later request goes to that port.
+        c.link.undo();
+        QTRY_COMPARE(rig::actionLines(log, QStringLiteral("undo")),
+                     QStringList{QStringLiteral("{\"value\":null}")});
+    }
+
+    void launchesWithFreshLogAndExactEnvironment() {
+        const int port = rig::freePort();
+        const QString script = wrapperScript(QStringLiteral("launch"), {});
+        qputenv("VELMORIN_RUN_SH", script.toUtf8());
+        qputenv("VELMORIN_LINK_TEST_MARK", "kept");
+        rig::writeFile(engine::engineLogFilePath(), "left from an earlier run\n");
+
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QVERIFY(c.link.link().process().isRunning());
+        const QList<Kind> kinds = c.kinds();
+        QCOMPARE(kinds.first(), Kind::Probing);
+        QCOMPARE(kinds.mid(kinds.size() - 3),
+                 (QList<Kind>{Kind::Launching, Kind::Connecting, Kind::Live}));
+        QCOMPARE(c.phases.at(1), EnginePhase::launching(0));
+
+        const auto env = readEnv(QStringLiteral("launch"));
+        QCOMPARE(env.value(QStringLiteral("VELMORIN_PORT")), QString::number(port));
+        QCOMPARE(env.value(QStringLiteral("VELMORIN_PORT_FALLBACK")), QStringLiteral("1"));
+        QCOMPARE(env.value(QStringLiteral("VELMORIN_DEV")), QStringLiteral("1"));
+        QVERIFY(!env.contains(QStringLiteral("VELMORIN_KEEP_ENGINE")));
+        QCOMPARE(env.value(QStringLiteral("PATH")),
+                 QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin:") + qEnvironmentVariable("PATH"));
+        QCOMPARE(env.value(QStringLiteral("VELMORIN_LINK_TEST_MARK")), QStringLiteral("kept"));
+        QCOMPARE(rig::readLines(path(QStringLiteral("launch/pwd.txt"))),
+                 QStringList{QFileInfo(script).absolutePath()});
+
+        const QStringList logLines = rig::readLines(engine::engineLogFilePath());
+        QVERIFY(!logLines.contains(QStringLiteral("left from an earlier run")));
+        QVERIFY(!logLines.isEmpty());
+        qunsetenv("VELMORIN_LINK_TEST_MARK");
+    }
+
+    void followsFreshPortFileWhenThePortIsTaken() {
+        // Something that is not the engine holds the configured port.
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::LocalHost, 0));
+        const int port = squatter.serverPort();
+        // A stale port file from long ago names a port nobody listens on.
+        rig::writeFile(engine::portFilePath(), QByteArray::number(rig::freePort()));
+        QFile stale(engine::portFilePath());
+        QVERIFY(stale.open(QIODevice::ReadWrite));
+        QVERIFY(stale.setFileTime(QDateTime::currentDateTime().addSecs(-600),
+                                  QFileDevice::FileModificationTime));
+        stale.close();
+        qputenv("VELMORIN_RUN_SH", rig::simRunSh().toUtf8());
+
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QVERIFY(c.link.link().currentPort() != port);
+        QCOMPARE(std::optional<int>(c.link.link().currentPort()),
+                 engine::readPortFile(engine::portFilePath()));
+    }
+
+    void launchPhasesAndFailures_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<double>("launchWait");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("never answers")
+            << QByteArray("sleep 30\n") << 1.6 << engine::notStartedInTimeMessage();
+        QTest::newRow("exit 127") << QByteArray("exit 127\n") << 20.0
+                                  << engine::missingEngineMessage();
+        QTest::newRow("runtime missing")
+            << QByteArray("") << 20.0 << engine::missingEngineMessage();
+        QTest::newRow("no free port") << QByteArray("") << 20.0 << engine::noFreePortMessage();
+        QTest::newRow("exit 1 without a message")
+            << QByteArray("exit 1\n") << 1.6 << engine::notStartedInTimeMessage();
+    }
+    void launchPhasesAndFailures() {
+        QFETCH(QByteArray, script);
+        QFETCH(double, launchWait);
+        QFETCH(QString, message);
+        QByteArray body = script;
+        if (body.isEmpty()) {
+            const QByteArray reason = message == engine::missingEngineMessage()
+                                          ? "engine runtime not found: python3"
+                                          : "no free port between 8777 and 8799";
+            body =
+                "exec /bin/bash '" + rig::simRunSh().toUtf8() + "' --fail-start '" + reason + "'\n";
+        }
+        const QString run = path(QStringLiteral("fail/run.sh"));
+        rig::writeFile(run, "#!/bin/bash\n" + body, true);
+        qputenv("VELMORIN_RUN_SH", run.toUtf8());
+
+        rig::Client c(rig::freePort());
+        auto timings = rig::fastTimings();
+        timings.launchWait = launchWait;
+        c.link.link().setTimings(timings);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.failed(), 10000);
+        QCOMPARE(c.message(), message);
+        QVERIFY(c.phases.contains(EnginePhase::launching(0)));
+        if (message == engine::notStartedInTimeMessage()) {
+            QVERIFY(c.phases.contains(EnginePhase::launching(1)));
+            QVERIFY(!c.client.engineStopped());
+        } else {
+            QVERIFY(c.client.engineStopped());
+        }
+    }
+
+    void immediateLaunchFailure() {
+        QTemporaryDir resources; // no engine folder inside
+        rig::Client c(rig::freePort());
+        c.link.link().setScriptLookup([&resources] {
+            engine::ScriptLookup lookup;
+            lookup.resourcesFolder = resources.path();
+            return lookup;
+        });
+        c.link.start();
+        QTRY_VERIFY(c.failed());
+        QVERIFY2(c.message().startsWith(QStringLiteral("Could not start ") +
+                                        resources.filePath(QStringLiteral("engine/run.sh")) +
+                                        QStringLiteral(": ")),
+                 qPrintable(c.message()));
+    }
+
+    void watchdogDeclaresStoppedAndRelaunchBringsItBack_data() {
+        QTest::addColumn<bool>("announceShutdown");
+        QTest::addColumn<int>("misses");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("killed") << false << 3 << engine::stoppedAnsweringMessage();
+        QTest::newRow("announced its shutdown") << true << 1 << engine::shutDownMessage();
+    }
+    void watchdogDeclaresStoppedAndRelaunchBringsItBack() {
+        QFETCH(bool, announceShutdown);
+        QFETCH(int, misses);
+        QFETCH(QString, message);
+        if (announceShutdown) {
+            qputenv("VELMORIN_ENGINESIM_ARGS", "--announce-shutdown");
+        }
+        qputenv("VELMORIN_RUN_SH", rig::simRunSh().toUtf8());
+        rig::Client c(rig::freePort());
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QTRY_VERIFY(c.client.sawFirstSnapshot);
+
+        const qint64 pid = c.link.link().process().processId();
+        QElapsedTimer sinceDeath;
+        // A shutdown announced before exiting comes with SIGTERM; otherwise the
+        // engine dies at once.
+        ::kill(static_cast<pid_t>(pid), announceShutdown ? SIGTERM : SIGKILL);
+        sinceDeath.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.failed(), 10000);
+        const double interval = rig::fastTimings().watchdogInterval;
+        QVERIFY2(sinceDeath.elapsed() >= misses * interval * 1000 - 50,
+                 qPrintable(QString::number(sinceDeath.elapsed())));
+        QVERIFY2(sinceDeath.elapsed() < (misses + 1) * interval * 1000 + 1500,
+                 qPrintable(QString::number(sinceDeath.elapsed())));
+        QCOMPARE(c.message(), message);
+        QVERIFY(c.client.engineStopped());
+        QVERIFY(c.client.sawEngineDeath);
+        QVERIFY(!c.client.connected());
+
+        // RELAUNCH while the watchdog runs: launched at once, found, streaming again.
+        qunsetenv("VELMORIN_ENGINESIM_ARGS");
+        c.phases.clear();
+        c.link.relaunch();
+        QCOMPARE(c.client.phase(), EnginePhase::launching(0));
+        QVERIFY(!c.client.engineStopped());
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QVERIFY(c.link.link().process().processId() != pid);
+        QVERIFY(!c.link.link().reconnecting());
+        QTRY_VERIFY(c.client.connected());
+    }
+
+    void relaunchFollowsTheFallbackPort() {
+        qputenv("VELMORIN_RUN_SH", rig::simRunSh().toUtf8());
+        const int port = rig::freePort();
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        ::kill(static_cast<pid_t>(c.link.link().process().processId()), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(c.failed(), 10000);
+
+        // The port is taken meanwhile: the relaunched engine falls back and
+        // names its port in the port file.
+        QTcpServer squatter;
+        QVERIFY(squatter.listen(QHostAddress::LocalHost, static_cast<quint16>(port)));
+        c.link.relaunch();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QVERIFY(c.link.link().currentPort() != port);
+    }
+
+    void quitShutsTheEngineDown_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<bool>("execEngine");
+        QTest::newRow("acknowledged") << QStringList{} << true;
+        QTest::newRow("not acknowledged") << QStringList{"--action-delay-ms", "5000"} << true;
+        QTest::newRow("not acknowledged, run.sh keeps its child")
+            << QStringList{"--action-delay-ms", "5000"} << false;
+    }
+    void quitShutsTheEngineDown() {
+        QFETCH(QStringList, flags);
+        QFETCH(bool, execEngine);
+        const QString log = path(QStringLiteral("quit.log"));
+        QFile::remove(log);
+        qputenv("VELMORIN_RUN_SH",
+                wrapperScript(QStringLiteral("quit"),
+                              flags + QStringList{QStringLiteral("--request-log"), log}, execEngine)
+                    .toUtf8());
+        const int port = rig::freePort();
+        rig::Client c(port);
+        c.link.setQuitEngineWithApp([] { return true; });
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+
+        QElapsedTimer quit;
+        quit.start();
+        c.link.handleWillTerminate();
+        QVERIFY2(quit.elapsed() < 1700, qPrintable(QString::number(quit.elapsed())));
+        QVERIFY(c.link.link().quitting());
+        QTRY_COMPARE(rig::actionLines(log, QStringLiteral("shutdown")),
+                     QStringList{QStringLiteral("{\"value\":{\"why\":\"app quit\"}}")});
+        // Either it exits by itself or its whole group is told to end.
+        QTRY_VERIFY_WITH_TIMEOUT(!c.link.link().process().isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig::listening(port), 5000);
+    }
+
+    void quitKeepsTheEngineWhenPreferred() {
+        const QString log = path(QStringLiteral("keep.log"));
+        qputenv(
+            "VELMORIN_RUN_SH",
+            wrapperScript(QStringLiteral("keep"), {QStringLiteral("--request-log"), log}).toUtf8());
+        const int port = rig::freePort();
+        rig::Client c(port);
+        c.link.setQuitEngineWithApp([] { return false; });
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QCOMPARE(readEnv(QStringLiteral("keep")).value(QStringLiteral("VELMORIN_KEEP_ENGINE")),
+                 QStringLiteral("1"));
+        c.link.handleWillTerminate();
+        QTest::qWait(500);
+        QVERIFY(c.link.link().process().isRunning());
+        QVERIFY(rig::listening(port));
+        QVERIFY(rig::actionLines(log, QStringLiteral("shutdown")).isEmpty());
+        QVERIFY(rig::readLines(log).contains(QStringLiteral("GET /ws -")));
+    }
+
+    void streamDropsBadMessagesAndKeepsGoing() {
+        // Valid, not an object, garbage bytes, too large, valid again.
+        QByteArray script;
+        script += R"({"transport":"playing","bar":1})"
+                  "\n";
+        script += "[1,2,3]\n";
+        script += QByteArray("\x01\xfe{\"garbage") + "\n";
+        script += "{\"log\":[\"" + QByteArray(33 * 1024 * 1024, 'a') + "\"]}\n";
+        script += R"({"transport":"paused","bar":2})"
+                  "\n";
+        const QString scriptPath = path(QStringLiteral("stream.txt"));
+        rig::writeFile(scriptPath, script);
+        const int port = rig::freePort();
+        engines_.start(port, {QStringLiteral("--script"), scriptPath, QStringLiteral("--binary"),
+                              QStringLiteral("--script-end"), QStringLiteral("stop")});
+        QTRY_VERIFY(rig::listening(port));
+
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.client.transport() == QStringLiteral("paused"), 15000);
+        QCOMPARE(c.dropped, 3);
+        QVERIFY(c.client.connected());
+        QVERIFY(c.link.link().hasSocket());
+        QVERIFY(!c.link.link().reconnecting());
+        // Nothing more arrives: the connection turns stale.
+        QTRY_VERIFY_WITH_TIMEOUT(c.client.stale(), 5000);
+    }
+
+    void textAndBinaryMessagesGiveTheSameState_data() {
+        QTest::addColumn<bool>("binary");
+        QTest::newRow("text") << false;
+        QTest::newRow("binary") << true;
+    }
+    void textAndBinaryMessagesGiveTheSameState() {
+        QFETCH(bool, binary);
+        const QString scriptPath = path(QStringLiteral("kinds.txt"));
+        rig::writeFile(scriptPath, R"({"transport":"paused","song_complete":true})"
+                                   "\n");
+        const int port = rig::freePort();
+        QStringList flags{QStringLiteral("--script"), scriptPath};
+        if (binary) {
+            flags << QStringLiteral("--binary");
+        }
+        engines_.start(port, flags);
+        QTRY_VERIFY(rig::listening(port));
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY(c.live());
+        QTRY_COMPARE(c.client.transport(), QStringLiteral("paused"));
+        QVERIFY(c.client.songComplete());
+        QCOMPARE(c.dropped, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(EngineLinkTest)
+#include "tst_enginelink.moc"
