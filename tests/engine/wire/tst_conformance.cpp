@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QtConcurrent>
+#include <numeric>
 
 using namespace engine;
 
@@ -275,6 +277,21 @@ private slots:
         for (qsizetype length = 0; length < kFullSnapshot.size(); ++length) {
             QVERIFY(!decodeSnapshot(kFullSnapshot.left(length)));
         }
+    }
+
+    // Decoding runs on worker threads: many at once give the same results.
+    void decodeOnManyThreads() {
+        const std::optional<Snapshot> expected = decodeSnapshot(kFullSnapshot);
+        QVERIFY(expected);
+        QList<int> runs(64);
+        std::iota(runs.begin(), runs.end(), 0);
+        const QList<bool> same = QtConcurrent::blockingMapped(runs, [&](int) {
+            const std::optional<Snapshot> s = decodeSnapshot(kFullSnapshot);
+            return s && s->lanes == expected->lanes && s->map == expected->map &&
+                   s->log == expected->log && s->rec == expected->rec &&
+                   s->library == expected->library && s->options == expected->options;
+        });
+        QVERIFY(!same.contains(false));
     }
 
     void deepNesting() {

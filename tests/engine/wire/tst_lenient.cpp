@@ -1,5 +1,6 @@
 #include "engine/wire/JsonDocument.h"
 #include "engine/wire/Lenient.h"
+#include "engine/wire/TextPool.h"
 
 #include <QTest>
 #include <cmath>
@@ -286,6 +287,37 @@ private slots:
             return wire::readText(object["t"].value_unsafe());
         });
         QCOMPARE(text.value(), std::optional<QString>("12345678901234567890123 \" 1e999"));
+    }
+
+    // Equal texts of one message come out as one shared string, whatever the
+    // number of distinct texts; nothing leaks between messages.
+    void textPool() {
+        QByteArray json =
+            "{\"v\": [\"Kit [DR] hit\", \"Kit [DR] hit\", \"" + QByteArray(100, 'x') + "\"";
+        for (int i = 0; i < 40000; ++i) {
+            json += ",\"t" + QByteArray::number(i % 20000) + "\"";
+        }
+        json += "]}";
+        const auto read = wire::readJsonObject(json, [](simdjson::dom::object object) {
+            wire::TextPool pool;
+            const wire::TextPoolScope scope(&pool);
+            const simdjson::dom::element v = object["v"].value_unsafe();
+            return std::make_pair(wire::readTextList(v).value(),
+                                  wire::readCleanedTextList(v).value());
+        });
+        QVERIFY(read);
+        const QStringList& texts = read->first;
+        const QStringList& cleaned = read->second;
+        QCOMPARE(texts.size(), 40003);
+        QCOMPARE(cleaned[0], QStringLiteral("Hit"));
+        QVERIFY(cleaned[0].isSharedWith(cleaned[1]));
+        QCOMPARE(texts[2], QString(100, u'x'));
+        for (int i = 0; i < 40000; ++i) {
+            QCOMPARE(texts[i + 3], QStringLiteral("t%1").arg(i % 20000));
+        }
+        // Many distinct texts: the pool stops growing but answers stay right.
+        QVERIFY(texts[3 + 5].isSharedWith(texts[3 + 20005]));
+        QCOMPARE(wire::TextPool::current(), nullptr);
     }
 
     // Reading may nest (a decoder parsing an inner document).
