@@ -28,7 +28,7 @@ QNetworkAccessManager* makeManager(QObject* parent) {
 ActionReply readReply(QNetworkReply* reply) {
     ActionReply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
+    result.body = reply->isOpen() ? reply->readAll() : QByteArray();
     const auto error = reply->error();
     result.transportFailed = error != QNetworkReply::NoError && !isHttpStatusError(error);
     if (result.transportFailed) {

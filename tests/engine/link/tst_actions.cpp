@@ -1,0 +1,274 @@
+#include "LinkRig.h"
+#include "engine/link/EngineProbe.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using Kind = engine::EnginePhase::Kind;
+
+// The requests the client sends, as the simulated engine logs them.
+class ActionsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+    rig::Engines engines_;
+    QString log_;
+    int port_ = 0;
+
+    // A simulated engine on a free port, logging every request to log_.
+    void startEngine(const QStringList& flags = {}) {
+        port_ = rig::freePort();
+        log_ = scratch_.filePath(QStringLiteral("requests-%1.log").arg(port_));
+        engines_.start(port_, QStringList{QStringLiteral("--request-log"), log_} + flags);
+        QTRY_VERIFY(rig::listening(port_));
+    }
+
+private slots:
+    void init() { rig::clearSupportFolder(); }
+    void cleanup() { engines_.stopAll(); }
+
+    void sendsTheRequestFormat() {
+        // A bare listener sees the raw request.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        rig::Client c(server.serverPort());
+        c.link.actions().act(QStringLiteral("pad"), QJsonObject{{QStringLiteral("id"), 2}});
+        QTRY_VERIFY(server.hasPendingConnections());
+        QTcpSocket* socket = server.nextPendingConnection();
+        QByteArray request;
+        QTRY_VERIFY((request += socket->readAll()).contains("{\"value\":{\"id\":2}}"));
+        QVERIFY2(request.startsWith("POST /act/pad HTTP/1.1\r\n"), request.constData());
+        QVERIFY2(request.contains("\r\nContent-Type: application/json\r\n"), request.constData());
+        QVERIFY(request.endsWith("\r\n\r\n{\"value\":{\"id\":2}}"));
+    }
+
+    void playActionsReachTheEngine() {
+        startEngine();
+        rig::Client c(port_);
+        c.link.undo();
+        c.link.hitPad(3);
+        c.link.hitPad(4); // not a pad
+        c.link.clearSong();
+        c.link.press(8);  // not a key
+        c.link.press(-1); // not a key
+        c.link.press(5);
+        c.link.seek(2);
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("seek")).size(), 1);
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("press")).size(), 1);
+        QCOMPARE(rig::actionLines(log_, QStringLiteral("undo")), QStringList{"{\"value\":null}"});
+        QCOMPARE(rig::actionLines(log_, QStringLiteral("pad")),
+                 QStringList{"{\"value\":{\"id\":3}}"});
+        QCOMPARE(rig::actionLines(log_, QStringLiteral("stop")), QStringList{"{\"value\":null}"});
+        QCOMPARE(rig::actionLines(log_, QStringLiteral("press")), QStringList{"{\"value\":5}"});
+        QCOMPARE(rig::actionLines(log_, QStringLiteral("seek")),
+                 QStringList{"{\"value\":{\"bar\":2}}"});
+        QCOMPARE(c.client.keyHits().at(5), 1);
+        QCOMPARE(c.client.padHits().at(3), 1);
+        QCOMPARE(c.client.undoHits(), 1);
+        QCOMPARE(c.client.clearHits(), 1);
+    }
+
+    void playPauseFollowsTheTransport_data() {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<bool>("canPause");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("stopped") << "stopped" << true << "start";
+        QTest::newRow("paused") << "paused" << true << "resume";
+        QTest::newRow("playing") << "playing" << true << "pause";
+        QTest::newRow("playing, older engine") << "playing" << false << "";
+    }
+    void playPauseFollowsTheTransport() {
+        QFETCH(QString, transport);
+        QFETCH(bool, canPause);
+        QFETCH(QString, action);
+        startEngine();
+        rig::Client c(port_);
+        c.client.setTransport(transport);
+        c.client.setRound1b(canPause);
+        c.link.playPause();
+        c.link.undo(); // a marker that the requests before it were sent
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("undo")).size(), 1);
+        const QStringList names{QStringLiteral("start"), QStringLiteral("resume"),
+                                QStringLiteral("pause")};
+        for (const QString& name : names) {
+            QCOMPARE(rig::actionLines(log_, name).size(), name == action ? 1 : 0);
+        }
+        QCOMPARE(c.client.toasts()->visible().size(), action.isEmpty() ? 1 : 0);
+        if (action.isEmpty()) {
+            QCOMPARE(c.client.toasts()->visible().first().title,
+                     QStringLiteral("Pause needs a newer sound engine"));
+        }
+    }
+
+    void cyclesTheLoopFromThePendingRequest() {
+        startEngine();
+        rig::Client c(port_);
+        for (int i = 0; i < 4; ++i) {
+            c.link.cycleLoop();
+        }
+        QCOMPARE(c.link.shownLoopBars(), QVariant());
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("loop")).size(), 4);
+        QCOMPARE(rig::actionLines(log_, QStringLiteral("loop")),
+                 (QStringList{"{\"value\":{\"bars\":2}}", "{\"value\":{\"bars\":4}}",
+                              "{\"value\":{\"bars\":8}}", "{\"value\":{\"bars\":null}}"}));
+    }
+
+    void throttlesKnobTurns() {
+        startEngine();
+        rig::Client c(port_);
+        for (int i = 0; i < 10; ++i) {
+            c.link.setKnob(QStringLiteral("tone"), i + 0.5);
+            QTest::qWait(10);
+        }
+        QCOMPARE(c.client.knobs().tone, 9.5);
+        QTest::qWait(200);
+        c.link.undo();
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("undo")).size(), 1);
+        const QStringList sent = rig::actionLines(log_, QStringLiteral("knob"));
+        // The first at once, at most one per 0.05 s over the ~0.1 s burst, the
+        // last always; whole numbers, halves away from zero.
+        QVERIFY2(sent.size() >= 2 && sent.size() <= 4, qPrintable(sent.join(u' ')));
+        QCOMPARE(sent.first(), QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":1}}"));
+        QCOMPARE(sent.last(), QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":10}}"));
+        QVERIFY(c.client.knobPending.isEmpty());
+        QVERIFY(c.client.knobTouched.contains(QStringLiteral("tone")));
+    }
+
+    void pressReplyAsksForBranch() {
+        // An older engine without the action: 404 with its body still reaches
+        // the reader (and asks for nothing).
+        startEngine({QStringLiteral("--missing-action"), QStringLiteral("press")});
+        rig::Client c(port_);
+        int status = -1;
+        QString body;
+        c.link.actions().actWithReply(QStringLiteral("press"), 1, [&](int s, const QString& b) {
+            status = s;
+            body = b;
+        });
+        QTRY_COMPARE(status, 404);
+        QVERIFY2(body.contains(QStringLiteral("unknown action press")), qPrintable(body));
+    }
+
+    void exportsAndAnnounces_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<bool>("stems");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<QString>("titleStart");
+        QTest::addColumn<QString>("detailStart");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("mix") << QStringList{} << false << 600000 << "Exported velmorin-mix-"
+                             << "" << 12.0;
+        QTest::newRow("engine error")
+            << QStringList{"--fail-action", "export"} << false << 600000 << "Export failed"
+            << "HTTP 500: " << 20.0;
+        QTest::newRow("time-out") << QStringList{"--action-delay-ms", "3000"} << false << 400
+                                  << "Export failed"
+                                  << "" << 20.0;
+    }
+    void exportsAndAnnounces() {
+        QFETCH(QStringList, flags);
+        QFETCH(bool, stems);
+        QFETCH(int, timeoutMs);
+        QFETCH(QString, titleStart);
+        QFETCH(QString, detailStart);
+        QFETCH(double, seconds);
+        QTemporaryDir out;
+        startEngine(flags + QStringList{QStringLiteral("--out-dir"), out.path()});
+        rig::Client c(port_);
+        c.link.actions().setExportTimeoutMs(timeoutMs);
+        c.client.setExportMenuOpen(true);
+        c.link.startExport(stems);
+        QVERIFY(!c.client.exportMenuOpen());
+        QCOMPARE(c.client.exportState().state, engine::ExportUI::State::Rendering);
+        c.link.startExport(stems); // already rendering: nothing more is sent
+        QTRY_VERIFY_WITH_TIMEOUT(c.client.exportState().state != engine::ExportUI::State::Rendering,
+                                 10000);
+        QTRY_COMPARE(c.client.toasts()->visible().size(), 1);
+        const engine::Toast toast = c.client.toasts()->visible().first();
+        QVERIFY2(toast.title.startsWith(titleStart), qPrintable(toast.title));
+        QVERIFY2(detailStart.isEmpty() ? toast.detail.isEmpty() || titleStart == "Export failed"
+                                       : toast.detail.startsWith(detailStart),
+                 qPrintable(toast.detail));
+        if (titleStart.startsWith(QStringLiteral("Exported"))) {
+            // The length comes with the reply ("· m:ss") and the file is a real WAV.
+            QVERIFY(toast.title.contains(QStringLiteral(" · 0:0")));
+            QVERIFY(QFileInfo::exists(*c.client.exportState().path));
+            QCOMPARE(toast.path, c.client.exportState().path);
+        }
+        QCOMPARE(c.client.toasts()->hasTimer(toast.id), true);
+        Q_UNUSED(seconds);
+        QCOMPARE(rig::actionLines(log_, QStringLiteral("export")),
+                 QStringList{stems ? "{\"value\":{\"stems\":true}}" : "{\"value\":null}"});
+        // The same result reported again (the snapshot) is not announced twice.
+        c.client.announceExport();
+        QCOMPARE(c.client.toasts()->visible().size(), 1);
+    }
+
+    void revealAsksTheEngineOrShowsTheFolder() {
+        startEngine();
+        rig::Client c(port_);
+        struct Recorder final : engine::Desktop {
+            QStringList calls;
+            void openFolder(const QString& f) override { calls << QStringLiteral("open ") + f; }
+            void showFile(const QString& f) override { calls << QStringLiteral("show ") + f; }
+        };
+        auto desktop = std::make_unique<Recorder>();
+        Recorder* seen = desktop.get();
+        c.link.exporter().setDesktop(std::move(desktop));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("mix.wav"));
+
+        c.client.setRound1b(false);
+        c.link.reveal(file, false);
+        c.link.reveal(folder.path(), true);
+        c.link.reveal(folder.filePath(QStringLiteral("gone")), true);
+        QCOMPARE(seen->calls, (QStringList{QStringLiteral("show ") + file,
+                                           QStringLiteral("open ") + folder.path()}));
+        QCOMPARE(c.client.toasts()->visible().first().title, QStringLiteral("Folder not found"));
+
+        c.client.setRound1b(true);
+        c.link.reveal(file, false);
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("reveal")),
+                     QStringList{"{\"value\":null}"});
+        QCOMPARE(seen->calls.size(), 2);
+    }
+
+    void offlineSendsNothing() {
+        startEngine();
+        rig::Client c(port_);
+        c.link.setOffline(true);
+        c.link.press(1);
+        c.link.undo();
+        QVERIFY(!c.link.actions().actWithTimeout(QStringLiteral("shutdown"), {}, 1.0));
+        c.link.setOffline(false);
+        c.link.hitPad(0);
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("pad")).size(), 1);
+        QVERIFY(rig::actionLines(log_, QStringLiteral("press")).isEmpty());
+        QVERIFY(rig::actionLines(log_, QStringLiteral("undo")).isEmpty());
+    }
+
+    void probeDecidesByStatusAndWord_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<bool>("engine");
+        QTest::newRow("page") << QStringList{} << true;
+        QTest::newRow("404 with the word") << QStringList{"--probe-status", "404"} << true;
+        QTest::newRow("200 without the word")
+            << QStringList{"--probe-text", "some other server"} << false;
+    }
+    void probeDecidesByStatusAndWord() {
+        QFETCH(QStringList, flags);
+        QFETCH(bool, engine);
+        startEngine(flags);
+        std::optional<bool> answer;
+        QObject context;
+        engine::probeEngine(port_, 1000, &context, [&](bool a) { answer = a; });
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, engine);
+        answer.reset();
+        engine::probeEngine(rig::freePort(), 1000, &context, [&](bool a) { answer = a; });
+        QTRY_COMPARE(answer, std::optional<bool>(false));
+    }
+};
+
+QTEST_GUILESS_MAIN(ActionsTest)
+#include "tst_actions.moc"
