@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -38,12 +39,22 @@ bool isTempo(double bpm) {
     return bpm >= 20 && bpm <= 400;
 }
 
+// Decoded bars lie within ±1e9, so their sum cannot overflow; a snapshot
+// built by hand may hold anything, so the sum saturates.
+qint64 sectionEnd(const PlanSection& s) {
+    qint64 end = 0;
+    if (__builtin_add_overflow(s.start, s.bars, &end)) {
+        return s.bars > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    }
+    return end;
+}
+
 // A section that starts at or after the end is dropped; the others are cut
 // to the song: the part before bar 0 and the part past the end go.
 void sanitizePlan(QList<PlanSection>& plan, qint64 songBars) {
     keepFirst(plan, kMaxPlanSections);
     const auto inRange = [songBars](const PlanSection& s) {
-        return s.start >= 0 && s.start < songBars && s.bars >= 0 && s.start + s.bars <= songBars;
+        return s.start >= 0 && s.start < songBars && s.bars >= 0 && sectionEnd(s) <= songBars;
     };
     if (std::all_of(plan.cbegin(), plan.cend(), inRange)) {
         return;
@@ -51,7 +62,7 @@ void sanitizePlan(QList<PlanSection>& plan, qint64 songBars) {
     plan.removeIf([songBars](const PlanSection& s) { return s.start >= songBars; });
     for (PlanSection& s : plan) {
         const qint64 start = clampInt(s.start, 0, songBars);
-        const qint64 end = clampInt(s.start + s.bars, 0, songBars);
+        const qint64 end = clampInt(sectionEnd(s), 0, songBars);
         s.start = start;
         s.bars = std::max<qint64>(end - start, 0);
     }

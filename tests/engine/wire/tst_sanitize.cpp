@@ -137,6 +137,10 @@ private slots:
         QTest::newRow("in range") << qint64(0) << qint64(64) << true << qint64(0) << qint64(64);
         QTest::newRow("extreme values")
             << qint64(-1000000000) << qint64(1000000000) << true << qint64(0) << qint64(0);
+        QTest::newRow("sum beyond 64 bits")
+            << qint64(5) << std::numeric_limits<qint64>::max() << true << qint64(5) << qint64(59);
+        QTest::newRow("negative sum beyond 64 bits")
+            << qint64(-5) << std::numeric_limits<qint64>::min() << true << qint64(0) << qint64(0);
     }
     void plan() {
         QFETCH(qint64, start);
