@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/ExportUI.h"
 #include "engine/model/Toast.h"
 
 #include <QList>
@@ -50,7 +51,7 @@ struct FeatureLinks {
     // The user's energy-arc override for the song map, while it holds.
     std::function<std::optional<QList<double>>()> mapSectionEnergy;
     // The toast that announces a finished export with stems.
-    std::function<Toast(const struct ExportUI&)> exportDoneToast;
+    std::function<Toast(const ExportUI&)> exportDoneToast;
     // Flags a feature keeps per connection are cleared when the socket fails.
     std::vector<std::function<void()>> connectionLost;
     // The ring-timing probe of the test hooks; sees every clock anchor.
