@@ -27,7 +27,9 @@ std::size_t hashOf(std::string_view text) {
         h ^= h >> 32;
     }
     std::uint64_t tail = 0;
-    std::memcpy(&tail, text.data() + i, text.size() - i);
+    for (std::size_t shift = 0; i < text.size(); ++i, shift += 8) {
+        tail |= std::uint64_t{static_cast<unsigned char>(text[i])} << shift;
+    }
     h = (h ^ tail) * 0xc4ceb9fe1a85ec53ULL;
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
