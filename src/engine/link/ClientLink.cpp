@@ -4,6 +4,7 @@
 #include "engine/wire/Snapshot.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace engine {
@@ -87,6 +88,10 @@ void ClientLink::start() {
         return;
     }
     client_.started = true;
+    // The application's will-terminate: shut the engine down as preferred.
+    if (auto* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, &ClientLink::handleWillTerminate);
+    }
     link_->start();
 }
 

@@ -38,6 +38,8 @@ public:
     // No request leaves the process (the snapshot self-test's own client).
     void setOffline(bool offline) { actions().setOffline(offline); }
 
+    // Starts finding or launching the engine and the stale check, and follows
+    // the application's quit; effective once.
     Q_INVOKABLE void start();
     Q_INVOKABLE void relaunch() { link_->relaunch(); }
     // The application is about to end: shut the engine down as preferred.

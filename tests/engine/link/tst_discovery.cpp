@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -289,6 +290,15 @@ private slots:
         QFETCH(int, port);
         QFETCH(std::optional<uint>, expected);
         QCOMPARE(engine::listenerUid(tcp, tcp6, port), expected);
+    }
+
+    void ownListenerIsOurs() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QCOMPARE(engine::checkLocalListener(server.serverPort()), engine::ListenerCheck::SameUser);
+        const int port = server.serverPort();
+        server.close();
+        QCOMPARE(engine::checkLocalListener(port), engine::ListenerCheck::NoListener);
     }
 
     void mapsStartupMessages_data() {

@@ -315,6 +315,27 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rig::listening(port), 5000);
     }
 
+    void quitWhileNotConnectedEndsTheWholeGroup() {
+        // A run.sh that keeps a child instead of handing over to it.
+        const QString run = path(QStringLiteral("child/run.sh"));
+        rig::writeFile(run, "#!/bin/bash\nsleep 30 &\nwait\n", true);
+        qputenv("VELMORIN_RUN_SH", run.toUtf8());
+        rig::Client c(rig::freePort());
+        c.link.setQuitEngineWithApp([] { return true; });
+        c.link.start();
+        QTRY_VERIFY(c.link.link().process().isRunning());
+        QTRY_VERIFY(c.client.phase().kind() == Kind::Launching);
+        const auto group = static_cast<pid_t>(c.link.link().process().processId());
+        QCOMPARE(::getpgid(group), group);
+
+        c.link.handleWillTerminate();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.link.link().process().isRunning(), 5000);
+        // Nothing of the group is left, the child included.
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(-group, 0) != 0, 5000);
+        // A later exit report changes nothing while quitting.
+        QCOMPARE(c.client.phase().kind(), Kind::Launching);
+    }
+
     void quitKeepsTheEngineWhenPreferred() {
         const QString log = path(QStringLiteral("keep.log"));
         qputenv(
