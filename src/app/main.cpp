@@ -1,7 +1,6 @@
 #include "app/shell/AppShell.h"
-#include "engine/link/EngineLink.h"
+#include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
-#include "engine/wire/Snapshot.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -28,18 +27,12 @@ int main(int argc, char* argv[]) {
 
     app::AppShell shell(nullptr);
     // The one engine client, made the first time the window's content reads
-    // it, with the link that finds or launches the engine and feeds it.
-    engine::EngineLink* link = nullptr;
+    // it, with its link to the engine (reachable as client.feature("link")).
+    engine::ClientLink* link = nullptr;
     shell.setClientFactory([&link](QObject* parent) -> QObject* {
         auto* client = new engine::EngineClient({}, parent);
-        link = new engine::EngineLink(
-            *client, client->timeBase(),
-            [](const QByteArray& bytes) -> std::shared_ptr<const engine::Snapshot> {
-                auto decoded = engine::decodeSnapshot(bytes);
-                return decoded ? std::make_shared<const engine::Snapshot>(std::move(*decoded))
-                               : nullptr;
-            },
-            client);
+        link = new engine::ClientLink(*client, client);
+        client->setFeature(QStringLiteral("link"), link);
         return client;
     });
     shell.setClientStarter([&link](QObject*) {
@@ -50,6 +43,12 @@ int main(int argc, char* argv[]) {
     shell.setRelaunch([&link] {
         if (link != nullptr) {
             link->relaunch();
+        }
+    });
+    // At the end, the engine is shut down as the preference says.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&link] {
+        if (link != nullptr) {
+            link->handleWillTerminate();
         }
     });
     shell.setWindowVisibility([](QObject* client, bool visible) {

@@ -40,7 +40,61 @@ ApplicationWindow {
     }
 
     menuBar: ShellMenuBar {
+        closeAction: closeAction
+        quitAction: quitAction
+        preferencesAction: preferencesAction
+        helpAction: helpAction
         onAboutRequested: about.open()
+    }
+
+    Action {
+        id: closeAction
+
+        text: qsTr("Close")
+        onTriggered: AppShell.quit.requestQuit()
+    }
+
+    Action {
+        id: quitAction
+
+        text: qsTr("Quit Velmorin")
+        onTriggered: AppShell.quit.requestQuit()
+    }
+
+    Action {
+        id: preferencesAction
+
+        text: qsTr("Preferences…")
+        onTriggered: AppShell.showPreferences()
+    }
+
+    Action {
+        id: helpAction
+
+        text: qsTr("Velmorin Help")
+        onTriggered: Help.show("index")
+    }
+
+    // Menu shortcuts live on the window: the actions sit in menus that are
+    // closed most of the time.
+    Shortcut {
+        sequences: [StandardKey.Close]
+        onActivated: closeAction.trigger()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Quit]
+        onActivated: quitAction.trigger()
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+,"]
+        onActivated: preferencesAction.trigger()
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+?"]
+        onActivated: helpAction.trigger()
     }
 
     RootView {

@@ -15,12 +15,18 @@ bool ClientKeyboardTarget::pending(const char* path) const {
     return isPresent(readPath(client_, QString::fromLatin1(path)));
 }
 
+// Operations live on the client or on its link to the engine.
 void ClientKeyboardTarget::call(const char* method) {
-    invokeIfPresent(client_, method);
+    if (!invokeIfPresent(client_, method)) {
+        invokeIfPresent(readPath(client_, QStringLiteral("link")).value<QObject*>(), method);
+    }
 }
 
 void ClientKeyboardTarget::call(const char* method, const QVariant& argument) {
-    invokeIfPresent(client_, method, argument);
+    if (!invokeIfPresent(client_, method, argument)) {
+        invokeIfPresent(readPath(client_, QStringLiteral("link")).value<QObject*>(), method,
+                        argument);
+    }
 }
 
 bool ClientKeyboardTarget::summonOpen() const {

@@ -7,44 +7,43 @@ import Velmorin
 MenuBar {
     id: root
 
+    // The actions with shortcuts belong to the window (their shortcuts work
+    // while the menus are closed); the menus show them.
+    required property Action closeAction
+    required property Action quitAction
+    required property Action preferencesAction
+    required property Action helpAction
+
     signal aboutRequested
 
     Menu {
         title: qsTr("&File")
 
-        Action {
-            text: qsTr("Close")
-            shortcut: StandardKey.Close
-            onTriggered: AppShell.quit.requestQuit()
+        MenuItem {
+            action: root.closeAction
         }
 
         MenuSeparator {
         }
 
-        Action {
-            text: qsTr("Quit Velmorin")
-            shortcut: StandardKey.Quit
-            onTriggered: AppShell.quit.requestQuit()
+        MenuItem {
+            action: root.quitAction
         }
     }
 
     Menu {
         title: qsTr("&Edit")
 
-        Action {
-            text: qsTr("Preferences…")
-            shortcut: "Ctrl+,"
-            onTriggered: AppShell.showPreferences()
+        MenuItem {
+            action: root.preferencesAction
         }
     }
 
     Menu {
         title: qsTr("&Help")
 
-        Action {
-            text: qsTr("Velmorin Help")
-            shortcut: "Ctrl+?"
-            onTriggered: Help.show("index")
+        MenuItem {
+            action: root.helpAction
         }
 
         MenuSeparator {

@@ -1,5 +1,6 @@
 // Warming texts, surface geometry, the quit guard and the client access.
 #include "app/shell/ClientAccess.h"
+#include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/QuitGuard.h"
 #include "app/shell/SurfaceLayout.h"
 #include "app/shell/WarmingModel.h"
@@ -24,6 +25,31 @@ public:
 
 private:
     QObject rec_;
+};
+
+// Operations on the link, state on the client and its features.
+class LinkOps : public QObject {
+    Q_OBJECT
+public:
+    QStringList calls;
+    Q_INVOKABLE void press(int index) { calls << QStringLiteral("press %1").arg(index); }
+    Q_INVOKABLE void playPause() { calls << QStringLiteral("playPause"); }
+};
+
+class FeatureClient : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool exportMenuOpen MEMBER exportMenuOpen)
+
+public:
+    bool exportMenuOpen = true;
+    LinkOps link;
+    QObject summon;
+    Q_INVOKABLE QObject* feature(const QString& name) {
+        if (name == QLatin1String("link")) {
+            return &link;
+        }
+        return name == QLatin1String("summon") ? &summon : nullptr;
+    }
 };
 
 class ShellTest : public QObject {
@@ -168,6 +194,21 @@ private slots:
         busy.requestQuit(); // the second pass does not ask again
         QCOMPARE(question.count(), 2);
         QCOMPARE(busyTerminated, 2);
+    }
+
+    void keyboardTargetReachesTheLink() {
+        FeatureClient client;
+        client.summon.setProperty("open", true);
+        app::ClientKeyboardTarget target(&client);
+        QVERIFY(target.summonOpen());
+        QVERIFY(!target.libraryOpen());
+        QVERIFY(target.exportMenuOpen());
+        target.press(3);
+        target.playPause();
+        target.recKey(); // nobody offers it yet: nothing happens
+        QCOMPARE(client.link.calls, (QStringList{"press 3", "playPause"}));
+        target.closeExportMenu();
+        QVERIFY(!client.exportMenuOpen);
     }
 
     void clientAccess() {
