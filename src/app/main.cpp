@@ -45,12 +45,6 @@ int main(int argc, char* argv[]) {
             link->relaunch();
         }
     });
-    // At the end, the engine is shut down as the preference says.
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&link] {
-        if (link != nullptr) {
-            link->handleWillTerminate();
-        }
-    });
     shell.setWindowVisibility([](QObject* client, bool visible) {
         if (auto* c = qobject_cast<engine::EngineClient*>(client)) {
             c->setWindowVisible(visible);
