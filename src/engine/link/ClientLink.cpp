@@ -95,6 +95,11 @@ void ClientLink::start() {
     link_->start();
 }
 
+void ClientLink::handleWillTerminate() {
+    client_.quitting = true;
+    link_->handleWillTerminate();
+}
+
 QVariant ClientLink::shownLoopBars() const {
     const auto bars = play_->shownLoopBars();
     return bars ? QVariant::fromValue(*bars) : QVariant();

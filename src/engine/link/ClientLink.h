@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void relaunch() { link_->relaunch(); }
     // The application is about to end: shut the engine down as preferred.
-    Q_INVOKABLE void handleWillTerminate() { link_->handleWillTerminate(); }
+    Q_INVOKABLE void handleWillTerminate();
 
     Q_INVOKABLE void press(int index) { play_->press(index); }
     Q_INVOKABLE void undo() { play_->undo(); }

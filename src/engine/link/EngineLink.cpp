@@ -262,6 +262,10 @@ void EngineLink::relaunch() {
 }
 
 void EngineLink::handleWillTerminate() {
+    // Runs once, however many observers of the application's end call it.
+    if (quitting_) {
+        return;
+    }
     quitting_ = true;
     ++run_;
     const bool quitEngine = quitEngineWithApp_();

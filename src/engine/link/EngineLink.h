@@ -63,7 +63,7 @@ public:
     void relaunch();
     // The launched engine ended with this status.
     void engineProcessEnded(int status);
-    // The application is about to end.
+    // The application is about to end (effective once).
     void handleWillTerminate();
 
     bool started() const { return started_; }
