@@ -90,10 +90,10 @@ double tokenValue(std::string_view token) {
     return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
-// A strict JSON number the reader cannot hold as it stands, written as a
-// real it can: integers beyond the 64-bit range become the nearest real;
-// reals beyond the double range become ±DBL_MAX, which the value readers
-// take for the infinity it stands for.
+// A strict JSON number written as a real the parser takes, in its shortest
+// form: integers beyond the 64-bit range become the nearest real; reals
+// beyond the double range become ±DBL_MAX, which the value readers take for
+// the infinity it stands for; reals too small become zero.
 void appendAsReal(std::string& out, std::string_view token) {
     double x = tokenValue(token);
     if (std::isinf(x)) {
@@ -114,9 +114,9 @@ void appendAsReal(std::string& out, std::string_view token) {
     }
 }
 
-// Rewrites the numbers of `text` that are valid JSON but out of the
-// reader's range; everything else (strings, invalid tokens) is copied as it
-// stands, so invalid JSON stays invalid. Gives nothing when there was
+// Rewrites the reals and the integers beyond the 64-bit range of `text`;
+// everything else (strings, integers in range, invalid tokens) is copied as
+// it stands, so invalid JSON stays invalid. Gives nothing when there was
 // nothing to rewrite.
 std::optional<std::string> rewriteOutOfRangeNumbers(std::string_view text) {
     std::string out;
@@ -152,17 +152,10 @@ std::optional<std::string> rewriteOutOfRangeNumbers(std::string_view text) {
                 changed = true;
             }
             out.append(text.substr(copiedTo, i - copiedTo));
-            if (integral) {
-                appendAsReal(out, token);
-            } else {
-                // A real the parser accepts is kept; only overflowing ones
-                // are rewritten.
-                if (std::isinf(tokenValue(token))) {
-                    appendAsReal(out, token);
-                } else {
-                    out.append(token);
-                }
-            }
+            // Every real is written in its shortest form, which the parser
+            // always takes (it refuses some valid spellings: reals beyond the
+            // double range, extreme exponents on very long digit strings).
+            appendAsReal(out, token);
             copiedTo = end;
         }
         i = end;

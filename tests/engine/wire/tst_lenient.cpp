@@ -85,6 +85,10 @@ private slots:
         QTest::newRow("beyond 64-bit") << QByteArray("123456789012345678901234567890") << OptInt();
         QTest::newRow("real overflow") << QByteArray("1e400") << OptInt();
         QTest::newRow("tiny real") << QByteArray("1e-400") << OptInt(0);
+        QTest::newRow("long digits, extreme exponent")
+            << QByteArray("1" + QByteArray(5000, '7') + "e-999999999") << OptInt(0);
+        QTest::newRow("long digits, exponent back in range")
+            << QByteArray("0." + QByteArray(400, '0') + "25e401") << OptInt(3);
         QTest::newRow("-0") << QByteArray("-0") << OptInt(0);
         QTest::newRow("text") << QByteArray("\"7\"") << OptInt();
         QTest::newRow("true") << QByteArray("true") << OptInt();
