@@ -1,4 +1,5 @@
 // Warming texts, surface geometry, the quit guard and the client access.
+#include "app/shell/AppShell.h"
 #include "app/shell/ClientAccess.h"
 #include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/QuitGuard.h"
@@ -8,6 +9,7 @@
 #include "engine/model/ExportUI.h"
 
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 using engine::EnginePhase;
@@ -209,6 +211,39 @@ private slots:
         QCOMPARE(client.link.calls, (QStringList{"press 3", "playPause"}));
         target.closeExportMenu();
         QVERIFY(!client.exportMenuOpen);
+    }
+
+    // VELMORIN_NO_LOOP switches the video off whatever its value, the empty
+    // one included.
+    void loopVideoSwitch() {
+        qunsetenv("VELMORIN_NO_LOOP");
+        QVERIFY(app::loopVideoWanted());
+        qputenv("VELMORIN_NO_LOOP", "");
+        QVERIFY(!app::loopVideoWanted());
+        app::AppShell shell(nullptr);
+        QVERIFY(shell.loopVideo().isEmpty());
+        qputenv("VELMORIN_NO_LOOP", "0");
+        QVERIFY(!app::loopVideoWanted());
+        qunsetenv("VELMORIN_NO_LOOP");
+    }
+
+    // A remembered frame narrower than 1200 gives way to the default content
+    // size under the menu bar; a wider one is kept.
+    void windowPlacement() {
+        QWindow narrow;
+        app::AppShell::placeWindow(&narrow, QRect(10, 10, 1100, 800), 30);
+        QCOMPARE(narrow.size(), QSize(1440, 930));
+        QWindow wide;
+        app::AppShell::placeWindow(&wide, QRect(20, 30, 1300, 820), 30);
+        QCOMPARE(wide.geometry(), QRect(20, 30, 1300, 820));
+        QWindow fresh;
+        app::AppShell::placeWindow(&fresh, QRect(), 0);
+        QCOMPARE(fresh.size(), QSize(1440, 900));
+    }
+
+    void versionText() {
+        app::AppShell shell(nullptr);
+        QCOMPARE(shell.versionText(), QStringLiteral("1.0 (build 0)"));
     }
 
     void clientAccess() {

@@ -2,6 +2,7 @@
 // With VELMORIN_SHOT_DIR set, each state is also saved there as a PNG.
 #include "FakeClient.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/WindowMotionWatcher.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -156,6 +157,23 @@ private slots:
         QCOMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), double(h));
         QCOMPARE(find("noticeColumn")->y(), 50.0);
         shoot(QStringLiteral("surface-%1x%2").arg(w).arg(h));
+    }
+
+    // Hiding the window stops the surface's motion; showing it again
+    // restores it. Other windows are not watched.
+    void windowMotion() {
+        QList<bool> seen;
+        app::WindowMotionWatcher watcher(window_.get(), [&seen](bool v) { seen << v; });
+        QVERIFY(watcher.visible());
+        window_->hide();
+        QTRY_COMPARE(seen, QList<bool>{false});
+        window_->show();
+        QTRY_COMPARE(seen, (QList<bool>{false, true}));
+        QWindow other;
+        other.show();
+        other.hide();
+        QTest::qWait(100);
+        QCOMPARE(seen.size(), 2);
     }
 
     // Connected but not ready shows the warming view only; losing the
