@@ -73,6 +73,7 @@ private slots:
             Window {
                 width: 1440; height: 900; visible: true; color: "#0A0B0F"
                 RootView { objectName: "rootView"; anchors.fill: parent; client: AppShell.client }
+                AboutDialog { objectName: "about" }
             })",
                           QUrl());
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
@@ -157,6 +158,20 @@ private slots:
         QCOMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), double(h));
         QCOMPARE(find("noticeColumn")->y(), 50.0);
         shoot(QStringLiteral("surface-%1x%2").arg(w).arg(h));
+    }
+
+    void aboutDialog() {
+        show(1440, 900);
+        client_->set(EnginePhase::probing(), false, false);
+        auto* about = window_->contentItem()->findChild<QObject*>(QStringLiteral("about"));
+        QVERIFY(about);
+        QMetaObject::invokeMethod(about, "open");
+        QTRY_VERIFY(about->property("opened").toBool());
+        QCOMPARE(find("aboutVersion")->property("text").toString(),
+                 QStringLiteral("Version 1.0 (build 0)"));
+        shoot(QStringLiteral("about"));
+        QMetaObject::invokeMethod(about, "close");
+        QTRY_VERIFY(!about->property("visible").toBool());
     }
 
     // Hiding the window stops the surface's motion; showing it again
