@@ -262,6 +262,24 @@ private slots:
         QTRY_VERIFY(c.client.connected());
     }
 
+    void socketLossWhileTheEngineRunsReconnects() {
+        const int port = rig::freePort();
+        const QString log = path(QStringLiteral("reconnect.log"));
+        engines_.start(port, {QStringLiteral("--close-after"), QStringLiteral("3"),
+                              QStringLiteral("--interval-ms"), QStringLiteral("50"),
+                              QStringLiteral("--request-log"), log});
+        QTRY_VERIFY(rig::listening(port));
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY(c.live());
+        // Closed after three messages, found again by the watchdog, each time.
+        QTRY_VERIFY_WITH_TIMEOUT(rig::readLines(log).count(QStringLiteral("GET /ws -")) >= 3,
+                                 10000);
+        QVERIFY(!c.phases.contains(EnginePhase::failed(engine::stoppedAnsweringMessage())));
+        QVERIFY(!c.client.engineStopped());
+        QVERIFY(!c.link.link().process().isRunning());
+    }
+
     void relaunchFollowsTheFallbackPort() {
         qputenv("VELMORIN_RUN_SH", rig::simRunSh().toUtf8());
         const int port = rig::freePort();
