@@ -39,8 +39,8 @@ QString inputMemoryKey(QStringList names) {
 }
 
 Prefs& Prefs::shared() {
-    static Prefs* const instance = new Prefs(); // lives for the run
-    return *instance;
+    static Prefs instance;
+    return instance;
 }
 
 Prefs::Prefs(QObject* parent)
