@@ -197,6 +197,28 @@ private slots:
         }
     }
 
+    void relaunchAfterAFailedStartProbesFirst() {
+        const QString run = path(QStringLiteral("missing/run.sh"));
+        rig::writeFile(run, "#!/bin/bash\nexit 127\n", true);
+        qputenv("VELMORIN_RUN_SH", run.toUtf8());
+        const int port = rig::freePort();
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY(c.failed());
+        QCOMPARE(c.message(), engine::missingEngineMessage());
+
+        // Meanwhile an engine came up on the port: RELAUNCH finds it, no launch.
+        engines_.start(port, {});
+        QTRY_VERIFY(rig::listening(port));
+        c.phases.clear();
+        c.link.relaunch();
+        QTRY_VERIFY(c.live());
+        QCOMPARE(c.kinds(),
+                 (QList<Kind>{Kind::Launching, Kind::Probing, Kind::Connecting, Kind::Live}));
+        QVERIFY(!c.link.link().process().isRunning());
+        QVERIFY(c.client.sawEngineDeath);
+    }
+
     void immediateLaunchFailure() {
         QTemporaryDir resources; // no engine folder inside
         rig::Client c(rig::freePort());
