@@ -60,6 +60,11 @@ class ShellViewsTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // The looping video plays only when pictures are wanted: a media
+        // back end is more than these checks need.
+        if (qEnvironmentVariableIsEmpty("VELMORIN_SHOT_DIR")) {
+            qputenv("VELMORIN_NO_LOOP", "1");
+        }
         shell_ = new app::AppShell(this);
         client_ = new FakeClient;
         client_->setParent(this);
@@ -74,6 +79,7 @@ private slots:
                 width: 1440; height: 900; visible: true; color: "#0A0B0F"
                 RootView { objectName: "rootView"; anchors.fill: parent; client: AppShell.client }
                 AboutDialog { objectName: "about" }
+                QuitDialog { }
             })",
                           QUrl());
         window_.reset(qobject_cast<QQuickWindow*>(component.create()));
@@ -172,6 +178,24 @@ private slots:
         shoot(QStringLiteral("about"));
         QMetaObject::invokeMethod(about, "close");
         QTRY_VERIFY(!about->property("visible").toBool());
+    }
+
+    // The quit question: Keep Going stays, the warning is the client's.
+    void quitQuestion() {
+        app::QuitGuard* guard = shell_->quit();
+        int terminated = 0;
+        guard->setTerminate([&terminated] { ++terminated; });
+        emit guard->question(QStringLiteral("An export is still rendering."));
+        QTRY_VERIFY(findIn(window_->contentItem(), QStringLiteral("quitWarning")) != nullptr);
+        QTRY_COMPARE(find("quitWarning")->property("text").toString(),
+                     QStringLiteral("An export is still rendering."));
+        shoot(QStringLiteral("quit-question"));
+        QQuickItem* keep = find("keepGoing");
+        QTest::mouseClick(
+            window_.get(), Qt::LeftButton, {},
+            keep->mapToScene(QPointF(keep->width() / 2, keep->height() / 2)).toPoint());
+        QTRY_VERIFY(!keep->isVisible());
+        QCOMPARE(terminated, 0);
     }
 
     // Hiding the window stops the surface's motion; showing it again

@@ -1,5 +1,6 @@
 // The colour table, the lane, move and pad colours, and the art lookup.
 #include "app/theme/Colors.h"
+#include "app/theme/GlassShapeItem.h"
 #include "app/theme/LaneColors.h"
 #include "app/theme/Theme.h"
 
@@ -185,6 +186,13 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, hex);
         QCOMPARE(app::padColor(index).name(), hex);
+    }
+
+    void glassLayers() {
+        app::GlassShapeItem glass;
+        QCOMPARE(glass.layerCount(), 3);
+        glass.setTintAmount(0.2);
+        QCOMPARE(glass.layerCount(), 4);
     }
 
     // Art is looked up in the resources, else Resources/Art under the current
