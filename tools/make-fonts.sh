@@ -37,4 +37,7 @@ copy_family VMfi fonts-firacode /usr/share/fonts/truetype/firacode FiraCode ttf
 copy_family VMmr fonts-manrope /usr/share/fonts/truetype/manrope Manrope ttf
 copy_family VMpx fonts-jetbrains-mono /usr/share/fonts/truetype/jetbrains-mono JetBrainsMono ttf
 
+# Plain digits become the tabular ones where a face has both (python3-fonttools).
+/usr/bin/python3 "$here/tools/tabular-figures.py" "$out"/VM*.otf "$out"/VM*.ttf
+
 ls -la "$out"
