@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/theme/Colors.h"
 #include "app/theme/ThemeFont.h"
 
 #include <QColor>
@@ -73,31 +74,31 @@ public:
 
     explicit Theme(QObject* parent = nullptr);
 
-    static QColor ink() { return color(0x07081A); }
-    static QColor mapInk() { return color(0x07081A); }
-    static QColor backdropInk() { return color(0x0B0D24); }
-    static QColor mapPanel() { return color(0x0E1030); }
-    static QColor cardTop() { return color(0x181C40); }
-    static QColor cardBottom() { return color(0x0D0F28); }
-    static QColor glassTop() { return color(0x1A1E44); }
-    static QColor glassBottom() { return color(0x0C0E26); }
+    static QColor ink() { return color(rgb::ink); }
+    static QColor mapInk() { return color(rgb::mapInk); }
+    static QColor backdropInk() { return color(rgb::backdropInk); }
+    static QColor mapPanel() { return color(rgb::mapPanel); }
+    static QColor cardTop() { return color(rgb::cardTop); }
+    static QColor cardBottom() { return color(rgb::cardBottom); }
+    static QColor glassTop() { return color(rgb::glassTop); }
+    static QColor glassBottom() { return color(rgb::glassBottom); }
     static QColor glassHighlight();
-    static QColor cyan() { return color(0x4FE3FF); }
-    static QColor pink() { return color(0xFF5FB2); }
-    static QColor violet() { return color(0x8B6CFF); }
-    static QColor aqua() { return color(0x6FF7D8); }
-    static QColor amber() { return color(0xFFC26B); }
-    static QColor teal() { return color(0x2FD6B0); }
-    static QColor red() { return color(0xE0405A); }
-    static QColor gold() { return color(0xFFB463); }
-    static QColor lavender() { return color(0xC4B6FF); }
-    static QColor orange() { return color(0xFF9A3C); }
-    static QColor rose() { return color(0xFF4F7B); }
-    static QColor purple() { return color(0xA25CFF); }
-    static QColor silver() { return color(0xD9DDE6); }
-    static QColor sky() { return color(0x5CC8FF); }
-    static QColor lime() { return color(0xB6F36A); }
-    static QColor grey() { return color(0x9AA1AE); }
+    static QColor cyan() { return color(rgb::cyan); }
+    static QColor pink() { return color(rgb::pink); }
+    static QColor violet() { return color(rgb::violet); }
+    static QColor aqua() { return color(rgb::aqua); }
+    static QColor amber() { return color(rgb::amber); }
+    static QColor teal() { return color(rgb::teal); }
+    static QColor red() { return color(rgb::red); }
+    static QColor gold() { return color(rgb::gold); }
+    static QColor lavender() { return color(rgb::lavender); }
+    static QColor orange() { return color(rgb::orange); }
+    static QColor rose() { return color(rgb::rose); }
+    static QColor purple() { return color(rgb::purple); }
+    static QColor silver() { return color(rgb::silver); }
+    static QColor sky() { return color(rgb::sky); }
+    static QColor lime() { return color(rgb::lime); }
+    static QColor grey() { return color(rgb::grey); }
     static QColor white68();
     static QColor white60();
     static QColor white07();
