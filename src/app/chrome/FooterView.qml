@@ -22,8 +22,8 @@ Item {
     property bool motion: client ? client.motion : true
 
     readonly property var status: client ? client.status : null
-    readonly property var statusLine: client ? Chrome.footerStatus(client.connected, client.stale, reviewActive, client.songComplete, client.transport, client.running) : Chrome.footerStatus(false, false, false, false, "", false)
-    readonly property int engineNote: client ? Chrome.footerEngineNote(mockRec, status.newFields, client.round1b, client.round2) : Chrome.NeedsNewerEngine
+    readonly property var statusLine: Chrome.footerStatus(!!(client && client.connected), !!(client && client.stale), reviewActive, !!(client && client.songComplete), client && client.transport ? client.transport : "", !!(client && client.running))
+    readonly property int engineNote: Chrome.footerEngineNote(mockRec, !!(status && status.newFields), !!(client && client.round1b), !!(client && client.round2))
     readonly property font rowFont: Theme.font(true, true, false, 10.5, Theme.Regular)
     readonly property color rowColor: Theme.white60
 
@@ -253,7 +253,7 @@ Item {
         MasterMeter {
             objectName: "masterMeter"
             client: footer.client
-            live: footer.client ? Chrome.meterLive(footer.client.round2b, footer.mockRec) : false
+            live: Chrome.meterLive(!!(footer.client && footer.client.round2b), footer.mockRec)
             motion: footer.motion
         }
 

@@ -30,11 +30,12 @@ MasterBar::MasterBar(QQuickItem* parent)
     connect(&m_timeline, &QTimer::timeout, this, [this] { update(); });
 }
 
-void MasterBar::setClient(engine::EngineClient* client) {
-    if (m_client == client) {
+void MasterBar::setClient(QObject* client) {
+    if (m_object == client) {
         return;
     }
-    m_client = client;
+    m_object = client;
+    m_client = qobject_cast<engine::EngineClient*>(client);
     emit clientChanged();
     updateTimeline();
     update();

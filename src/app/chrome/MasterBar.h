@@ -17,14 +17,15 @@ namespace app {
 class MasterBar : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
+    // The engine client; any other object reads as no level.
+    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
 
 public:
     explicit MasterBar(QQuickItem* parent = nullptr);
 
-    engine::EngineClient* client() const { return m_client; }
-    void setClient(engine::EngineClient* client);
+    QObject* client() const { return m_object; }
+    void setClient(QObject* client);
     bool motion() const { return m_motion; }
     void setMotion(bool motion);
 
@@ -43,6 +44,7 @@ protected:
 private:
     void updateTimeline();
 
+    QPointer<QObject> m_object;
     QPointer<engine::EngineClient> m_client;
     bool m_motion = true;
     QTimer m_timeline;

@@ -187,7 +187,7 @@ Item {
                 id: dot
 
                 objectName: "tempoNoteDot"
-                visible: bar.status !== null && Chrome.tempoNoteDot(bar.status.tempoNote)
+                visible: !!bar.status && Chrome.tempoNoteDot(bar.status.tempoNote)
                 x: bpmLabel.x + bpmLabel.width + 4
                 y: tempo.baselineOffset - height
                 width: 5
