@@ -31,6 +31,12 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 44
             Layout.minimumHeight: 44
+
+            TopBar {
+                anchors.fill: parent
+                client: root.client
+                compact: root.compact
+            }
         }
 
         // 2. Overview strip, 38 high.
@@ -177,6 +183,12 @@ Item {
                 x: 14
                 width: parent.width - 28
                 height: 38
+
+                FooterView {
+                    anchors.fill: parent
+                    client: root.client
+                    motion: root.motion
+                }
             }
         }
     }
@@ -209,6 +221,10 @@ Item {
             implicitHeight: childrenRect.height
             width: implicitWidth
             height: implicitHeight
+
+            ToastView {
+                client: root.client
+            }
         }
     }
 
