@@ -315,6 +315,49 @@ private slots:
         shoot(QStringLiteral("footer-mocks"));
     }
 
+    // The views in the surface's slots: the toasts 50 below the window's top
+    // edge, the footer along the bottom.
+    void inTheSurface() {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport Velmorin\n"
+                          "Window { id: w; required property QtObject client; width: 1440; "
+                          "height: 900; visible: true; color: Theme.ink\n"
+                          "Surface { anchors.fill: parent; client: w.client } }",
+                          QUrl(QStringLiteral("qrc:/chrome-test/InSurface.qml")));
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(
+            {{QStringLiteral("client"), QVariant::fromValue<QObject*>(m_client.get())}}));
+        QVERIFY2(made, qPrintable(component.errorString()));
+        auto* window = qobject_cast<QQuickWindow*>(made.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        m_client->toast(makeToast(Toast::Kind::Exported, QStringLiteral("Exported mix"),
+                                  QStringLiteral("song.wav · 2:14"),
+                                  QStringLiteral("/tmp/song.wav")),
+                        12);
+        m_client->toast(makeToast(Toast::Kind::Failed, QStringLiteral("Could not export"),
+                                  QStringLiteral("the disk is full")),
+                        20);
+        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Loop set to 4 bars")), 5);
+        QList<QQuickItem*> shown;
+        QTRY_VERIFY((shown.clear(),
+                     collect(window->contentItem(), QStringLiteral("toastRow"), shown),
+                     shown.size() == 3));
+        QTest::qWait(450);
+        std::sort(shown.begin(), shown.end(),
+                  [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        QCOMPARE(shown.first()->mapToScene(QPointF(0, 0)).y(), 50.0);
+        QVERIFY(qAbs(shown.first()->mapToScene(QPointF(shown.first()->width() / 2, 0)).x() - 720) <=
+                1);
+        QList<QQuickItem*> status;
+        collect(window->contentItem(), QStringLiteral("footerStatus"), status);
+        QCOMPARE(status.size(), 1);
+        QVERIFY(qAbs(status.first()->mapToScene(QPointF(0, status.first()->height() / 2)).y() -
+                     (900 - 19)) <= 0.5);
+        const QString folder = qEnvironmentVariable("VELMORIN_CHROME_SHOTS");
+        if (!folder.isEmpty()) {
+            window->grabWindow().save(QDir(folder).filePath(QStringLiteral("surface-toasts.png")));
+        }
+    }
+
     void plusButtonsToggle() {
         QQuickItem* exportPlus = item("exportPlus");
         const QPoint centre = exportPlus->mapToScene(QPointF(11, 11)).toPoint();
