@@ -138,6 +138,11 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    // Under Xvfb the web engine's GPU context now and then fails to come up
+    // and the page then never scrolls; the page is drawn in software here.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    }
     app::prepareHelpWindow();
     QGuiApplication application(argc, argv);
     TestHelpWindow test;
