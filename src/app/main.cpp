@@ -1,3 +1,4 @@
+#include "app/help/HelpWindow.h"
 #include "app/shell/AppShell.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
@@ -11,6 +12,7 @@ Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 
 int main(int argc, char* argv[]) {
     // ---- Before the application object exists (URL schemes and the like) ----
+    app::prepareHelpWindow(); // the help scheme and the web engine
 
     // ---------------------------------------------------------------------------
 

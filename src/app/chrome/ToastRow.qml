@@ -17,10 +17,18 @@ Item {
 
     readonly property var style: Chrome.toastStyle(kind)
 
-    // Reveal asks the client to show the exported file (or its folder).
+    // Reveal asks the client to show the exported file (or its folder); the
+    // operation belongs to the client's link to the engine.
     function revealed() {
-        if (client && typeof client.reveal === "function")
+        if (!client)
+            return;
+        if (typeof client.reveal === "function") {
             client.reveal(hasPath ? path : null, folder);
+            return;
+        }
+        const link = typeof client.feature === "function" ? client.feature("link") : null;
+        if (link && typeof link.reveal === "function")
+            link.reveal(hasPath ? path : null, folder);
     }
 
     readonly property color kindColor: style.color

@@ -65,6 +65,15 @@ Toast makeToast(Toast::Kind kind, const QString& title, const QString& detail = 
     return toast;
 }
 
+// Stands in for the client's link to the engine, which shows exported files.
+class RecordingLink : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void reveal(const QVariant& path, bool folder) { reveals.append({path, folder}); }
+    QList<std::pair<QVariant, bool>> reveals;
+};
+
 } // namespace
 
 class TestChromeViews : public QObject {
@@ -195,6 +204,19 @@ private slots:
         }
         QVERIFY(shown[2]->width() < shown[0]->width());
         shoot(QStringLiteral("toasts"));
+
+        // Reveal hands the toast's file to the link; the row stays.
+        // The client owns its features; it deletes this one when it is replaced.
+        auto* link = new RecordingLink;
+        m_client->setFeature(QStringLiteral("link"), link);
+        QQuickItem* reveal = childNamed(shown[0], "toastReveal");
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          reveal->mapToScene(QPointF(reveal->width() / 2, 12)).toPoint());
+        QTRY_COMPARE(link->reveals.size(), 1);
+        QCOMPARE(link->reveals.first().first.toString(), QStringLiteral("/tmp/song.wav"));
+        QCOMPARE(link->reveals.first().second, false);
+        QCOMPARE(rows().size(), 3);
+        m_client->setFeature(QStringLiteral("link"), nullptr);
 
         // Closing the middle row lets the queued toast in at the bottom.
         QQuickItem* close = childNamed(shown[1], "toastClose");
