@@ -93,7 +93,7 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: ["Ctrl+?"]
+        sequences: [StandardKey.HelpContents, "Ctrl+?"]
         onActivated: helpAction.trigger()
     }
 
