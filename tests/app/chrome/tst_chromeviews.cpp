@@ -216,7 +216,6 @@ private slots:
         QCOMPARE(link->reveals.first().first.toString(), QStringLiteral("/tmp/song.wav"));
         QCOMPARE(link->reveals.first().second, false);
         QCOMPARE(rows().size(), 3);
-        m_client->setFeature(QStringLiteral("link"), nullptr);
 
         // Closing the middle row lets the queued toast in at the bottom.
         QQuickItem* close = childNamed(shown[1], "toastClose");
