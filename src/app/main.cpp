@@ -2,6 +2,7 @@
 #include "app/shell/AppShell.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
+#include "platform/TerminationSignals.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -28,6 +29,10 @@ int main(int argc, char* argv[]) {
     // been made yet.
 
     app::AppShell shell(nullptr);
+    // SIGTERM, SIGINT and SIGHUP quit through the event loop like Quit, asking
+    // nothing, so the will-terminate step still stops an engine we launched.
+    const platform::TerminationSignals terminationSignals(
+        [&shell](int) { shell.quit()->quitWithoutQuestions(); });
     // The one engine client, made the first time the window's content reads
     // it, with its link to the engine (reachable as client.feature("link")).
     engine::ClientLink* link = nullptr;

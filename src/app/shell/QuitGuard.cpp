@@ -60,6 +60,11 @@ void QuitGuard::answer(bool quitAnyway) {
     }
 }
 
+void QuitGuard::quitWithoutQuestions() {
+    questionOpen_ = false;
+    finish();
+}
+
 void QuitGuard::afterWarning() {
     if (!unsavedChanges_) {
         finish();

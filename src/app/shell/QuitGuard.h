@@ -43,6 +43,9 @@ public:
     Q_INVOKABLE void requestQuit();
     // The answer to the question: "Quit Anyway" (true) or "Keep Going".
     Q_INVOKABLE void answer(bool quitAnyway);
+    // Quits at once, asking nothing (the system ends the session, or a
+    // terminal's Ctrl+C): the same end as a confirmed Quit.
+    void quitWithoutQuestions();
 
 signals:
     // Ask "Quit Velmorin now?" with this warning; answer() with the choice.

@@ -198,6 +198,34 @@ private slots:
         QCOMPARE(busyTerminated, 2);
     }
 
+    // A request to end from the system (a signal) quits with a take
+    // recording and the question on screen: no question, no unsaved-changes
+    // step, one termination.
+    void quitWithoutQuestions() {
+        QuitClient client;
+        client.rec()->setProperty("state", QStringLiteral("recording"));
+        app::QuitGuard guard;
+        guard.setClient(&client);
+        int terminated = 0;
+        guard.setTerminate([&] { ++terminated; });
+        bool stepAsked = false;
+        guard.setUnsavedChangesStep([&](std::function<void(bool)>) { stepAsked = true; });
+        QSignalSpy question(&guard, &app::QuitGuard::question);
+        guard.requestQuit();
+        QCOMPARE(question.count(), 1);
+        QVERIFY(guard.questionOpen());
+
+        guard.quitWithoutQuestions();
+        QCOMPARE(terminated, 1);
+        QVERIFY(guard.quitConfirmed());
+        QVERIFY(!guard.questionOpen());
+        QVERIFY(!stepAsked);
+        QCOMPARE(question.count(), 1);
+        guard.answer(true); // a late answer from the dialog changes nothing
+        QCOMPARE(terminated, 1);
+        QVERIFY(!stepAsked);
+    }
+
     void keyboardTargetReachesTheLink() {
         FeatureClient client;
         client.summon.setProperty("open", true);
