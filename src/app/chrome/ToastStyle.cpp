@@ -1,6 +1,7 @@
 #include "app/chrome/ToastStyle.h"
 
 #include "app/theme/Colors.h"
+#include "platform/FileManager.h"
 
 namespace app {
 
@@ -21,8 +22,8 @@ double toastRowHeight(const QString& detail) {
 }
 
 QString revealTooltip(bool folder) {
-    return folder ? QStringLiteral("Open the folder in Finder")
-                  : QStringLiteral("Show the file in Finder");
+    return (folder ? QStringLiteral("Open the folder in ") : QStringLiteral("Show the file in ")) +
+           platform::fileManagerName();
 }
 
 } // namespace app

@@ -20,6 +20,7 @@ ToastStyle toastStyle(engine::Toast::Kind kind);
 // Rows are 54 pt high with a detail line, 44 pt without.
 double toastRowHeight(const QString& detail);
 
+// The Reveal button's tooltip, naming this platform's file manager.
 QString revealTooltip(bool folder);
 
 } // namespace app

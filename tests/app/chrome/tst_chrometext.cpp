@@ -254,8 +254,13 @@ private slots:
     void toastRows() {
         QCOMPARE(toastRowHeight(QString()), 44.0);
         QCOMPARE(toastRowHeight(QStringLiteral("one\ntwo\nthree")), 54.0);
+#ifdef Q_OS_MACOS
         QCOMPARE(revealTooltip(true), QStringLiteral("Open the folder in Finder"));
         QCOMPARE(revealTooltip(false), QStringLiteral("Show the file in Finder"));
+#else
+        QCOMPARE(revealTooltip(true), QStringLiteral("Open the folder in the file manager"));
+        QCOMPARE(revealTooltip(false), QStringLiteral("Show the file in the file manager"));
+#endif
     }
 
     void meterSmoothing_data() {
