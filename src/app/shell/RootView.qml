@@ -4,7 +4,9 @@ import Velmorin
 // The main window's content. The backdrop always; the warming view until the
 // client is both connected and ready, then the surface (0.6 s cross-fade);
 // over the surface, while the engine is live, the SUMMON overlay and above
-// it the Library overlay. `motion` is handed to every animating view.
+// it the Library overlay. `motion` is handed to every animating view of the
+// surface; the warming view animates whenever it is shown in a window that is
+// on screen, since the client's motion stays off until the engine is live.
 Item {
     id: root
 
@@ -12,6 +14,8 @@ Item {
 
     readonly property bool live: client !== null && client.connected && client.ready
     readonly property bool motion: client !== null ? client.motion : true
+    // Neither hidden nor minimised.
+    readonly property bool windowShown: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     readonly property QtObject summon: client !== null ? client.feature("summon") : null
     readonly property QtObject library: client !== null ? client.feature("library") : null
     readonly property bool summonShown: live && summon !== null && summon.open === true
@@ -53,7 +57,7 @@ Item {
         active: !root.live || opacity > 0
         sourceComponent: WarmingView {
             client: root.client
-            motion: root.motion
+            running: root.windowShown
         }
 
         Behavior on opacity  {

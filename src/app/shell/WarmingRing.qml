@@ -11,11 +11,15 @@ Item {
     property bool failed: false
     property bool running: true
     property real t: Date.now() / 1000
+    // The wave is moving now.
+    readonly property bool animating: tick.running
 
     implicitWidth: 110
     implicitHeight: 110
 
     Timer {
+        id: tick
+
         interval: 33
         repeat: true
         running: root.running && !root.failed && root.visible

@@ -5,12 +5,14 @@ import Velmorin
 // Fills the window while the instrument cannot be played yet: the ring, the
 // word mark, the tagline, a headline and a status line that follow the
 // client's phase, and RELAUNCH after a failure. The looping video lies
-// behind it under a vignette.
+// behind it under a vignette. The ring turns and the video plays while the
+// view is shown and `running` is on (the window is on screen); the ring
+// stands still once the engine has failed.
 Item {
     id: root
 
     property QtObject client: null
-    property bool motion: true
+    property bool running: true
 
     readonly property alias headline: model.headline
     readonly property alias status: model.status
@@ -32,8 +34,9 @@ Item {
 
     // Background: takes no clicks.
     NebulaLoop {
+        objectName: "nebulaLoop"
         anchors.fill: parent
-        motion: root.motion
+        motion: root.running && root.visible
     }
 
     Shape {
@@ -99,11 +102,12 @@ Item {
         spacing: 26
 
         WarmingRing {
+            objectName: "warmingRing"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 110
             height: 110
             failed: model.failed
-            running: root.motion
+            running: root.running
         }
 
         Column {

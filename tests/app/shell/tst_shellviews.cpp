@@ -215,6 +215,44 @@ private slots:
         QCOMPARE(seen.size(), 2);
     }
 
+    // Before the engine is live the client's motion is off, yet the warming
+    // view is what the player looks at: its ring turns and its video plays
+    // while the window is on screen, and both stop while it is hidden.
+    void warmingRunsWhileShown_data() {
+        QTest::addColumn<EnginePhase>("phase");
+        QTest::newRow("probing") << EnginePhase::probing();
+        QTest::newRow("launching") << EnginePhase::launching(3);
+        QTest::newRow("connecting") << EnginePhase::connecting();
+    }
+    void warmingRunsWhileShown() {
+        QFETCH(EnginePhase, phase);
+        show(1440, 900);
+        client_->motion = false;
+        client_->set(phase, false, false);
+        QTRY_VERIFY(find("warmingLayer")->isVisible());
+        QQuickItem* ring = find("warmingRing");
+        QQuickItem* video = find("nebulaLoop");
+        QTRY_VERIFY(ring->property("animating").toBool());
+        const double before = ring->property("t").toDouble();
+        QTRY_VERIFY(ring->property("t").toDouble() > before);
+        QVERIFY(video->property("motion").toBool());
+
+        window_->hide();
+        QTRY_VERIFY(!ring->property("animating").toBool());
+        QVERIFY(!video->property("motion").toBool());
+
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        QTRY_VERIFY(ring->property("animating").toBool());
+        QVERIFY(video->property("motion").toBool());
+
+        // A failed engine leaves the ring still and dim.
+        client_->set(EnginePhase::failed(QStringLiteral("gone")), false, false);
+        QTRY_VERIFY(!ring->property("animating").toBool());
+        client_->motion = true;
+        client_->set(phase, false, false);
+    }
+
     // Connected but not ready shows the warming view only; losing the
     // connection brings it back.
     void rootSwitching() {
