@@ -12,14 +12,15 @@ WindowMotionWatcher::WindowMotionWatcher(QWindow* window, std::function<void(boo
     if (window_ == nullptr) {
         return;
     }
-    visible_ = windowSeen(window_);
+    exposed_ = window_->isVisible() && window_->isExposed();
+    visible_ = exposed_ && windowShown(window_);
     window_->installEventFilter(this);
     connect(window_, &QWindow::visibilityChanged, this, &WindowMotionWatcher::recheck);
     connect(window_, &QWindow::windowStateChanged, this, &WindowMotionWatcher::recheck);
 }
 
-bool WindowMotionWatcher::windowSeen(const QWindow* window) {
-    if (window == nullptr || !window->isVisible() || !window->isExposed()) {
+bool WindowMotionWatcher::windowShown(const QWindow* window) {
+    if (window == nullptr || !window->isVisible()) {
         return false;
     }
     return window->visibility() != QWindow::Minimized && window->visibility() != QWindow::Hidden &&
@@ -27,17 +28,29 @@ bool WindowMotionWatcher::windowSeen(const QWindow* window) {
 }
 
 bool WindowMotionWatcher::eventFilter(QObject* watched, QEvent* event) {
-    // Expose events tell when the window is covered or uncovered (as far as
-    // the window system reports it) and when it is mapped or unmapped.
-    if (watched == window_ && (event->type() == QEvent::Expose || event->type() == QEvent::Hide ||
-                               event->type() == QEvent::Show)) {
-        QMetaObject::invokeMethod(this, &WindowMotionWatcher::recheck, Qt::QueuedConnection);
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::Expose:
+            // Covered or uncovered (as far as the window system tells), mapped
+            // or unmapped: isExposed() is current while its event is handled.
+            exposed_ = window_->isExposed();
+            recheck();
+            break;
+        case QEvent::Hide:
+            // Not on screen any more, whatever the window system reports
+            // later; a show waits for its own expose event.
+            exposed_ = false;
+            recheck();
+            break;
+        default:
+            break;
+        }
     }
     return false;
 }
 
 void WindowMotionWatcher::recheck() {
-    const bool now = windowSeen(window_);
+    const bool now = exposed_ && windowShown(window_);
     if (now == visible_) {
         return;
     }

@@ -11,6 +11,13 @@ namespace app {
 // minimised. Each change is reported once, with the new visibility, so the
 // engine client can pause or resume the surface's animation. Other windows
 // are never watched.
+//
+// Exposure is taken from the window's own expose events, not from
+// QWindow::isExposed() at other moments: after a hide the window system
+// reports the unmapping late, so a window hidden and shown again in quick
+// succession still reads as exposed until the late report says otherwise and
+// a new expose event follows. Reading it then would report visible, hidden,
+// visible for one show.
 class WindowMotionWatcher : public QObject {
     Q_OBJECT
 
@@ -18,7 +25,8 @@ public:
     WindowMotionWatcher(QWindow* window, std::function<void(bool visible)> changed,
                         QObject* parent = nullptr);
 
-    static bool windowSeen(const QWindow* window);
+    // Shown and not minimised (whether it is exposed is the watcher's to say).
+    static bool windowShown(const QWindow* window);
     bool visible() const { return visible_; }
 
 protected:
@@ -29,6 +37,7 @@ private:
 
     QPointer<QWindow> window_;
     std::function<void(bool)> changed_;
+    bool exposed_ = false;
     bool visible_ = true;
 };
 

@@ -208,11 +208,16 @@ private slots:
         QTRY_COMPARE(seen, QList<bool>{false});
         window_->show();
         QTRY_COMPARE(seen, (QList<bool>{false, true}));
+        // Another window shown and hidden changes nothing. The window system
+        // reports in order: once the other window's hiding has come back,
+        // the late reports about the main window's own hiding and showing
+        // above have been handled too.
         QWindow other;
         other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
         other.hide();
-        QTest::qWait(100);
-        QCOMPARE(seen.size(), 2);
+        QTRY_VERIFY(!other.isExposed());
+        QCOMPARE(seen, (QList<bool>{false, true}));
     }
 
     // Before the engine is live the client's motion is off, yet the warming
