@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
@@ -110,6 +111,17 @@ class TestChromeViews : public QObject {
                   [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
         return found;
     }
+    // The tops of the visible rows once none of them is fading any more.
+    QList<double> settledTops() const {
+        QList<double> tops;
+        for (const QQuickItem* row : rows()) {
+            if (row->opacity() < 1) {
+                return {};
+            }
+            tops << row->y();
+        }
+        return tops;
+    }
     static QQuickItem* childNamed(QQuickItem* parent, const char* name) {
         QList<QQuickItem*> found;
         collect(parent, QLatin1String(name), found);
@@ -186,7 +198,10 @@ private slots:
         m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Loop set to 4 bars")), 5);
         m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Waiting")), 5);
         QTRY_COMPARE(rows().size(), 3);
-        QTest::qWait(450); // the rows have slid in
+        // The rows have slid in (the transitions run on the window's frames,
+        // which come slowly on a loaded machine): two with a detail line, one
+        // without, 8 apart, from the top of the view.
+        QTRY_COMPARE(settledTops(), (QList<double>{0, 62, 124}));
 
         const QList<QQuickItem*> shown = rows();
         QCOMPARE(shown[0]->height(), 54.0);
@@ -359,12 +374,17 @@ private slots:
                         20);
         m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Loop set to 4 bars")), 5);
         QList<QQuickItem*> shown;
-        QTRY_VERIFY((shown.clear(),
-                     collect(window->contentItem(), QStringLiteral("toastRow"), shown),
-                     shown.size() == 3));
-        QTest::qWait(450);
-        std::sort(shown.begin(), shown.end(),
-                  [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        // All three rows, once they have faded and slid in, top row first.
+        const auto settled = [&] {
+            shown.clear();
+            collect(window->contentItem(), QStringLiteral("toastRow"), shown);
+            std::sort(shown.begin(), shown.end(),
+                      [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+            return shown.size() == 3 && std::all_of(shown.begin(), shown.end(), [](auto* row) {
+                       return row->opacity() == 1.0;
+                   });
+        };
+        QTRY_VERIFY(settled());
         QCOMPARE(shown.first()->mapToScene(QPointF(0, 0)).y(), 50.0);
         QVERIFY(qAbs(shown.first()->mapToScene(QPointF(shown.first()->width() / 2, 0)).x() - 720) <=
                 1);
