@@ -502,6 +502,30 @@ private slots:
         QVERIFY(layout.hidden > 0);
     }
 
+    void hugeSong() {
+        // 4096 bars, a step and a ghost of three texts on every bar, a loop
+        // over the whole song, on the full width a 1000-pt view scrolls over.
+        engine::SongMapModel model = song(4096);
+        for (qint64 bar = 0; bar < 4096; ++bar) {
+            model.path.append(step(bar, QStringLiteral("step %1").arg(bar), (bar % 11) / 10.0));
+            model.ghosts.append(ghost(bar, {"swap", "drop", "fill"}));
+        }
+        model.options = eightOptions(0.5);
+        model.loop = engine::LoopSpan{0, 4096};
+        const double width = songmap::mapScrollOffset(0, 1000, 4096).fullWidth;
+        const MapLayout layout = layoutOf(model, width, 300);
+        QCOMPARE(layout.nodes.size(), 4096);
+        QCOMPARE(layout.forks.size(), 3 * 4096);
+        QCOMPARE(layout.overlaps, 0);
+        QVERIFY(layout.hidden > 0);
+        QVERIFY(countOf(layout, MapLabel::Kind::path, true) > 1000);
+        QVERIFY(countOf(layout, MapLabel::Kind::loop, true) > 1000);
+        for (const MapLabel& label : layout.labels) {
+            QVERIFY(label.rect.left() >= 2 || label.kind != MapLabel::Kind::loop);
+            QVERIFY(std::isfinite(label.rect.left()) && std::isfinite(label.rect.top()));
+        }
+    }
+
     void pureAndComparable() {
         engine::SongMapModel model = song(32);
         model.path = {step(0, QStringLiteral("intro")), step(4, QStringLiteral("verse"), 0.7)};
