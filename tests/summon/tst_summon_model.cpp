@@ -105,6 +105,8 @@ void SummonModelTest::startsAsSpecified() {
     QCOMPARE(f.model->draftValue().value("keyName").toString(), QStringLiteral("A minor"));
     QCOMPARE(f.model->genres().size(), 12);
     QCOMPARE(f.model->cardIds().size(), 9);
+    QCOMPARE(f.model->cardForField(QStringLiteral("feel.swing")), QStringLiteral("feel"));
+    QCOMPARE(f.model->cardForField(QStringLiteral("text")), QString());
 }
 
 void SummonModelTest::draftNotifiesOnlyOnChange() {

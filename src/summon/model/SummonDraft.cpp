@@ -47,6 +47,10 @@ void SummonModel::touch(const QString& card) {
     }
 }
 
+QString SummonModel::cardForField(const QString& field) const {
+    return summonCardForField(field).value_or(QString());
+}
+
 void SummonModel::resetDraft() {
     const engine::Intent fresh = intentForDraft();
     setDraft(fresh);

@@ -99,6 +99,9 @@ public:
     // key caption and source while a caption shows. Unknown ids do nothing.
     Q_INVOKABLE void touch(const QString& card);
 
+    // The card that shows a reading's field, or "" when none does.
+    Q_INVOKABLE QString cardForField(const QString& field) const;
+
     // Puts the draft back to where a fresh panel starts: the intent for the
     // draft, no touched cards and no reading feedback (the key caption and
     // source, parse note and feedback time stay).
