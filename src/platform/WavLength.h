@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace engine {
+namespace platform {
 
 // The length in seconds of a RIFF/WAVE file from its header: the data chunk's
 // frames over the format's sample rate. Nothing when the file cannot be read,
@@ -15,4 +15,4 @@ std::optional<double> audioFileSeconds(const QString& path);
 // taken from the data chunk header, so the samples need not be present.
 std::optional<double> wavSecondsFromHeader(const QByteArray& header);
 
-} // namespace engine
+} // namespace platform

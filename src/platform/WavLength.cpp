@@ -1,8 +1,8 @@
-#include "engine/link/WavLength.h"
+#include "platform/WavLength.h"
 
 #include <QFile>
 
-namespace engine {
+namespace platform {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::optional<double> audioFileSeconds(const QString& path) {
     return wavSecondsFromHeader(file.read(headerReadLimit));
 }
 
-} // namespace engine
+} // namespace platform
