@@ -11,7 +11,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
+#include "app/QmlModules.h"
 
 using engine::EngineClient;
 using engine::Toast;
