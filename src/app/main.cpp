@@ -9,7 +9,7 @@
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
+#include "app/QmlModules.h"
 
 int main(int argc, char* argv[]) {
     // ---- Before the application object exists (URL schemes and the like) ----

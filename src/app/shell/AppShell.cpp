@@ -3,8 +3,8 @@
 #include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/KeyboardMonitor.h"
 #include "app/shell/WindowMotionWatcher.h"
-#include "app/theme/Theme.h"
 #include "platform/UserDefaults.h"
+#include "ui/Theme.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -100,7 +100,7 @@ QUrl AppShell::loopVideo() const {
     if (!loopVideoWanted()) {
         return {};
     }
-    const QString path = artPath(QStringLiteral("nebula-loop"), QStringLiteral("mp4"));
+    const QString path = ui::artPath(QStringLiteral("nebula-loop"), QStringLiteral("mp4"));
     return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import Velmorin
+import Velmorin.Play
+import Velmorin.SongMap
+import Velmorin.Lanes
+import Velmorin.SongFiles
 
 // The live instrument: one column of top bar, overview strip, song map, key
 // row, lane row (lanes, transport, knobs over pads) and footer; the recover

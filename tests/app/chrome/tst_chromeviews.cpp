@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
+#include "app/QmlModules.h"
 
 using engine::EngineClient;
 using engine::Toast;

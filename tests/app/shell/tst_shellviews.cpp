@@ -11,7 +11,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
+#include "app/QmlModules.h"
 
 using engine::EnginePhase;
 
