@@ -48,7 +48,7 @@ private slots:
     void cleanup() { engines_.stopAll(); }
 
     void listenReturnAndBranch() {
-        startEngine({QStringLiteral("--bpm"), QStringLiteral("400"),
+        startEngine({QStringLiteral("--bpm"), QStringLiteral("300"),
                      QStringLiteral("--interval-ms"), QStringLiteral("40"),
                      QStringLiteral("--seed"), QStringLiteral("5")});
         rig::Client c(port_);
