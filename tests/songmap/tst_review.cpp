@@ -38,6 +38,20 @@ class ReviewTest : public QObject {
 private slots:
     void init() { platform::userDefaults()->remove(QLatin1String(platform::keys::dragHintShown)); }
 
+    void installFillsTheSeams() {
+        ReviewRig r;
+        const engine::PlayHooks& hooks = r.link->play().hooks();
+        QVERIFY(hooks.reviewKeyPress && hooks.listenFromBar && hooks.exitReview &&
+                hooks.toggleMockReview && hooks.endMockReview && hooks.noteLiveChange &&
+                hooks.showFrontierHint && hooks.setReviewConfirm && hooks.clearMapConfirm);
+        QVERIFY(r.client->features().review && r.client->features().mockReview);
+        QVERIFY(r.client->hasApplier(engine::ApplierSlot::Review));
+        QCOMPARE(r.review->parent(), r.client.get());
+        QVERIFY(!r.client->features().mockReview()); // no imitation unless switched on
+        ReviewRig withMock(true);
+        QCOMPARE(withMock.client->features().mockReview()->active, false);
+    }
+
     // ---- Listening from a bar ------------------------------------------------
 
     void listenFromBarClamps_data() {
