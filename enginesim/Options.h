@@ -38,6 +38,9 @@ struct Options {
     QString probeText; // replaces the probe page when set
     QString failStart; // when set: write it to engine-error.txt and exit 1 at once
 
+    // An older engine without listening back and ATMOS.
+    bool noReviewAtmos = false;
+
     bool operator==(const Options&) const = default;
 };
 

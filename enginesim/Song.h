@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtmosSim.h"
+#include "ReviewSim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>
@@ -42,6 +44,11 @@ public:
     // Puts the transport to "stopped" without clearing the song.
     void stopTransport() { transport_ = QStringLiteral("stopped"); }
     void setOutDir(const QString& folder) { outDir_ = folder; }
+    // An older engine, without listening back and ATMOS.
+    void withoutReviewAndAtmos() {
+        review_.setSupported(false);
+        atmos_.setSupported(false);
+    }
     QString outDir() const { return outDir_; }
 
     int bar() const;
@@ -54,6 +61,9 @@ public:
     const QList<MoveOption>& options() const { return options_; }
 
 private:
+    friend class ReviewSim;
+    friend class AtmosSim;
+
     struct Section {
         QString name;
         int start = 0;
@@ -127,6 +137,8 @@ private:
     QStringList log_;
     ExportState export_;
     QString outDir_;
+    ReviewSim review_;
+    AtmosSim atmos_;
 };
 
 } // namespace enginesim
