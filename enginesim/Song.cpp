@@ -102,6 +102,7 @@ void Song::log(const QString& line) {
 }
 
 void Song::advance(double seconds) {
+    library_.advance(seconds);
     if (transport_ != u"playing" || !(seconds > 0)) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibrarySim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>
@@ -52,6 +53,7 @@ public:
     qsizetype steps() const { return history_.size(); }
     const QList<LaneState>& lanes() const { return lanes_; }
     const QList<MoveOption>& options() const { return options_; }
+    LibrarySim& library() { return library_; }
 
 private:
     struct Section {
@@ -127,6 +129,7 @@ private:
     QStringList log_;
     ExportState export_;
     QString outDir_;
+    LibrarySim library_;
 };
 
 } // namespace enginesim
