@@ -363,6 +363,17 @@ private slots:
         }
     }
 
+    void pickedFoldersAreAddedInOrder() {
+        Rig rig;
+        rig.model->addLibraryFolders({QUrl::fromLocalFile(QStringLiteral("/a/Loops")),
+                                      QUrl(QStringLiteral("https://example.com/x")),
+                                      QUrl::fromLocalFile(QStringLiteral("/b/One Shots"))});
+        QCOMPARE(rig.ops(), (QStringList{"add_root", "add_root"}));
+        QCOMPARE(rig.op(0).value(QStringLiteral("path")).toString(), QStringLiteral("/a/Loops"));
+        QCOMPARE(rig.op(1).value(QStringLiteral("path")).toString(),
+                 QStringLiteral("/b/One Shots"));
+    }
+
     // ---- Auditions ---------------------------------------------------------------------------
 
     void auditionMarkExpires_data() {

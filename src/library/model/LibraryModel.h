@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 #include <limits>
@@ -132,6 +133,9 @@ public:
     Q_INVOKABLE void browseLibrary();
     Q_INVOKABLE void turnLibraryPage(int delta);
     Q_INVOKABLE void addLibraryRoot(const QString& path);
+    // The folders the picker returned, in its order: one add request each,
+    // back to back.
+    Q_INVOKABLE void addLibraryFolders(const QList<QUrl>& folders);
     Q_INVOKABLE void removeLibraryRoot(qint64 id);
     // One folder, or every folder.
     void rescanLibrary(std::optional<qint64> rootId);
@@ -181,6 +185,8 @@ public:
     std::optional<qint64> pickerFor() const { return pickerFor_; }
     const std::optional<LibEdit>& edit() const { return edit_; }
     bool editOpen() const { return edit_.has_value(); }
+    // The first-run card waits for a key (the digit keys finish it).
+    bool welcomeReady() const { return welcome_ == WelcomeStage::Ready; }
     std::optional<qint64> auditionLocal() const { return auditionLocal_; }
     std::optional<qint64> removeAsk() const { return removeAsk_; }
     const std::optional<QString>& note() const { return note_; }

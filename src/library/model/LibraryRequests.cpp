@@ -239,6 +239,14 @@ void LibraryModel::addLibraryRoot(const QString& path) {
         });
 }
 
+void LibraryModel::addLibraryFolders(const QList<QUrl>& folders) {
+    for (const QUrl& folder : folders) {
+        if (folder.isLocalFile()) {
+            addLibraryRoot(folder.toLocalFile());
+        }
+    }
+}
+
 void LibraryModel::removeLibraryRoot(qint64 id) {
     if (removeAsk_ == id) {
         if (removeTask_) {

@@ -57,6 +57,13 @@ struct LibEdit {
     bool operator==(const LibEdit&) const = default;
 };
 
+// The folder picker that comes before adding folders: folders only, several
+// at once.
+namespace folderpicker {
+inline constexpr auto button = "Add";
+inline constexpr auto message = "Choose the folders that hold your loops and one-shots";
+} // namespace folderpicker
+
 // The fifteen roles of the library, in their fixed order.
 const QStringList& libraryRoles();
 // The twelve roles the keys play: the library's roles without "oneshot",
