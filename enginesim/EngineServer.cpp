@@ -79,6 +79,9 @@ EngineServer::EngineServer(Options options, QObject* parent)
     if (options_.noReviewAtmos) {
         song_.withoutReviewAndAtmos();
     }
+    if (options_.libraryEmpty) {
+        song_.library().startEmpty();
+    }
     connect(tcp_, &QTcpServer::newConnection, this, &EngineServer::onNewConnection);
     connect(webSockets_, &QWebSocketServer::newConnection, this, &EngineServer::onWebSocket);
     ticker_.setInterval(options_.intervalMs);

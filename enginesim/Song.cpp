@@ -104,6 +104,7 @@ void Song::log(const QString& line) {
 }
 
 void Song::advance(double seconds) {
+    library_.advance(seconds);
     if (review_.advance(*this, seconds)) {
         return; // listening back plays the composed bars; composition waits
     }

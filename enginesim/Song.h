@@ -2,6 +2,7 @@
 
 #include "AtmosSim.h"
 #include "ReviewSim.h"
+#include "LibrarySim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>
@@ -59,6 +60,7 @@ public:
     qsizetype steps() const { return history_.size(); }
     const QList<LaneState>& lanes() const { return lanes_; }
     const QList<MoveOption>& options() const { return options_; }
+    LibrarySim& library() { return library_; }
 
 private:
     friend class ReviewSim;
@@ -139,6 +141,7 @@ private:
     QString outDir_;
     ReviewSim review_;
     AtmosSim atmos_;
+    LibrarySim library_;
 };
 
 } // namespace enginesim

@@ -86,6 +86,9 @@ std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& valu
     if (name == u"prefs") {
         return prefs(value);
     }
+    if (name == u"library") {
+        return library_.act(value);
+    }
     if (name == u"reveal") {
         log(QStringLiteral("reveal %1")
                 .arg(export_.path.isEmpty() ? QStringLiteral("-") : export_.path));

@@ -184,6 +184,7 @@ QJsonObject Song::snapshot() const {
     }
     review_.write(*this, snapshot);
     atmos_.write(*this, snapshot);
+    snapshot.insert(QStringLiteral("library"), library_.block());
     return snapshot;
 }
 
