@@ -1,5 +1,6 @@
 #include "app/shell/AppShell.h"
 
+#include "app/features/Features.h"
 #include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/KeyboardMonitor.h"
 #include "app/shell/WindowMotionWatcher.h"
@@ -86,10 +87,17 @@ AppShell* AppShell::create(QQmlEngine* qmlEngine, QJSEngine*) {
 QObject* AppShell::client() {
     if (!clientMade_ && factory_) {
         clientMade_ = true;
-        client_ = factory_(this);
-        quit_->setClient(client_);
+        const ClientParts parts = factory_(this);
+        client_ = parts.client;
+        features_ = parts.features;
+        quit_->setInputs(features_ != nullptr ? quitInputs(*features_) : QuitInputs{});
     }
     return client_;
+}
+
+Features* AppShell::features() {
+    client();
+    return features_;
 }
 
 QString AppShell::versionText() const {
@@ -111,8 +119,9 @@ void AppShell::rootViewShown(QQuickWindow* window) {
         if (c != nullptr && starter_) {
             starter_(c);
         }
-        if (c != nullptr) {
-            KeyboardMonitor::shared().install(window, std::make_unique<ClientKeyboardTarget>(c), c);
+        if (features_ != nullptr) {
+            KeyboardMonitor::shared().install(window,
+                                              std::make_unique<ClientKeyboardTarget>(features_), c);
         }
         // The test hooks register here once the diagnostics are built.
     }

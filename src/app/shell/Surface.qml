@@ -15,6 +15,8 @@ Item {
     id: root
 
     property QtObject client: null
+    // The typed features (app::Features): each slot's view takes its own.
+    property QtObject features: null
     property bool motion: true
 
     readonly property bool compact: SurfaceLayout.compactTopBar(width)
@@ -228,6 +230,7 @@ Item {
 
             ToastView {
                 client: root.client
+                link: root.features ? root.features.link : null
             }
         }
     }

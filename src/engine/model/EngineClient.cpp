@@ -69,22 +69,6 @@ bool EngineClient::hasApplier(ApplierSlot slot) const {
     return static_cast<bool>(appliers_.at(static_cast<std::size_t>(slot)));
 }
 
-void EngineClient::setFeature(const QString& name, QObject* feature) {
-    if (QObject* old = featureObjects_.value(name); old && old != feature) {
-        old->deleteLater();
-    }
-    if (feature) {
-        feature->setParent(this);
-        featureObjects_.insert(name, feature);
-    } else {
-        featureObjects_.remove(name);
-    }
-}
-
-QObject* EngineClient::feature(const QString& name) const {
-    return featureObjects_.value(name);
-}
-
 // ---- The engine link's side --------------------------------------------------------
 
 void EngineClient::connectionLost() {

@@ -121,11 +121,6 @@ public:
     void registerApplier(ApplierSlot slot, SnapshotApplier applier);
     bool hasApplier(ApplierSlot slot) const;
 
-    // Feature objects owned by the client and reachable from views by name
-    // (client.feature("review")).
-    void setFeature(const QString& name, QObject* feature);
-    Q_INVOKABLE QObject* feature(const QString& name) const;
-
     // ---- The engine link's side ---------------------------------------------
 
     // The socket failed: not connected, and what is kept per connection is
@@ -299,7 +294,6 @@ private:
     std::unique_ptr<ActionSender> sender_;
     FeatureLinks features_;
     std::array<SnapshotApplier, applierSlotCount> appliers_;
-    QHash<QString, QObject*> featureObjects_;
 
     LiveClock clock_;
     LiveMix mix_;
