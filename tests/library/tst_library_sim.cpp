@@ -3,6 +3,7 @@
 // first-run card follows a real scan.
 
 #include "LinkRig.h"
+#include "engine/model/PlayFeedback.h"
 #include "library/model/LibraryInstall.h"
 #include "library/model/LibraryModel.h"
 
@@ -141,7 +142,7 @@ private slots:
         model->finishWelcome(2);
         QCOMPARE(model->welcome(), WelcomeStage::Done);
         QVERIFY(!model->open());
-        QTRY_COMPARE_WITH_TIMEOUT(c.client.keyHits().at(2), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(c.client.feedback()->keyHits().at(2), 1, kWait);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ReviewRig.h"
+#include "engine/model/PlayFeedback.h"
 #include "songmap/model/MockReview.h"
 
 #include <cmath>
@@ -141,7 +142,7 @@ private slots:
         r.link->press(2);
         r.link->press(2);
         QVERIFY(!r.review->review().active);
-        QCOMPARE(r.client->keyHits().at(2), 1);
+        QCOMPARE(r.client->feedback()->keyHits().at(2), 1);
         r.run(0.3);
         QCOMPARE(r.sender->sent(),
                  (QStringList{"pause null", "resume null", R"(seek {"bar":9})", "press 2"}));

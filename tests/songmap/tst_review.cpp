@@ -1,5 +1,6 @@
 #include "ReviewRig.h"
 #include "platform/UserDefaults.h"
+#include "engine/model/PlayFeedback.h"
 #include "songmap/model/MockReview.h"
 
 #include <QSignalSpy>
@@ -408,10 +409,10 @@ private slots:
         r.link->press(5); // moves the confirmation
         QCOMPARE(r.review->reviewConfirm(), std::optional<int>(5));
         QVERIFY(r.sender->sent().isEmpty());
-        QCOMPARE(r.client->keyHits().at(5), 0);
+        QCOMPARE(r.client->feedback()->keyHits().at(5), 0);
         r.link->press(5); // the waiting key branches
         QVERIFY(!r.review->reviewConfirm());
-        QCOMPARE(r.client->keyHits().at(5), 1);
+        QCOMPARE(r.client->feedback()->keyHits().at(5), 1);
         QCOMPARE(r.sender->sent(), QStringList{R"(review "branch")"});
         r.sender->flush();
         QCOMPARE(r.sender->sent(), (QStringList{R"(review "branch")", "press 5"}));

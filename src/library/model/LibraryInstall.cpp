@@ -43,7 +43,7 @@ LibraryModel* installLibrary(engine::EngineClient& client, engine::ClientLink& l
 
     // The mock starts with the client.
     QObject::connect(&link, &engine::ClientLink::started, model, &LibraryModel::start);
-    if (client.started) {
+    if (link.link().started()) {
         model->start();
     }
     return model;

@@ -3,6 +3,7 @@
 #include "engine/link/PlayActions.h"
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
+#include "engine/model/PlayFeedback.h"
 #include "songmap/model/MockReview.h"
 #include "songmap/model/ReviewReply.h"
 
@@ -45,8 +46,10 @@ Review::Review(engine::EngineClient& client, engine::PlayActions& play, Options 
     }
     // A key that flashes (an ordinary press, a confirmed branch) and CLEAR
     // start a new retry generation.
-    connect(&client_, &engine::EngineClient::keyHitsChanged, this, [this] { ++generation_; });
-    connect(&client_, &engine::EngineClient::clearHitsChanged, this, [this] { ++generation_; });
+    connect(client_.feedback(), &engine::PlayFeedback::keyHitsChanged, this,
+            [this] { ++generation_; });
+    connect(client_.feedback(), &engine::PlayFeedback::clearHitsChanged, this,
+            [this] { ++generation_; });
     connect(&client_, &engine::EngineClient::round2cChanged, this, &Review::refreshDerived);
     refreshDerived();
 }
@@ -282,7 +285,7 @@ void Review::confirmKeyBranch() {
     }
     const int index = *reviewConfirm_;
     setReviewConfirm(std::nullopt);
-    client_.bumpKeyHit(index); // flashes the key; a new generation
+    client_.feedback()->bumpKeyHit(index); // flashes the key; a new generation
     const quint64 generation = generation_;
     if (mock_) {
         branchFromMockReview(0, true, index);
