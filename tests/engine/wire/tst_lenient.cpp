@@ -1,3 +1,4 @@
+#include "engine/wire/BlockReading.h"
 #include "engine/wire/JsonDocument.h"
 #include "engine/wire/Lenient.h"
 #include "engine/wire/TextPool.h"
@@ -137,6 +138,31 @@ private slots:
         QCOMPARE(readValue("\"true\"", wire::readBoolean), std::optional<bool>());
         QCOMPARE(readValue("\"a\\u00e9\\n\"", wire::readText),
                  std::optional<QString>(QStringLiteral("a\u00e9\n")));
+        // A leading byte-order mark is part of the text, in values and keys.
+        const QString bom(QChar(0xFEFF));
+        QCOMPARE(readValue("\"\xEF\xBB\xBF"
+                           "a\"",
+                           wire::readText),
+                 std::optional<QString>(bom + "a"));
+        QCOMPARE(readValue("\"\\ufeff\"", wire::readText), std::optional<QString>(bom));
+        QCOMPARE(readValue("[\"\\ufeffa\"]", wire::readTextList),
+                 std::optional<QStringList>(QStringList{bom + "a"}));
+        QCOMPARE(readValue("{\"\xEF\xBB\xBFk\": \"\xEF\xBB\xBFv\"}", wire::readTextMap),
+                 (std::optional<QMap<QString, QString>>({{bom + "k", bom + "v"}})));
+        QCOMPARE(readValue("{\"\xEF\xBB\xBFk\": 2}", blocks::readCountMap),
+                 (std::optional<QMap<QString, qint64>>({{bom + "k", 2}})));
+        QCOMPARE(readValue("{\"\xEF\xBB\xBFk\": true}", blocks::readBooleanMap),
+                 (std::optional<QMap<QString, bool>>({{bom + "k", true}})));
+        {
+            wire::TextPool pool; // pooled texts keep it too
+            const wire::TextPoolScope scope(&pool);
+            QCOMPARE(wire::messageText("\xEF\xBB\xBF"
+                                       "a"),
+                     bom + "a");
+            QCOMPARE(wire::cleanedMessageText("\xEF\xBB\xBF"
+                                              "a"),
+                     bom + "a");
+        }
         QCOMPARE(readValue("5", wire::readText), std::optional<QString>());
         QCOMPARE(readValue("null", wire::readText), std::optional<QString>());
     }

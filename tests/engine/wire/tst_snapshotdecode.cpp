@@ -121,6 +121,24 @@ private slots:
         QCOMPARE(s.lanes.value().first().defaultDb, defaultDb);
     }
 
+    // Texts and map keys are taken exactly as sent, a leading U+FEFF included
+    // (written raw or escaped).
+    void byteOrderMarkKept_data() {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::newRow("raw") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("escaped") << QByteArray("\\ufeff");
+    }
+    void byteOrderMarkKept() {
+        QFETCH(QByteArray, mark);
+        const QString bom(QChar(0xFEFF));
+        const Snapshot s =
+            decode("{\"section\": \"" + mark + "Verse\", \"layers\": {\"" + mark + "drums\": \"" +
+                   mark + mark + "Kit\"}, \"gain_defaults\": {\"" + mark + "bass\": -3}}");
+        QCOMPARE(s.section, bom + QStringLiteral("Verse"));
+        QCOMPARE(s.layers, (QMap<QString, QString>{{bom + "drums", bom + bom + "Kit"}}));
+        QCOMPARE(s.gainDefaults, (std::optional<QMap<QString, double>>({{bom + "bass", -3.0}})));
+    }
+
     void atmosPresence() {
         const Snapshot nullAtmos = decode(R"({"atmos": null})");
         QVERIFY(nullAtmos.sendsAtmos);
