@@ -2,7 +2,6 @@
 
 #include "engine/link/EngineActions.h"
 #include "engine/link/ExportReply.h"
-#include "engine/link/WavLength.h"
 #include "engine/model/EngineClient.h"
 
 #include <QFileInfo>
@@ -39,7 +38,10 @@ void ExportActions::startExport(bool stems) {
         if (!client) {
             return;
         }
-        if (const auto next = exportAfterReply(client->exportState(), reply, audioFileSeconds)) {
+        // A reply without the length leaves it to the client, which reads the
+        // file off the main thread.
+        const auto noLengthHere = [](const QString&) { return std::optional<double>(); };
+        if (const auto next = exportAfterReply(client->exportState(), reply, noLengthHere)) {
             client->setExport(*next);
         }
         if (exportReplyAnnounces(reply)) {

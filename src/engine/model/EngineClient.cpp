@@ -1,7 +1,11 @@
 #include "engine/model/EngineClient.h"
 
 #include "engine/link/ExportReply.h"
+#include "engine/link/WavLength.h"
 #include "engine/model/ChangeOnly.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace engine {
 
@@ -259,7 +263,35 @@ void EngineClient::setDebugRemoveHold(std::optional<double> hold) {
     publishIfChanged(this, debugRemoveHold_, hold, &EngineClient::debugRemoveHoldChanged);
 }
 void EngineClient::setExport(const ExportUI& exportState) {
+    const bool sameResult = export_.state == ExportUI::State::Done &&
+                            exportState.state == ExportUI::State::Done &&
+                            export_.path == exportState.path;
+    if (!sameResult) {
+        ++exportResult_;
+        exportLengthAsked_ = false;
+    }
     publishIfChanged(this, export_, exportState, &EngineClient::exportChanged);
+    // A finished export without its length: its file is read once per result.
+    if (export_.state == ExportUI::State::Done && export_.path && !export_.seconds &&
+        !exportLengthAsked_) {
+        exportLengthAsked_ = true;
+        readExportLength(*export_.path);
+    }
+}
+
+void EngineClient::readExportLength(const QString& path) {
+    auto* watcher = new QFutureWatcher<std::optional<double>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, result = exportResult_] {
+        watcher->deleteLater();
+        const std::optional<double> seconds = watcher->result();
+        if (!seconds || result != exportResult_ || export_.seconds) {
+            return;
+        }
+        ExportUI withLength = export_;
+        withLength.seconds = seconds;
+        setExport(withLength);
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return audioFileSeconds(path); }));
 }
 void EngineClient::setExportMenuOpen(bool open) {
     publishIfChanged(this, exportMenuOpen_, open, &EngineClient::exportMenuOpenChanged);

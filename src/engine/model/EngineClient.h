@@ -326,6 +326,9 @@ signals:
 
 private:
     void mergeExport(const Snapshot& snapshot, double now);
+    // Reads the length of a finished export's file on a worker thread; it is
+    // taken only while the export shows that same result.
+    void readExportLength(const QString& path);
     void runApplier(ApplierSlot slot, const Snapshot& snapshot, double now);
     void setMotion(bool motion);
 
@@ -367,6 +370,8 @@ private:
     bool round2c_ = false;
     std::optional<double> debugRemoveHold_;
     ExportUI export_;
+    quint64 exportResult_ = 0;       // counts the export results shown
+    bool exportLengthAsked_ = false; // the file of the current result is read
     bool exportMenuOpen_ = false;
     ToastModel* toasts_;
     bool motion_ = false;

@@ -1,7 +1,6 @@
 // The apply step: one decoded, sanitised snapshot into the client's state,
 // then into the features' appliers in their fixed order.
 
-#include "engine/link/WavLength.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
 #include "engine/model/LibraryAttention.h"
@@ -317,14 +316,11 @@ void EngineClient::mergeExport(const Snapshot& s, double now) {
         next.startedAt = export_.startedAt ? *export_.startedAt : now;
     }
     next.mock = false;
-    if (state == ExportUI::State::Done && !next.seconds && next.path) {
-        // Read the file once per result, not with every snapshot.
-        if (export_.state == ExportUI::State::Done && export_.path == next.path &&
-            export_.seconds && !block.seconds) {
-            next.seconds = export_.seconds;
-        } else {
-            next.seconds = audioFileSeconds(*next.path);
-        }
+    if (state == ExportUI::State::Done && !next.seconds && next.path &&
+        export_.state == ExportUI::State::Done && export_.path == next.path) {
+        // The same result again: the length read from its file (once per
+        // result, off this thread; see setExport) stays.
+        next.seconds = export_.seconds;
     }
     setExport(next);
     if (sawFirstSnapshot) {

@@ -2,8 +2,11 @@
 #include "engine/model/LibraryAttention.h"
 #include "engine/wire/Snapshot.h"
 
+#include <QFile>
+#include <QFutureWatcher>
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -45,6 +48,38 @@ struct Fixture {
         return out;
     }
 };
+
+// A WAV header whose data chunk holds `seconds` of 16-bit stereo at 44.1 kHz
+// (the samples themselves are left out).
+void writeWavHeader(const QString& path, double seconds) {
+    const auto le32 = [](QByteArray& out, quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+        }
+    };
+    const auto le16 = [](QByteArray& out, quint16 v) {
+        out.append(static_cast<char>(v & 0xff));
+        out.append(static_cast<char>(v >> 8));
+    };
+    const quint32 rate = 44100;
+    const quint16 blockAlign = 4;
+    const auto dataSize = static_cast<quint32>(seconds * rate * blockAlign);
+    QByteArray bytes("RIFF");
+    le32(bytes, 36 + dataSize);
+    bytes += "WAVEfmt ";
+    le32(bytes, 16);
+    le16(bytes, 1);
+    le16(bytes, 2);
+    le32(bytes, rate);
+    le32(bytes, rate * blockAlign);
+    le16(bytes, blockAlign);
+    le16(bytes, 16);
+    bytes += "data";
+    le32(bytes, dataSize);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
 
 // Watches every change signal of the client and of its list models.
 class ChangeWatch {
@@ -341,6 +376,60 @@ private slots:
         QCOMPARE(f.client->toasts()->visible().first().detail, QStringLiteral("disk full"));
         f.apply(R"({"export": {"state": "failed", "error": "disk full"}})");
         QCOMPARE(f.toastTitles().size(), 1);
+    }
+
+    // A finished export without its length: the file is read on a worker
+    // thread, once per result, and only a read of the result still shown counts.
+    void exportLengthIsReadOffTheMainThread() {
+        QTemporaryDir dir;
+        const auto wav = [&](const QString& name, double seconds) {
+            const QString path = dir.filePath(name);
+            writeWavHeader(path, seconds);
+            return path;
+        };
+        const QString first = wav(QStringLiteral("first.wav"), 2);
+        const QString second = wav(QStringLiteral("second.wav"), 3);
+        const auto done = [](const QString& path) {
+            return "{\"export\": {\"state\": \"done\", \"path\": \"" + path.toUtf8() + "\"}}";
+        };
+        Fixture f;
+        QList<ExportUI> shown;
+        QObject::connect(f.client.get(), &EngineClient::exportChanged, f.client.get(),
+                         [&] { shown << f.client->exportState(); });
+
+        f.apply(done(first));
+        QCOMPARE(f.client->exportState().path, std::optional<QString>(first));
+        QVERIFY(!f.client->exportState().seconds); // not read on this thread
+        f.apply(done(second));                     // before the first read lands
+        QTRY_COMPARE(f.client->exportState().seconds, std::optional<double>(3));
+        for (const ExportUI& e : std::as_const(shown)) {
+            QVERIFY(!e.seconds || (e.path == second && *e.seconds == 3));
+        }
+
+        // The same result again is not read again, even when the file changed.
+        const auto reading = [&] {
+            return !f.client->findChildren<QFutureWatcherBase*>().isEmpty();
+        };
+        QTRY_VERIFY(!reading());
+        writeWavHeader(second, 5);
+        f.apply(done(second));
+        QVERIFY(!reading());
+        QCOMPARE(f.client->exportState().seconds, std::optional<double>(3));
+
+        // A new result (after rendering) reads it again.
+        f.apply(R"({"export": {"state": "rendering"}})");
+        f.apply(done(second));
+        QVERIFY(reading());
+        QVERIFY(!f.client->exportState().seconds);
+        QTRY_COMPARE(f.client->exportState().seconds, std::optional<double>(5));
+
+        // A result that moved on meanwhile takes no length.
+        f.apply(done(first));
+        f.apply(R"({"export": {"state": "failed", "error": "disk full"}})");
+        QVERIFY(reading());
+        QTRY_VERIFY(!reading());
+        QCOMPARE(f.client->exportState().state, ExportUI::State::Failed);
+        QVERIFY(!f.client->exportState().seconds);
     }
 
     void idleExportDoesNotCutAStartedOneShort() {
