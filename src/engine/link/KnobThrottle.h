@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -53,6 +54,7 @@ private:
     KnobMaps maps_;
     Send send_;
     QHash<QString, TimeBase::Handle> tasks_;
+    QObject context_; // its end cancels the trailing sends
 };
 
 } // namespace engine

@@ -154,11 +154,9 @@ void EngineClient::keepMotion(double seconds) {
         if (motionTimer_) {
             time_->cancel(*motionTimer_);
         }
-        motionTimer_ = time_->schedule(seconds + motionTimerMargin, [self = QPointer(this)] {
-            if (self) {
-                self->motionTimer_.reset();
-                self->refreshMotion();
-            }
+        motionTimer_ = time_->schedule(seconds + motionTimerMargin, *this, [this] {
+            motionTimer_.reset();
+            refreshMotion();
         });
     }
     refreshMotion();
