@@ -30,8 +30,7 @@ ActionReply readReply(QNetworkReply* reply) {
     ActionReply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->isOpen() ? reply->readAll() : QByteArray();
-    const auto error = reply->error();
-    result.transportFailed = error != QNetworkReply::NoError && !isHttpStatusError(error);
+    result.transportFailed = isTransportFailure(reply->error(), result.status);
     if (result.transportFailed) {
         result.transportError = reply->errorString();
     }

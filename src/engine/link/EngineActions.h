@@ -15,8 +15,8 @@ class QThread;
 namespace engine {
 
 // What came back for a request: the HTTP status (0 without an HTTP answer),
-// the body, and the transport failure when there was one (HTTP error statuses
-// such as 404 are answers, not transport failures).
+// the body, and the transport failure when there was one (every HTTP status,
+// 400 and 404 included, is an answer, not a transport failure).
 struct ActionReply {
     int status = 0;
     QByteArray body;

@@ -149,6 +149,29 @@ private slots:
         QVERIFY2(body.contains(QStringLiteral("unknown action press")), qPrintable(body));
     }
 
+    // Every HTTP status is an answer that reaches the reader with its body,
+    // whatever error code Qt gives it.
+    void everyStatusReachesTheReader_data() {
+        QTest::addColumn<int>("status");
+        for (const int status : {400, 401, 403, 404, 405, 409, 410, 418, 422, 500, 501, 503}) {
+            QTest::addRow("%d", status) << status;
+        }
+    }
+    void everyStatusReachesTheReader() {
+        QFETCH(int, status);
+        startEngine({QStringLiteral("--refuse-action"),
+                     QStringLiteral("press=%1:refused with %1").arg(status)});
+        rig::Client c(port_);
+        int answered = -1;
+        QString body;
+        c.link.actions().actWithReply(QStringLiteral("press"), 1, [&](int s, const QString& b) {
+            answered = s;
+            body = b;
+        });
+        QTRY_COMPARE(answered, status);
+        QCOMPARE(body, QStringLiteral("{\"error\":\"refused with %1\",\"ok\":false}").arg(status));
+    }
+
     void exportsAndAnnounces_data() {
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<bool>("stems");
@@ -161,6 +184,14 @@ private slots:
         QTest::newRow("engine error")
             << QStringList{"--fail-action", "export"} << false << 600000 << "Export failed"
             << "HTTP 500: " << 20.0;
+        QTest::newRow("engine refuses with 400")
+            << QStringList{"--refuse-action", "export=400:nothing to export yet"} << false << 600000
+            << "Export failed"
+            << "nothing to export yet" << 20.0;
+        QTest::newRow("engine refuses with 418")
+            << QStringList{"--refuse-action", "export=418:short and stout"} << false << 600000
+            << "Export failed"
+            << "short and stout" << 20.0;
         QTest::newRow("time-out") << QStringList{"--action-delay-ms", "3000"} << false << 400
                                   << "Export failed"
                                   << "" << 20.0;
@@ -252,6 +283,8 @@ private slots:
         QTest::addColumn<bool>("engine");
         QTest::newRow("page") << QStringList{} << true;
         QTest::newRow("404 with the word") << QStringList{"--probe-status", "404"} << true;
+        QTest::newRow("400 with the word") << QStringList{"--probe-status", "400"} << true;
+        QTest::newRow("418 with the word") << QStringList{"--probe-status", "418"} << true;
         QTest::newRow("200 without the word")
             << QStringList{"--probe-text", "some other server"} << false;
     }
