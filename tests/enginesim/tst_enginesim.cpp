@@ -412,6 +412,7 @@ void TestEngineSim::webSocketStreamsSnapshots() {
         QVERIFY(snapshot.value(QStringLiteral("cfg")).isObject());
         QVERIFY(snapshot.value(QStringLiteral("map")).isObject());
         QCOMPARE(snapshot.value(QStringLiteral("pads")).toArray().size(), 4);
+        QVERIFY(snapshot.value(QStringLiteral("monitor")).isObject());
         const QJsonObject engineBlock = snapshot.value(QStringLiteral("engine")).toObject();
         QCOMPARE(engineBlock.value(QStringLiteral("port")).toInt(), engine.port());
         QCOMPARE(engineBlock.value(QStringLiteral("shutting_down")), QJsonValue(false));

@@ -97,8 +97,13 @@ void EngineClient::apply(const Snapshot& s) {
     // 3. Where the clock stands now, for the lane phases.
     const double beatsNow = clock_.beats(now);
 
-    // 4. Recording, then listening back.
+    // 4. Recording, then listening back. What the engine supports follows
+    // from the blocks it sends, whether or not those features are installed:
+    // recording and inputs from a rec block, an audio block with its inputs or
+    // a monitor block; listening back from a review block.
+    setRound2(s.rec.has_value() || (s.audio && s.audio->inputs) || s.monitor.has_value());
     runApplier(ApplierSlot::Recording, s, now);
+    setRound2c(s.review.has_value());
     runApplier(ApplierSlot::Review, s, now);
 
     // 5. Connected and live. The engine block tells the link whether the

@@ -74,6 +74,8 @@ private slots:
         QVERIFY(c.client.connected());
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET / -")));
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET /ws -")));
+        // A current engine: nothing needs a newer one.
+        QTRY_VERIFY(c.client.round1b() && c.client.round2() && c.client.round2b());
     }
 
     void findsEngineOnlyOnPortFilePort() {

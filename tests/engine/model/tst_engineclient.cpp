@@ -226,6 +226,41 @@ private slots:
         QCOMPARE(f.client->ready(), ready);
     }
 
+    // The capability flags follow every snapshot, without the recording or
+    // listening-back features installed.
+    void capabilityFlags_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("round2");
+        QTest::addColumn<bool>("round2c");
+        QTest::newRow("none") << QByteArray("{}") << false << false;
+        QTest::newRow("rec block") << QByteArray(R"({"rec": {}})") << true << false;
+        QTest::newRow("audio block with inputs")
+            << QByteArray(R"({"audio": {"inputs": ["Built-in"]}})") << true << false;
+        QTest::newRow("audio block without inputs")
+            << QByteArray(R"({"audio": {"input": "Built-in"}})") << false << false;
+        QTest::newRow("monitor block")
+            << QByteArray(R"({"monitor": {"on": false}})") << true << false;
+        QTest::newRow("review block") << QByteArray(R"({"review": {}})") << false << true;
+        QTest::newRow("blocks that are not objects")
+            << QByteArray(R"({"rec": 1, "monitor": null, "review": []})") << false << false;
+    }
+    void capabilityFlags() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, round2);
+        QFETCH(bool, round2c);
+        Fixture f;
+        QSignalSpy round2Changes(f.client.get(), &EngineClient::round2Changed);
+        f.apply(json);
+        QCOMPARE(f.client->round2(), round2);
+        QCOMPARE(f.client->round2c(), round2c);
+        f.apply(json);
+        QCOMPARE(round2Changes.size(), round2 ? 1 : 0);
+        // An engine replaced by an older one drops them with its first snapshot.
+        f.apply("{}");
+        QVERIFY(!f.client->round2());
+        QVERIFY(!f.client->round2c());
+    }
+
     void buildsEightKeys() {
         Fixture f;
         QByteArray options = "[";
