@@ -115,22 +115,30 @@ private slots:
 
     void throttlesKnobTurns() {
         startEngine();
-        rig::Client c(port_);
+        auto time = std::make_unique<engine::ManualTimeBase>(1000);
+        engine::ManualTimeBase* clock = time.get();
+        rig::Client c(port_, std::move(time));
+        const auto tone = [](int value) {
+            return QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":%1}}").arg(value);
+        };
+        // A burst: the first turn at once, the rest waits for its 0.05 s.
         for (int i = 0; i < 10; ++i) {
             c.link.setKnob(QStringLiteral("tone"), i + 0.5);
-            QTest::qWait(10);
         }
         QCOMPARE(c.client.knobs().tone, 9.5);
-        QTest::qWait(200);
-        c.link.undo();
-        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("undo")).size(), 1);
-        const QStringList sent = rig::actionLines(log_, QStringLiteral("knob"));
-        // The first at once, at most one per 0.05 s over the ~0.1 s burst, the
-        // last always; whole numbers, halves away from zero.
-        QVERIFY2(sent.size() >= 2 && sent.size() <= 4, qPrintable(sent.join(u' ')));
-        QCOMPARE(sent.first(), QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":1}}"));
-        QCOMPARE(sent.last(), QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":10}}"));
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("knob")), QStringList{tone(1)});
+        clock->advance(0.049);
+        QCOMPARE(c.client.knobPending.size(), 1);
+        // Then only the last of it; whole numbers, halves away from zero.
+        clock->advance(0.001);
         QVERIFY(c.client.knobPending.isEmpty());
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("knob")),
+                     (QStringList{tone(1), tone(10)}));
+        // A turn long after goes at once.
+        clock->advance(1);
+        c.link.setKnob(QStringLiteral("tone"), -2.5);
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("knob")),
+                     (QStringList{tone(1), tone(10), tone(-3)}));
         QVERIFY(c.client.knobTouched.contains(QStringLiteral("tone")));
     }
 
@@ -192,7 +200,7 @@ private slots:
             << QStringList{"--refuse-action", "export=418:short and stout"} << false << 600000
             << "Export failed"
             << "short and stout" << 20.0;
-        QTest::newRow("time-out") << QStringList{"--action-delay-ms", "3000"} << false << 400
+        QTest::newRow("time-out") << QStringList{"--action-delay-ms", "600000"} << false << 400
                                   << "Export failed"
                                   << "" << 20.0;
     }
