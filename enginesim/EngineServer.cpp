@@ -304,7 +304,8 @@ void EngineServer::onRequest(HttpConnection* connection, const HttpRequest& requ
             return;
         }
         const bool exporting = name == u"export" && !options_.failActions.contains(name) &&
-                               !options_.missingActions.contains(name);
+                               !options_.missingActions.contains(name) &&
+                               !options_.refusedActions.contains(name);
         const int delayMs = options_.actionDelayMs + (exporting ? options_.exportMs : 0);
         if (delayMs > 0) {
             if (exporting && options_.exportMs > 0) {
@@ -349,6 +350,12 @@ void EngineServer::answerAction(HttpConnection* connection, const QString& name,
     if (options_.missingActions.contains(name)) {
         replyJson(404, {{QStringLiteral("ok"), false},
                         {QStringLiteral("error"), QStringLiteral("unknown action ") + name}});
+        return;
+    }
+    if (const auto refusal = options_.refusedActions.constFind(name);
+        refusal != options_.refusedActions.cend()) {
+        replyJson(refusal->status,
+                  {{QStringLiteral("ok"), false}, {QStringLiteral("error"), refusal->error}});
         return;
     }
     if (options_.failActions.contains(name)) {

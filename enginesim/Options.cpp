@@ -106,6 +106,10 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     valueOption(QStringLiteral("fail-action"),
                 QStringLiteral("Answer the action NAME with status 500 (repeatable)."),
                 QStringLiteral("NAME"));
+    valueOption(QStringLiteral("refuse-action"),
+                QStringLiteral("Answer the action NAME with STATUS and {\"ok\": false, "
+                               "\"error\": TEXT} (repeatable)."),
+                QStringLiteral("NAME=STATUS:TEXT"));
     valueOption(QStringLiteral("missing-action"),
                 QStringLiteral("Answer the action NAME with status 404 (repeatable)."),
                 QStringLiteral("NAME"));
@@ -202,6 +206,22 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     options.announceShutdown = parser.isSet(QStringLiteral("announce-shutdown"));
     options.failActions = parser.values(QStringLiteral("fail-action"));
     options.missingActions = parser.values(QStringLiteral("missing-action"));
+    for (const QString& refusal : parser.values(QStringLiteral("refuse-action"))) {
+        const qsizetype equals = refusal.indexOf(u'=');
+        const qsizetype colon = refusal.indexOf(u':', equals + 1);
+        const auto status = equals > 0 && colon > equals
+                                ? parseInteger(refusal.mid(equals + 1, colon - equals - 1))
+                                : std::nullopt;
+        if (!status || *status < 200 || *status > 599) {
+            result.message =
+                QStringLiteral("--refuse-action expects NAME=STATUS:TEXT with a status from 200 "
+                               "to 599");
+            return result;
+        }
+        options.refusedActions.insert(
+            refusal.left(equals),
+            Options::Refusal{static_cast<int>(*status), refusal.mid(colon + 1)});
+    }
     options.outDir = parser.value(QStringLiteral("out-dir"));
     options.startStopped = parser.isSet(QStringLiteral("stopped"));
     options.noReviewAtmos = parser.isSet(QStringLiteral("no-review-atmos"));

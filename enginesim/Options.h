@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,13 @@ struct Options {
     int actionDelayMs = 0;
     int exportMs = 0; // how long an export renders before it is written and answered
     QStringList failActions;
+    // Actions answered with a status of their own and {"ok": false, "error": text}.
+    struct Refusal {
+        int status = 400;
+        QString error;
+        bool operator==(const Refusal&) const = default;
+    };
+    QMap<QString, Refusal> refusedActions;
     QStringList missingActions;
     QString outDir;
     bool startStopped = false;

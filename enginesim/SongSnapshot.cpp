@@ -178,6 +178,7 @@ QJsonObject Song::snapshot() const {
         {QStringLiteral("song_complete"), songComplete_},
         {QStringLiteral("master"),
          QJsonObject{{QStringLiteral("level"), masterLevel}, {QStringLiteral("gain_db"), 0.0}}},
+        {QStringLiteral("monitor"), QJsonObject{{QStringLiteral("on"), false}}},
     };
     if (armed_) {
         snapshot.insert(QStringLiteral("armed"), *armed_);
