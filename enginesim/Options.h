@@ -38,6 +38,11 @@ struct Options {
     QString probeText; // replaces the probe page when set
     QString failStart; // when set: write it to engine-error.txt and exit 1 at once
 
+    // An older engine without recording answers its actions with this status (404 or 405);
+    // 0 is an engine with recording.
+    int noRecording = 0;
+    bool noInput = false; // start with no audio input chosen
+
     bool operator==(const Options&) const = default;
 };
 

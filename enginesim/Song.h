@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActionReply.h"
+#include "RecordingSim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>
@@ -10,14 +12,6 @@
 #include <optional>
 
 namespace enginesim {
-
-// The answer to one action: HTTP status and JSON body.
-struct ActionReply {
-    int status = 200;
-    QJsonObject body;
-
-    bool operator==(const ActionReply&) const = default;
-};
 
 // The simulated song: a deterministic stand-in for the engine's musical state. Time only moves
 // through advance(), so tests can drive it without a clock.
@@ -52,6 +46,7 @@ public:
     qsizetype steps() const { return history_.size(); }
     const QList<LaneState>& lanes() const { return lanes_; }
     const QList<MoveOption>& options() const { return options_; }
+    RecordingSim& recording() { return recording_; }
 
 private:
     struct Section {
@@ -99,6 +94,7 @@ private:
     ActionReply knob(const QJsonValue& value);
     ActionReply exportMix(const QJsonValue& value);
     ActionReply prefs(const QJsonValue& value);
+    ActionReply track(const QJsonValue& value); // MixSim.cpp
 
     quint64 seed_;
     double bpm_ = 96;
@@ -127,6 +123,7 @@ private:
     QStringList log_;
     ExportState export_;
     QString outDir_;
+    RecordingSim recording_{seed_};
 };
 
 } // namespace enginesim

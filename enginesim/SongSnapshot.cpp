@@ -73,6 +73,7 @@ QJsonObject Song::snapshot() const {
     for (const LaneState& lane : lanes_) {
         anySolo = anySolo || lane.solo;
     }
+    anySolo = anySolo || recording_.anySolo();
     for (const LaneState& lane : lanes_) {
         layers.insert(lane.role, lane.name);
         const double loopBeats = lane.bars * kBeatsPerBar;
@@ -93,6 +94,8 @@ QJsonObject Song::snapshot() const {
                                  {QStringLiteral("level"), level},
                                  {QStringLiteral("active"), true}});
     }
+
+    recording_.appendLanes(lanes, beats_, running, anySolo);
 
     QJsonArray path;
     QJsonArray ghosts;
@@ -182,6 +185,7 @@ QJsonObject Song::snapshot() const {
     if (armed_) {
         snapshot.insert(QStringLiteral("armed"), *armed_);
     }
+    recording_.writeBlocks(snapshot);
     return snapshot;
 }
 

@@ -93,6 +93,7 @@ void ClientLink::start() {
         connect(app, &QCoreApplication::aboutToQuit, this, &ClientLink::handleWillTerminate);
     }
     link_->start();
+    emit started();
 }
 
 void ClientLink::handleWillTerminate() {

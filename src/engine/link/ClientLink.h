@@ -57,6 +57,10 @@ public:
     Q_INVOKABLE void startExport(bool stems) { export_->startExport(stems); }
     Q_INVOKABLE void reveal(const QVariant& path, bool folder);
 
+signals:
+    // start() ran: the features that begin with the client begin now.
+    void started();
+
 private:
     EngineClient& client_;
     EngineLink* link_;
