@@ -71,6 +71,10 @@ private slots:
         // The core apply step maintains this flag from the recording blocks.
         c.client.setRound2(true);
         QCOMPARE(f.devices->input().input, std::optional<QString>("Simulated Microphone"));
+        // The output follow began with the link, and the engine already plays there.
+        QCOMPARE(f.devices->output().systemDefault, std::optional<QString>("Simulated Speakers"));
+        QVERIFY(f.devices->outputConnectChecked);
+        QCOMPARE(f.devices->output().device, std::optional<QString>("Simulated Speakers"));
         QCOMPARE(f.recorder->recTargetRole(), QStringLiteral("you"));
 
         // Arm, count in, record two bars, stop.

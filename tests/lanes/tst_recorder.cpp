@@ -285,6 +285,23 @@ private slots:
         }
     }
 
+    // What the install leaves on the client: the appliers in their slots and the links.
+    void installWiring() {
+        rig::Lanes r;
+        for (const auto slot : {engine::ApplierSlot::Recording, engine::ApplierSlot::OutputCheck,
+                                engine::ApplierSlot::Lanes, engine::ApplierSlot::VocalSpace}) {
+            QVERIFY(r.client->hasApplier(slot));
+        }
+        QVERIFY(!r.client->hasApplier(engine::ApplierSlot::Review));
+        QVERIFY(!r.client->features().mockRecorder);
+        // A finished export with stems is told by the lanes' notice.
+        r.apply(R"({"export":{"state":"idle"}})");
+        r.apply(R"({"export":{"state":"done","path":"/m/S/mix.wav","seconds":95,
+                    "stems":["mix","drums"],"folder":"/m/S"}})");
+        QCOMPARE(r.toastTitles(),
+                 QStringList{QStringLiteral("Exported S/: mix + 1 stem \u00B7 1:35")});
+    }
+
     // The published list: engine lanes, the mixer's overrides, and what the record field reads.
     void publishedLanesAndTarget() {
         rig::Lanes r;

@@ -56,6 +56,8 @@ public:
     // The map writes its live drafts here while a shift-drag is under way.
     void setLoopDraft(const std::optional<LoopDraft>& draft);
     Q_INVOKABLE void setLiveLoopDraft(qint64 start, qint64 bars);
+    // A drag that ends without a request takes its draft away.
+    Q_INVOKABLE void clearLoopDraft() { setLoopDraft(std::nullopt); }
     // The bracket to draw at `now` as a point (start, bars), or nothing.
     Q_INVOKABLE QVariant shownLoopSpan(double now) const;
 
