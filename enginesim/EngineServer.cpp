@@ -33,12 +33,10 @@ const QByteArray& probePage() {
 
 // Actions of other parts of the product that the simulation accepts without modelling them.
 bool isAcknowledgedAction(const QString& name) {
-    static const QStringList names{
-        QStringLiteral("atmos"),        QStringLiteral("review"),      QStringLiteral("track"),
-        QStringLiteral("audio_device"), QStringLiteral("audio_input"), QStringLiteral("monitor"),
-        QStringLiteral("latency_trim"), QStringLiteral("vocal_space"), QStringLiteral("rec"),
-        QStringLiteral("take_branch"),  QStringLiteral("song"),        QStringLiteral("summon"),
-        QStringLiteral("configure"),    QStringLiteral("seed"),        QStringLiteral("library")};
+    static const QStringList names{QStringLiteral("atmos"),     QStringLiteral("review"),
+                                   QStringLiteral("song"),      QStringLiteral("summon"),
+                                   QStringLiteral("configure"), QStringLiteral("seed"),
+                                   QStringLiteral("library")};
     return names.contains(name);
 }
 
@@ -81,6 +79,12 @@ EngineServer::EngineServer(Options options, QObject* parent)
     }
     if (options_.libraryEmpty) {
         song_.library().startEmpty();
+    }
+    if (options_.noRecording != 0) {
+        song_.recording().setUnsupported(options_.noRecording);
+    }
+    if (options_.noInput) {
+        song_.recording().audio().clearInput();
     }
     connect(tcp_, &QTcpServer::newConnection, this, &EngineServer::onNewConnection);
     connect(webSockets_, &QWebSocketServer::newConnection, this, &EngineServer::onWebSocket);

@@ -125,6 +125,12 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     valueOption(QStringLiteral("probe-text"),
                 QStringLiteral("Answer the probe with TEXT instead of the page."),
                 QStringLiteral("TEXT"));
+    flagOption(QStringLiteral("no-recording"),
+               QStringLiteral("Be an older engine without recording (404 for its actions)."));
+    valueOption(QStringLiteral("no-recording-status"),
+                QStringLiteral("Status for the recording actions of --no-recording (404 or 405)."),
+                QStringLiteral("CODE"));
+    flagOption(QStringLiteral("no-input"), QStringLiteral("Start with no audio input chosen."));
     valueOption(QStringLiteral("fail-start"),
                 QStringLiteral("Write TEXT to engine-error.txt and exit with status 1."),
                 QStringLiteral("TEXT"));
@@ -236,6 +242,16 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     }
     options.probeText = parser.value(QStringLiteral("probe-text"));
     options.failStart = parser.value(QStringLiteral("fail-start"));
+    if (parser.isSet(QStringLiteral("no-recording")) ||
+        parser.isSet(QStringLiteral("no-recording-status"))) {
+        const QString status = parser.value(QStringLiteral("no-recording-status"));
+        options.noRecording = status.isEmpty() ? 404 : status.toInt();
+        if (options.noRecording != 404 && options.noRecording != 405) {
+            result.message = QStringLiteral("--no-recording-status expects 404 or 405");
+            return result;
+        }
+    }
+    options.noInput = parser.isSet(QStringLiteral("no-input"));
     result.options = options;
     return result;
 }

@@ -51,6 +51,11 @@ struct Options {
     // An older engine without listening back and ATMOS.
     bool noReviewAtmos = false;
 
+    // An older engine without recording answers its actions with this status (404 or 405);
+    // 0 is an engine with recording.
+    int noRecording = 0;
+    bool noInput = false; // start with no audio input chosen
+
     bool operator==(const Options&) const = default;
 };
 

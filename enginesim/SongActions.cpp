@@ -89,6 +89,13 @@ std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& valu
     if (name == u"library") {
         return library_.act(value);
     }
+    if (name == u"track") {
+        return track(value);
+    }
+    if (auto reply = recording_.act(name, value, transport_ == u"playing",
+                                    static_cast<int>(history_.size()))) {
+        return reply;
+    }
     if (name == u"reveal") {
         log(QStringLiteral("reveal %1")
                 .arg(export_.path.isEmpty() ? QStringLiteral("-") : export_.path));
