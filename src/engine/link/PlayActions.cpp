@@ -60,6 +60,9 @@ void PlayActions::press(int index) {
     if (index < 0 || index > 7) {
         return;
     }
+    if (hooks_.keysHeld && hooks_.keysHeld()) {
+        return;
+    }
     if (reviewActive() && hooks_.reviewKeyPress) {
         hooks_.reviewKeyPress(index);
         return;
