@@ -42,6 +42,7 @@ void Song::reset() {
     export_ = ExportState{};
     rebuildPlan();
     refreshOptions();
+    files_->songCleared(*this);
 }
 
 void Song::rebuildPlan() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ActionReply.h"
+#include "SongFilesSim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>
@@ -7,17 +9,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace enginesim {
-
-// The answer to one action: HTTP status and JSON body.
-struct ActionReply {
-    int status = 200;
-    QJsonObject body;
-
-    bool operator==(const ActionReply&) const = default;
-};
 
 // The simulated song: a deterministic stand-in for the engine's musical state. Time only moves
 // through advance(), so tests can drive it without a clock.
@@ -52,6 +47,13 @@ public:
     qsizetype steps() const { return history_.size(); }
     const QList<LaneState>& lanes() const { return lanes_; }
     const QList<MoveOption>& options() const { return options_; }
+    int frontier() const { return frontier_; }
+
+    // The song as its song file holds it, and back; restoring gives the reason it could not
+    // (SongState.cpp). The song files themselves: SongFilesSim.
+    QJsonObject saveState() const;
+    QString restoreState(const QJsonObject& state);
+    SongFilesSim& files() { return *files_; }
 
 private:
     struct Section {
@@ -127,6 +129,7 @@ private:
     QStringList log_;
     ExportState export_;
     QString outDir_;
+    std::unique_ptr<SongFilesSim> files_ = std::make_unique<SongFilesSim>();
 };
 
 } // namespace enginesim

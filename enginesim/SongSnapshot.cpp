@@ -182,6 +182,7 @@ QJsonObject Song::snapshot() const {
     if (armed_) {
         snapshot.insert(QStringLiteral("armed"), *armed_);
     }
+    snapshot.insert(QStringLiteral("song"), files_->block(*this));
     return snapshot;
 }
 
