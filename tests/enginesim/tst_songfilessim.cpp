@@ -61,9 +61,13 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("name");
         QTest::newRow("a named file") << "Songs/Night Drive.velmorin"
-                                      << "Songs/Night Drive/song.velmorin" << "Night Drive";
-        QTest::newRow("a folder") << "Songs/Loop" << "Songs/Loop/song.velmorin" << "Loop";
-        QTest::newRow("the song file") << "Songs/Deep/song.velmorin" << "Songs/Deep/song.velmorin"
+                                      << "Songs/Night Drive/song.velmorin"
+                                      << "Night Drive";
+        QTest::newRow("a folder") << "Songs/Loop"
+                                  << "Songs/Loop/song.velmorin"
+                                  << "Loop";
+        QTest::newRow("the song file") << "Songs/Deep/song.velmorin"
+                                       << "Songs/Deep/song.velmorin"
                                        << "Deep";
     }
     void saveFolders() {
@@ -150,8 +154,7 @@ private slots:
         QTest::newRow("relative path") << songOp("save", u"Songs/X"_s) << 400;
         QTest::newRow("no path") << songOp("open") << 400;
         QTest::newRow("unknown op") << songOp("burn") << 400;
-        QTest::newRow("nothing there") << songOp("open", u"/nonexistent/x/song.velmorin"_s)
-                                       << 200;
+        QTest::newRow("nothing there") << songOp("open", u"/nonexistent/x/song.velmorin"_s) << 200;
     }
     void refusals() {
         QFETCH(QJsonObject, value);

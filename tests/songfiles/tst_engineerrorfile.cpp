@@ -28,17 +28,15 @@ private slots:
     void messageFromTheFile_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message"); // empty: none
-        const QString longShown =
-            QString(engine::startupMessageShownLimit, u'x') + QChar(0x2026);
+        const QString longShown = QString(engine::startupMessageShownLimit, u'x') + QChar(0x2026);
         QTest::newRow("missing runtime, then a huge tail")
             << QByteArray("engine runtime not found\n") + QByteArray(1 << 21, 'z')
             << engine::missingEngineMessage();
-        QTest::newRow("no free port") << QByteArray("  no free port on 127.0.0.1\n")
-                                      << engine::noFreePortMessage();
-        QTest::newRow("a short text, trimmed") << QByteArray("\n  python: bad magic \n")
-                                               << u"python: bad magic"_s;
-        QTest::newRow("a long text is cut")
-            << QByteArray(10000, 'x') << longShown;
+        QTest::newRow("no free port")
+            << QByteArray("  no free port on 127.0.0.1\n") << engine::noFreePortMessage();
+        QTest::newRow("a short text, trimmed")
+            << QByteArray("\n  python: bad magic \n") << u"python: bad magic"_s;
+        QTest::newRow("a long text is cut") << QByteArray(10000, 'x') << longShown;
         QTest::newRow("only blank lines") << QByteArray("\n \n\t\n") << QString();
         QTest::newRow("a phrase beyond the first 4 KiB is not read")
             << QByteArray(5000, ' ') + "port 8777 is in use by another program" << QString();
@@ -72,7 +70,8 @@ private slots:
 
     void shownCapDoesNotSplitASurrogatePair() {
         const QString emoji = QString::fromUtf8("😀");
-        const QString text = QString(engine::startupMessageShownLimit - 1, u'a') + emoji + u"tail"_s;
+        const QString text =
+            QString(engine::startupMessageShownLimit - 1, u'a') + emoji + u"tail"_s;
         const auto shown = engine::startupMessageForText(text);
         QVERIFY(shown);
         QVERIFY(!shown->at(shown->size() - 2).isHighSurrogate());

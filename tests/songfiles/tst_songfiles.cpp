@@ -3,7 +3,6 @@
 // unsaved-changes question before New, Open and quitting, and the
 // preferences window's model.
 #include "SongFilesRig.h"
-
 #include "songfiles/model/PreferencesModel.h"
 #include "songfiles/model/QuitFlow.h"
 #include "songfiles/model/SongReplies.h"
@@ -15,8 +14,8 @@
 
 using namespace songfiles;
 using namespace Qt::StringLiterals;
-using rig::Rig;
 using rig::autosaveBlock;
+using rig::Rig;
 using rig::snapshotJson;
 using rig::songBlock;
 
@@ -219,23 +218,23 @@ private slots:
     // ---- Autosave -------------------------------------------------------------
 
     void autosaveScheduling_data() {
-        QTest::addColumn<QList<int>>("steps");      // step counts of successive snapshots
-        QTest::addColumn<QList<double>>("gaps");    // seconds before each snapshot after the first
+        QTest::addColumn<QList<int>>("steps");   // step counts of successive snapshots
+        QTest::addColumn<QList<double>>("gaps"); // seconds before each snapshot after the first
         QTest::addColumn<bool>("hasPath");
         QTest::addColumn<int>("saves");
         QTest::addColumn<double>("firstSaveAfter"); // seconds after the last snapshot; -1 none
-        QTest::newRow("first song snapshot: no save") << QList<int>{5} << QList<double>{} << true
-                                                      << 0 << -1.0;
+        QTest::newRow("first song snapshot: no save")
+            << QList<int>{5} << QList<double>{} << true << 0 << -1.0;
         QTest::newRow("a new step saves 1 s later")
             << QList<int>{5, 6} << QList<double>{0.2} << true << 1 << 1.0;
         QTest::newRow("two steps within 1 s save once")
             << QList<int>{5, 6, 7} << QList<double>{0.2, 0.6} << true << 1 << 1.0;
-        QTest::newRow("an undo counts") << QList<int>{5, 4} << QList<double>{0.2} << true << 1
-                                        << 1.0;
-        QTest::newRow("back to no steps: no save") << QList<int>{1, 0} << QList<double>{0.2}
-                                                   << true << 0 << -1.0;
-        QTest::newRow("no path: never") << QList<int>{5, 6, 7} << QList<double>{0.2, 2.0} << false
-                                        << 0 << -1.0;
+        QTest::newRow("an undo counts")
+            << QList<int>{5, 4} << QList<double>{0.2} << true << 1 << 1.0;
+        QTest::newRow("back to no steps: no save")
+            << QList<int>{1, 0} << QList<double>{0.2} << true << 0 << -1.0;
+        QTest::newRow("no path: never")
+            << QList<int>{5, 6, 7} << QList<double>{0.2, 2.0} << false << 0 << -1.0;
         QTest::newRow("steps far apart save twice")
             << QList<int>{5, 6, 7} << QList<double>{0.2, 3.0} << true << 2 << 1.0;
     }
@@ -246,7 +245,8 @@ private slots:
         QFETCH(int, saves);
         QFETCH(double, firstSaveAfter);
         Rig r;
-        const auto song = songBlock(hasPath ? std::optional<QString>(songFile) : std::nullopt, true);
+        const auto song =
+            songBlock(hasPath ? std::optional<QString>(songFile) : std::nullopt, true);
         for (qsizetype i = 0; i < steps.size(); ++i) {
             if (i > 0) {
                 r.time->advance(gaps.at(i - 1));
@@ -298,15 +298,15 @@ private slots:
         QTest::addColumn<bool>("sawEngineDeath");
         QTest::addColumn<bool>("offered");
         const QString path = u"/support/autosave/song.velmorin"_s;
-        QTest::newRow("previous run, empty song") << autosaveBlock(path, 3, 12, true) << 0 << false
-                                                  << true;
-        QTest::newRow("engine died in this run") << autosaveBlock(path, 3, 12, false) << 0 << true
-                                                 << true;
-        QTest::newRow("this run, engine alive") << autosaveBlock(path, 3, 12, false) << 0 << false
-                                                << false;
+        QTest::newRow("previous run, empty song")
+            << autosaveBlock(path, 3, 12, true) << 0 << false << true;
+        QTest::newRow("engine died in this run")
+            << autosaveBlock(path, 3, 12, false) << 0 << true << true;
+        QTest::newRow("this run, engine alive")
+            << autosaveBlock(path, 3, 12, false) << 0 << false << false;
         QTest::newRow("song not empty") << autosaveBlock(path, 3, 12, true) << 1 << false << false;
-        QTest::newRow("no steps and no bars") << autosaveBlock(path, 0, 0, true) << 0 << false
-                                              << false;
+        QTest::newRow("no steps and no bars")
+            << autosaveBlock(path, 0, 0, true) << 0 << false << false;
         QTest::newRow("bars only") << autosaveBlock(path, 0, 4, true) << 0 << false << true;
         QTest::newRow("no path") << autosaveBlock(QString(), 3, 12, true) << 0 << false << false;
         QTest::newRow("no autosave") << QJsonObject() << 0 << true << false;
@@ -429,8 +429,8 @@ private slots:
         QTest::addColumn<QJsonObject>("autosave");
         QTest::addColumn<QString>("detail");
         const QDateTime today = QDateTime::currentDateTime();
-        QJsonObject named = autosaveBlock(u"/a"_s, 12, 96, true,
-                                          QString::number(today.toSecsSinceEpoch()));
+        QJsonObject named =
+            autosaveBlock(u"/a"_s, 12, 96, true, QString::number(today.toSecsSinceEpoch()));
         named.insert(u"name"_s, u"Night drive"_s);
         QTest::newRow("named, saved today")
             << named << u"Night drive · 12 steps · 96 bars · saved "_s + today.toString(u"HH:mm"_s);
@@ -575,7 +575,8 @@ private slots:
         QTest::addColumn<QString>("rec");
         QTest::addColumn<bool>("rendering");
         QTest::addColumn<QString>("warning");
-        const QString take = u"A take is being recorded. Quitting now stops it and the take is lost."_s;
+        const QString take =
+            u"A take is being recorded. Quitting now stops it and the take is lost."_s;
         const QString render =
             u"An export is still rendering. Quitting now stops it and leaves no file."_s;
         QTest::newRow("counting") << "counting" << false << take;
@@ -620,10 +621,10 @@ private slots:
         QTest::newRow("Cancel") << true << int(SongQuestions::Cancel) << true << true << false;
         QTest::newRow("Save succeeded") << true << int(SongQuestions::Save) << true << true << true;
         QTest::newRow("Save failed") << true << int(SongQuestions::Save) << true << false << false;
-        QTest::newRow("Save As cancelled") << true << int(SongQuestions::Save) << false << false
-                                           << false;
-        QTest::newRow("Save As succeeded") << true << int(SongQuestions::Save) << false << true
-                                           << true;
+        QTest::newRow("Save As cancelled")
+            << true << int(SongQuestions::Save) << false << false << false;
+        QTest::newRow("Save As succeeded")
+            << true << int(SongQuestions::Save) << false << true << true;
     }
     void unsavedChangesStepOfQuitting() {
         QFETCH(bool, unsaved);
@@ -632,8 +633,8 @@ private slots:
         QFETCH(bool, saveOk);
         QFETCH(bool, proceed);
         Rig r;
-        r.apply(snapshotJson(3, songBlock(hasPath ? std::optional<QString>(songFile) : std::nullopt,
-                                          unsaved)));
+        r.apply(snapshotJson(
+            3, songBlock(hasPath ? std::optional<QString>(songFile) : std::nullopt, unsaved)));
         QList<bool> answers;
         r.files->unsavedChangesStep([&answers](bool go) { answers << go; });
         SongQuestions* q = r.files->questions();
@@ -677,8 +678,8 @@ private slots:
         QFETCH(bool, dirty);
         QFETCH(int, saves);
         Rig r;
-        r.apply(snapshotJson(2, songBlock(hasPath ? std::optional<QString>(songFile) : std::nullopt,
-                                          dirty)));
+        r.apply(snapshotJson(
+            2, songBlock(hasPath ? std::optional<QString>(songFile) : std::nullopt, dirty)));
         r.clearRequests();
         r.link->handleWillTerminate();
         r.link->handleWillTerminate(); // once

@@ -63,8 +63,8 @@ struct SongClient {
         files = songfiles::installSongFiles(c.client, c.link, prefs);
         c.link.start();
     }
+    songfiles::Prefs prefs; // outlives the client and its feature
     rig::Client c;
-    songfiles::Prefs prefs;
     SongFiles* files = nullptr;
 };
 
@@ -117,7 +117,7 @@ private slots:
         files.questions()->answerSavePanel(QUrl::fromLocalFile(chosen));
         const QString songFile = scratch_.filePath(u"Songs/Night Drive/song.velmorin"_s);
         QTRY_COMPARE_WITH_TIMEOUT(files.songPath(), songFile, kWaitMs);
-        QVERIFY(hasToast(s.c.client, u"Saved Night Drive"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(hasToast(s.c.client, u"Saved Night Drive"_s), kWaitMs);
         QCOMPARE(files.windowTitle(), u"Night Drive · Velmorin"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!files.hasUnsavedChanges(), kWaitMs);
         QCOMPARE(readJson(songFile).value(u"steps"_s).toArray().size(), 3);
@@ -156,12 +156,16 @@ private slots:
         // One take is still there, one is gone.
         const QString songFile = QDir(folder).filePath(u"song.velmorin"_s);
         QJsonObject state = readJson(songFile);
-        state.insert(u"takes"_s, QJsonArray{QJsonObject{{u"role"_s, u"you"_s}, {u"file"_s, u"you.wav"_s}},
-                                            QJsonObject{{u"role"_s, u"you2"_s}, {u"file"_s, u"gone.wav"_s}}});
+        state.insert(u"takes"_s,
+                     QJsonArray{QJsonObject{{u"role"_s, u"you"_s}, {u"file"_s, u"you.wav"_s}},
+                                QJsonObject{{u"role"_s, u"you2"_s}, {u"file"_s, u"gone.wav"_s}}});
         rig::writeFile(songFile, QJsonDocument(state).toJson());
         rig::writeFile(QDir(folder).filePath(u"you.wav"_s), "RIFF");
 
+        // Once the engine reports the song saved, opening asks nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(!s.files->hasUnsavedChanges(), kWaitMs);
         s.files->openSong(songFile, true);
+        QVERIFY(!s.files->questions()->saveChangesOpen());
         QTRY_VERIFY_WITH_TIMEOUT(hasToast(s.c.client, u"Opened Takes Song"_s), kWaitMs);
         bool dropped = false;
         for (const QString& text : toastTexts(s.c.client)) {
@@ -220,11 +224,7 @@ private slots:
 
         const QString songFile = QDir(folder).filePath(u"song.velmorin"_s);
         const auto knob = [&songFile] {
-            return readJson(songFile)
-                .value(u"knobs"_s)
-                .toObject()
-                .value(u"energy"_s)
-                .toDouble();
+            return readJson(songFile).value(u"knobs"_s).toObject().value(u"energy"_s).toDouble();
         };
         QCOMPARE(knob(), 0.5);
         s.c.link.handleWillTerminate();

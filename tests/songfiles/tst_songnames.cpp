@@ -32,13 +32,20 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("song file in its folder") << "/Songs/Night Drive/song.velmorin"
                                                  << "Night Drive";
-        QTest::newRow("trailing slash") << "/Songs/Loop/song.velmorin/" << "Loop";
-        QTest::newRow("named file") << "/Songs/Night Drive.velmorin" << "Night Drive";
-        QTest::newRow("dots in the name") << "/Songs/v1.2 mix.velmorin" << "v1.2 mix";
-        QTest::newRow("a folder") << "/Songs/Loop" << "Loop";
-        QTest::newRow("song file at the root") << "/song.velmorin" << "song";
-        QTest::newRow("song file alone") << "song.velmorin" << "song";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("trailing slash") << "/Songs/Loop/song.velmorin/"
+                                        << "Loop";
+        QTest::newRow("named file") << "/Songs/Night Drive.velmorin"
+                                    << "Night Drive";
+        QTest::newRow("dots in the name") << "/Songs/v1.2 mix.velmorin"
+                                          << "v1.2 mix";
+        QTest::newRow("a folder") << "/Songs/Loop"
+                                  << "Loop";
+        QTest::newRow("song file at the root") << "/song.velmorin"
+                                               << "song";
+        QTest::newRow("song file alone") << "song.velmorin"
+                                         << "song";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void nameFromPath() {
         QFETCH(QString, path);
@@ -74,8 +81,8 @@ private slots:
         QTest::addColumn<double>("bpm");
         QTest::addColumn<QString>("name");
         QTest::newRow("A minor 92") << "A" << true << 92.0 << "A minor 92bpm 2024-03-05 14.07";
-        QTest::newRow("half rounds up") << "Eb" << false << 120.5
-                                        << "Eb major 121bpm 2024-03-05 14.07";
+        QTest::newRow("half rounds up")
+            << "Eb" << false << 120.5 << "Eb major 121bpm 2024-03-05 14.07";
         QTest::newRow("below half") << "C" << false << 99.49 << "C major 99bpm 2024-03-05 14.07";
     }
     void defaultFileName() {
@@ -101,15 +108,15 @@ private slots:
         QTest::newRow("line break and tab")
             << std::optional<QString>(u"One\nTwo\tThree"_s) << "One Two Three";
         QTest::newRow("NUL and escape")
-            << std::optional<QString>(QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1b")) << "a b";
+            << std::optional<QString>(QStringLiteral("a") + QChar(0) + QStringLiteral("b\x1b"))
+            << "a b";
         QTest::newRow("line separator")
             << std::optional<QString>(QStringLiteral("a") + QChar(0x2028) + QStringLiteral("b"))
             << "a b";
         QTest::newRow("only controls: the default")
             << std::optional<QString>(u"\n\r"_s) << fallback;
         QTest::newRow("no name: the default") << std::optional<QString>() << fallback;
-        QTest::newRow("unicode kept") << std::optional<QString>(u"Nuit · été"_s)
-                                      << "Nuit · été";
+        QTest::newRow("unicode kept") << std::optional<QString>(u"Nuit · été"_s) << "Nuit · été";
     }
     void saveDialogNames() {
         QFETCH(std::optional<QString>, name);
@@ -129,8 +136,7 @@ private slots:
         QCOMPARE(saveDialogFolder(song(std::nullopt, std::nullopt), u"/Out"_s), u"/Out"_s);
         QCOMPARE(saveDialogFolder(song(u"/S/Loop/song.velmorin"_s, std::nullopt), u"/Out"_s),
                  u"/S"_s);
-        QCOMPARE(saveDialogFolder(song(u"/S/Night.velmorin"_s, std::nullopt), u"/Out"_s),
-                 u"/S"_s);
+        QCOMPARE(saveDialogFolder(song(u"/S/Night.velmorin"_s, std::nullopt), u"/Out"_s), u"/S"_s);
     }
 
     void saveChangesQuestion() {

@@ -23,8 +23,7 @@ private slots:
         QTest::newRow("frontier 11") << R"({"ok": true, "name": "Nacht", "frontier": 11})" << sent
                                      << true << "Opened Nacht" << paused + u"12"_s << 6.0;
         QTest::newRow("no frontier, no name: the song folder")
-            << R"({"ok": true})" << sent << true << "Opened Night Drive" << paused + u"1"_s
-            << 6.0;
+            << R"({"ok": true})" << sent << true << "Opened Night Drive" << paused + u"1"_s << 6.0;
         QTest::newRow("a file named after the song")
             << R"({"ok": true, "name": ""})" << u"/Songs/Loop.velmorin"_s << true << "Opened Loop"
             << paused + u"1"_s << 6.0;
@@ -53,9 +52,9 @@ private slots:
         QTest::newRow("dropped that is not a list of objects")
             << R"({"ok": true, "name": "N", "dropped": [1, 2]})" << sent << true << "Opened N"
             << paused + u"1"_s << 6.0;
-        QTest::newRow("refused with a reason")
-            << R"({"ok": false, "error": "no song at /x"})" << sent << false
-            << "Could not open the song" << "no song at /x" << 12.0;
+        QTest::newRow("refused with a reason") << R"({"ok": false, "error": "no song at /x"})"
+                                               << sent << false << "Could not open the song"
+                                               << "no song at /x" << 12.0;
         QTest::newRow("ok that is not true")
             << R"({"ok": 1, "name": "N"})" << sent << false << "Could not open the song"
             << "the sound engine gave no reason" << 12.0;
@@ -94,23 +93,29 @@ private slots:
             << R"({"ok": true, "name": "Night Drive", "steps": 1, "path": "/Songs/Night Drive/song.velmorin"})"
             << false << true << "Saved Night Drive" << u"1"_s + steps
             << "/Songs/Night Drive/song.velmorin";
-        QTest::newRow("no path: the sent one") << R"({"ok": true, "name": "N", "steps": 4})"
-                                               << false << true << "Saved N" << u"4"_s + steps
-                                               << sent;
+        QTest::newRow("no path: the sent one")
+            << R"({"ok": true, "name": "N", "steps": 4})" << false << true << "Saved N"
+            << u"4"_s + steps << sent;
         QTest::newRow("no name: the song folder, not song")
             << R"({"ok": true, "path": "/Songs/Loop/song.velmorin"})" << false << true
             << "Saved Loop" << u"0"_s + steps << "/Songs/Loop/song.velmorin";
-        QTest::newRow("no name, no path: the sent file") << R"({"ok": true})" << false << true
-                                                         << "Saved Night Drive"
-                                                         << u"0"_s + steps << sent;
+        QTest::newRow("no name, no path: the sent file")
+            << R"({"ok": true})" << false << true << "Saved Night Drive" << u"0"_s + steps << sent;
         QTest::newRow("refused") << R"({"ok": false, "error": "disk full"})" << false << false
-                                 << "Could not save the song" << "disk full" << "";
+                                 << "Could not save the song"
+                                 << "disk full"
+                                 << "";
         QTest::newRow("no answer") << "" << false << false << "Could not save the song"
-                                   << "the sound engine gave no reason" << "";
-        QTest::newRow("autosave saved: silent") << R"({"ok": true, "name": "N"})" << true << true
-                                                << "" << "" << "";
-        QTest::newRow("autosave failed: silent") << R"({"ok": false, "error": "x"})" << true
-                                                 << false << "" << "" << "";
+                                   << "the sound engine gave no reason"
+                                   << "";
+        QTest::newRow("autosave saved: silent")
+            << R"({"ok": true, "name": "N"})" << true << true << ""
+            << ""
+            << "";
+        QTest::newRow("autosave failed: silent")
+            << R"({"ok": false, "error": "x"})" << true << false << ""
+            << ""
+            << "";
     }
     void saved() {
         QFETCH(QString, body);
@@ -137,18 +142,19 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("detail");
-        const QString after =
-            u" · paused at bar 1 · PLAY listens · a key composes on · "_s + saveShortcutText() +
-            u" to keep it"_s;
-        QTest::newRow("the offer's name and steps") << R"({"ok": true})" << true
-                                                    << "Recovered Night Drive" << u"1 step"_s + after;
+        const QString after = u" · paused at bar 1 · PLAY listens · a key composes on · "_s +
+                              saveShortcutText() + u" to keep it"_s;
+        QTest::newRow("the offer's name and steps")
+            << R"({"ok": true})" << true << "Recovered Night Drive" << u"1 step"_s + after;
         QTest::newRow("the engine's name and steps")
             << R"({"ok": true, "name": "Loop", "steps": 12})" << true << "Recovered Loop"
             << u"12 steps"_s + after;
         QTest::newRow("a reason") << R"({"ok": false, "reason": "the copy is gone", "error": "e"})"
-                                  << false << "Could not recover the song" << "the copy is gone";
+                                  << false << "Could not recover the song"
+                                  << "the copy is gone";
         QTest::newRow("an error") << R"({"ok": false, "error": "e"})" << false
-                                  << "Could not recover the song" << "e";
+                                  << "Could not recover the song"
+                                  << "e";
         QTest::newRow("not an object") << "[true]" << false << "Could not recover the song"
                                        << "the sound engine gave no reason";
     }
@@ -181,10 +187,10 @@ private slots:
         QTest::addColumn<bool>("refusedNotice");
         QTest::newRow("accepted") << R"({"ok": true, "out_dir": "/Music/V"})" << true
                                   << "exports go to /Music/V" << false;
-        QTest::newRow("accepted, no folder named") << R"({"ok": true})" << true
-                                                   << "exports go to /Out" << false;
-        QTest::newRow("refused with an error") << R"({"ok": false, "error": "read-only"})" << true
-                                               << "read-only" << true;
+        QTest::newRow("accepted, no folder named")
+            << R"({"ok": true})" << true << "exports go to /Out" << false;
+        QTest::newRow("refused with an error")
+            << R"({"ok": false, "error": "read-only"})" << true << "read-only" << true;
         QTest::newRow("refused, no error") << R"({"ok": false})" << true << "refused" << true;
         QTest::newRow("not an object: ignored") << "" << false << "" << false;
     }

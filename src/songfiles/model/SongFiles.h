@@ -31,6 +31,7 @@ class PreferencesModel;
 
 class SongFiles final : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("songfiles/model/PreferencesModel.h")
     Q_PROPERTY(bool hasSong READ hasSong NOTIFY songChanged)
     Q_PROPERTY(QString songTitle READ songTitle NOTIFY songChanged)
     Q_PROPERTY(QString songPath READ songPath NOTIFY songChanged)
