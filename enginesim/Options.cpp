@@ -117,6 +117,10 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     valueOption(QStringLiteral("probe-text"),
                 QStringLiteral("Answer the probe with TEXT instead of the page."),
                 QStringLiteral("TEXT"));
+    valueOption(QStringLiteral("no-summon"),
+                QStringLiteral("Behave as an engine without SUMMON: answer \"summon\" and "
+                               "\"seed\" with STATUS (404 or 405), send no intent."),
+                QStringLiteral("STATUS"));
     valueOption(QStringLiteral("fail-start"),
                 QStringLiteral("Write TEXT to engine-error.txt and exit with status 1."),
                 QStringLiteral("TEXT"));
@@ -210,6 +214,14 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     }
     options.probeText = parser.value(QStringLiteral("probe-text"));
     options.failStart = parser.value(QStringLiteral("fail-start"));
+    if (parser.isSet(QStringLiteral("no-summon"))) {
+        const QString status = parser.value(QStringLiteral("no-summon"));
+        if (status != u"404" && status != u"405") {
+            result.message = QStringLiteral("--no-summon expects 404 or 405");
+            return result;
+        }
+        options.noSummon = status.toInt();
+    }
     result.options = options;
     return result;
 }

@@ -37,6 +37,7 @@ struct Options {
     double bpm = 0;    // 0: the seed picks the tempo
     QString probeText; // replaces the probe page when set
     QString failStart; // when set: write it to engine-error.txt and exit 1 at once
+    int noSummon = 0;  // 404 or 405: an older engine without SUMMON
 
     bool operator==(const Options&) const = default;
 };

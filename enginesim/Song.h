@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SongMoves.h"
+#include "SummonSim.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -15,6 +16,7 @@ namespace enginesim {
 struct ActionReply {
     int status = 200;
     QJsonObject body;
+    bool deferred = false; // answered later (a seed recording: SummonSim::takeFinishedRecording)
 
     bool operator==(const ActionReply&) const = default;
 };
@@ -24,6 +26,8 @@ struct ActionReply {
 class Song {
 public:
     explicit Song(quint64 seed);
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
 
     // Moves the playhead by the given wall-clock seconds; commits an armed move at the next
     // bar line, wraps inside a loop and ends the song at its last bar.
@@ -52,8 +56,11 @@ public:
     qsizetype steps() const { return history_.size(); }
     const QList<LaneState>& lanes() const { return lanes_; }
     const QList<MoveOption>& options() const { return options_; }
+    SummonSim& summon() { return summon_; }
 
 private:
+    friend class SummonSim;
+
     struct Section {
         QString name;
         int start = 0;
@@ -127,6 +134,7 @@ private:
     QStringList log_;
     ExportState export_;
     QString outDir_;
+    SummonSim summon_{*this};
 };
 
 } // namespace enginesim

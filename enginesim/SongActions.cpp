@@ -53,6 +53,9 @@ QString freeName(const QDir& folder, const QString& stem, const QString& suffix)
 } // namespace
 
 std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& value) {
+    if (std::optional<ActionReply> reply = summon_.act(name, value)) {
+        return reply;
+    }
     if (name == u"press") {
         return press(value);
     }

@@ -182,6 +182,7 @@ QJsonObject Song::snapshot() const {
     if (armed_) {
         snapshot.insert(QStringLiteral("armed"), *armed_);
     }
+    summon_.writeInto(snapshot);
     return snapshot;
 }
 
