@@ -515,8 +515,9 @@ ActionReply SummonSim::seed(const QJsonValue& value) {
     int tonic = static_cast<int>((hash >> 8) % 12);
     bool minor = ((hash >> 16) & 1) != 0;
     QRegularExpressionMatchIterator keys =
-        QRegularExpression(QStringLiteral("(?:^|[\\s_\\-])([A-G])(#|b)?(m|min|minor|maj|major)?"
-                                          "(?=[\\s_\\-.]|$)"))
+        QRegularExpression(
+            QStringLiteral("(?:^|[\\s_\\-])([A-G])(#|b)?[\\s_]?(m|min|minor|maj|major)?"
+                           "(?=[\\s_\\-.]|$)"))
             .globalMatch(name);
     while (keys.hasNext()) {
         const QRegularExpressionMatch key = keys.next();
