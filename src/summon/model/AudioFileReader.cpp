@@ -263,8 +263,7 @@ bool AudioFileReader::readAiff(bool compressed) {
     return true;
 }
 
-qint64 AudioFileReader::read(qint64 count, std::vector<float>& samples) {
-    samples.clear();
+qint64 AudioFileReader::readBlock(qint64 count) {
     if (format_.frameBytes <= 0) {
         return 0;
     }
@@ -276,15 +275,14 @@ qint64 AudioFileReader::read(qint64 count, std::vector<float>& samples) {
     block_.resize(frames * format_.frameBytes);
     const qint64 got = file_.read(block_.data(), block_.size());
     const qint64 whole = got > 0 ? got / format_.frameBytes : 0;
-    samples.reserve(static_cast<std::size_t>(whole * format_.channels));
-    for (qint64 frame = 0; frame < whole; ++frame) {
-        const char* p = block_.constData() + frame * format_.frameBytes;
-        for (int channel = 0; channel < format_.channels; ++channel) {
-            samples.push_back(sampleAt(p + channel * format_.bytesPerSample, format_));
-        }
-    }
     framesRead_ += whole;
     return whole;
+}
+
+float AudioFileReader::sample(qint64 frame, int channel) const {
+    return sampleAt(block_.constData() + frame * format_.frameBytes +
+                        static_cast<qint64>(channel) * format_.bytesPerSample,
+                    format_);
 }
 
 } // namespace summon

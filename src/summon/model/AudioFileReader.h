@@ -9,7 +9,6 @@
 
 #include <QFile>
 #include <QString>
-#include <vector>
 
 namespace summon {
 
@@ -32,11 +31,13 @@ public:
     bool open(const QString& path);
     const Format& format() const { return format_; }
 
-    // Reads up to `count` frames from the current position as samples in -1..1
-    // (channels interleaved; a sample that is not a finite number reads as 0)
-    // into `samples`, replacing its contents. Gives the number of frames read,
-    // 0 at the end or on a read error.
-    qint64 read(qint64 count, std::vector<float>& samples);
+    // Reads the next block of up to `count` frames (never more than
+    // `blockBytes` at once). Gives the number of frames read, 0 at the end or
+    // on a read error.
+    qint64 readBlock(qint64 count);
+    // A sample of the block last read, in -1..1 (a sample that is not a finite
+    // number reads as 0).
+    float sample(qint64 frame, int channel) const;
 
     // At most this many bytes are read at once.
     static constexpr qint64 blockBytes = 64 * 1024;

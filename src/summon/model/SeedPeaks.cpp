@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace summon {
 
@@ -27,10 +26,9 @@ QList<double> readSeedPeaks(const QString& path, int count) {
     const qint64 len = std::max<qint64>(frames / n, 1);
     const qint64 covered = std::min(frames, len * n);
     QList<double> peaks(n, 0.0);
-    std::vector<float> samples;
     qint64 frame = 0;
     while (frame < covered) {
-        const qint64 got = reader.read(covered - frame, samples);
+        const qint64 got = reader.readBlock(covered - frame);
         if (got <= 0) {
             break;
         }
@@ -40,9 +38,8 @@ QList<double> readSeedPeaks(const QString& path, int count) {
                 continue; // every second frame of a slice: its first, third, …
             }
             double& peak = peaks[slice];
-            const float* first = samples.data() + i * format.channels;
             for (int channel = 0; channel < format.channels; ++channel) {
-                peak = std::max(peak, static_cast<double>(std::fabs(first[channel])));
+                peak = std::max(peak, static_cast<double>(std::fabs(reader.sample(i, channel))));
             }
         }
     }
