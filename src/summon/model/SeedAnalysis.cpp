@@ -6,7 +6,7 @@
 #include "summon/model/SummonModel.h"
 #include "summon/model/SummonReplies.h"
 
-#include <QFuture>
+#include <QFutureWatcher>
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -171,13 +171,16 @@ void SummonModel::clearSeed() {
 }
 
 void SummonModel::loadSeedPeaks(const QString& path) {
-    QtConcurrent::run([path] {
-        return readSeedPeaks(path, seedPeakCount);
-    }).then(this, [self = QPointer<SummonModel>(this), path](const QList<double>& peaks) {
-        if (self && self->seedPeaksPath_ == path) {
-            self->setSeedPeaks(peaks);
+    // The watcher belongs to the model: a result that arrives after the model
+    // is gone goes nowhere.
+    auto* watcher = new QFutureWatcher<QList<double>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        if (seedPeaksPath_ == path && watcher->future().resultCount() > 0) {
+            setSeedPeaks(watcher->result());
         }
     });
+    watcher->setFuture(QtConcurrent::run([path] { return readSeedPeaks(path, seedPeakCount); }));
 }
 
 } // namespace summon
