@@ -42,7 +42,7 @@ const GenreRow kGenres[] = {
      "dubstep electronic bass_music"},
     {"rnb", "rnb", 92, 0.5, 0.4, "drums bass chords pads lead vocal", 5, true, "rnb r&b"},
     {"glitch_pop", "glitch_pop", 120, 0.68, 0.62, "drums bass chords lead vocal", 4, false,
-     "glitch glitchy"},
+     "glitch_pop glitch glitchy"},
     {"lofi", "lofi", 80, 0.42, 0.2, "drums bass chords pads", 2, true, "lofi lo-fi"},
     {"trap", "trap", 140, 0.25, 0.75, "drums bass chords lead", 1, true, "trap"},
     {"house", "house", 124, 0.7, 0.65, "drums bass chords pads lead", 0, true, "house"},
@@ -275,7 +275,7 @@ ActionReply SummonSim::read(const QString& text) {
         key = QJsonObject{{QStringLiteral("tonic"), tonic}, {QStringLiteral("minor"), minor}};
         understood.append(
             item(QStringLiteral("key"), keyText(tonic, minor), keyMatch.captured(0).trimmed()));
-        used << keyMatch.captured(0).trimmed().split(u' ') << QStringLiteral("in");
+        used << keyMatch.captured(0).trimmed().toLower().split(u' ') << QStringLiteral("in");
     } else if (genre) {
         key = QJsonObject{{QStringLiteral("tonic"), genre->tonic},
                           {QStringLiteral("minor"), genre->minor}};

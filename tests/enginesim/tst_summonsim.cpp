@@ -62,13 +62,16 @@ void TestSummonSim::readsWords_data() {
     QTest::addColumn<int>("tonic");
     QTest::addColumn<bool>("minor");
     QTest::addColumn<QString>("keySource");
+    QTest::addColumn<QJsonArray>("ignored");
 
     QTest::newRow("genre, key and tempo") << "dark house in C minor at 124 bpm"
-                                          << "house" << 124 << 0 << true << "text";
-    QTest::newRow("the genre's usual key") << "chill trap"
-                                           << "trap" << 140 << 1 << true << "genre_default";
-    QTest::newRow("glitch pop is not plain pop") << "bright glitch pop, F#m"
-                                                 << "glitch_pop" << 120 << 6 << true << "text";
+                                          << "house" << 124 << 0 << true << "text" << QJsonArray{};
+    QTest::newRow("the genre's usual key")
+        << "chill trap"
+        << "trap" << 140 << 1 << true << "genre_default" << QJsonArray{};
+    QTest::newRow("glitch pop is not plain pop")
+        << "bright glitch pop, F#m, wobbly"
+        << "glitch_pop" << 120 << 6 << true << "text" << QJsonArray{"wobbly"};
 }
 
 void TestSummonSim::readsWords() {
@@ -78,6 +81,7 @@ void TestSummonSim::readsWords() {
     QFETCH(int, tonic);
     QFETCH(bool, minor);
     QFETCH(QString, keySource);
+    QFETCH(QJsonArray, ignored);
 
     Song song(1);
     const std::optional<ActionReply> reply = song.act("summon", QJsonObject{{"text", text}});
@@ -91,6 +95,7 @@ void TestSummonSim::readsWords() {
     QCOMPARE(intent.value("text").toString(), text);
     const QJsonObject parse = reply->body.value("parse").toObject();
     QCOMPARE(parse.value("key_source").toString(), keySource);
+    QCOMPARE(parse.value("ignored").toArray(), ignored);
     QCOMPARE(understoodField(reply->body, "genre").value("value").toString(), genre);
 
     // The engine keeps the reading for its snapshots; the song's intent is unchanged.
