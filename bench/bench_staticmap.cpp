@@ -9,6 +9,7 @@
 #include "songmap/view/MapFonts.h"
 #include "songmap/view/StaticMapPainter.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSemaphore>
@@ -55,6 +56,13 @@ void paintSlices(benchmark::State& state, const songmap::StaticMapInputs& in) {
         });
         done.acquire();
         benchmark::DoNotOptimize(image.constBits());
+    }
+    // The picture for a person to look at, when VELMORIN_MAP_RENDERS names a folder.
+    const QString folder = qEnvironmentVariable("VELMORIN_MAP_RENDERS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        songmap::renderStaticMapSlice(in, fonts, 2)
+            .save(QDir(folder).filePath(QStringLiteral("slice-x2-%1.png").arg(in.x0)));
     }
     state.counters["labels"] = static_cast<double>(in.layout.labels.size());
     state.counters["fromFiles"] = fonts.fromFiles() ? 1 : 0;

@@ -76,6 +76,12 @@ EngineServer::EngineServer(Options options, QObject* parent)
     if (options_.startStopped) {
         song_.stopTransport();
     }
+    if (options_.noReviewAtmos) {
+        song_.withoutReviewAndAtmos();
+    }
+    if (options_.libraryEmpty) {
+        song_.library().startEmpty();
+    }
     connect(tcp_, &QTcpServer::newConnection, this, &EngineServer::onNewConnection);
     connect(webSockets_, &QWebSocketServer::newConnection, this, &EngineServer::onWebSocket);
     ticker_.setInterval(options_.intervalMs);

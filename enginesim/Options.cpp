@@ -112,6 +112,10 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     valueOption(QStringLiteral("out-dir"), QStringLiteral("Default export folder."),
                 QStringLiteral("DIR"));
     flagOption(QStringLiteral("stopped"), QStringLiteral("Start with the transport stopped."));
+    flagOption(QStringLiteral("no-review-atmos"),
+               QStringLiteral("An older engine: no listening back and no ATMOS."));
+    flagOption(QStringLiteral("library-empty"),
+               QStringLiteral("Start with no sample folders (the library's first run)."));
     valueOption(QStringLiteral("bpm"), QStringLiteral("Tempo of the song (20-400)."),
                 QStringLiteral("BPM"));
     valueOption(QStringLiteral("probe-text"),
@@ -200,6 +204,8 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     options.missingActions = parser.values(QStringLiteral("missing-action"));
     options.outDir = parser.value(QStringLiteral("out-dir"));
     options.startStopped = parser.isSet(QStringLiteral("stopped"));
+    options.noReviewAtmos = parser.isSet(QStringLiteral("no-review-atmos"));
+    options.libraryEmpty = parser.isSet(QStringLiteral("library-empty"));
     if (parser.isSet(QStringLiteral("bpm"))) {
         bool ok = false;
         options.bpm = parser.value(QStringLiteral("bpm")).toDouble(&ok);

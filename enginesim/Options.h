@@ -37,6 +37,11 @@ struct Options {
     double bpm = 0;    // 0: the seed picks the tempo
     QString probeText; // replaces the probe page when set
     QString failStart; // when set: write it to engine-error.txt and exit 1 at once
+    // No sample folders: the library reports a first run.
+    bool libraryEmpty = false;
+
+    // An older engine without listening back and ATMOS.
+    bool noReviewAtmos = false;
 
     bool operator==(const Options&) const = default;
 };

@@ -40,6 +40,8 @@ void Song::reset() {
     lanes_ = {makeLane(QStringLiteral("drums"), rng.below(3)),
               makeLane(QStringLiteral("pads"), rng.below(3))};
     export_ = ExportState{};
+    review_.reset();
+    atmos_.reset();
     rebuildPlan();
     refreshOptions();
 }
@@ -102,6 +104,10 @@ void Song::log(const QString& line) {
 }
 
 void Song::advance(double seconds) {
+    library_.advance(seconds);
+    if (review_.advance(*this, seconds)) {
+        return; // listening back plays the composed bars; composition waits
+    }
     if (transport_ != u"playing" || !(seconds > 0)) {
         return;
     }
@@ -136,6 +142,7 @@ void Song::onBarLine(int newBar) {
     }
     frontier_ = std::max(frontier_, newBar);
     barFlash_ = newBar;
+    atmos_.onBarLine(newBar);
     if (armed_) {
         const int index = *armed_;
         armed_.reset();

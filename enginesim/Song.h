@@ -1,5 +1,8 @@
 #pragma once
 
+#include "AtmosSim.h"
+#include "ReviewSim.h"
+#include "LibrarySim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>
@@ -42,6 +45,11 @@ public:
     // Puts the transport to "stopped" without clearing the song.
     void stopTransport() { transport_ = QStringLiteral("stopped"); }
     void setOutDir(const QString& folder) { outDir_ = folder; }
+    // An older engine, without listening back and ATMOS.
+    void withoutReviewAndAtmos() {
+        review_.setSupported(false);
+        atmos_.setSupported(false);
+    }
     QString outDir() const { return outDir_; }
 
     int bar() const;
@@ -52,8 +60,12 @@ public:
     qsizetype steps() const { return history_.size(); }
     const QList<LaneState>& lanes() const { return lanes_; }
     const QList<MoveOption>& options() const { return options_; }
+    LibrarySim& library() { return library_; }
 
 private:
+    friend class ReviewSim;
+    friend class AtmosSim;
+
     struct Section {
         QString name;
         int start = 0;
@@ -127,6 +139,9 @@ private:
     QStringList log_;
     ExportState export_;
     QString outDir_;
+    ReviewSim review_;
+    AtmosSim atmos_;
+    LibrarySim library_;
 };
 
 } // namespace enginesim

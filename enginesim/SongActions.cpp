@@ -53,6 +53,12 @@ QString freeName(const QDir& folder, const QString& stem, const QString& suffix)
 } // namespace
 
 std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& value) {
+    if (auto reply = review_.act(*this, name, value)) {
+        return reply;
+    }
+    if (auto reply = atmos_.act(*this, name, value)) {
+        return reply;
+    }
     if (name == u"press") {
         return press(value);
     }
@@ -79,6 +85,9 @@ std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& valu
     }
     if (name == u"prefs") {
         return prefs(value);
+    }
+    if (name == u"library") {
+        return library_.act(value);
     }
     if (name == u"reveal") {
         log(QStringLiteral("reveal %1")
@@ -172,8 +181,7 @@ ActionReply Song::seek(const QJsonValue& value) {
             {QStringLiteral("reason"), QStringLiteral("bar %1 is past the frontier").arg(*target)}};
         return {200, body};
     }
-    beats_ = *target * kBeatsPerBar;
-    armed_.reset();
+    review_.branchAt(*this, *target); // what followed the bar is dropped
     return ok({{QStringLiteral("bar"), *target}});
 }
 

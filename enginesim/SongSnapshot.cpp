@@ -182,6 +182,9 @@ QJsonObject Song::snapshot() const {
     if (armed_) {
         snapshot.insert(QStringLiteral("armed"), *armed_);
     }
+    review_.write(*this, snapshot);
+    atmos_.write(*this, snapshot);
+    snapshot.insert(QStringLiteral("library"), library_.block());
     return snapshot;
 }
 

@@ -1,3 +1,5 @@
+#include "app/QmlModules.h"
+#include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
 #include "app/shell/AppShell.h"
 #include "engine/link/ClientLink.h"
@@ -8,8 +10,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 
 int main(int argc, char* argv[]) {
     // ---- Before the application object exists (URL schemes and the like) ----
@@ -34,13 +34,13 @@ int main(int argc, char* argv[]) {
     const platform::TerminationSignals terminationSignals(
         [&shell](int) { shell.quit()->quitWithoutQuestions(); });
     // The one engine client, made the first time the window's content reads
-    // it, with its link to the engine (reachable as client.feature("link")).
+    // it, with its link to the engine and every feature installed into it
+    // (AppShell.features).
     engine::ClientLink* link = nullptr;
-    shell.setClientFactory([&link](QObject* parent) -> QObject* {
+    shell.setClientFactory([&link](QObject* parent) -> app::AppShell::ClientParts {
         auto* client = new engine::EngineClient({}, parent);
         link = new engine::ClientLink(*client, client);
-        client->setFeature(QStringLiteral("link"), link);
-        return client;
+        return {client, app::installFeatures(*client, *link)};
     });
     shell.setClientStarter([&link](QObject*) {
         if (link != nullptr) {

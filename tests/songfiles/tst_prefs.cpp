@@ -1,5 +1,5 @@
 #include "platform/UserDefaults.h"
-#include "songfiles/Prefs.h"
+#include "songfiles/model/Prefs.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,18 +1,19 @@
 #include "app/chrome/FooterText.h"
 
-#include "app/theme/Colors.h"
+#include "ui/Colors.h"
 
 namespace app {
 
 FooterStatus footerStatus(const FooterStatusInput& input) {
-    const QColor plain = whiteOpacity(whites::white60);
-    const QColor byRunning = color24(input.running ? rgb::aqua : rgb::cyan);
+    const QColor plain = ui::whiteOpacity(ui::whites::white60);
+    const QColor byRunning = ui::color24(input.running ? ui::rgb::aqua : ui::rgb::cyan);
     if (!input.connected) {
-        return {QStringLiteral("reconnecting…"), color24(rgb::pink), color24(rgb::pink, 0.95)};
+        return {QStringLiteral("reconnecting…"), ui::color24(ui::rgb::pink),
+                ui::color24(ui::rgb::pink, 0.95)};
     }
     if (input.stale) {
-        return {QStringLiteral("the sound engine is not responding"), color24(rgb::pink),
-                color24(rgb::pink, 0.95)};
+        return {QStringLiteral("the sound engine is not responding"), ui::color24(ui::rgb::pink),
+                ui::color24(ui::rgb::pink, 0.95)};
     }
     if (input.reviewActive && input.songComplete) {
         return {QStringLiteral("listening to the finished song"), byRunning, plain};
@@ -27,9 +28,9 @@ FooterStatus footerStatus(const FooterStatusInput& input) {
         return {QStringLiteral("paused"), byRunning, plain};
     }
     if (input.running) {
-        return {QStringLiteral("playing"), color24(rgb::aqua), plain};
+        return {QStringLiteral("playing"), ui::color24(ui::rgb::aqua), plain};
     }
-    return {QStringLiteral("ready"), color24(rgb::cyan), plain};
+    return {QStringLiteral("ready"), ui::color24(ui::rgb::cyan), plain};
 }
 
 QString footerKeyText(const QString& key, bool minor) {
@@ -46,7 +47,7 @@ QString footerDropoutsText(qint64 underruns) {
 }
 
 QColor footerDropoutsColor(qint64 underruns) {
-    return underruns < 1 ? whiteOpacity(whites::white60) : color24(rgb::pink, 0.95);
+    return underruns < 1 ? ui::whiteOpacity(ui::whites::white60) : ui::color24(ui::rgb::pink, 0.95);
 }
 
 QString footerLatencyText(double latencyMs) {

@@ -1,6 +1,6 @@
 #include "app/chrome/MasterBar.h"
 
-#include "app/theme/Colors.h"
+#include "ui/Colors.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -80,12 +80,12 @@ void MasterBar::paintFrame(QPainter* painter, double w, double h, const MeterFra
     painter->setPen(Qt::NoPen);
     const double y = (h - thickness) / 2;
 
-    painter->fillPath(roundedBar(0, y, w, thickness), whiteOpacity(0.08));
+    painter->fillPath(roundedBar(0, y, w, thickness), ui::whiteOpacity(0.08));
 
     if (frame.showFill) {
         QLinearGradient gradient(0, 0, w, 0);
-        gradient.setColorAt(0, color24(rgb::cyan));
-        gradient.setColorAt(1, color24(rgb::violet));
+        gradient.setColorAt(0, ui::color24(ui::rgb::cyan));
+        gradient.setColorAt(1, ui::color24(ui::rgb::violet));
         const double fw = frame.fill * w;
         // The glow: the bar grown by half a point above and below, blurred
         // by a few widening passes at falling opacity.
@@ -105,7 +105,7 @@ void MasterBar::paintFrame(QPainter* painter, double w, double h, const MeterFra
 
     if (frame.showTick) {
         painter->fillRect(QRectF(frame.tick * w - 1, y - 1.5, 1.5, 6),
-                          frame.tickHot ? color24(rgb::pink) : whiteOpacity(0.8));
+                          frame.tickHot ? ui::color24(ui::rgb::pink) : ui::whiteOpacity(0.8));
     }
 }
 

@@ -17,17 +17,12 @@ Item {
 
     readonly property var style: Chrome.toastStyle(kind)
 
-    // Reveal asks the client to show the exported file (or its folder); the
-    // operation belongs to the client's link to the engine.
+    // The client's link to the engine (Features.link), which shows files.
+    property QtObject link: null
+
+    // Reveal asks the link to show the exported file (or its folder).
     function revealed() {
-        if (!client)
-            return;
-        if (typeof client.reveal === "function") {
-            client.reveal(hasPath ? path : null, folder);
-            return;
-        }
-        const link = typeof client.feature === "function" ? client.feature("link") : null;
-        if (link && typeof link.reveal === "function")
+        if (link)
             link.reveal(hasPath ? path : null, folder);
     }
 

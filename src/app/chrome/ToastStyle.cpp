@@ -1,20 +1,20 @@
 #include "app/chrome/ToastStyle.h"
 
-#include "app/theme/Colors.h"
 #include "platform/FileManager.h"
+#include "ui/Colors.h"
 
 namespace app {
 
 ToastStyle toastStyle(engine::Toast::Kind kind) {
     switch (kind) {
     case engine::Toast::Kind::Exported:
-        return {QStringLiteral("checkmark.circle.fill"), color24(rgb::teal), true};
+        return {QStringLiteral("checkmark.circle.fill"), ui::color24(ui::rgb::teal), true};
     case engine::Toast::Kind::Failed:
-        return {QStringLiteral("exclamationmark.triangle.fill"), color24(rgb::red), false};
+        return {QStringLiteral("exclamationmark.triangle.fill"), ui::color24(ui::rgb::red), false};
     case engine::Toast::Kind::Notice:
         break;
     }
-    return {QStringLiteral("info.circle.fill"), color24(rgb::amber), false};
+    return {QStringLiteral("info.circle.fill"), ui::color24(ui::rgb::amber), false};
 }
 
 double toastRowHeight(const QString& detail) {

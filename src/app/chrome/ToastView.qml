@@ -8,6 +8,8 @@ ListView {
     id: view
 
     required property var client
+    // The client's link to the engine (Features.link): Reveal goes to it.
+    property QtObject link: null
     property real widest: 0
 
     // The widest row, leaving rows included while they slide out.
@@ -36,6 +38,7 @@ ListView {
         objectName: "toastRow"
         x: (view.width - width) / 2
         client: view.client
+        link: view.link
         toastId: model.id
         kind: model.kind
         title: model.title

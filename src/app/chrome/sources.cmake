@@ -1,7 +1,6 @@
 # The surface chrome: toasts, top bar, footer status line and master meter.
 list(APPEND VELMORIN_APP_SOURCES
     chrome/Chrome.cpp
-    chrome/ChromeIcon.cpp
     chrome/FooterText.cpp
     chrome/MasterBar.cpp
     chrome/MeterFrame.cpp
@@ -9,7 +8,6 @@ list(APPEND VELMORIN_APP_SOURCES
     chrome/TopBarText.cpp
 )
 list(APPEND VELMORIN_APP_QML
-    chrome/ChromeToolTip.qml
     chrome/CornerPlus.qml
     chrome/FooterDivider.qml
     chrome/FooterView.qml

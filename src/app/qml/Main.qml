@@ -101,6 +101,7 @@ ApplicationWindow {
         objectName: "rootView"
         anchors.fill: parent
         client: AppShell.client
+        features: AppShell.features
     }
 
     AboutDialog {

@@ -1,10 +1,11 @@
 #include "app/shell/AppShell.h"
 
+#include "app/features/Features.h"
 #include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/KeyboardMonitor.h"
 #include "app/shell/WindowMotionWatcher.h"
-#include "app/theme/Theme.h"
 #include "platform/UserDefaults.h"
+#include "ui/Theme.h"
 
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -86,10 +87,17 @@ AppShell* AppShell::create(QQmlEngine* qmlEngine, QJSEngine*) {
 QObject* AppShell::client() {
     if (!clientMade_ && factory_) {
         clientMade_ = true;
-        client_ = factory_(this);
-        quit_->setClient(client_);
+        const ClientParts parts = factory_(this);
+        client_ = parts.client;
+        features_ = parts.features;
+        quit_->setInputs(features_ != nullptr ? quitInputs(*features_) : QuitInputs{});
     }
     return client_;
+}
+
+Features* AppShell::features() {
+    client();
+    return features_;
 }
 
 QString AppShell::versionText() const {
@@ -100,7 +108,7 @@ QUrl AppShell::loopVideo() const {
     if (!loopVideoWanted()) {
         return {};
     }
-    const QString path = artPath(QStringLiteral("nebula-loop"), QStringLiteral("mp4"));
+    const QString path = ui::artPath(QStringLiteral("nebula-loop"), QStringLiteral("mp4"));
     return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
@@ -111,8 +119,9 @@ void AppShell::rootViewShown(QQuickWindow* window) {
         if (c != nullptr && starter_) {
             starter_(c);
         }
-        if (c != nullptr) {
-            KeyboardMonitor::shared().install(window, std::make_unique<ClientKeyboardTarget>(c), c);
+        if (features_ != nullptr) {
+            KeyboardMonitor::shared().install(window,
+                                              std::make_unique<ClientKeyboardTarget>(features_), c);
         }
         // The test hooks register here once the diagnostics are built.
     }

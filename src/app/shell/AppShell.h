@@ -15,6 +15,7 @@ class QQmlEngine;
 
 namespace app {
 
+class Features;
 class WindowMotionWatcher;
 
 // The main window's identity (its objectName), set when it is configured.
@@ -39,12 +40,22 @@ class AppShell : public QObject {
     QML_SINGLETON
 
     Q_PROPERTY(QObject* client READ client CONSTANT)
+    Q_PROPERTY(app::Features* features READ features CONSTANT)
     Q_PROPERTY(app::QuitGuard* quit READ quit CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QUrl loopVideo READ loopVideo CONSTANT)
 
 public:
-    using ClientFactory = std::function<QObject*(QObject* parent)>;
+    // What the client factory makes: the client and, for the real client, its
+    // installed features (the keyboard, the quit guard and the views use them).
+    struct ClientParts {
+        ClientParts(QObject* made = nullptr, Features* installed = nullptr)
+            : client(made)
+            , features(installed) {}
+        QObject* client;
+        Features* features;
+    };
+    using ClientFactory = std::function<ClientParts(QObject* parent)>;
     using ClientStarter = std::function<void(QObject* client)>;
     using WindowVisibility = std::function<void(QObject* client, bool visible)>;
 
@@ -64,6 +75,8 @@ public:
     void setRelaunch(std::function<void()> relaunch) { relaunch_ = std::move(relaunch); }
 
     QObject* client();
+    // Made with the client; null for a client without features (view tests).
+    Features* features();
     QuitGuard* quit() const { return quit_; }
     QString versionText() const;
     // The looping background video, or an empty URL when it is switched off
@@ -100,6 +113,7 @@ private:
     WindowVisibility visibility_;
     std::function<void()> relaunch_;
     QPointer<QObject> client_;
+    QPointer<Features> features_;
     bool clientMade_ = false;
     bool started_ = false;
     QuitGuard* quit_;

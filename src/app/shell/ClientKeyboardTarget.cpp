@@ -1,158 +1,167 @@
 #include "app/shell/ClientKeyboardTarget.h"
 
-#include "app/shell/ClientAccess.h"
+#include "app/features/Features.h"
 
+// Each feature below is reached through its typed pointer on Features. The
+// features not installed yet (SUMMON, the Library, listening back, ATMOS, the
+// map's branch card, the recorder, the input panel) read as closed or empty and
+// their operations report themselves as missing; when one is installed, its
+// lines here call it through features_->summon() and the like.
 namespace app {
 
-ClientKeyboardTarget::ClientKeyboardTarget(QObject* client)
-    : client_(client) {}
+ClientKeyboardTarget::ClientKeyboardTarget(Features* features)
+    : features_(features) {}
 
-bool ClientKeyboardTarget::flag(const char* path) const {
-    return readPath(client_, QString::fromLatin1(path)).toBool();
+engine::EngineClient* ClientKeyboardTarget::client() const {
+    return features_ != nullptr ? features_->client() : nullptr;
 }
 
-bool ClientKeyboardTarget::pending(const char* path) const {
-    return isPresent(readPath(client_, QString::fromLatin1(path)));
+engine::ClientLink* ClientKeyboardTarget::link() const {
+    return features_ != nullptr ? features_->link() : nullptr;
 }
 
-// Operations live on the client or on its link to the engine.
-void ClientKeyboardTarget::call(const char* method) {
-    if (!invokeIfPresent(client_, method)) {
-        invokeIfPresent(readPath(client_, QStringLiteral("link")).value<QObject*>(), method);
+void ClientKeyboardTarget::missing(const char* operation) const {
+    if (notInstalled_) {
+        notInstalled_(operation);
     }
 }
 
-void ClientKeyboardTarget::call(const char* method, const QVariant& argument) {
-    if (!invokeIfPresent(client_, method, argument)) {
-        invokeIfPresent(readPath(client_, QStringLiteral("link")).value<QObject*>(), method,
-                        argument);
-    }
-}
+// ---- State -------------------------------------------------------------------
 
 bool ClientKeyboardTarget::summonOpen() const {
-    return flag("summon.open");
+    return false; // SUMMON not installed
 }
 bool ClientKeyboardTarget::summonFieldFocused() const {
-    return flag("summon.fieldFocused");
+    return false;
 }
 bool ClientKeyboardTarget::libraryOpen() const {
-    return flag("library.open");
+    return false; // the Library not installed
 }
 bool ClientKeyboardTarget::libraryWelcomeReady() const {
-    return readPath(client_, QStringLiteral("library.welcome"))
-               .toString()
-               .compare(QLatin1String("ready"), Qt::CaseInsensitive) == 0;
+    return false;
 }
 bool ClientKeyboardTarget::libraryEditOpen() const {
-    return pending("library.edit");
+    return false;
 }
 bool ClientKeyboardTarget::mapConfirmPending() const {
-    return pending("mapConfirm");
+    return false; // the map's branch card not installed
 }
 bool ClientKeyboardTarget::reviewActive() const {
-    return flag("review.active");
+    return false; // listening back not installed
 }
 bool ClientKeyboardTarget::reviewConfirmPending() const {
-    return pending("reviewConfirm");
+    return false;
 }
 bool ClientKeyboardTarget::atmosConfirmPending() const {
-    return pending("atmosConfirm");
+    return false; // ATMOS not installed
 }
 bool ClientKeyboardTarget::exportMenuOpen() const {
-    return flag("exportMenuOpen");
+    const auto* c = client();
+    return c != nullptr && c->exportMenuOpen();
 }
 bool ClientKeyboardTarget::inputPanelOpen() const {
-    return flag("inputPanelOpen");
+    return false; // the input panel not installed
 }
 QString ClientKeyboardTarget::recState() const {
-    return readPath(client_, QStringLiteral("rec.state")).toString();
+    return {}; // the recorder not installed
 }
 
+// ---- Operations of the link --------------------------------------------------------
+
 void ClientKeyboardTarget::press(int keyIndex) {
-    call("press", keyIndex);
+    if (auto* l = link()) {
+        l->press(keyIndex);
+    }
 }
 void ClientKeyboardTarget::undo() {
-    call("undo");
+    if (auto* l = link()) {
+        l->undo();
+    }
 }
 void ClientKeyboardTarget::playPause() {
-    call("playPause");
+    if (auto* l = link()) {
+        l->playPause();
+    }
 }
 void ClientKeyboardTarget::cycleLoop() {
-    call("cycleLoop");
+    if (auto* l = link()) {
+        l->cycleLoop();
+    }
 }
 void ClientKeyboardTarget::hitPad(int pad) {
-    call("hitPad", pad);
+    if (auto* l = link()) {
+        l->hitPad(pad);
+    }
 }
 void ClientKeyboardTarget::clearSong() {
-    call("clearSong");
-}
-void ClientKeyboardTarget::atmosNext() {
-    call("atmosNext");
-}
-void ClientKeyboardTarget::atmosOff() {
-    call("atmosOff");
-}
-void ClientKeyboardTarget::cancelAtmosBranch() {
-    call("cancelAtmosBranch");
-}
-void ClientKeyboardTarget::confirmMapBranch() {
-    if (!invokeIfPresent(client_, "confirmMapBranch")) {
-        call("confirmMapBranch", readPath(client_, QStringLiteral("mapConfirm")));
-    }
-}
-void ClientKeyboardTarget::exitReview() {
-    call("exitReview");
-}
-void ClientKeyboardTarget::toggleYouLane(int lane) {
-    call("toggleYouLane", lane);
-}
-void ClientKeyboardTarget::recKey() {
-    call("recKey");
-}
-void ClientKeyboardTarget::sendRec(const QString& action) {
-    call("sendRec", action);
-}
-void ClientKeyboardTarget::openSummon() {
-    call("openSummon");
-}
-void ClientKeyboardTarget::closeSummon() {
-    if (!invokeIfPresent(client_, "closeSummon", false)) {
-        call("closeSummon");
-    }
-}
-void ClientKeyboardTarget::summonEscape() {
-    call("summonEscape");
-}
-void ClientKeyboardTarget::summonNow() {
-    call("summonNow");
-}
-void ClientKeyboardTarget::openLibrary() {
-    call("openLibrary");
-}
-void ClientKeyboardTarget::closeLibrary() {
-    call("closeLibrary");
-}
-void ClientKeyboardTarget::libraryEscape() {
-    call("libraryEscape");
-}
-void ClientKeyboardTarget::finishWelcome(int keyIndex) {
-    call("finishWelcome", keyIndex);
-}
-void ClientKeyboardTarget::clearReviewConfirm() {
-    if (!invokeIfPresent(client_, "clearReviewConfirm")) {
-        writeIfPresent(client_, "reviewConfirm", QVariant());
-    }
-}
-void ClientKeyboardTarget::clearMapConfirm() {
-    if (!invokeIfPresent(client_, "clearMapConfirm")) {
-        writeIfPresent(client_, "mapConfirm", QVariant());
+    if (auto* l = link()) {
+        l->clearSong();
     }
 }
 void ClientKeyboardTarget::closeExportMenu() {
-    writeIfPresent(client_, "exportMenuOpen", false);
+    if (auto* c = client()) {
+        c->setExportMenuOpen(false);
+    }
+}
+
+// ---- Operations of features not installed yet -----------------------------------
+
+void ClientKeyboardTarget::atmosNext() {
+    missing("atmosNext");
+}
+void ClientKeyboardTarget::atmosOff() {
+    missing("atmosOff");
+}
+void ClientKeyboardTarget::cancelAtmosBranch() {
+    missing("cancelAtmosBranch");
+}
+void ClientKeyboardTarget::confirmMapBranch() {
+    missing("confirmMapBranch");
+}
+void ClientKeyboardTarget::exitReview() {
+    missing("exitReview");
+}
+void ClientKeyboardTarget::toggleYouLane(int) {
+    missing("toggleYouLane");
+}
+void ClientKeyboardTarget::recKey() {
+    missing("recKey");
+}
+void ClientKeyboardTarget::sendRec(const QString&) {
+    missing("sendRec");
+}
+void ClientKeyboardTarget::openSummon() {
+    missing("openSummon");
+}
+void ClientKeyboardTarget::closeSummon() {
+    missing("closeSummon");
+}
+void ClientKeyboardTarget::summonEscape() {
+    missing("summonEscape");
+}
+void ClientKeyboardTarget::summonNow() {
+    missing("summonNow");
+}
+void ClientKeyboardTarget::openLibrary() {
+    missing("openLibrary");
+}
+void ClientKeyboardTarget::closeLibrary() {
+    missing("closeLibrary");
+}
+void ClientKeyboardTarget::libraryEscape() {
+    missing("libraryEscape");
+}
+void ClientKeyboardTarget::finishWelcome(int) {
+    missing("finishWelcome");
+}
+void ClientKeyboardTarget::clearReviewConfirm() {
+    missing("clearReviewConfirm");
+}
+void ClientKeyboardTarget::clearMapConfirm() {
+    missing("clearMapConfirm");
 }
 void ClientKeyboardTarget::closeInputPanel() {
-    writeIfPresent(client_, "inputPanelOpen", false);
+    missing("closeInputPanel");
 }
 
 } // namespace app

@@ -1,19 +1,28 @@
 #pragma once
 
 #include "app/shell/KeyboardTarget.h"
+#include "engine/link/ClientLink.h"
+#include "engine/model/EngineClient.h"
 
-#include <QObject>
 #include <QPointer>
+#include <functional>
 
 namespace app {
 
-// The keyboard monitor's target in the application: the engine client,
-// reached through the names of its state and operations. An operation that
-// the client does not offer yet does nothing; state it does not publish
-// reads as empty.
+class Features;
+
+// The keyboard monitor's target in the application: the installed features,
+// called through their typed pointers. An operation of a feature that is not
+// installed yet does nothing (and is reported to `notInstalled`, which the
+// key-table test reads); its state reads false or empty.
 class ClientKeyboardTarget : public KeyboardTarget {
 public:
-    explicit ClientKeyboardTarget(QObject* client);
+    explicit ClientKeyboardTarget(Features* features);
+
+    // Hears each operation that reached no installed feature, by its name.
+    void setNotInstalled(std::function<void(const char* operation)> hook) {
+        notInstalled_ = std::move(hook);
+    }
 
     bool summonOpen() const override;
     bool summonFieldFocused() const override;
@@ -56,12 +65,12 @@ public:
     void closeInputPanel() override;
 
 private:
-    bool flag(const char* path) const;
-    bool pending(const char* path) const;
-    void call(const char* method);
-    void call(const char* method, const QVariant& argument);
+    engine::EngineClient* client() const;
+    engine::ClientLink* link() const;
+    void missing(const char* operation) const;
 
-    QPointer<QObject> client_;
+    QPointer<Features> features_;
+    std::function<void(const char*)> notInstalled_;
 };
 
 } // namespace app

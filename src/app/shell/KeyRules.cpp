@@ -1,6 +1,7 @@
 #include "app/shell/KeyRules.h"
 
 #include "app/shell/KeyboardTarget.h"
+#include "engine/model/PlayCounts.h"
 
 namespace app {
 
@@ -83,7 +84,7 @@ bool singleCharacterKey(const KeyPress& p, KeyboardTarget& t) {
         return false;
     }
     const QChar c = text.at(0);
-    if (c >= QLatin1Char('1') && c <= QLatin1Char('8')) {
+    if (c >= QLatin1Char('1') && c.unicode() < '1' + engine::keyCount) {
         t.press(c.unicode() - '1');
         return true;
     }
@@ -145,7 +146,7 @@ bool handleKeyDown(const KeyPress& p, KeyFocus focus, KeyboardTarget& t) {
             !p.repeat) {
             bool ok = false;
             const int n = p.text.toInt(&ok, 10);
-            if (ok && n >= 1 && n <= 8) {
+            if (ok && n >= 1 && n <= engine::keyCount) {
                 t.finishWelcome(n - 1);
                 return true;
             }

@@ -1,6 +1,6 @@
 #include "app/shell/QuitGuard.h"
 
-#include "app/shell/ClientAccess.h"
+#include "app/features/Features.h"
 
 #include <QCoreApplication>
 
@@ -23,15 +23,21 @@ QuitGuard::QuitGuard(QObject* parent)
     : QObject(parent)
     , terminate_([] { QCoreApplication::quit(); }) {}
 
+QuitInputs quitInputs(const Features& features) {
+    QuitInputs inputs;
+    const QPointer<engine::EngineClient> client(features.client());
+    inputs.exportRendering = [client] {
+        return client != nullptr &&
+               client->exportState().state == engine::ExportUI::State::Rendering;
+    };
+    // The recorder, once installed: inputs.recState = [recorder] { return recorder->state(); };
+    return inputs;
+}
+
 std::optional<QString> QuitGuard::currentWarning() const {
-    if (client_ == nullptr) {
-        return std::nullopt;
-    }
-    const QString rec = readPath(client_, QStringLiteral("rec.state")).toString();
-    // The export state is an enum; its key reads "Rendering".
-    const QString exportState = readPath(client_, QStringLiteral("exportState.state")).toString();
-    return quitWarning(rec,
-                       exportState.compare(QLatin1String("rendering"), Qt::CaseInsensitive) == 0);
+    const QString rec = inputs_.recState ? inputs_.recState() : QString();
+    const bool rendering = inputs_.exportRendering && inputs_.exportRendering();
+    return quitWarning(rec, rendering);
 }
 
 void QuitGuard::requestQuit() {

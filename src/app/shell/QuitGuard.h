@@ -8,9 +8,22 @@
 
 namespace app {
 
+class Features;
+
 // Why quitting now would lose something: a take being counted in, recorded or
 // finished ("counting", "recording", "finishing"), else an export rendering.
 std::optional<QString> quitWarning(const QString& recState, bool exportRendering);
+
+// What the quit guard reads: the take's recording state ("idle" or empty when
+// there is no recorder) and whether an export is rendering.
+struct QuitInputs {
+    std::function<QString()> recState;
+    std::function<bool()> exportRendering;
+};
+
+// The inputs read from the installed features: the export from the client;
+// the recording state once the recorder is installed (until then none).
+QuitInputs quitInputs(const Features& features);
 
 // Close and Quit go through here: when a take or an export would be lost,
 // the question "Quit Velmorin now?" is asked first (the view shows it and
@@ -27,8 +40,8 @@ public:
 
     explicit QuitGuard(QObject* parent = nullptr);
 
-    // Where the warning's facts come from (the engine client).
-    void setClient(QObject* client) { client_ = client; }
+    // Where the warning's facts come from.
+    void setInputs(QuitInputs inputs) { inputs_ = std::move(inputs); }
     void setUnsavedChangesStep(UnsavedChangesStep step) { unsavedChanges_ = std::move(step); }
     // What quitting does once confirmed (the application's quit by default).
     void setTerminate(std::function<void()> terminate) { terminate_ = std::move(terminate); }
@@ -56,7 +69,7 @@ private:
     void afterWarning();
     void finish();
 
-    QPointer<QObject> client_;
+    QuitInputs inputs_;
     UnsavedChangesStep unsavedChanges_;
     std::function<void()> terminate_;
     bool quitConfirmed_ = false;

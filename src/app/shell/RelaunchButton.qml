@@ -45,7 +45,7 @@ Item {
 
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            source: "qrc:/qt/qml/Velmorin/theme/icons/arrow-clockwise.svg"
+            source: "qrc:/qt/qml/Velmorin/UI/icons/arrow-clockwise.svg"
             sourceSize: Qt.size(11, 11)
             width: 11
             height: 11

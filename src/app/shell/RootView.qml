@@ -11,13 +11,16 @@ Item {
     id: root
 
     property QtObject client: null
+    // The typed features (app::Features) installed into the client.
+    property QtObject features: null
 
     readonly property bool live: client !== null && client.connected && client.ready
     readonly property bool motion: client !== null ? client.motion : true
     // Neither hidden nor minimised.
     readonly property bool windowShown: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
-    readonly property QtObject summon: client !== null ? client.feature("summon") : null
-    readonly property QtObject library: client !== null ? client.feature("library") : null
+    // SUMMON and the Library, once installed: features.summon, features.library.
+    readonly property QtObject summon: null
+    readonly property QtObject library: null
     readonly property bool summonShown: live && summon !== null && summon.open === true
     readonly property bool libraryShown: live && library !== null && library.open === true
 
@@ -36,6 +39,7 @@ Item {
         active: root.live || opacity > 0
         sourceComponent: Surface {
             client: root.client
+            features: root.features
             motion: root.motion
         }
 

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
 import Velmorin
+import Velmorin.Play
+import Velmorin.SongMap
+import Velmorin.Lanes
+import Velmorin.SongFiles
 
 // The live instrument: one column of top bar, overview strip, song map, key
 // row, lane row (lanes, transport, knobs over pads) and footer; the recover
@@ -11,6 +15,8 @@ Item {
     id: root
 
     property QtObject client: null
+    // The typed features (app::Features): each slot's view takes its own.
+    property QtObject features: null
     property bool motion: true
 
     readonly property bool compact: SurfaceLayout.compactTopBar(width)
@@ -47,6 +53,12 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 38
             Layout.minimumHeight: 38
+
+            OverviewStrip {
+                anchors.fill: parent
+                client: root.client
+                motion: root.motion
+            }
         }
 
         // 3. Song map: at least 170 high, takes what is left.
@@ -57,6 +69,12 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 170
+
+            SongMapView {
+                anchors.fill: parent
+                client: root.client
+                motion: root.motion
+            }
         }
 
         Rectangle {
@@ -224,6 +242,7 @@ Item {
 
             ToastView {
                 client: root.client
+                link: root.features ? root.features.link : null
             }
         }
     }

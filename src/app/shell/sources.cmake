@@ -2,7 +2,6 @@
 # surface, backdrop and warming view.
 list(APPEND VELMORIN_APP_SOURCES
     shell/AppShell.cpp shell/AppShell.h
-    shell/ClientAccess.cpp shell/ClientAccess.h
     shell/ClientKeyboardTarget.cpp shell/ClientKeyboardTarget.h
     shell/KeyRules.cpp shell/KeyRules.h
     shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h

@@ -84,19 +84,18 @@ void ClientLink::setQuitEngineWithApp(std::function<bool()> preference) {
 }
 
 void ClientLink::start() {
-    if (client_.started) {
+    if (link_->started()) {
         return;
     }
-    client_.started = true;
     // The application's will-terminate: shut the engine down as preferred.
     if (auto* app = QCoreApplication::instance()) {
         connect(app, &QCoreApplication::aboutToQuit, this, &ClientLink::handleWillTerminate);
     }
     link_->start();
+    emit started();
 }
 
 void ClientLink::handleWillTerminate() {
-    client_.quitting = true;
     link_->handleWillTerminate();
 }
 

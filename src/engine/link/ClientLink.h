@@ -57,6 +57,11 @@ public:
     Q_INVOKABLE void startExport(bool stems) { export_->startExport(stems); }
     Q_INVOKABLE void reveal(const QVariant& path, bool folder);
 
+signals:
+    // The client has started (once): features with timers of their own
+    // start with it.
+    void started();
+
 private:
     EngineClient& client_;
     EngineLink* link_;

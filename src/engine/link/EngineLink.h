@@ -4,7 +4,7 @@
 #include "engine/link/EngineProcess.h"
 #include "engine/link/EngineScript.h"
 #include "engine/link/EngineStream.h"
-#include "engine/link/LinkHost.h"
+#include "engine/model/LinkHost.h"
 #include "engine/model/TimeBase.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "engine/link/EngineActions.h"
 #include "engine/link/ExportReply.h"
-#include "engine/link/WavLength.h"
 #include "engine/model/EngineClient.h"
+#include "platform/WavLength.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -39,7 +39,8 @@ void ExportActions::startExport(bool stems) {
         if (!client) {
             return;
         }
-        if (const auto next = exportAfterReply(client->exportState(), reply, audioFileSeconds)) {
+        if (const auto next =
+                exportAfterReply(client->exportState(), reply, platform::audioFileSeconds)) {
             client->setExport(*next);
         }
         if (exportReplyAnnounces(reply)) {

@@ -2,7 +2,6 @@
 
 #include "engine/link/EngineActions.h"
 #include "engine/model/ExportUI.h"
-#include "engine/model/Toast.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,13 +37,5 @@ exportAfterReply(const ExportUI& current, const ExportReply& reply,
 inline bool exportReplyAnnounces(const ExportReply& reply) {
     return reply.path.has_value() || reply.message.has_value();
 }
-
-// The mix and failure notices for an export result, with how long they stay.
-// Results with stems are announced by the stems notice of the lanes feature.
-struct ExportNotice {
-    Toast toast;
-    double seconds = 0;
-};
-std::optional<ExportNotice> exportNotice(const ExportUI& exportState, bool stemsAsked);
 
 } // namespace engine

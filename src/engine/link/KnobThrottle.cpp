@@ -23,32 +23,32 @@ KnobThrottle::~KnobThrottle() {
 }
 
 void KnobThrottle::sendNow(const QString& name, double value) {
-    maps_.lastSent.insert(name, time_.now());
+    lastSent_.insert(name, time_.now());
     send_(name, value);
 }
 
 void KnobThrottle::set(const QString& name, double value) {
     const double now = time_.now();
-    maps_.touched.insert(name, now);
-    const double since = now - maps_.lastSent.value(name, distantPast);
-    const bool wasPending = maps_.pending.contains(name);
+    touched_.insert(name, now);
+    const double since = now - lastSent_.value(name, distantPast);
+    const bool wasPending = pending_.contains(name);
     if (since >= knobSendInterval && !wasPending) {
         sendNow(name, value);
         return;
     }
-    maps_.pending.insert(name, value);
+    pending_.insert(name, value);
     if (wasPending) {
         return;
     }
     const double wait = std::max(knobSendInterval - since, 0.0);
     tasks_.insert(name, time_.schedule(wait, [this, name] {
         tasks_.remove(name);
-        const auto it = maps_.pending.find(name);
-        if (it == maps_.pending.end()) {
+        const auto it = pending_.find(name);
+        if (it == pending_.end()) {
             return;
         }
         const double latest = it.value();
-        maps_.pending.erase(it);
+        pending_.erase(it);
         sendNow(name, latest);
     }));
 }

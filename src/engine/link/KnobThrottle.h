@@ -17,22 +17,15 @@ inline constexpr double knobSendInterval = 0.05;
 // from zero), "energy", "wander" and any other knob as sent.
 QJsonObject knobActionValue(const QString& name, double value);
 
-// The three maps (when each knob was last turned, when it was last sent, and
-// the value waiting for its trailing send) belong to the client; the throttle
-// keeps them up to date.
-struct KnobMaps {
-    QHash<QString, double>& touched;
-    QHash<QString, double>& lastSent;
-    QHash<QString, double>& pending;
-};
-
 class KnobThrottle {
 public:
     using Send = std::function<void(const QString& name, double value)>;
 
-    KnobThrottle(TimeBase& time, KnobMaps maps, Send send)
+    // `touched` (when each knob was last turned by the user) belongs to the
+    // client, whose apply step reads it; the throttle keeps it up to date.
+    KnobThrottle(TimeBase& time, QHash<QString, double>& touched, Send send)
         : time_(time)
-        , maps_(maps)
+        , touched_(touched)
         , send_(std::move(send)) {}
     ~KnobThrottle();
     KnobThrottle(const KnobThrottle&) = delete;
@@ -43,14 +36,18 @@ public:
     void set(const QString& name, double value);
 
     // When the knob was last turned by the user (distant past when never).
-    double touchedAt(const QString& name) const { return maps_.touched.value(name, distantPast); }
-    bool hasPending(const QString& name) const { return maps_.pending.contains(name); }
+    double touchedAt(const QString& name) const { return touched_.value(name, distantPast); }
+    bool hasPending(const QString& name) const { return pending_.contains(name); }
+    // No knob waits for its trailing send.
+    bool idle() const { return pending_.isEmpty(); }
 
 private:
     void sendNow(const QString& name, double value);
 
     TimeBase& time_;
-    KnobMaps maps_;
+    QHash<QString, double>& touched_;
+    QHash<QString, double> lastSent_; // knob name to when it was last sent
+    QHash<QString, double> pending_;  // knob values waiting for their send
     Send send_;
     QHash<QString, TimeBase::Handle> tasks_;
 };

@@ -33,8 +33,7 @@ Toast notice(const QString& title, const QString& detail) {
 PlayActions::PlayActions(EngineClient& client, QObject* parent)
     : QObject(parent)
     , client_(client)
-    , throttle_(client.timeBase(),
-                KnobMaps{client.knobTouched, client.knobLastSent, client.knobPending},
+    , throttle_(client.timeBase(), client.knobTouched,
                 [this](const QString& name, double value) { sendKnob(name, value); }) {}
 
 bool PlayActions::reviewActive() const {
@@ -57,14 +56,14 @@ bool PlayActions::mockReviewActive() const {
 }
 
 void PlayActions::press(int index) {
-    if (index < 0 || index > 7) {
+    if (index < 0 || index >= keyCount) {
         return;
     }
     if (reviewActive() && hooks_.reviewKeyPress) {
         hooks_.reviewKeyPress(index);
         return;
     }
-    client_.bumpKeyHit(index);
+    client_.feedback()->bumpKeyHit(index);
     client_.actWithReply(
         QStringLiteral("press"), index, [self = QPointer(this), index](int, const QString& body) {
             if (!self) {
@@ -91,7 +90,7 @@ void PlayActions::undo() {
                       noticeSeconds);
         return;
     }
-    client_.bumpUndoHits();
+    client_.feedback()->bumpUndoHits();
     client_.act(QStringLiteral("undo"));
 }
 
@@ -131,7 +130,7 @@ void PlayActions::playPause() {
 }
 
 void PlayActions::clearSong() {
-    client_.bumpClearHits();
+    client_.feedback()->bumpClearHits();
     if (hooks_.setReviewConfirm) {
         hooks_.setReviewConfirm(std::nullopt);
     }
@@ -202,10 +201,10 @@ void PlayActions::cycleLoop() {
 }
 
 void PlayActions::hitPad(int index) {
-    if (index < 0 || index > 3) {
+    if (index < 0 || index >= padCount) {
         return;
     }
-    client_.bumpPadHit(index);
+    client_.feedback()->bumpPadHit(index);
     client_.act(QStringLiteral("pad"), QJsonObject{{QStringLiteral("id"), index}});
 }
 

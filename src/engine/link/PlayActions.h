@@ -52,6 +52,7 @@ public:
     std::optional<qint64> shownLoopBars() const;
     void hitPad(int index);
     void setKnob(const QString& name, double value);
+    const KnobThrottle& knobThrottle() const { return throttle_; }
 
 private:
     void sendKnob(const QString& name, double value);

@@ -1,7 +1,7 @@
 #include "engine/model/EngineClient.h"
 
-#include "engine/link/ExportReply.h"
 #include "engine/model/ChangeOnly.h"
+#include "engine/model/ExportNotice.h"
 
 namespace engine {
 
@@ -22,6 +22,7 @@ EngineClient::EngineClient(std::unique_ptr<TimeBase> time, QObject* parent)
     , clock_(time_->now())
     , options_(new KeyOptionListModel(this))
     , pads_(defaultPads())
+    , feedback_(new PlayFeedback(this))
     , lanes_(new LaneListModel(this))
     , toasts_(new ToastModel(
           *time_, [this](double seconds) { keepMotion(seconds); }, this)) {}
@@ -66,22 +67,6 @@ void EngineClient::registerApplier(ApplierSlot slot, SnapshotApplier applier) {
 
 bool EngineClient::hasApplier(ApplierSlot slot) const {
     return static_cast<bool>(appliers_.at(static_cast<std::size_t>(slot)));
-}
-
-void EngineClient::setFeature(const QString& name, QObject* feature) {
-    if (QObject* old = featureObjects_.value(name); old && old != feature) {
-        old->deleteLater();
-    }
-    if (feature) {
-        feature->setParent(this);
-        featureObjects_.insert(name, feature);
-    } else {
-        featureObjects_.remove(name);
-    }
-}
-
-QObject* EngineClient::feature(const QString& name) const {
-    return featureObjects_.value(name);
 }
 
 // ---- The engine link's side --------------------------------------------------------
@@ -237,12 +222,6 @@ void EngineClient::setLoopBars(std::optional<qint64> bars) {
 void EngineClient::setLoopRequest(std::optional<LoopRequest> request) {
     publishIfChanged(this, loopRequest_, std::move(request), &EngineClient::loopRequestChanged);
 }
-void EngineClient::setDebugHover(std::optional<qint64> hover) {
-    publishIfChanged(this, debugHover_, hover, &EngineClient::debugHoverChanged);
-}
-void EngineClient::setDebugClearHold(std::optional<double> hold) {
-    publishIfChanged(this, debugClearHold_, hold, &EngineClient::debugClearHoldChanged);
-}
 void EngineClient::setLanes(const QList<LaneModel>& lanes) {
     lanes_->assign(lanes);
 }
@@ -255,9 +234,6 @@ void EngineClient::setRound2b(bool value) {
 void EngineClient::setRound2c(bool value) {
     publishIfChanged(this, round2c_, value, &EngineClient::round2cChanged);
 }
-void EngineClient::setDebugRemoveHold(std::optional<double> hold) {
-    publishIfChanged(this, debugRemoveHold_, hold, &EngineClient::debugRemoveHoldChanged);
-}
 void EngineClient::setExport(const ExportUI& exportState) {
     publishIfChanged(this, export_, exportState, &EngineClient::exportChanged);
 }
@@ -269,26 +245,6 @@ void EngineClient::setMotion(bool motion) {
 }
 
 // In-place changes always notify.
-void EngineClient::bumpKeyHit(int index) {
-    if (index >= 0 && index < keyHits_.size()) {
-        ++keyHits_[index];
-        emit keyHitsChanged();
-    }
-}
-void EngineClient::bumpPadHit(int index) {
-    if (index >= 0 && index < padHits_.size()) {
-        ++padHits_[index];
-        emit padHitsChanged();
-    }
-}
-void EngineClient::bumpUndoHits() {
-    ++undoHits_;
-    emit undoHitsChanged();
-}
-void EngineClient::bumpClearHits() {
-    ++clearHits_;
-    emit clearHitsChanged();
-}
 
 // ---- QML forms ------------------------------------------------------------------
 
@@ -297,15 +253,6 @@ QVariant EngineClient::armedValue() const {
 }
 QVariant EngineClient::loopBarsValue() const {
     return optionalValue(loopBars_);
-}
-QVariant EngineClient::debugHoverValue() const {
-    return optionalValue(debugHover_);
-}
-QVariant EngineClient::debugClearHoldValue() const {
-    return optionalValue(debugClearHold_);
-}
-QVariant EngineClient::debugRemoveHoldValue() const {
-    return optionalValue(debugRemoveHold_);
 }
 
 QVariantMap EngineClient::knobsValue() const {

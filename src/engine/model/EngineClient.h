@@ -1,14 +1,15 @@
 #pragma once
 
-#include "engine/link/LinkHost.h"
 #include "engine/model/EnginePhase.h"
 #include "engine/model/EngineStatus.h"
 #include "engine/model/ExportUI.h"
 #include "engine/model/FeatureLinks.h"
 #include "engine/model/KeyOptionListModel.h"
 #include "engine/model/LaneListModel.h"
+#include "engine/model/LinkHost.h"
 #include "engine/model/LiveClock.h"
 #include "engine/model/LiveMix.h"
+#include "engine/model/PlayFeedback.h"
 #include "engine/model/SongMapModel.h"
 #include "engine/model/TimeBase.h"
 #include "engine/model/ToastModel.h"
@@ -79,19 +80,13 @@ class EngineClient : public QObject, public LinkHost {
     Q_PROPERTY(bool songComplete READ songComplete NOTIFY songCompleteChanged)
     Q_PROPERTY(QVariant loopBars READ loopBarsValue NOTIFY loopBarsChanged)
     Q_PROPERTY(QVariant loopRequest READ loopRequestValue NOTIFY loopRequestChanged)
-    Q_PROPERTY(QVariant debugHover READ debugHoverValue NOTIFY debugHoverChanged)
-    Q_PROPERTY(QList<int> keyHits READ keyHits NOTIFY keyHitsChanged)
-    Q_PROPERTY(QList<int> padHits READ padHits NOTIFY padHitsChanged)
-    Q_PROPERTY(int undoHits READ undoHits NOTIFY undoHitsChanged)
-    Q_PROPERTY(int clearHits READ clearHits NOTIFY clearHitsChanged)
-    Q_PROPERTY(QVariant debugClearHold READ debugClearHoldValue NOTIFY debugClearHoldChanged)
+    Q_PROPERTY(engine::PlayFeedback* feedback READ feedback CONSTANT)
 
     // Mix and capabilities
     Q_PROPERTY(engine::LaneListModel* lanes READ lanes CONSTANT)
     Q_PROPERTY(bool round2 READ round2 NOTIFY round2Changed)
     Q_PROPERTY(bool round2b READ round2b NOTIFY round2bChanged)
     Q_PROPERTY(bool round2c READ round2c NOTIFY round2cChanged)
-    Q_PROPERTY(QVariant debugRemoveHold READ debugRemoveHoldValue NOTIFY debugRemoveHoldChanged)
 
     // Export, toasts, motion
     Q_PROPERTY(engine::ExportUI exportState READ exportState NOTIFY exportChanged)
@@ -125,11 +120,6 @@ public:
     // one installed there before).
     void registerApplier(ApplierSlot slot, SnapshotApplier applier);
     bool hasApplier(ApplierSlot slot) const;
-
-    // Feature objects owned by the client and reachable from views by name
-    // (client.feature("review")).
-    void setFeature(const QString& name, QObject* feature);
-    Q_INVOKABLE QObject* feature(const QString& name) const;
 
     // ---- The engine link's side ---------------------------------------------
 
@@ -205,18 +195,13 @@ public:
     bool songComplete() const { return songComplete_; }
     std::optional<qint64> loopBars() const { return loopBars_; }
     const std::optional<LoopRequest>& loopRequest() const { return loopRequest_; }
-    std::optional<qint64> debugHover() const { return debugHover_; }
-    const QList<int>& keyHits() const { return keyHits_; }
-    const QList<int>& padHits() const { return padHits_; }
-    int undoHits() const { return undoHits_; }
-    int clearHits() const { return clearHits_; }
-    std::optional<double> debugClearHold() const { return debugClearHold_; }
+    // The player's own touches: hit counters, holds and hover.
+    PlayFeedback* feedback() const { return feedback_; }
     LaneListModel* lanes() const { return lanes_; }
     const QList<LaneModel>& laneList() const { return lanes_->rows(); }
     bool round2() const { return round2_; }
     bool round2b() const { return round2b_; }
     bool round2c() const { return round2c_; }
-    std::optional<double> debugRemoveHold() const { return debugRemoveHold_; }
     const ExportUI& exportState() const { return export_; }
     bool exportMenuOpen() const { return exportMenuOpen_; }
     bool motion() const { return motion_; }
@@ -240,20 +225,12 @@ public:
     void setSongComplete(bool complete);
     void setLoopBars(std::optional<qint64> bars);
     void setLoopRequest(std::optional<LoopRequest> request);
-    void setDebugHover(std::optional<qint64> hover);
-    void setDebugClearHold(std::optional<double> hold);
     void setLanes(const QList<LaneModel>& lanes);
     void setRound2(bool value);
     void setRound2b(bool value);
     void setRound2c(bool value);
-    void setDebugRemoveHold(std::optional<double> hold);
     void setExport(const ExportUI& exportState);
     void setExportMenuOpen(bool open);
-    // Hit counters only grow; each bump notifies.
-    void bumpKeyHit(int index);
-    void bumpPadHit(int index);
-    void bumpUndoHits();
-    void bumpClearHits();
 
     // QML forms of the optional and record values.
     QVariant armedValue() const;
@@ -261,9 +238,6 @@ public:
     QVariantList padsValue() const;
     QVariant loopBarsValue() const;
     QVariant loopRequestValue() const;
-    QVariant debugHoverValue() const;
-    QVariant debugClearHoldValue() const;
-    QVariant debugRemoveHoldValue() const;
 
     // ---- Plain state (read and written directly; never notifies) ---------------
 
@@ -272,14 +246,8 @@ public:
     bool prefsSentForConnect = false;
     bool sawFirstSnapshot = false;
     bool sawEngineDeath = false;
-    std::optional<double> relaunchAt;
-    bool quitting = false;
-    bool started = false;
-    bool reconnecting = false;
     // Song and transport
-    QHash<QString, double> knobTouched;  // knob name to when the user moved it
-    QHash<QString, double> knobLastSent; // knob name to when it was last sent
-    QHash<QString, double> knobPending;  // knob values waiting for the throttle
+    QHash<QString, double> knobTouched; // knob name to when the user moved it
     std::optional<QString> lastTempoNote;
     // Mix
     ServerDefaults serverDefaults;
@@ -310,16 +278,9 @@ signals:
     void songCompleteChanged();
     void loopBarsChanged();
     void loopRequestChanged();
-    void debugHoverChanged();
-    void keyHitsChanged();
-    void padHitsChanged();
-    void undoHitsChanged();
-    void clearHitsChanged();
-    void debugClearHoldChanged();
     void round2Changed();
     void round2bChanged();
     void round2cChanged();
-    void debugRemoveHoldChanged();
     void exportChanged();
     void exportMenuOpenChanged();
     void motionChanged();
@@ -333,7 +294,6 @@ private:
     std::unique_ptr<ActionSender> sender_;
     FeatureLinks features_;
     std::array<SnapshotApplier, applierSlotCount> appliers_;
-    QHash<QString, QObject*> featureObjects_;
 
     LiveClock clock_;
     LiveMix mix_;
@@ -355,17 +315,11 @@ private:
     bool songComplete_ = false;
     std::optional<qint64> loopBars_;
     std::optional<LoopRequest> loopRequest_;
-    std::optional<qint64> debugHover_;
-    QList<int> keyHits_ = QList<int>(8, 0);
-    QList<int> padHits_ = QList<int>(4, 0);
-    int undoHits_ = 0;
-    int clearHits_ = 0;
-    std::optional<double> debugClearHold_;
+    PlayFeedback* feedback_;
     LaneListModel* lanes_;
     bool round2_ = false;
     bool round2b_ = false;
     bool round2c_ = false;
-    std::optional<double> debugRemoveHold_;
     ExportUI export_;
     bool exportMenuOpen_ = false;
     ToastModel* toasts_;

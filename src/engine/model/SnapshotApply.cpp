@@ -1,13 +1,13 @@
 // The apply step: one decoded, sanitised snapshot into the client's state,
 // then into the features' appliers in their fixed order.
 
-#include "engine/link/WavLength.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
 #include "engine/model/LibraryAttention.h"
 #include "engine/model/ReadableLogLine.h"
 #include "engine/model/SnapshotModels.h"
 #include "engine/wire/Snapshot.h"
+#include "platform/WavLength.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,7 @@ constexpr double glideBackward = 0.1;
 constexpr double fallbackTempo = 90;
 constexpr double loopRequestTimeout = 1.2;
 constexpr double knobTouchProtection = 0.6;
-constexpr qsizetype keysShown = 8;
+constexpr qsizetype keysShown = keyCount;
 constexpr double tempoNoteSeconds = 9;
 constexpr double armedMotion = 1;
 constexpr double transportMotion = 1.5;
@@ -323,7 +323,7 @@ void EngineClient::mergeExport(const Snapshot& s, double now) {
             export_.seconds && !block.seconds) {
             next.seconds = export_.seconds;
         } else {
-            next.seconds = audioFileSeconds(*next.path);
+            next.seconds = platform::audioFileSeconds(*next.path);
         }
     }
     setExport(next);

@@ -2,6 +2,7 @@
 
 #include "engine/wire/BlockReading.h"
 #include "engine/wire/EngineText.h"
+#include "engine/wire/GenreProfiles.h"
 #include "engine/wire/Lenient.h"
 #include "engine/wire/SanitizeRules.h"
 
@@ -14,31 +15,6 @@ namespace engine {
 namespace {
 
 constexpr qint64 defaultTonic = 9;
-
-// The sound profile that goes with each built-in genre. An intent without a
-// profile takes the one of its genre; the summon genre table carries the same
-// pairs.
-std::optional<QString> genreProfile(const QString& genre) {
-    static const QMap<QString, QString> profiles{
-        {QStringLiteral("vocal_pop_lofi"), QStringLiteral("tzok")},
-        {QStringLiteral("electronic_bass"), QStringLiteral("zelkor")},
-        {QStringLiteral("rnb"), QStringLiteral("rnb")},
-        {QStringLiteral("glitch_pop"), QStringLiteral("glitch_pop")},
-        {QStringLiteral("lofi"), QStringLiteral("lofi")},
-        {QStringLiteral("trap"), QStringLiteral("trap")},
-        {QStringLiteral("house"), QStringLiteral("house")},
-        {QStringLiteral("ambient"), QStringLiteral("ambient")},
-        {QStringLiteral("cinematic"), QStringLiteral("cinematic")},
-        {QStringLiteral("drum_and_bass"), QStringLiteral("drum_and_bass")},
-        {QStringLiteral("soul"), QStringLiteral("soul")},
-        {QStringLiteral("indie"), QStringLiteral("indie")},
-    };
-    const auto found = profiles.constFind(genre);
-    if (found == profiles.cend()) {
-        return std::nullopt;
-    }
-    return *found;
-}
 
 // A tonic: a lenient integer reduced modulo 12, else a note name.
 template <class Fields> std::optional<qint64> readTonic(const Fields& f) {
@@ -175,7 +151,7 @@ Intent decodeIntent(simdjson::dom::object json) {
     if (std::optional<QString> profile = f.text("profile")) {
         intent.profile = std::move(*profile);
     } else {
-        intent.profile = genreProfile(intent.genre).value_or(QStringLiteral("tzok"));
+        intent.profile = builtInGenreProfile(intent.genre).value_or(QStringLiteral("tzok"));
     }
     const Mood mood = f.record("mood", decodeMood).value_or(Mood{});
     intent.bright = mood.bright;

@@ -147,24 +147,18 @@ void blurImage(QImage& image, double sigma) {
     }
 }
 
-void drawBlurredLayer(QPainter& painter, const QRectF& bounds, double radius,
-                      const std::function<void(QPainter&)>& paint) {
-    if (!(radius > 0) || bounds.isEmpty() || painter.device() == nullptr) {
-        return;
-    }
+namespace {
+
+// Paints `paint` into a buffer `factor` times the device's resolution that
+// covers `bounds` grown by `reach` device pixels, blurs it by `bufferSigma`
+// buffer pixels (none for 0), and lays it over the picture.
+void drawLayerAt(QPainter& painter, const QRectF& bounds, double reach, double factor,
+                 double bufferSigma, const std::function<void(QPainter&)>& paint) {
     const QTransform toDevice = painter.deviceTransform();
-    const double deviceScale = std::sqrt(std::abs(toDevice.determinant()));
-    if (!(deviceScale > 0)) {
-        return;
-    }
-    const double sigma = radius * deviceScale;
-    const double reach = 3 * sigma;
-    // The blurred layer in device pixels, with room for the blur to spread.
     const QRectF area = toDevice.mapRect(bounds).adjusted(-reach, -reach, reach, reach);
     if (area.isEmpty()) {
         return;
     }
-    const double factor = std::min(1.0, kBufferSigma / sigma);
     const QRect pixels(0, 0, std::max(1, static_cast<int>(std::ceil(area.width() * factor))),
                        std::max(1, static_cast<int>(std::ceil(area.height() * factor))));
     QImage buffer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
@@ -178,7 +172,7 @@ void drawBlurredLayer(QPainter& painter, const QRectF& bounds, double radius,
         layer.setTransform(transform);
         paint(layer);
     }
-    blurImage(buffer, sigma * factor);
+    blurImage(buffer, bufferSigma);
 
     // Back over the picture, in device pixels.
     painter.save();
@@ -188,6 +182,38 @@ void drawBlurredLayer(QPainter& painter, const QRectF& bounds, double radius,
     painter.drawImage(
         QRectF(area.topLeft(), QSizeF(pixels.width() / factor, pixels.height() / factor)), buffer);
     painter.restore();
+}
+
+double deviceScaleOf(const QPainter& painter) {
+    return std::sqrt(std::abs(painter.deviceTransform().determinant()));
+}
+
+} // namespace
+
+void drawBlurredLayer(QPainter& painter, const QRectF& bounds, double radius,
+                      const std::function<void(QPainter&)>& paint) {
+    const double deviceScale = deviceScaleOf(painter);
+    if (!(radius > 0) || bounds.isEmpty() || painter.device() == nullptr || !(deviceScale > 0)) {
+        return;
+    }
+    const double sigma = radius * deviceScale;
+    const double factor = std::min(1.0, kBufferSigma / sigma);
+    drawLayerAt(painter, bounds, 3 * sigma, factor, sigma * factor, paint);
+}
+
+void drawSoftLayer(QPainter& painter, const QRectF& bounds, double pixelsPerPoint,
+                   const std::function<void(QPainter&)>& paint) {
+    const double deviceScale = deviceScaleOf(painter);
+    if (bounds.isEmpty() || painter.device() == nullptr || !(deviceScale > 0)) {
+        return;
+    }
+    if (!(pixelsPerPoint > 0) || deviceScale <= pixelsPerPoint * 1.01) {
+        painter.save();
+        paint(painter);
+        painter.restore();
+        return;
+    }
+    drawLayerAt(painter, bounds, 2, pixelsPerPoint / deviceScale, 0, paint);
 }
 
 void drawBlurredPlate(QPainter& painter, const QRectF& plate, double radius, double blur,

@@ -26,6 +26,13 @@ void blurImage(QImage& image, double sigma);
 void drawBlurredLayer(QPainter& painter, const QRectF& bounds, double radius,
                       const std::function<void(QPainter&)>& paint);
 
+// Paints what `paint` draws into a layer of `pixelsPerPoint` pixels a point
+// and lays it over the picture: for soft, faint shapes whose edges gain
+// nothing from the device's full resolution. On a device no finer than that
+// it paints directly.
+void drawSoftLayer(QPainter& painter, const QRectF& bounds, double pixelsPerPoint,
+                   const std::function<void(QPainter&)>& paint);
+
 // Paints a rounded rectangle `plate` of corner `radius`, filled `color` and
 // blurred by a Gaussian of `blur` points. Plates of one height share a
 // picture blurred once per device scale: its ends are drawn as they are and

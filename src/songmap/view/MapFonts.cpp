@@ -1,7 +1,7 @@
 #include "songmap/view/MapFonts.h"
 
 #include "platform/Folders.h"
-#include "songmap/model/MapTextMetrics.h"
+#include "ui/TypeSet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,8 +87,9 @@ MapFonts MapFonts::load(const std::optional<QString>& family, double scale,
 }
 
 const MapFonts& MapFonts::bundled() {
-    static const MapFonts fonts = load(MapTextMetrics::defaultFamily, MapTextMetrics::defaultScale,
-                                       platform::resourcePath(QStringLiteral("Fonts")));
+    static const MapFonts fonts =
+        load(ui::TypeSet::current().text, ui::TypeSet::current().textScale,
+             platform::resourcePath(QStringLiteral("Fonts")));
     return fonts;
 }
 

@@ -24,8 +24,8 @@ public:
     static MapFonts load(const std::optional<QString>& family, double scale,
                          const QString& fontsFolder);
 
-    // The default preset's text face from the resources folder, loaded once.
-    // Main thread.
+    // The text face of this run's type preset from the resources folder,
+    // loaded once. Main thread.
     static const MapFonts& bundled();
 
     // The text face at `size` points (before the preset's scale) in one of

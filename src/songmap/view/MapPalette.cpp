@@ -1,5 +1,7 @@
 #include "songmap/view/MapPalette.h"
 
+#include "ui/LaneColors.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,10 +16,7 @@ double unitOpacity(double opacity) {
 } // namespace
 
 QColor mapRgbColor(quint32 rgb, double opacity) {
-    QColor color(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                 static_cast<int>(rgb & 0xFF));
-    color.setAlphaF(static_cast<float>(unitOpacity(opacity)));
-    return color;
+    return ui::color24(rgb, unitOpacity(opacity));
 }
 
 QColor withOpacity(const QColor& color, double opacity) {
@@ -31,17 +30,17 @@ QColor mapColor(MapColor color, double opacity, const QString& hue) {
     case MapColor::white:
         return mapRgbColor(0xFFFFFF, opacity);
     case MapColor::cyan:
-        return mapRgbColor(mapRgb::cyan, opacity);
+        return mapRgbColor(ui::rgb::cyan, opacity);
     case MapColor::violet:
-        return mapRgbColor(mapRgb::violet, opacity);
+        return mapRgbColor(ui::rgb::violet, opacity);
     case MapColor::aqua:
-        return mapRgbColor(mapRgb::aqua, opacity);
+        return mapRgbColor(ui::rgb::aqua, opacity);
     case MapColor::amber:
-        return mapRgbColor(mapRgb::amber, opacity);
+        return mapRgbColor(ui::rgb::amber, opacity);
     case MapColor::lavender:
-        return mapRgbColor(mapRgb::lavender, opacity);
+        return mapRgbColor(ui::rgb::lavender, opacity);
     case MapColor::mapInk:
-        return mapRgbColor(mapRgb::mapInk, opacity);
+        return mapRgbColor(ui::rgb::mapInk, opacity);
     case MapColor::move:
         break;
     }
@@ -53,38 +52,11 @@ QColor mapInkColor(const MapInk& ink) {
 }
 
 QColor keyMoveColor(const QString& family) {
-    if (family == QLatin1String("lift") || family == QLatin1String("build") ||
-        family == QLatin1String("add")) {
-        return mapRgbColor(mapRgb::cyan);
-    }
-    if (family == QLatin1String("drop") || family == QLatin1String("breakdown") ||
-        family == QLatin1String("remove")) {
-        return mapRgbColor(mapRgb::violet);
-    }
-    if (family == QLatin1String("fill")) {
-        return mapRgbColor(0xEAF6FF);
-    }
-    if (family == QLatin1String("swap")) {
-        return mapRgbColor(mapRgb::aqua);
-    }
-    if (family == QLatin1String("stop")) {
-        return mapRgbColor(mapRgb::pink);
-    }
-    return mapRgbColor(0x9AA6C8);
+    return ui::moveColor(family);
 }
 
 QColor mapMoveColor(const QString& family) {
-    if (family == QLatin1String("drop") || family == QLatin1String("breakdown") ||
-        family == QLatin1String("remove")) {
-        return mapRgbColor(mapRgb::lavender);
-    }
-    if (family == QLatin1String("stop")) {
-        return mapRgbColor(0xFF9BCB);
-    }
-    if (family == QLatin1String("hold")) {
-        return mapRgbColor(0xC3CBE6);
-    }
-    return keyMoveColor(family);
+    return ui::mapMoveColor(family);
 }
 
 } // namespace songmap

@@ -1,4 +1,5 @@
 import QtQuick
+import Velmorin.UI
 import Velmorin.SongMap
 
 // The whole song in one thin strip above the map: ruler, section marks,
@@ -14,6 +15,24 @@ Item {
     function follow() {
         if (root.client !== null)
             marker.position = root.client.playheadBarAt(root.client.now());
+    }
+
+    // The glass behind the strip, 34 in from the sides and 6 from the top and
+    // bottom.
+    GlassShape {
+        objectName: "overviewGlass"
+        anchors.fill: parent
+        anchors.leftMargin: 34
+        anchors.rightMargin: 34
+        anchors.topMargin: 6
+        anchors.bottomMargin: 6
+        radius: 10
+        tint: "white"
+        tintAmount: 0
+        edge: Theme.cyan
+        edgeAmount: 0.06
+        shadow: false
+        bodyOpacity: 0.38
     }
 
     OverviewStripCanvas {

@@ -46,13 +46,13 @@ void drawOverviewStrip(QPainter& painter, const engine::SongMapModel& model, con
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(linePen(mapRgbColor(mapRgb::lavender, 0.16), 1));
+    painter.setPen(linePen(mapRgbColor(ui::rgb::lavender, 0.16), 1));
     painter.drawLines(picture.sectionLines);
-    painter.setPen(linePen(mapRgbColor(mapRgb::lavender, 0.08), 1));
+    painter.setPen(linePen(mapRgbColor(ui::rgb::lavender, 0.08), 1));
     painter.drawLines(picture.barLines);
     if (picture.loop) {
-        painter.setPen(linePen(mapRgbColor(mapRgb::aqua, 0.75), 1));
-        painter.setBrush(mapRgbColor(mapRgb::aqua, 0.16));
+        painter.setPen(linePen(mapRgbColor(ui::rgb::aqua, 0.75), 1));
+        painter.setBrush(mapRgbColor(ui::rgb::aqua, 0.16));
         painter.drawRoundedRect(*picture.loop, 3, 3);
     }
     painter.setPen(Qt::NoPen);
@@ -60,7 +60,7 @@ void drawOverviewStrip(QPainter& painter, const engine::SongMapModel& model, con
         painter.fillRect(bar.rect, bar.color);
     }
     if (!picture.unplayed.isEmpty()) {
-        painter.setBrush(mapRgbColor(mapRgb::lavender, 0.13));
+        painter.setBrush(mapRgbColor(ui::rgb::lavender, 0.13));
         painter.drawPath(picture.unplayed);
     }
     painter.restore();
@@ -71,12 +71,12 @@ void drawOverviewMarker(QPainter& painter, const OverviewMarkerGeometry& marker,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // The part of the song the map shows.
-    painter.setPen(linePen(mapRgbColor(mapRgb::cyan, 0.34), 1));
-    painter.setBrush(mapRgbColor(mapRgb::cyan, 0.06));
+    painter.setPen(linePen(mapRgbColor(ui::rgb::cyan, 0.34), 1));
+    painter.setBrush(mapRgbColor(ui::rgb::cyan, 0.06));
     painter.drawRoundedRect(marker.window, 6, 6);
 
     // The playhead: a soft dot and a line.
-    const quint32 rgb = marker.reviewing ? mapRgb::teal : mapRgb::cyan;
+    const quint32 rgb = marker.reviewing ? ui::rgb::teal : ui::rgb::cyan;
     QRadialGradient dot(marker.dotCentre, 6);
     dot.setColorAt(0, mapRgbColor(rgb, 0.55));
     dot.setColorAt(1, mapRgbColor(rgb, 0));
@@ -89,7 +89,7 @@ void drawOverviewMarker(QPainter& painter, const OverviewMarkerGeometry& marker,
 
     // The frontier while listening back.
     if (marker.frontierLine) {
-        QPen dashed = linePen(mapRgbColor(mapRgb::frontierCream, 0.7), 1);
+        QPen dashed = linePen(mapRgbColor(frontierCream, 0.7), 1);
         dashed.setDashPattern({2, 2});
         painter.setPen(dashed);
         painter.drawLine(*marker.frontierLine);
@@ -101,10 +101,10 @@ void drawOverviewMarker(QPainter& painter, const OverviewMarkerGeometry& marker,
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QRectF capsule(marker.chipAt,
                          QSizeF(std::ceil(metrics.horizontalAdvance(chip)) + 12, 16));
-    painter.setPen(linePen(mapRgbColor(mapRgb::cyan, 0.3), 1));
-    painter.setBrush(mapRgbColor(mapRgb::mapPanel, 0.88));
+    painter.setPen(linePen(mapRgbColor(ui::rgb::cyan, 0.3), 1));
+    painter.setBrush(mapRgbColor(ui::rgb::mapPanel, 0.88));
     painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), 7.5, 7.5);
-    painter.setPen(mapRgbColor(mapRgb::cyan));
+    painter.setPen(mapRgbColor(ui::rgb::cyan));
     drawMapText(painter, chip, QPointF(capsule.left() + 6, capsule.center().y()));
     painter.restore();
 }

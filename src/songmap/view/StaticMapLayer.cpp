@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "songmap/model/MapTextMetrics.h"
 #include "songmap/view/StaticMapSlice.h"
+#include "ui/TypeSet.h"
 
 #include <QSet>
 #include <algorithm>
@@ -23,8 +24,8 @@ bool testHooksSwitch() {
 
 StaticMapLayer::StaticMapLayer(QQuickItem* parent)
     : QQuickItem(parent)
-    , textFamily_(MapTextMetrics::defaultFamily)
-    , textScale_(MapTextMetrics::defaultScale)
+    , textFamily_(ui::TypeSet::current().text.value_or(QString()))
+    , textScale_(ui::TypeSet::current().textScale)
     , fontsFolder_(platform::resourcePath(QStringLiteral("Fonts")))
     , testHooks_(testHooksSwitch()) {
     setClip(true);

@@ -31,7 +31,7 @@ class StaticMapLayer : public QQuickItem {
     // The playhead in bars: the map scrolls to keep it at 38 % of the width.
     Q_PROPERTY(double position READ position WRITE setPosition NOTIFY positionChanged)
     // The type preset's text family (empty: the system font) and its scale,
-    // and the folder their files are in.
+    // and the folder their files are in; this run's preset by default.
     Q_PROPERTY(QString textFamily READ textFamily WRITE setTextFamily NOTIFY typeChanged)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY typeChanged)
     Q_PROPERTY(QString fontsFolder READ fontsFolder WRITE setFontsFolder NOTIFY typeChanged)

@@ -51,16 +51,16 @@ void setDash(QPen& pen, double on, double off) {
 }
 
 QColor cyan(double opacity) {
-    return mapRgbColor(mapRgb::cyan, opacity);
+    return mapRgbColor(ui::rgb::cyan, opacity);
 }
 QColor violet(double opacity) {
-    return mapRgbColor(mapRgb::violet, opacity);
+    return mapRgbColor(ui::rgb::violet, opacity);
 }
 QColor lavender(double opacity) {
-    return mapRgbColor(mapRgb::lavender, opacity);
+    return mapRgbColor(ui::rgb::lavender, opacity);
 }
 QColor aqua(double opacity) {
-    return mapRgbColor(mapRgb::aqua, opacity);
+    return mapRgbColor(ui::rgb::aqua, opacity);
 }
 QColor white(double opacity) {
     return mapRgbColor(0xFFFFFF, opacity);
@@ -367,7 +367,7 @@ void drawNodes(QPainter& painter, const MapLayout& layout, const Window& window)
         fillCircle(painter, node, style.disc, c);
         fillCircle(painter, node, style.disc / 2, white(0.9));
         if (step != nullptr && !step->substituted.isEmpty()) {
-            QPen ring = strokePen(mapRgbColor(mapRgb::amber, 0.9), 1.2);
+            QPen ring = strokePen(mapRgbColor(ui::rgb::amber, 0.9), 1.2);
             setDash(ring, 2, 1.6);
             painter.setPen(ring);
             painter.setBrush(Qt::NoBrush);
@@ -411,7 +411,7 @@ void drawFan(QPainter& painter, const MapLayout& layout, const Window& window) {
 
 // 9. Label plates: dark, blurred by 3 pt.
 void drawLabelPlates(QPainter& painter, const MapLayout& layout, const Window& window) {
-    const QColor ink = mapRgbColor(mapRgb::mapInk, 0.72);
+    const QColor ink = mapRgbColor(ui::rgb::mapInk, 0.72);
     for (const MapLabel& label : layout.labels) {
         if (!label.visible || label.kind == MapLabel::Kind::loop ||
             !labelInSlice(label, window.x0, window.sliceW)) {
@@ -474,24 +474,26 @@ void drawMapRiver(QPainter& painter, const MapLayout& layout, double x0, double 
         windowPart(layout.nodes, window.left() - kReach, window.right() + kReach, 0);
     const QPainterPath river = riverPath(nodes);
 
-    painter.setBrush(Qt::NoBrush);
-    // 1. Bands.
-    for (const RiverBand& band : riverBands) {
-        const QColor color = band.violet ? violet(band.opacity) : cyan(band.opacity);
-        painter.setPen(strokePen(color, band.width, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(river);
-    }
-    // 2. Glow.
-    const QRectF glowBounds = river.boundingRect()
-                                  .adjusted(-4, -4, 4, 4)
-                                  .intersected(QRectF(window.left() - 20, -1e6,
-                                                      window.right() - window.left() + 40, 2e6));
-    drawBlurredLayer(painter, glowBounds, 6, [&river](QPainter& layer) {
+    // 1. Bands and 2. glow: soft and faint, painted together at one pixel a
+    // point and laid over the map at once.
+    const QRectF visible(window.left() - 30, -1e6, window.right() - window.left() + 60, 2e6);
+    const QRectF soft = river.boundingRect().adjusted(-22, -22, 22, 22).intersected(visible);
+    drawSoftLayer(painter, soft, 1, [&river, &visible](QPainter& layer) {
         layer.setBrush(Qt::NoBrush);
-        layer.setPen(strokePen(cyan(0.36), 8, Qt::RoundCap, Qt::MiterJoin));
-        layer.drawPath(river);
+        for (const RiverBand& band : riverBands) {
+            const QColor color = band.violet ? violet(band.opacity) : cyan(band.opacity);
+            layer.setPen(strokePen(color, band.width, Qt::RoundCap, Qt::RoundJoin));
+            layer.drawPath(river);
+        }
+        const QRectF glow = river.boundingRect().adjusted(-4, -4, 4, 4).intersected(visible);
+        drawBlurredLayer(layer, glow, 6, [&river](QPainter& blurred) {
+            blurred.setBrush(Qt::NoBrush);
+            blurred.setPen(strokePen(cyan(0.36), 8, Qt::RoundCap, Qt::MiterJoin));
+            blurred.drawPath(river);
+        });
     });
     // 3. Current strands, only over the slice's window.
+    painter.setBrush(Qt::NoBrush);
     for (const Current::Lane& lane : Current::lanes) {
         const QPolygonF strand = riverStrand(layout.nodes, lane, x0, sliceW);
         if (strand.size() < 2) {

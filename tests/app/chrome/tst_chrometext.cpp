@@ -1,10 +1,10 @@
-#include "app/chrome/ChromeIcon.h"
 #include "app/chrome/FooterText.h"
 #include "app/chrome/MasterBar.h"
 #include "app/chrome/MeterFrame.h"
 #include "app/chrome/ToastStyle.h"
 #include "app/chrome/TopBarText.h"
-#include "app/theme/Colors.h"
+#include "ui/ChromeIcon.h"
+#include "ui/Colors.h"
 
 #include <QImage>
 #include <QLocale>
@@ -15,6 +15,7 @@
 #include <limits>
 
 using namespace app;
+using namespace ui;
 
 namespace {
 

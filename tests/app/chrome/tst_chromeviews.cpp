@@ -1,3 +1,4 @@
+#include "app/QmlModules.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 
@@ -11,8 +12,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 
 using engine::EngineClient;
 using engine::Toast;
@@ -221,9 +220,9 @@ private slots:
         shoot(QStringLiteral("toasts"));
 
         // Reveal hands the toast's file to the link; the row stays.
-        // The client owns its features; it deletes this one when it is replaced.
         auto* link = new RecordingLink;
-        m_client->setFeature(QStringLiteral("link"), link);
+        link->setParent(this);
+        item("toasts")->setProperty("link", QVariant::fromValue<QObject*>(link));
         QQuickItem* reveal = childNamed(shown[0], "toastReveal");
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
                           reveal->mapToScene(QPointF(reveal->width() / 2, 12)).toPoint());

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
+#include "app/QmlModules.h"
 
 using app::HelpPage;
 using app::HelpWindow;

@@ -1,5 +1,6 @@
 // The keyboard table: synthesised key-downs through the rules and through the
 // application event filter on a real window.
+#include "app/QmlModules.h"
 #include "app/shell/KeyRules.h"
 #include "app/shell/KeyboardMonitor.h"
 #include "app/shell/KeyboardTarget.h"
@@ -11,8 +12,6 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 
 using app::KeyFocus;
 using app::KeyPress;

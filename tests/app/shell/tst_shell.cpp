@@ -1,7 +1,5 @@
-// Warming texts, surface geometry, the quit guard and the client access.
+// Warming texts, surface geometry and the quit guard.
 #include "app/shell/AppShell.h"
-#include "app/shell/ClientAccess.h"
-#include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/QuitGuard.h"
 #include "app/shell/SurfaceLayout.h"
 #include "app/shell/WarmingModel.h"
@@ -13,46 +11,6 @@
 #include <QtTest>
 
 using engine::EnginePhase;
-
-// A client with only what the quit guard reads.
-class QuitClient : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(QObject* rec READ rec CONSTANT)
-    Q_PROPERTY(engine::ExportUI exportState MEMBER exportState)
-
-public:
-    QuitClient() { rec_.setProperty("state", QStringLiteral("idle")); }
-    QObject* rec() { return &rec_; }
-    engine::ExportUI exportState;
-
-private:
-    QObject rec_;
-};
-
-// Operations on the link, state on the client and its features.
-class LinkOps : public QObject {
-    Q_OBJECT
-public:
-    QStringList calls;
-    Q_INVOKABLE void press(int index) { calls << QStringLiteral("press %1").arg(index); }
-    Q_INVOKABLE void playPause() { calls << QStringLiteral("playPause"); }
-};
-
-class FeatureClient : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(bool exportMenuOpen MEMBER exportMenuOpen)
-
-public:
-    bool exportMenuOpen = true;
-    LinkOps link;
-    QObject summon;
-    Q_INVOKABLE QObject* feature(const QString& name) {
-        if (name == QLatin1String("link")) {
-            return &link;
-        }
-        return name == QLatin1String("summon") ? &summon : nullptr;
-    }
-};
 
 class ShellTest : public QObject {
     Q_OBJECT
@@ -150,9 +108,11 @@ private slots:
     // Keep Going stays; Quit Anyway goes through the unsaved-changes step and
     // then quits once, without asking again.
     void quitGuardFlow() {
-        QuitClient client;
+        QString rec = QStringLiteral("idle");
+        bool rendering = false;
+        const app::QuitInputs inputs{[&] { return rec; }, [&] { return rendering; }};
         app::QuitGuard guard;
-        guard.setClient(&client);
+        guard.setInputs(inputs);
         int terminated = 0;
         guard.setTerminate([&] { ++terminated; });
         QSignalSpy asked(&guard, &app::QuitGuard::question);
@@ -163,11 +123,11 @@ private slots:
         QVERIFY(guard.quitConfirmed());
 
         app::QuitGuard busy;
-        busy.setClient(&client);
+        busy.setInputs(inputs);
         int busyTerminated = 0;
         busy.setTerminate([&] { ++busyTerminated; });
         QSignalSpy question(&busy, &app::QuitGuard::question);
-        client.exportState.state = engine::ExportUI::State::Rendering;
+        rendering = true;
         busy.requestQuit();
         QCOMPARE(question.count(), 1);
         QVERIFY(question.at(0).at(0).toString().startsWith("An export is still rendering."));
@@ -177,7 +137,7 @@ private slots:
         QCOMPARE(busyTerminated, 0);
         QVERIFY(!busy.quitConfirmed());
 
-        client.rec()->setProperty("state", QStringLiteral("recording"));
+        rec = QStringLiteral("recording");
         bool stepAsked = false;
         std::function<void(bool)> proceed;
         busy.setUnsavedChangesStep([&](std::function<void(bool)> p) {
@@ -202,10 +162,8 @@ private slots:
     // recording and the question on screen: no question, no unsaved-changes
     // step, one termination.
     void quitWithoutQuestions() {
-        QuitClient client;
-        client.rec()->setProperty("state", QStringLiteral("recording"));
         app::QuitGuard guard;
-        guard.setClient(&client);
+        guard.setInputs({[] { return QStringLiteral("recording"); }, [] { return false; }});
         int terminated = 0;
         guard.setTerminate([&] { ++terminated; });
         bool stepAsked = false;
@@ -224,21 +182,6 @@ private slots:
         guard.answer(true); // a late answer from the dialog changes nothing
         QCOMPARE(terminated, 1);
         QVERIFY(!stepAsked);
-    }
-
-    void keyboardTargetReachesTheLink() {
-        FeatureClient client;
-        client.summon.setProperty("open", true);
-        app::ClientKeyboardTarget target(&client);
-        QVERIFY(target.summonOpen());
-        QVERIFY(!target.libraryOpen());
-        QVERIFY(target.exportMenuOpen());
-        target.press(3);
-        target.playPause();
-        target.recKey(); // nobody offers it yet: nothing happens
-        QCOMPARE(client.link.calls, (QStringList{"press 3", "playPause"}));
-        target.closeExportMenu();
-        QVERIFY(!client.exportMenuOpen);
     }
 
     // VELMORIN_NO_LOOP switches the video off whatever its value, the empty
@@ -272,20 +215,6 @@ private slots:
     void versionText() {
         app::AppShell shell(nullptr);
         QCOMPARE(shell.versionText(), QStringLiteral("1.0 (build 0)"));
-    }
-
-    void clientAccess() {
-        QuitClient client;
-        client.exportState.state = engine::ExportUI::State::Rendering;
-        QCOMPARE(app::readPath(&client, "rec.state").toString(), QStringLiteral("idle"));
-        QCOMPARE(app::readPath(&client, "exportState.state").toString(),
-                 QStringLiteral("Rendering"));
-        QVERIFY(!app::readPath(&client, "summon.open").isValid());
-        QVERIFY(!app::readPath(nullptr, "rec.state").isValid());
-        QVERIFY(!app::isPresent(QVariant()));
-        QVERIFY(!app::isPresent(QString()));
-        QVERIFY(app::isPresent(3));
-        QVERIFY(!app::invokeIfPresent(&client, "noSuchOperation"));
     }
 };
 

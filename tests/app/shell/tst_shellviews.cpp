@@ -1,6 +1,7 @@
 // The root view, the warming view and the surface skeleton in a real window.
 // With VELMORIN_SHOT_DIR set, each state is also saved there as a PNG.
 #include "FakeClient.h"
+#include "app/QmlModules.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/WindowMotionWatcher.h"
 
@@ -10,8 +11,6 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(VelmorinPlugin)
 
 using engine::EnginePhase;
 

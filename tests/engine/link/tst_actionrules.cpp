@@ -3,8 +3,9 @@
 #include "engine/link/KnobThrottle.h"
 #include "engine/link/LoopCycle.h"
 #include "engine/link/Reveal.h"
-#include "engine/link/WavLength.h"
+#include "engine/model/ExportNotice.h"
 #include "engine/model/TimeBase.h"
+#include "platform/WavLength.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -130,12 +131,11 @@ private slots:
         QFETCH(Sent, expected);
         engine::ManualTimeBase time(500.0);
         Sent sent;
-        QHash<QString, double> touched, lastSent, pending;
-        engine::KnobThrottle throttle(time, {touched, lastSent, pending},
-                                      [&](const QString& name, double value) {
-                                          QCOMPARE(name, QStringLiteral("tone"));
-                                          sent.append({time.now() - 500.0, value});
-                                      });
+        QHash<QString, double> touched;
+        engine::KnobThrottle throttle(time, touched, [&](const QString& name, double value) {
+            QCOMPARE(name, QStringLiteral("tone"));
+            sent.append({time.now() - 500.0, value});
+        });
         for (int i = 0; i < calls; ++i) {
             throttle.set(QStringLiteral("tone"), i);
             QCOMPARE(throttle.touchedAt(QStringLiteral("tone")), time.now());
@@ -151,13 +151,14 @@ private slots:
             QCOMPARE(sent[i].second, expected[i].second);
         }
         QVERIFY(!throttle.hasPending(QStringLiteral("tone")));
+        QVERIFY(throttle.idle());
     }
 
     void throttlesEachKnobApart() {
         engine::ManualTimeBase time;
         QStringList sent;
-        QHash<QString, double> touched, lastSent, pending;
-        engine::KnobThrottle throttle(time, {touched, lastSent, pending},
+        QHash<QString, double> touched;
+        engine::KnobThrottle throttle(time, touched,
                                       [&](const QString& name, double) { sent << name; });
         throttle.set(QStringLiteral("tone"), 1);
         throttle.set(QStringLiteral("energy"), 0.3);
@@ -293,8 +294,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        QCOMPARE(engine::audioFileSeconds(path), seconds);
-        QCOMPARE(engine::audioFileSeconds(dir.filePath(QStringLiteral("missing.wav"))),
+        QCOMPARE(platform::audioFileSeconds(path), seconds);
+        QCOMPARE(platform::audioFileSeconds(dir.filePath(QStringLiteral("missing.wav"))),
                  std::optional<double>());
     }
 

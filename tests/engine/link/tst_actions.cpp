@@ -62,10 +62,10 @@ private slots:
         QCOMPARE(rig::actionLines(log_, QStringLiteral("press")), QStringList{"{\"value\":5}"});
         QCOMPARE(rig::actionLines(log_, QStringLiteral("seek")),
                  QStringList{"{\"value\":{\"bar\":2}}"});
-        QCOMPARE(c.client.keyHits().at(5), 1);
-        QCOMPARE(c.client.padHits().at(3), 1);
-        QCOMPARE(c.client.undoHits(), 1);
-        QCOMPARE(c.client.clearHits(), 1);
+        QCOMPARE(c.client.feedback()->keyHits().at(5), 1);
+        QCOMPARE(c.client.feedback()->padHits().at(3), 1);
+        QCOMPARE(c.client.feedback()->undoHits(), 1);
+        QCOMPARE(c.client.feedback()->clearHits(), 1);
     }
 
     void playPauseFollowsTheTransport_data() {
@@ -130,7 +130,7 @@ private slots:
         QVERIFY2(sent.size() >= 2 && sent.size() <= 4, qPrintable(sent.join(u' ')));
         QCOMPARE(sent.first(), QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":1}}"));
         QCOMPARE(sent.last(), QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":10}}"));
-        QVERIFY(c.client.knobPending.isEmpty());
+        QVERIFY(c.link.play().knobThrottle().idle());
         QVERIFY(c.client.knobTouched.contains(QStringLiteral("tone")));
     }
 

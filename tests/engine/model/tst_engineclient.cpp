@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(c.status().cfg.songBars, 64);
         QCOMPARE(c.map().songBars, 64);
         QCOMPARE(c.knobs().length, 64.0);
-        QCOMPARE(c.keyHits(), QList<int>(8, 0));
+        QCOMPARE(c.feedback()->keyHits(), QList<int>(engine::keyCount, 0));
+        QCOMPARE(c.feedback()->padHits(), QList<int>(engine::padCount, 0));
         QCOMPARE(c.clock().anchorTime, 1000.0);
     }
 
@@ -532,20 +533,26 @@ private slots:
         c.setLoopRequest(LoopRequest{4, 1});
         QCOMPARE(loop.size(), 2); // a pair has no equality
 
-        QSignalSpy hold(&c, &EngineClient::debugClearHoldChanged);
-        c.setDebugClearHold(qQNaN());
-        c.setDebugClearHold(qQNaN());
+        PlayFeedback& feedback = *c.feedback();
+        QSignalSpy hold(&feedback, &PlayFeedback::debugClearHoldChanged);
+        feedback.setDebugClearHold(qQNaN());
+        feedback.setDebugClearHold(qQNaN());
         QCOMPARE(hold.size(), 2); // NaN never equals itself
-        c.setDebugClearHold(std::nullopt);
-        c.setDebugClearHold(std::nullopt);
+        feedback.setDebugClearHold(std::nullopt);
+        feedback.setDebugClearHold(std::nullopt);
         QCOMPARE(hold.size(), 3);
 
-        QSignalSpy hits(&c, &EngineClient::keyHitsChanged);
-        c.bumpKeyHit(3);
-        c.bumpKeyHit(3);
-        c.bumpKeyHit(8); // no such key
+        QSignalSpy hits(&feedback, &PlayFeedback::keyHitsChanged);
+        feedback.bumpKeyHit(3);
+        feedback.bumpKeyHit(3);
+        feedback.bumpKeyHit(keyCount); // no such key
+        feedback.bumpKeyHit(-1);
         QCOMPARE(hits.size(), 2);
-        QCOMPARE(c.keyHits().at(3), 2);
+        QCOMPARE(feedback.keyHits().at(3), 2);
+        QSignalSpy pads(&feedback, &PlayFeedback::padHitsChanged);
+        feedback.bumpPadHit(padCount); // no such pad
+        feedback.bumpPadHit(padCount - 1);
+        QCOMPARE(pads.size(), 1);
 
         QSignalSpy phase(&c, &EngineClient::phaseChanged);
         c.setPhase(EnginePhase::launching(3));

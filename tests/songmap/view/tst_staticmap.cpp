@@ -159,6 +159,19 @@ private slots:
         QVERIFY2(qBlue(glow) > 50 && qBlue(glow) < 200, qPrintable(QColor(glow).name()));
     }
 
+    // Between two nodes, 20 pt off the river, only its faint outer band lies
+    // over the map: the river is stroked, never filled (a song with ghost
+    // forks, whose dots are filled just before it).
+    void riverIsStroked() {
+        MapRig rig(1000, 360);
+        const QImage image = rig.show(mapsongs::ghostsAtOneBar(), 10);
+        const songmap::MapLayout& layout = rig.layer->layout();
+        QCOMPARE(layout.nodes.size(), 4);
+        const QPointF between = (layout.nodes[1] + layout.nodes[2]) / 2 + QPointF(0, 20);
+        const QRgb pixel = image.pixel(rig.pixelOf(between));
+        QVERIFY2(brightness(pixel) < 60, qPrintable(QColor(pixel).name()));
+    }
+
     // A one-bar loop: the region starts 12 pt before the bar and is at least
     // 24 pt wide past it; the bracket's sides are aqua.
     void loopBracket() {

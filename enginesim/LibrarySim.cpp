@@ -1,0 +1,739 @@
+// The simulated sample library: folders with invented files, a scan that finds them over a
+// few seconds, health, browse pages, relabelling and auditions, answered in the engine's own
+// JSON shapes (snake_case keys).
+
+#include "LibrarySim.h"
+
+#include "Song.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace enginesim {
+
+namespace {
+
+constexpr int kStarterFiles = 64;
+constexpr int kAddedFiles = 48;
+constexpr double kStarterScannedAgo = 3 * 86400.0;
+constexpr double kAuditionLongest = 8.0;
+constexpr int kDefaultPerPage = 100;
+constexpr int kLargestPage = 500;
+
+const std::array<const char*, 13> kRoles{"drums", "bass",  "chords", "pads", "lead",
+                                         "arp",   "vocal", "fx",     "perc", "hat",
+                                         "kick",  "snare", "oneshot"};
+const std::array<int, 10> kTempos{84, 90, 96, 100, 110, 120, 124, 128, 140, 174};
+const std::array<const char*, 8> kKeys{"Am", "Dm", "Cm", "F#m", "Gm", "Em", "C", "F"};
+const std::array<int, 4> kBars{1, 2, 4, 8};
+const std::array<const char*, 6> kTitles{"Dusty", "Velvet", "Neon", "Glass", "Midnight", "Amber"};
+const std::array<const char*, 5> kPacks{"Night Drive", "Soul Kitchen", "House Tops", "Deep Seated",
+                                        "Bass Weight"};
+const std::array<const char*, 3> kSources{"filename", "manifest", "analysis"};
+
+const QStringList& libraryRoles() {
+    static const QStringList roles{
+        QStringLiteral("drums"),   QStringLiteral("kick"),        QStringLiteral("snare"),
+        QStringLiteral("hat"),     QStringLiteral("perc"),        QStringLiteral("bass"),
+        QStringLiteral("chords"),  QStringLiteral("pads"),        QStringLiteral("lead"),
+        QStringLiteral("arp"),     QStringLiteral("vocal"),       QStringLiteral("fx"),
+        QStringLiteral("oneshot"), QStringLiteral("multisample"), QStringLiteral("unknown")};
+    return roles;
+}
+
+bool playsOnKeys(const QString& role) {
+    return libraryRoles().indexOf(role) >= 0 && libraryRoles().indexOf(role) < 12;
+}
+
+bool pitched(const QString& role) {
+    static const QStringList roles{QStringLiteral("bass"), QStringLiteral("chords"),
+                                   QStringLiteral("pads"), QStringLiteral("lead"),
+                                   QStringLiteral("arp"),  QStringLiteral("vocal")};
+    return roles.contains(role);
+}
+
+ActionReply ok(QJsonObject body = {}) {
+    body.insert(QStringLiteral("ok"), true);
+    return {200, body};
+}
+
+ActionReply refused(const QString& error) {
+    return {200, QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}}};
+}
+
+std::optional<int> wholeNumber(const QJsonValue& value) {
+    if (!value.isDouble()) {
+        return std::nullopt;
+    }
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::floor(number) != number || std::abs(number) > 1e9) {
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
+QJsonValue orNull(const std::optional<double>& value) {
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue orNull(const std::optional<QString>& value) {
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue orNull(const std::optional<int>& value) {
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QString lastComponent(const QString& path) {
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    return parts.isEmpty() ? path : parts.last();
+}
+
+QString bandOf(double bpm) {
+    const int low = std::clamp(static_cast<int>(bpm) / 10 * 10, 60, 190);
+    return QStringLiteral("%1-%2").arg(low).arg(low + 9);
+}
+
+} // namespace
+
+LibrarySim::LibrarySim(std::function<double()> clock)
+    : clock_(clock ? std::move(clock) : [] {
+        return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    }) {
+    // A library that is already set up: one scanned folder.
+    addRoot(QStringLiteral("/srv/velmorin-samples/Starter Loops"), false);
+    Root& starter = roots_.last();
+    starter.found = fileCount(starter.id);
+    starter.lastScan = now() - kStarterScannedAgo;
+}
+
+double LibrarySim::now() const {
+    return clock_();
+}
+
+void LibrarySim::startEmpty() {
+    roots_.clear();
+    files_.clear();
+    overrides_.clear();
+    job_.reset();
+    lastJob_.reset();
+    auditioning_.reset();
+}
+
+// ---- Folders and files -------------------------------------------------------------------
+
+const LibrarySim::Root* LibrarySim::rootById(int id) const {
+    for (const Root& root : roots_) {
+        if (root.id == id) {
+            return &root;
+        }
+    }
+    return nullptr;
+}
+
+LibrarySim::Root* LibrarySim::rootById(int id) {
+    return const_cast<Root*>(std::as_const(*this).rootById(id));
+}
+
+// A file the scans have found (a folder's first `found` files), or nothing.
+const LibrarySim::File* LibrarySim::fileById(int id) const {
+    QHash<int, int> seen;
+    for (const File& file : files_) {
+        const int index = seen[file.rootId]++;
+        if (file.id == id) {
+            const Root* root = rootById(file.rootId);
+            return root != nullptr && index < root->found ? &file : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+int LibrarySim::fileCount(int rootId) const {
+    return static_cast<int>(std::count_if(files_.cbegin(), files_.cend(),
+                                          [rootId](const File& f) { return f.rootId == rootId; }));
+}
+
+// The files the scans have found: a folder's first `found` files.
+QList<LibrarySim::File> LibrarySim::visibleFiles() const {
+    QList<File> out;
+    QHash<int, int> seen;
+    for (const File& file : files_) {
+        const Root* root = rootById(file.rootId);
+        if (root != nullptr && seen[file.rootId]++ < root->found) {
+            out << file;
+        }
+    }
+    return out;
+}
+
+void LibrarySim::addRoot(const QString& path, bool scan) {
+    Root root;
+    root.id = nextRootId_++;
+    root.path = path;
+    root.label = lastComponent(path);
+    roots_ << root;
+
+    // Invented files, the same for the same path.
+    const int count = roots_.size() == 1 ? kStarterFiles : kAddedFiles;
+    const auto h = static_cast<int>(qHash(path) % 97);
+    const QString title =
+        QString::fromLatin1(kTitles[static_cast<std::size_t>(h) % kTitles.size()]);
+    for (int i = 0; i < count; ++i) {
+        File file;
+        file.id = nextFileId_++;
+        file.rootId = root.id;
+        file.role = QString::fromLatin1(kRoles[static_cast<std::size_t>(i + h) % kRoles.size()]);
+        file.pack =
+            QString::fromLatin1(kPacks[static_cast<std::size_t>(i / 8 + h) % kPacks.size()]);
+        file.roleSrc = QString::fromLatin1(kSources[static_cast<std::size_t>(i) % kSources.size()]);
+        const bool hit = file.role == u"oneshot";
+        if (!hit) {
+            file.bpm = kTempos[static_cast<std::size_t>(i * 3 + h) % kTempos.size()];
+            file.bars = kBars[static_cast<std::size_t>(i + h) % kBars.size()];
+        }
+        if (pitched(file.role)) {
+            file.key =
+                QString::fromLatin1(kKeys[static_cast<std::size_t>(i * 5 + h) % kKeys.size()]);
+        }
+        QString name =
+            QStringLiteral("%1 %2 %3").arg(title, file.role).arg(i + 1, 2, 10, QChar(u'0'));
+        if (file.bpm) {
+            name += QStringLiteral(" %1").arg(*file.bpm);
+        }
+        if (file.key) {
+            name += u' ' + *file.key;
+        }
+        file.name = name;
+        file.path = path + u'/' + file.pack + u'/' + name + QStringLiteral(".wav");
+        file.duration = file.bpm && file.bars ? *file.bars * 4 * 60.0 / *file.bpm : 1.2;
+        file.usable = file.bpm && file.bars && playsOnKeys(file.role) &&
+                      !(*file.bpm == 174 && *file.bars == 8);
+        files_ << file;
+    }
+    if (scan) {
+        startJob({root.id});
+    }
+}
+
+// ---- Scans --------------------------------------------------------------------------------
+
+void LibrarySim::startJob(const QList<int>& roots) {
+    Job job;
+    job.roots = roots;
+    for (const int id : roots) {
+        job.total += fileCount(id);
+    }
+    job.startedAt = now();
+    job.phase = QStringLiteral("walk");
+    job_ = job;
+}
+
+void LibrarySim::finishJob(const QString& state) {
+    if (!job_) {
+        return;
+    }
+    const double finished = now();
+    QJsonObject last = jobJson();
+    last.insert(QStringLiteral("state"), state);
+    last.insert(QStringLiteral("phase"), QStringLiteral("done"));
+    last.insert(QStringLiteral("finished_at"), finished);
+    last.remove(QStringLiteral("eta_s"));
+    if (state == u"done") {
+        for (const int id : job_->roots) {
+            if (Root* root = rootById(id)) {
+                root->found = fileCount(id);
+                root->lastScan = finished;
+            }
+        }
+    }
+    lastJob_ = last;
+    job_.reset();
+}
+
+void LibrarySim::advance(double seconds) {
+    if (!(seconds > 0)) {
+        return;
+    }
+    if (auditioning_) {
+        auditionLeft_ -= seconds;
+        if (auditionLeft_ <= 0) {
+            auditioning_.reset();
+        }
+    }
+    if (!job_) {
+        return;
+    }
+    job_->done =
+        std::min(job_->done + scanRate * std::min(seconds, 10.0), static_cast<double>(job_->total));
+    if (job_->done > 0) {
+        job_->phase = QStringLiteral("analyse");
+    }
+    // The folders in the job are found in order.
+    auto left = static_cast<int>(job_->done);
+    for (const int id : job_->roots) {
+        if (Root* root = rootById(id)) {
+            const int count = fileCount(id);
+            root->found = std::max(root->found, std::min(count, left));
+            left -= count;
+        }
+    }
+    if (job_->done >= job_->total) {
+        finishJob(QStringLiteral("done"));
+    }
+}
+
+QJsonObject LibrarySim::jobJson() const {
+    if (!job_) {
+        return {};
+    }
+    QJsonArray roots;
+    for (const int id : job_->roots) {
+        roots.append(id);
+    }
+    const int done = static_cast<int>(job_->done);
+    return QJsonObject{{QStringLiteral("state"), QStringLiteral("running")},
+                       {QStringLiteral("root_id"), job_->roots.isEmpty() ? 0 : job_->roots.first()},
+                       {QStringLiteral("done"), done},
+                       {QStringLiteral("total"), job_->total},
+                       {QStringLiteral("rate"), scanRate},
+                       {QStringLiteral("eta_s"), (job_->total - done) / scanRate},
+                       {QStringLiteral("phase"), job_->phase},
+                       {QStringLiteral("roots"), roots},
+                       {QStringLiteral("started_at"), job_->startedAt}};
+}
+
+// ---- JSON shapes ---------------------------------------------------------------------------
+
+QJsonObject LibrarySim::rootJson(const Root& root) const {
+    int found = 0;
+    int usable = 0;
+    for (const File& file : visibleFiles()) {
+        if (file.rootId == root.id) {
+            ++found;
+            usable += file.usable ? 1 : 0;
+        }
+    }
+    return QJsonObject{
+        {QStringLiteral("id"), root.id},       {QStringLiteral("path"), root.path},
+        {QStringLiteral("label"), root.label}, {QStringLiteral("last_scan"), orNull(root.lastScan)},
+        {QStringLiteral("n_files"), found},    {QStringLiteral("n_present"), found},
+        {QStringLiteral("n_usable"), usable},  {QStringLiteral("exists"), true}};
+}
+
+QJsonArray LibrarySim::rootsJson() const {
+    QJsonArray out;
+    for (const Root& root : roots_) {
+        out.append(rootJson(root));
+    }
+    return out;
+}
+
+QJsonObject LibrarySim::rowJson(const File& file) const {
+    QString role = file.role;
+    QString roleSrc = file.roleSrc;
+    std::optional<double> bpm = file.bpm;
+    std::optional<QString> bpmSrc = file.bpm ? std::optional<QString>(file.roleSrc) : std::nullopt;
+    std::optional<QString> key = file.key;
+    std::optional<QString> keySrc = file.key ? std::optional<QString>(file.roleSrc) : std::nullopt;
+    QJsonValue override = QJsonValue::Null;
+    const auto found = overrides_.constFind(file.id);
+    if (found != overrides_.constEnd()) {
+        const Override& fix = found.value();
+        override = QJsonObject{{QStringLiteral("role"), orNull(fix.role)},
+                               {QStringLiteral("bpm"), orNull(fix.bpm)},
+                               {QStringLiteral("key"), orNull(fix.key)},
+                               {QStringLiteral("bars"), QJsonValue::Null},
+                               {QStringLiteral("note"), QJsonValue::Null}};
+        if (fix.role) {
+            role = *fix.role;
+            roleSrc = QStringLiteral("user");
+        }
+        if (fix.bpm) {
+            bpm = fix.bpm;
+            bpmSrc = QStringLiteral("user");
+        }
+        if (fix.key) {
+            key = fix.key;
+            keySrc = QStringLiteral("user");
+        }
+    }
+    return QJsonObject{{QStringLiteral("id"), file.id},
+                       {QStringLiteral("name"), file.name},
+                       {QStringLiteral("path"), file.path},
+                       {QStringLiteral("pack"), file.pack},
+                       {QStringLiteral("root_id"), file.rootId},
+                       {QStringLiteral("missing"), false},
+                       {QStringLiteral("duration"), std::round(file.duration * 1000) / 1000},
+                       {QStringLiteral("role"), role},
+                       {QStringLiteral("role_src"), roleSrc},
+                       {QStringLiteral("role_conf"), roleSrc == u"user" ? 1.0 : 0.8},
+                       {QStringLiteral("bpm"), orNull(bpm)},
+                       {QStringLiteral("bpm_src"), orNull(bpmSrc)},
+                       {QStringLiteral("key"), orNull(key)},
+                       {QStringLiteral("key_src"), orNull(keySrc)},
+                       {QStringLiteral("bars"), orNull(file.bars)},
+                       {QStringLiteral("usable"), file.usable},
+                       {QStringLiteral("override"), override},
+                       {QStringLiteral("you"), found != overrides_.constEnd()},
+                       {QStringLiteral("evidence"),
+                        QJsonArray{QJsonObject{{QStringLiteral("source"), file.roleSrc},
+                                               {QStringLiteral("role"), file.role},
+                                               {QStringLiteral("bpm"), orNull(file.bpm)},
+                                               {QStringLiteral("conf"), 0.8}}}}};
+}
+
+QJsonObject LibrarySim::health() const {
+    const QList<File> files = visibleFiles();
+    QJsonObject roles;
+    QHash<QString, QHash<QString, int>> grid;
+    QJsonObject keys;
+    int usable = 0;
+    for (const File& file : files) {
+        if (!file.usable) {
+            continue;
+        }
+        ++usable;
+        roles.insert(file.role, roles.value(file.role).toInt() + 1);
+        grid[file.role][bandOf(*file.bpm)] += 1;
+        if (file.key) {
+            keys.insert(*file.key, keys.value(*file.key).toInt() + 1);
+        }
+    }
+    QJsonArray bands;
+    for (int low = 60; low <= 190; low += 10) {
+        bands.append(QStringLiteral("%1-%2").arg(low).arg(low + 9));
+    }
+    QJsonObject gridJson;
+    QJsonArray thin;
+    for (auto it = grid.cbegin(); it != grid.cend(); ++it) {
+        QJsonObject row;
+        for (auto band = it.value().cbegin(); band != it.value().cend(); ++band) {
+            row.insert(band.key(), band.value());
+            if (band.value() < 2) {
+                thin.append(QJsonObject{{QStringLiteral("role"), it.key()},
+                                        {QStringLiteral("band"), band.key()},
+                                        {QStringLiteral("n"), band.value()}});
+            }
+        }
+        gridJson.insert(it.key(), row);
+    }
+    QJsonArray sentences;
+    if (!files.isEmpty()) {
+        sentences.append(
+            QStringLiteral("%1 of %2 files are ready to play.").arg(usable).arg(files.size()));
+    }
+    return QJsonObject{{QStringLiteral("at"), now()},
+                       {QStringLiteral("totals"),
+                        QJsonObject{{QStringLiteral("files"), static_cast<int>(files.size())},
+                                    {QStringLiteral("analysed"), static_cast<int>(files.size())},
+                                    {QStringLiteral("usable"), usable},
+                                    {QStringLiteral("missing"), 0},
+                                    {QStringLiteral("dups"), 0},
+                                    {QStringLiteral("errors"), 0}}},
+                       {QStringLiteral("roles"), roles},
+                       {QStringLiteral("bands"), bands},
+                       {QStringLiteral("grid"), gridJson},
+                       {QStringLiteral("keys"), keys},
+                       {QStringLiteral("thin"), thin},
+                       {QStringLiteral("sentences"), sentences},
+                       {QStringLiteral("coverage_delta"), QJsonValue::Null}};
+}
+
+QJsonObject LibrarySim::block() const {
+    int files = 0;
+    int usable = 0;
+    for (const File& file : visibleFiles()) {
+        ++files;
+        usable += file.usable ? 1 : 0;
+    }
+    QJsonArray mounts;
+    for (const Root& root : roots_) {
+        mounts.append(QJsonObject{{QStringLiteral("id"), root.id},
+                                  {QStringLiteral("path"), root.path},
+                                  {QStringLiteral("label"), root.label},
+                                  {QStringLiteral("mounted"), true}});
+    }
+    QJsonObject block{{QStringLiteral("db_path"), QStringLiteral("library.db (simulated)")},
+                      {QStringLiteral("pools_from_library"), !roots_.isEmpty()},
+                      {QStringLiteral("n_roots"), static_cast<int>(roots_.size())},
+                      {QStringLiteral("n_files"), files},
+                      {QStringLiteral("n_usable"), usable},
+                      {QStringLiteral("first_run"), roots_.isEmpty()},
+                      {QStringLiteral("audition_level"), auditioning_ ? 0.4 : 0.0},
+                      {QStringLiteral("roots"), mounts},
+                      {QStringLiteral("unmounted"), QJsonArray()}};
+    if (job_) {
+        block.insert(QStringLiteral("job"), jobJson());
+    }
+    if (lastJob_) {
+        block.insert(QStringLiteral("last_job"), *lastJob_);
+    }
+    if (auditioning_) {
+        block.insert(QStringLiteral("auditioning"), *auditioning_);
+    }
+    if (roots_.isEmpty()) {
+        block.insert(QStringLiteral("message"), QStringLiteral("add a sample folder to begin"));
+    }
+    if (rebuild_) {
+        block.insert(QStringLiteral("rebuild"), QJsonObject{{QStringLiteral("state"), *rebuild_}});
+    }
+    return block;
+}
+
+// ---- The ops ---------------------------------------------------------------------------------
+
+ActionReply LibrarySim::act(const QJsonValue& value) {
+    const QJsonObject op = value.toObject();
+    const QString name = op.value(QStringLiteral("op")).toString();
+    if (name == u"roots") {
+        return ok({{QStringLiteral("roots"), rootsJson()}});
+    }
+    if (name == u"health") {
+        return ok(health());
+    }
+    if (name == u"browse") {
+        return browseOp(op);
+    }
+    if (name == u"add_root") {
+        return addRootOp(op);
+    }
+    if (name == u"remove_root") {
+        return removeRootOp(op);
+    }
+    if (name == u"scan") {
+        return scanOp(op);
+    }
+    if (name == u"cancel") {
+        if (!job_) {
+            return refused(QStringLiteral("no scan running"));
+        }
+        finishJob(QStringLiteral("cancelled"));
+        return ok();
+    }
+    if (name == u"audition") {
+        return auditionOp(op);
+    }
+    if (name == u"audition_stop") {
+        auditioning_.reset();
+        return ok();
+    }
+    if (name == u"relabel") {
+        return relabelOp(op);
+    }
+    if (name == u"clear_override") {
+        return clearOverrideOp(op);
+    }
+    if (name == u"rebuild") {
+        rebuild_ = QStringLiteral("installed");
+        return ok({{QStringLiteral("state"), *rebuild_}});
+    }
+    if (name == u"score_quality" || name == u"stop_quality") {
+        return refused(QStringLiteral("no loop-quality scorer is installed"));
+    }
+    return refused(QStringLiteral("unknown library op ") + name);
+}
+
+ActionReply LibrarySim::addRootOp(const QJsonObject& op) {
+    const QString path = op.value(QStringLiteral("path")).toString();
+    if (path.isEmpty() || !path.startsWith(u'/')) {
+        return refused(QStringLiteral("add_root needs an absolute folder path"));
+    }
+    QString clean = path;
+    while (clean.size() > 1 && clean.endsWith(u'/')) {
+        clean.chop(1);
+    }
+    for (const Root& root : roots_) {
+        if (root.path == clean) {
+            return ok({{QStringLiteral("root_id"), root.id},
+                       {QStringLiteral("created"), false},
+                       {QStringLiteral("roots"), rootsJson()}});
+        }
+    }
+    const bool scan = op.value(QStringLiteral("scan")).toBool(true) && !job_;
+    addRoot(clean, scan);
+    return ok({{QStringLiteral("root_id"), roots_.last().id},
+               {QStringLiteral("created"), true},
+               {QStringLiteral("roots"), rootsJson()}});
+}
+
+ActionReply LibrarySim::removeRootOp(const QJsonObject& op) {
+    const std::optional<int> id = wholeNumber(op.value(QStringLiteral("id")));
+    if (!id || rootById(*id) == nullptr) {
+        return refused(QStringLiteral("no such folder"));
+    }
+    if (job_ && job_->roots.contains(*id)) {
+        finishJob(QStringLiteral("cancelled"));
+    }
+    for (const File& file : files_) {
+        if (file.rootId == *id) {
+            overrides_.remove(file.id);
+        }
+    }
+    files_.removeIf([id](const File& file) { return file.rootId == *id; });
+    roots_.removeIf([id](const Root& root) { return root.id == *id; });
+    return ok({{QStringLiteral("roots"), rootsJson()}});
+}
+
+ActionReply LibrarySim::scanOp(const QJsonObject& op) {
+    if (job_) {
+        return refused(QStringLiteral("a scan is already running"));
+    }
+    QList<int> roots;
+    if (op.contains(QStringLiteral("root_id"))) {
+        const std::optional<int> id = wholeNumber(op.value(QStringLiteral("root_id")));
+        if (!id || rootById(*id) == nullptr) {
+            return refused(QStringLiteral("no such folder"));
+        }
+        roots << *id;
+    } else {
+        for (const Root& root : roots_) {
+            roots << root.id;
+        }
+    }
+    if (roots.isEmpty()) {
+        return refused(QStringLiteral("add a sample folder first"));
+    }
+    startJob(roots);
+    return ok({{QStringLiteral("job"), jobJson()}});
+}
+
+ActionReply LibrarySim::browseOp(const QJsonObject& op) const {
+    QList<File> rows = visibleFiles();
+    const auto keep = [&rows](auto&& pass) {
+        rows.removeIf([&pass](const File& file) { return !pass(file); });
+    };
+    const auto effectiveRole = [this](const File& f) {
+        const auto fix = overrides_.constFind(f.id);
+        return fix != overrides_.constEnd() && fix->role ? *fix->role : f.role;
+    };
+    const auto effectiveBpm = [this](const File& f) {
+        const auto fix = overrides_.constFind(f.id);
+        return fix != overrides_.constEnd() && fix->bpm ? fix->bpm : f.bpm;
+    };
+    const auto effectiveKey = [this](const File& f) {
+        const auto fix = overrides_.constFind(f.id);
+        return fix != overrides_.constEnd() && fix->key ? fix->key : f.key;
+    };
+    if (const QString q = op.value(QStringLiteral("q")).toString().toLower(); !q.isEmpty()) {
+        keep([&q](const File& f) { return f.name.toLower().contains(q); });
+    }
+    if (const QJsonValue role = op.value(QStringLiteral("role")); role.isString()) {
+        keep([&](const File& f) { return effectiveRole(f) == role.toString(); });
+    }
+    if (const std::optional<int> low = wholeNumber(op.value(QStringLiteral("bpm_lo")))) {
+        keep([&](const File& f) { return effectiveBpm(f).value_or(0) >= *low; });
+    }
+    if (const std::optional<int> high = wholeNumber(op.value(QStringLiteral("bpm_hi")))) {
+        keep([&](const File& f) { return effectiveBpm(f).value_or(0) <= *high; });
+    }
+    if (const QJsonValue key = op.value(QStringLiteral("key")); key.isString()) {
+        keep([&](const File& f) { return effectiveKey(f) == key.toString(); });
+    }
+    if (const QJsonValue usable = op.value(QStringLiteral("usable")); usable.isBool()) {
+        keep([&](const File& f) { return f.usable == usable.toBool(); });
+    }
+    if (const std::optional<int> root = wholeNumber(op.value(QStringLiteral("root_id")))) {
+        keep([&](const File& f) { return f.rootId == *root; });
+    }
+
+    QString sort = op.value(QStringLiteral("sort")).toString(QStringLiteral("name"));
+    const bool descending = sort.startsWith(u'-');
+    if (descending) {
+        sort.remove(0, 1);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const File& a, const File& b) {
+        if (sort == u"bpm") {
+            return effectiveBpm(a).value_or(0) < effectiveBpm(b).value_or(0);
+        }
+        if (sort == u"role") {
+            return effectiveRole(a) < effectiveRole(b);
+        }
+        return a.name.toLower() < b.name.toLower();
+    });
+    if (descending) {
+        std::reverse(rows.begin(), rows.end());
+    }
+
+    const int perPage =
+        std::clamp(wholeNumber(op.value(QStringLiteral("per_page"))).value_or(kDefaultPerPage), 1,
+                   kLargestPage);
+    const int page = std::max(wholeNumber(op.value(QStringLiteral("page"))).value_or(0), 0);
+    QJsonArray shown;
+    for (qsizetype i = static_cast<qsizetype>(page) * perPage;
+         i < rows.size() && i < static_cast<qsizetype>(page + 1) * perPage; ++i) {
+        shown.append(rowJson(rows.at(i)));
+    }
+    return ok({{QStringLiteral("total"), static_cast<int>(rows.size())},
+               {QStringLiteral("page"), page},
+               {QStringLiteral("per_page"), perPage},
+               {QStringLiteral("rows"), shown}});
+}
+
+ActionReply LibrarySim::relabelOp(const QJsonObject& op) {
+    const std::optional<int> id = wholeNumber(op.value(QStringLiteral("file_id")));
+    const File* file = id ? fileById(*id) : nullptr;
+    if (file == nullptr) {
+        return refused(QStringLiteral("no such file"));
+    }
+    Override fix = overrides_.value(*id);
+    if (op.contains(QStringLiteral("role"))) {
+        const QJsonValue role = op.value(QStringLiteral("role"));
+        if (role.isNull()) {
+            fix.role.reset();
+        } else if (!role.isString() || !libraryRoles().contains(role.toString())) {
+            return refused(QStringLiteral("unknown role ") + role.toVariant().toString());
+        } else {
+            fix.role = role.toString();
+        }
+    }
+    if (op.contains(QStringLiteral("bpm"))) {
+        const QJsonValue bpm = op.value(QStringLiteral("bpm"));
+        if (bpm.isNull()) {
+            fix.bpm.reset();
+        } else if (!bpm.isDouble() || !(bpm.toDouble() >= 20 && bpm.toDouble() <= 400)) {
+            return refused(QStringLiteral("tempo must be between 20 and 400"));
+        } else {
+            fix.bpm = bpm.toDouble();
+        }
+    }
+    if (op.contains(QStringLiteral("key"))) {
+        static const QRegularExpression keyPattern(QStringLiteral("^[A-G][#b]?m?$"));
+        const QJsonValue key = op.value(QStringLiteral("key"));
+        if (key.isNull()) {
+            fix.key.reset();
+        } else if (!key.isString() || !keyPattern.match(key.toString()).hasMatch()) {
+            return refused(QStringLiteral("not a key: ") + key.toVariant().toString());
+        } else {
+            fix.key = key.toString();
+        }
+    }
+    overrides_.insert(*id, fix);
+    return ok({{QStringLiteral("row"), rowJson(*file)}});
+}
+
+ActionReply LibrarySim::clearOverrideOp(const QJsonObject& op) {
+    const std::optional<int> id = wholeNumber(op.value(QStringLiteral("file_id")));
+    const File* file = id ? fileById(*id) : nullptr;
+    if (file == nullptr) {
+        return refused(QStringLiteral("no such file"));
+    }
+    overrides_.remove(*id);
+    return ok({{QStringLiteral("row"), rowJson(*file)}});
+}
+
+ActionReply LibrarySim::auditionOp(const QJsonObject& op) {
+    const std::optional<int> id = wholeNumber(op.value(QStringLiteral("file_id")));
+    const File* file = id ? fileById(*id) : nullptr;
+    if (file == nullptr) {
+        return refused(QStringLiteral("no such file"));
+    }
+    auditioning_ = *id;
+    auditionLeft_ = std::min(file->duration, kAuditionLongest);
+    return ok();
+}
+
+} // namespace enginesim

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace enginesim {
+
+struct ActionReply;
+
+// The simulated sample library behind the "library" action and the snapshot's "library"
+// block: a small made-up library of folders and files (a few dozen per folder, all invented;
+// nothing is read from disk), a scan job that finds a folder's files over a few seconds, a
+// health report, browse pages, relabelling and auditions. Time moves only through advance(),
+// and time stamps (seconds since 1970) come from the clock it is given.
+class LibrarySim {
+public:
+    // `clock` gives the current time in seconds since 1970; the wall clock by default.
+    explicit LibrarySim(std::function<double()> clock = {});
+
+    // No folders at all: the library reports a first run.
+    void startEmpty();
+
+    // One "library" action; the value is the op dictionary.
+    ActionReply act(const QJsonValue& value);
+    // Moves the scan and an audition on by the given seconds.
+    void advance(double seconds);
+    // The snapshot's "library" block.
+    QJsonObject block() const;
+
+    // Files a scan finds per second.
+    static constexpr double scanRate = 24.0;
+
+private:
+    struct Root {
+        int id = 0;
+        QString path;
+        QString label;
+        std::optional<double> lastScan;
+        int found = 0; // files of this folder the scans have found so far
+    };
+    struct File {
+        int id = 0;
+        int rootId = 0;
+        QString name;
+        QString path;
+        QString pack;
+        QString role;
+        QString roleSrc;
+        std::optional<double> bpm;
+        std::optional<QString> key;
+        std::optional<int> bars;
+        double duration = 0;
+        bool usable = false;
+    };
+    struct Override {
+        std::optional<QString> role;
+        std::optional<double> bpm;
+        std::optional<QString> key;
+    };
+    struct Job {
+        QList<int> roots; // scanned in this order
+        int total = 0;
+        double done = 0;
+        double startedAt = 0;
+        QString phase;
+    };
+
+    double now() const;
+    const Root* rootById(int id) const;
+    Root* rootById(int id);
+    const File* fileById(int id) const;
+    QList<File> visibleFiles() const;
+    int fileCount(int rootId) const;
+    void addRoot(const QString& path, bool scan);
+    void startJob(const QList<int>& roots);
+    void finishJob(const QString& state);
+
+    QJsonObject rootJson(const Root& root) const;
+    QJsonArray rootsJson() const;
+    QJsonObject rowJson(const File& file) const;
+    QJsonObject jobJson() const;
+    QJsonObject health() const;
+
+    ActionReply addRootOp(const QJsonObject& op);
+    ActionReply removeRootOp(const QJsonObject& op);
+    ActionReply scanOp(const QJsonObject& op);
+    ActionReply browseOp(const QJsonObject& op) const;
+    ActionReply relabelOp(const QJsonObject& op);
+    ActionReply clearOverrideOp(const QJsonObject& op);
+    ActionReply auditionOp(const QJsonObject& op);
+
+    std::function<double()> clock_;
+    QList<Root> roots_;
+    QList<File> files_;
+    QHash<int, Override> overrides_;
+    std::optional<Job> job_;
+    std::optional<QJsonObject> lastJob_;
+    std::optional<int> auditioning_;
+    double auditionLeft_ = 0;
+    std::optional<QString> rebuild_;
+    int nextRootId_ = 1;
+    int nextFileId_ = 1;
+};
+
+} // namespace enginesim

@@ -1,0 +1,52 @@
+#include "library/model/LibraryInstall.h"
+
+#include "engine/link/ClientLink.h"
+#include "engine/model/EngineClient.h"
+#include "engine/wire/Snapshot.h"
+#include "library/model/LibraryModel.h"
+#include "library/model/MockLibrary.h"
+
+#include <QPointer>
+
+namespace library {
+
+LibraryModel* installLibrary(engine::EngineClient& client, engine::ClientLink& link) {
+    auto* model = new LibraryModel(client, &client);
+    const QPointer<LibraryModel> weak(model);
+
+    model->hooks().press = [play = QPointer(&link.play())](int index) {
+        if (play) {
+            play->press(index);
+        }
+    };
+    if (mockLibraryEnabled()) {
+        model->installMock(new MockLibrary(*model, mockLibraryScene()));
+    }
+
+    client.registerApplier(engine::ApplierSlot::Library,
+                           [weak](const engine::Snapshot& snapshot, double) {
+                               if (weak && snapshot.library) {
+                                   weak->applyLibraryWire(*snapshot.library);
+                               }
+                           });
+    client.features().library = [weak] {
+        engine::FeatureLinks::Library out;
+        if (weak) {
+            out.welcomeScanningOrReady =
+                weak->welcome() == WelcomeStage::Scanning || weak->welcome() == WelcomeStage::Ready;
+            out.hasOfflineFolders = !weak->offlineFolderNames().isEmpty();
+            out.nothingPlayable = weak->playableCount() == 0;
+        }
+        return out;
+    };
+    client.features().mockLibraryInstalled = [weak] { return weak && weak->hasMock(); };
+
+    // The mock starts with the client.
+    QObject::connect(&link, &engine::ClientLink::started, model, &LibraryModel::start);
+    if (link.link().started()) {
+        model->start();
+    }
+    return model;
+}
+
+} // namespace library

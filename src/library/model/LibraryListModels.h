@@ -1,0 +1,83 @@
+#pragma once
+
+// The library's lists as views repeat them: the browse page's file rows and
+// the sample folders. Updated row by row, so an unchanged row keeps its
+// delegate.
+
+#include "engine/model/RowListModel.h"
+#include "engine/wire/LibraryRecords.h"
+
+#include <QList>
+
+namespace library {
+
+class LibRowListModel final : public engine::RowListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        PathRole,
+        PackNameRole,
+        RootIdRole,
+        MissingRole,
+        DurationRole,
+        LabelRole, // the row's role ("drums", …)
+        RoleSourceRole,
+        BpmRole,
+        BpmSourceRole,
+        KeyRole,
+        KeySourceRole,
+        BarsRole,
+        UsableRole,
+        ReasonRole,
+        YouRole,
+    };
+
+    using RowListModel::RowListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<engine::LibRow>& rows() const { return rows_; }
+    // Returns whether anything changed.
+    bool setRows(const QList<engine::LibRow>& rows) { return syncRows(rows_, rows); }
+    // Replaces the row at `index` (one notification) when it differs.
+    bool replaceAt(qsizetype index, const engine::LibRow& row);
+
+private:
+    QList<engine::LibRow> rows_;
+};
+
+class LibRootListModel final : public engine::RowListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        PathRole,
+        DisplayNameRole,
+        LastScanRole,
+        FilesRole,
+        PresentRole,
+        UsableRole,
+        ExistsRole,
+        NestedInRole,
+    };
+
+    using RowListModel::RowListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<engine::LibRoot>& roots() const { return roots_; }
+    bool setRoots(const QList<engine::LibRoot>& roots) { return syncRows(roots_, roots); }
+
+private:
+    QList<engine::LibRoot> roots_;
+};
+
+} // namespace library

@@ -1,0 +1,157 @@
+#include "library/model/LibraryRules.h"
+
+#include "engine/wire/BlockReading.h"
+#include "library/model/LibraryTexts.h"
+#include "library/model/LibraryTypes.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace library {
+
+using engine::LibraryWire;
+using engine::LibRoot;
+
+namespace {
+
+constexpr qint64 thinBelow = 10;
+
+bool topLevel(const LibRoot& root) {
+    return !root.nestedIn.has_value();
+}
+
+// The unmounted mount entries that belong to no folder of the list.
+QList<engine::LibMount> strayUnmounted(const QList<LibRoot>& roots, const LibraryWire& wire) {
+    QSet<qint64> ids;
+    for (const LibRoot& root : roots) {
+        ids.insert(root.id);
+    }
+    QList<engine::LibMount> out;
+    for (const engine::LibMount& mount : wire.mounts) {
+        if (!mount.mounted && !ids.contains(mount.id)) {
+            out << mount;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList thinRoles(const std::optional<engine::LibHealth>& health) {
+    QStringList out;
+    if (!health) {
+        return out;
+    }
+    for (const QString& role : mainRoles()) {
+        const auto it = health->roles.constFind(role);
+        if (it == health->roles.constEnd() || it.value() < thinBelow) {
+            out << role;
+        }
+    }
+    return out;
+}
+
+bool rootMounted(const LibRoot& root, const LibraryWire& wire) {
+    for (const engine::LibMount& mount : wire.mounts) {
+        if (mount.id == root.id) {
+            return mount.mounted;
+        }
+    }
+    if (wire.unmounted.contains(root.path)) {
+        return false;
+    }
+    if (const std::optional<QString> drive = volumeName(root.path);
+        drive && wire.unmounted.contains(*drive)) {
+        return false;
+    }
+    return root.exists;
+}
+
+QStringList offlineFolderPaths(const QList<LibRoot>& roots, const LibraryWire& wire) {
+    QStringList out;
+    for (const LibRoot& root : roots) {
+        if (!rootMounted(root, wire)) {
+            out << root.path;
+        }
+    }
+    for (const engine::LibMount& mount : strayUnmounted(roots, wire)) {
+        out << mount.path;
+    }
+    return out;
+}
+
+QStringList offlineFolderNames(const QList<LibRoot>& roots, const LibraryWire& wire) {
+    QSet<qint64> offlineIds;
+    for (const LibRoot& root : roots) {
+        if (!rootMounted(root, wire)) {
+            offlineIds.insert(root.id);
+        }
+    }
+    QStringList out;
+    for (const LibRoot& root : roots) {
+        if (!offlineIds.contains(root.id)) {
+            continue;
+        }
+        if (root.nestedIn && offlineIds.contains(*root.nestedIn)) {
+            continue;
+        }
+        out << engine::blocks::lastPathComponent(root.path);
+    }
+    for (const engine::LibMount& mount : strayUnmounted(roots, wire)) {
+        out << engine::blocks::lastPathComponent(mount.path);
+    }
+    if (out.isEmpty() && wire.mounts.isEmpty()) {
+        return wire.unmounted;
+    }
+    return out;
+}
+
+bool rowOffline(const engine::LibRow& row, const QStringList& offlinePaths) {
+    return std::any_of(offlinePaths.cbegin(), offlinePaths.cend(), [&row](const QString& path) {
+        const QString folder = path.endsWith(u'/') ? path : path + u'/';
+        return row.path.startsWith(folder);
+    });
+}
+
+QList<qint64> rootsStampOf(const LibraryWire& wire) {
+    return {wire.nRoots, wire.nFiles, wire.nUsable};
+}
+
+qint64 presentFileCount(const QList<LibRoot>& roots, bool rootsFresh, const LibraryWire& wire) {
+    if (rootsFresh) {
+        qint64 sum = 0;
+        for (const LibRoot& root : roots) {
+            if (topLevel(root)) {
+                sum += std::max<qint64>(root.nPresent, 0);
+            }
+        }
+        return sum;
+    }
+    return std::max<qint64>(wire.nFiles, 0);
+}
+
+qint64 playableCount(const QList<LibRoot>& roots, bool rootsFresh, const LibraryWire& wire) {
+    if (rootsFresh) {
+        qint64 sum = 0;
+        for (const LibRoot& root : roots) {
+            if (topLevel(root) && rootMounted(root, wire)) {
+                sum += std::max<qint64>(root.nUsable, 0);
+            }
+        }
+        return sum;
+    }
+    if (!wire.mounts.isEmpty() &&
+        std::none_of(wire.mounts.cbegin(), wire.mounts.cend(),
+                     [](const engine::LibMount& mount) { return mount.mounted; })) {
+        return 0;
+    }
+    qint64 unreachable = 0;
+    for (const LibRoot& root : roots) {
+        if (topLevel(root) && !rootMounted(root, wire)) {
+            unreachable += std::max<qint64>(root.nUsable, 0);
+        }
+    }
+    return std::max<qint64>(wire.nUsable - unreachable, 0);
+}
+
+} // namespace library

@@ -1,0 +1,227 @@
+#pragma once
+
+#include "engine/wire/ReviewWire.h"
+#include "songmap/model/ReviewRecords.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace engine {
+class EngineClient;
+class PlayActions;
+} // namespace engine
+
+namespace songmap {
+
+class MockReview;
+
+// Listening back: playing the song from an earlier bar while the engine keeps
+// it intact, then returning to the end or branching there (which erases what
+// follows). Holds the listening-back state the views read, the map's branch
+// card and hint, and every listening-back operation; section navigation and
+// the in-app imitation for engines without listening back live here too.
+// Everything runs on the main thread; replies and delayed steps hold the
+// feature weakly.
+//
+// Retries that follow a branch (the key's press, ATMOS sends) carry the
+// retry generation current when the branch was made; CLEAR, a new key press,
+// listening from a bar and returning to the end start a new generation, so a
+// retry of an older one is dropped rather than committing a move the player
+// no longer wants.
+class Review final : public QObject {
+    Q_OBJECT
+
+    Q_PROPERTY(songmap::ReviewUI review READ review NOTIFY reviewChanged)
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
+    Q_PROPERTY(bool mockPresent READ mockPresent CONSTANT)
+    Q_PROPERTY(bool reviewVisible READ reviewVisible NOTIFY reviewVisibleChanged)
+    Q_PROPERTY(QVariant reviewConfirm READ reviewConfirmValue NOTIFY reviewConfirmChanged)
+    Q_PROPERTY(QVariant mapConfirm READ mapConfirmValue NOTIFY mapConfirmChanged)
+    Q_PROPERTY(QVariant reviewReturning READ reviewReturningValue NOTIFY reviewReturningChanged)
+    Q_PROPERTY(QVariant reviewReturnDue READ reviewReturnDueValue NOTIFY reviewReturnDueChanged)
+    Q_PROPERTY(int reviewReturnLabel READ reviewReturnLabel NOTIFY reviewReturnLabelChanged)
+    Q_PROPERTY(
+        QVariant serverReturningBar READ serverReturningBarValue NOTIFY serverReturningBarChanged)
+    Q_PROPERTY(QVariant liveNoteAt READ liveNoteAtValue NOTIFY liveNoteAtChanged)
+    Q_PROPERTY(QVariant mapHint READ mapHintValue NOTIFY mapHintChanged)
+
+public:
+    struct Options {
+        bool mock = false; // the in-app imitation of listening back
+    };
+
+    // One line for the test hooks' review-state file.
+    using StateWriter = std::function<void(bool active, qint64 bar, qint64 frontier,
+                                           bool atFrontier, bool returning)>;
+    // Branches onto a ghost take (the lanes feature's take branch).
+    using TakeBranch = std::function<void(const GhostTake& ghost)>;
+
+    Review(engine::EngineClient& client, engine::PlayActions& play, Options options,
+           QObject* parent = nullptr);
+    ~Review() override;
+
+    // ---- Seams -------------------------------------------------------------
+
+    void setStateWriter(StateWriter writer) { stateWriter_ = std::move(writer); }
+    // Replaces the plain "take_branch" request (which has no feedback).
+    void setTakeBranch(TakeBranch takeBranch) { takeBranch_ = std::move(takeBranch); }
+    engine::EngineClient& client() const { return client_; }
+    MockReview* mockReview() const { return mock_.get(); }
+    quint64 retryGeneration() const { return generation_; }
+    // Starts a new retry generation: pending retries of older ones are dropped.
+    void invalidateRetries() { ++generation_; }
+
+    // ---- Observed state ----------------------------------------------------
+
+    const ReviewUI& review() const { return review_; }
+    // Listening back works: the engine sends a review block, or the
+    // imitation is on.
+    bool available() const;
+    bool mockPresent() const { return mock_ != nullptr; }
+    // The key row dims its keys: listening back, or a return the engine still
+    // reports after it left listening back.
+    bool reviewVisible() const;
+    std::optional<int> reviewConfirm() const { return reviewConfirm_; }
+    const std::optional<MapBranchConfirm>& mapConfirm() const { return mapConfirm_; }
+    std::optional<double> reviewReturning() const { return reviewReturning_; }
+    std::optional<double> reviewReturnDue() const { return reviewReturnDue_; }
+    int reviewReturnLabel() const { return reviewReturnLabel_; }
+    qint64 reviewReturnTo() const { return reviewReturnTo_; }
+    std::optional<qint64> serverReturningBar() const { return serverReturningBar_; }
+    bool serverSendsReturning() const { return serverSendsReturning_; }
+    bool sawReturning() const { return sawReturning_; }
+    std::optional<double> liveNoteAt() const { return liveNoteAt_; }
+    const std::optional<MapHint>& mapHint() const { return mapHint_; }
+
+    QVariant reviewConfirmValue() const;
+    QVariant mapConfirmValue() const;
+    QVariant reviewReturningValue() const;
+    QVariant reviewReturnDueValue() const;
+    QVariant serverReturningBarValue() const;
+    QVariant liveNoteAtValue() const;
+    QVariant mapHintValue() const;
+
+    void setReviewConfirm(std::optional<int> index);
+    Q_INVOKABLE void clearReviewConfirm() { setReviewConfirm(std::nullopt); }
+    Q_INVOKABLE void clearMapConfirm() { setMapConfirm(std::nullopt); }
+    // A live change (knob, mixer) made while listening back.
+    Q_INVOKABLE void noteLiveChange();
+
+    // ---- Listening back ------------------------------------------------------
+
+    Q_INVOKABLE void listenFromBar(qint64 bar);
+    Q_INVOKABLE void exitReview();
+    void reviewKeyPress(int index);
+    Q_INVOKABLE void confirmKeyBranch();
+    void pressAfterBranch(int index, int attempt, quint64 generation);
+    void askMapBranch(qint64 bar, std::optional<qint64> step);
+    Q_INVOKABLE void askMapBranch(qint64 bar, const QVariant& step);
+    Q_INVOKABLE void askGhostBranch(const songmap::GhostTake& ghost, qint64 bar);
+    void confirmMapBranch(qint64 bar, std::optional<qint64> step);
+    Q_INVOKABLE void confirmMapBranch(qint64 bar, const QVariant& step);
+    // Return's form: the pending card's bar and step; nothing without a card.
+    Q_INVOKABLE void confirmPendingMapBranch();
+    void mapClickBar(qint64 bar, std::optional<qint64> step, bool option);
+    Q_INVOKABLE void mapClickBar(qint64 bar, const QVariant& step, bool option);
+    Q_INVOKABLE qint64 listenableLimit() const;
+    Q_INVOKABLE qint64 stepsAfterBar(qint64 bar) const;
+    // The one reply checker: true (after telling the player) when the
+    // request failed.
+    bool reviewReplyFailed(const QString& title, int status, const QString& body);
+
+    // The imitation's branch: at the bar being heard when takePosition, then
+    // the key's press when one is given.
+    void branchFromMockReview(qint64 bar, bool takePosition, std::optional<int> key);
+    // CLEAR while the imitation runs: it ends without resuming the engine.
+    void endMockReview();
+    // Play/pause while the imitation runs.
+    void toggleMockReview();
+
+    // ---- Snapshots -------------------------------------------------------------
+
+    void reviewFromSnapshot(const std::optional<engine::ReviewWire>& block);
+    void applyReviewSnapshot(const ReviewUI& ui);
+
+    // ---- Map hints ---------------------------------------------------------------
+
+    Q_INVOKABLE void hintNotThereYet(qint64 bar);
+    Q_INVOKABLE void setLengthFromMap(qint64 bar);
+    Q_INVOKABLE void maybeShowDragHint(double bar);
+
+    // ---- Section navigation ---------------------------------------------------------
+
+    QList<qint64> sectionStarts() const;
+    Q_INVOKABLE QString sectionName(qint64 bar) const;
+    Q_INVOKABLE double sectionNavPosition() const;
+    std::optional<qint64> previousSectionStart() const;
+    std::optional<qint64> nextSectionStart() const;
+    Q_INVOKABLE QVariant previousSectionStartValue() const;
+    Q_INVOKABLE QVariant nextSectionStartValue() const;
+    // The transport's back control: from the previous section start, or 0.
+    Q_INVOKABLE void backSection();
+    Q_INVOKABLE void forwardSection();
+    Q_INVOKABLE QString backSectionHelp() const;
+    Q_INVOKABLE QString forwardSectionHelp() const;
+
+signals:
+    void reviewChanged();
+    void availableChanged();
+    void reviewVisibleChanged();
+    void reviewConfirmChanged();
+    void mapConfirmChanged();
+    void reviewReturningChanged();
+    void reviewReturnDueChanged();
+    void reviewReturnLabelChanged();
+    void serverReturningBarChanged();
+    void liveNoteAtChanged();
+    void mapHintChanged();
+
+private:
+    void setReview(const ReviewUI& ui);
+    void setMapConfirm(std::optional<MapBranchConfirm> confirm);
+    void setReviewReturning(std::optional<double> at);
+    void setReviewReturnDue(std::optional<double> at);
+    void setReviewReturnLabel(int label);
+    void setServerReturningBar(std::optional<qint64> bar);
+    void setMapHint(std::optional<MapHint> hint);
+    void refreshDerived();
+
+    // Due time of a return to the end started now: the next bar line.
+    double returnDueFrom(double now) const;
+    int returnLabelFor(qint64 bar) const;
+    void endReturn(const ReviewUI& ui);
+    void report(const ReviewUI& ui, bool returning);
+    void showHint(const QString& text, double bar, double seconds);
+    void toast(const QString& title, const QString& detail);
+    void plainTakeBranch(const GhostTake& ghost);
+    // Posts "review" "branch" and, on success within the generation, runs next.
+    void postBranch(quint64 generation, std::function<void()> next);
+
+    engine::EngineClient& client_;
+    engine::PlayActions& play_;
+    std::unique_ptr<MockReview> mock_;
+    StateWriter stateWriter_;
+    TakeBranch takeBranch_;
+    quint64 generation_ = 0;
+
+    ReviewUI review_;
+    bool available_ = false;
+    bool reviewVisible_ = false;
+    std::optional<int> reviewConfirm_;
+    std::optional<MapBranchConfirm> mapConfirm_;
+    std::optional<double> reviewReturning_;
+    std::optional<double> reviewReturnDue_;
+    int reviewReturnLabel_ = 0;
+    qint64 reviewReturnTo_ = 0;
+    std::optional<qint64> serverReturningBar_;
+    bool serverSendsReturning_ = false;
+    bool sawReturning_ = false;
+    std::optional<double> liveNoteAt_;
+    std::optional<MapHint> mapHint_;
+};
+
+} // namespace songmap

@@ -1,0 +1,101 @@
+#include "engine/model/EngineClient.h"
+#include "engine/wire/BlockReading.h"
+#include "engine/wire/EngineText.h"
+#include "summon/model/ArcEnergy.h"
+#include "summon/model/Genre.h"
+#include "summon/model/SummonModel.h"
+
+// The draft's starting point and the energy arc against the song: its
+// sections, the override the song map draws, and the engine's energy per
+// section.
+
+namespace summon {
+
+engine::Intent SummonModel::intentForDraft() const {
+    const qint64 sections = arcSections().size();
+    if (serverIntent_) {
+        engine::Intent intent = *serverIntent_;
+        if (arcOverride && !arcOverride->isEmpty()) {
+            intent.energyArc = *arcOverride;
+        }
+        if (intent.energyArc.isEmpty()) {
+            intent.energyArc = sectionEnergyFromServer(sections);
+        }
+        return intent;
+    }
+    const engine::Cfg& cfg = client_.status().cfg;
+    engine::Intent intent;
+    if (const Genre* genre = Genre::forProfile(cfg.profile)) {
+        intent.genre = genre->id;
+        intent.profile = genre->profile;
+        intent.bright = genre->bright;
+        intent.intense = genre->intense;
+        intent.palette = genre->palette;
+    }
+    intent.tonic = engine::blocks::pitchClassOf(engine::pitchClassFromName(cfg.key).value_or(9));
+    intent.minor = cfg.minor;
+    intent.bpm = cfg.bpm;
+    intent.lengthBars = client_.map().songBars;
+    intent.energyArc = sectionEnergyFromServer(sections);
+    return intent;
+}
+
+QList<SummonModel::Section> SummonModel::arcSections(std::optional<qint64> count) const {
+    return summon::arcSections(client_.map(), count);
+}
+
+QVariantList SummonModel::arcSectionList(int count) const {
+    QVariantList out;
+    for (const Section& section :
+         arcSections(count < 0 ? std::nullopt : std::optional<qint64>(count))) {
+        out.append(QVariantMap{{QStringLiteral("name"), section.name},
+                               {QStringLiteral("start"), section.start},
+                               {QStringLiteral("bars"), section.bars}});
+    }
+    return out;
+}
+
+QList<double> SummonModel::perBarEnergy(const QList<double>& arc) const {
+    return summon::perBarEnergy(client_.map(), arc);
+}
+
+QList<double> SummonModel::sectionEnergyFromServer(qint64 count) const {
+    return summon::sectionEnergyFromServer(client_.map(), client_.serverEnergy, count);
+}
+
+QList<double> SummonModel::editableArc() const {
+    if (arcOverride && !arcOverride->isEmpty()) {
+        return *arcOverride;
+    }
+    if (serverIntent_ && !serverIntent_->energyArc.isEmpty()) {
+        return serverIntent_->energyArc;
+    }
+    if (!draft_.energyArc.isEmpty()) {
+        return draft_.energyArc;
+    }
+    return sectionEnergyFromServer(arcSections().size());
+}
+
+std::optional<QList<double>> SummonModel::mapSectionEnergy() {
+    if (!arcOverride || arcOverride->isEmpty()) {
+        return std::nullopt;
+    }
+    if (!open_ && arcHoldUntil && now() > *arcHoldUntil) {
+        arcOverride.reset();
+        return std::nullopt;
+    }
+    return perBarEnergy(*arcOverride);
+}
+
+void SummonModel::refreshMapEnergy() {
+    const std::optional<QList<double>> held = mapSectionEnergy();
+    const QList<double>& wanted = held ? *held : client_.serverEnergy;
+    if (client_.map().energy == wanted) {
+        return;
+    }
+    engine::SongMapModel map = client_.map();
+    map.energy = wanted;
+    client_.setMap(map);
+}
+
+} // namespace summon

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import Velmorin.UI
+
+// A tooltip over its parent while the pointer rests there; the text is shown
+// as plain text (engine texts reach some tooltips). No text, no tooltip.
+ToolTip {
+    id: tip
+
+    property bool hovered: false
+
+    visible: hovered && text.length > 0
+    delay: 700
+    padding: 7
+
+    contentItem: Text {
+        text: tip.text
+        textFormat: Text.PlainText
+        color: Qt.rgba(1, 1, 1, 0.88)
+        font: Theme.font(true, false, false, 11, Theme.Regular)
+        wrapMode: Text.Wrap
+    }
+
+    background: Rectangle {
+        color: "#15171E"
+        opacity: 0.96
+        radius: 6
+        border.width: 1
+        border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.25)
+    }
+}

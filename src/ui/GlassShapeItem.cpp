@@ -1,0 +1,99 @@
+#include "ui/GlassShapeItem.h"
+
+#include "ui/Colors.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ui {
+
+namespace {
+
+QColor withOpacity(QColor c, double opacity) {
+    c.setAlphaF(static_cast<float>(qBound(0.0, opacity, 1.0)));
+    return c;
+}
+
+QPainterPath roundedPath(const QRectF& r, double radius) {
+    QPainterPath path;
+    const double rr = qBound(0.0, radius, qMin(r.width(), r.height()) / 2.0);
+    path.addRoundedRect(r, rr, rr);
+    return path;
+}
+
+} // namespace
+
+GlassShapeItem::GlassShapeItem(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+template <typename T> void GlassShapeItem::assign(T& field, const T& value) {
+    if (field == value) {
+        return;
+    }
+    field = value;
+    emit lookChanged();
+    update();
+}
+
+void GlassShapeItem::setRadius(double value) {
+    assign(radius_, value);
+}
+void GlassShapeItem::setTint(const QColor& value) {
+    assign(tint_, value);
+}
+void GlassShapeItem::setTintAmount(double value) {
+    assign(tintAmount_, value);
+}
+void GlassShapeItem::setEdge(const QColor& value) {
+    assign(edge_, value);
+}
+void GlassShapeItem::setEdgeAmount(double value) {
+    assign(edgeAmount_, value);
+}
+void GlassShapeItem::setBodyOpacity(double value) {
+    assign(bodyOpacity_, value);
+}
+
+void GlassShapeItem::paint(QPainter* painter) {
+    const QRectF bounds(0, 0, width(), height());
+    if (bounds.isEmpty()) {
+        return;
+    }
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QPainterPath outline = roundedPath(bounds, radius_);
+
+    // Body.
+    QLinearGradient body(bounds.topLeft(), bounds.bottomLeft());
+    body.setColorAt(0, color24(rgb::glassTop, bodyOpacity_));
+    body.setColorAt(1, color24(rgb::glassBottom, bodyOpacity_ + 0.12));
+    painter->fillPath(outline, body);
+
+    // Tint, clear from the middle down.
+    if (tintAmount_ > 0) {
+        QLinearGradient tint(bounds.topLeft(), QPointF(bounds.left(), bounds.center().y()));
+        tint.setColorAt(0, withOpacity(tint_, tintAmount_));
+        tint.setColorAt(1, withOpacity(tint_, 0));
+        painter->fillPath(outline, tint);
+    }
+
+    // Rim: a 1 pt line just inside the outline.
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(withOpacity(edge_, edgeAmount_ + 0.04), 1.0));
+    painter->drawPath(roundedPath(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5));
+
+    // Inner highlight: inset by 1 pt, bright at the top and gone a little
+    // above the middle.
+    const QRectF inner = bounds.adjusted(1, 1, -1, -1);
+    QLinearGradient highlight(QPointF(bounds.center().x(), bounds.top()),
+                              QPointF(bounds.center().x(), bounds.top() + 0.45 * bounds.height()));
+    highlight.setColorAt(0, whiteOpacity(whites::glassHighlight));
+    highlight.setColorAt(0.5, whiteOpacity(0.02));
+    highlight.setColorAt(1, whiteOpacity(0));
+    painter->setPen(QPen(QBrush(highlight), 1.0));
+    painter->drawPath(roundedPath(inner, radius_ - 1));
+}
+
+} // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace ui {
+
+// The glass body of cards, pills, pads and buttons, drawn in one pass: a
+// vertical fill from glassTop to glassBottom, an optional tint fading out by
+// the middle, a 1 pt rim inside the outline and an inner highlight. The shape
+// is a rounded rectangle; a radius of half the height or more makes a capsule.
+// The drop shadow is added by the GlassShape view around it.
+class GlassShapeItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY lookChanged)
+    Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY lookChanged)
+    Q_PROPERTY(double tintAmount READ tintAmount WRITE setTintAmount NOTIFY lookChanged)
+    Q_PROPERTY(QColor edge READ edge WRITE setEdge NOTIFY lookChanged)
+    Q_PROPERTY(double edgeAmount READ edgeAmount WRITE setEdgeAmount NOTIFY lookChanged)
+    Q_PROPERTY(double bodyOpacity READ bodyOpacity WRITE setBodyOpacity NOTIFY lookChanged)
+    Q_PROPERTY(int layerCount READ layerCount NOTIFY lookChanged)
+
+public:
+    explicit GlassShapeItem(QQuickItem* parent = nullptr);
+
+    void paint(QPainter* painter) override;
+
+    double radius() const { return radius_; }
+    QColor tint() const { return tint_; }
+    double tintAmount() const { return tintAmount_; }
+    QColor edge() const { return edge_; }
+    double edgeAmount() const { return edgeAmount_; }
+    double bodyOpacity() const { return bodyOpacity_; }
+    // Body, rim and highlight, and the tint when its amount is above 0.
+    int layerCount() const { return tintAmount_ > 0 ? 4 : 3; }
+
+    void setRadius(double value);
+    void setTint(const QColor& value);
+    void setTintAmount(double value);
+    void setEdge(const QColor& value);
+    void setEdgeAmount(double value);
+    void setBodyOpacity(double value);
+
+signals:
+    void lookChanged();
+
+private:
+    template <typename T> void assign(T& field, const T& value);
+
+    double radius_ = 12;
+    QColor tint_ = Qt::white;
+    double tintAmount_ = 0;
+    QColor edge_ = Qt::white;
+    double edgeAmount_ = 0;
+    double bodyOpacity_ = 0.62;
+};
+
+} // namespace ui

@@ -1,0 +1,134 @@
+#include "ui/ThemeFont.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
+
+namespace ui {
+
+QString faceSuffix(FontWeight weight) {
+    switch (weight) {
+    case FontWeight::ultraLight:
+    case FontWeight::thin:
+    case FontWeight::light:
+        return QStringLiteral("Light");
+    case FontWeight::medium:
+        return QStringLiteral("Medium");
+    case FontWeight::semibold:
+        return QStringLiteral("SemiBold");
+    case FontWeight::bold:
+    case FontWeight::heavy:
+    case FontWeight::black:
+        return QStringLiteral("Bold");
+    case FontWeight::regular:
+        break;
+    }
+    return QStringLiteral("Regular");
+}
+
+int platformWeight(FontWeight weight) {
+    switch (weight) {
+    case FontWeight::ultraLight:
+        return QFont::Thin;
+    case FontWeight::thin:
+        return QFont::ExtraLight;
+    case FontWeight::light:
+        return QFont::Light;
+    case FontWeight::medium:
+        return QFont::Medium;
+    case FontWeight::semibold:
+        return QFont::DemiBold;
+    case FontWeight::bold:
+        return QFont::Bold;
+    case FontWeight::heavy:
+        return QFont::ExtraBold;
+    case FontWeight::black:
+        return QFont::Black;
+    case FontWeight::regular:
+        break;
+    }
+    return QFont::Normal;
+}
+
+double fontPointSizeForPixels(double pixels) {
+    double dpi = 96.0;
+    if (qGuiApp != nullptr && QGuiApplication::primaryScreen() != nullptr) {
+        dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    }
+    if (dpi <= 0) {
+        dpi = 96.0;
+    }
+    return pixels * 72.0 / dpi;
+}
+
+QString themeFontKey(const TypeSet& preset, const FontRequest& request) {
+    const std::optional<QString>& family = request.textFace ? preset.text : preset.display;
+    const double scale = request.textFace ? preset.textScale : preset.displayScale;
+    // The weight closes the key: heavy and bold load the same face but fall
+    // back to different system weights, so they must not share a cache entry.
+    return QStringLiteral("%1-%2-%3-%4-%5-%6")
+        .arg(family.value_or(QStringLiteral("sys")), faceSuffix(request.weight),
+             QString::number(request.size * scale, 'g', 10),
+             request.fixedDigits ? QStringLiteral("true") : QStringLiteral("false"),
+             request.slant ? QStringLiteral("true") : QStringLiteral("false"))
+        .arg(platformWeight(request.weight));
+}
+
+BuiltFont buildThemeFont(const TypeSet& preset, const FaceTable& faces,
+                         const FontRequest& request) {
+    const std::optional<QString>& family = request.textFace ? preset.text : preset.display;
+    const double scale = request.textFace ? preset.textScale : preset.displayScale;
+    const QString suffix = faceSuffix(request.weight);
+    const double scaled = request.size * scale;
+
+    BuiltFont built;
+    built.key = themeFontKey(preset, request);
+
+    const QString systemFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont font;
+    const auto face = family ? faces.constFind(*family + QLatin1Char('-') + suffix) : faces.cend();
+    if (family && face != faces.cend()) {
+        built.face = face.key();
+        built.pixelSize = scaled;
+        // The preset's own family first, the system family as the cascade for
+        // characters the preset's files lack.
+        font.setFamilies({face->family, systemFamily});
+        font.setStyleName(face->styleName);
+        font.setWeight(static_cast<QFont::Weight>(face->weight));
+    } else {
+        built.pixelSize = request.size;
+        font.setFamilies({systemFamily});
+        font.setWeight(static_cast<QFont::Weight>(platformWeight(request.weight)));
+    }
+    font.setPointSizeF(fontPointSizeForPixels(built.pixelSize));
+    if (request.fixedDigits) {
+        // The shipped text faces with fixed-width figures are whole-font
+        // monospaced; proportional faces keep their figures (no feature switch
+        // in this Qt), but never let kerning pull digits apart.
+        font.setKerning(false);
+    }
+    if (request.slant) {
+        // No slanted file is shipped, so the font engine shears the upright
+        // face (a synthetic oblique of about 12 degrees).
+        font.setStyle(QFont::StyleOblique);
+    }
+    built.font = font;
+    return built;
+}
+
+QFont themeFont(const FontRequest& request) {
+    static QHash<QString, QFont> cache;
+    const TypeSet& preset = TypeSet::current();
+    const FaceTable& faces = registeredFaces();
+    const QString key = themeFontKey(preset, request);
+    const auto hit = cache.constFind(key);
+    if (hit != cache.cend()) {
+        return *hit;
+    }
+    const QFont font = buildThemeFont(preset, faces, request).font;
+    cache.insert(key, font);
+    return font;
+}
+
+} // namespace ui

@@ -1,0 +1,192 @@
+// The simulated engine's sample library on its own, on a hand-moved clock.
+
+#include "LibrarySim.h"
+#include "Song.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using enginesim::ActionReply;
+using enginesim::LibrarySim;
+
+namespace {
+
+struct Sim {
+    double now = 1.7e9;
+    LibrarySim library{[this] { return now; }};
+
+    QJsonObject act(const QJsonObject& op) {
+        const ActionReply reply = library.act(op);
+        if (reply.status != 200) {
+            qFatal("status %d", reply.status);
+        }
+        return reply.body;
+    }
+    QString error(const QJsonObject& op) {
+        const QJsonObject body = act(op);
+        return body.value("ok").toBool() ? QString() : body.value("error").toString();
+    }
+    void advance(double seconds) {
+        now += seconds;
+        library.advance(seconds);
+    }
+};
+
+QJsonObject op(const char* name, QJsonObject keys = {}) {
+    keys.insert(QStringLiteral("op"), QString::fromLatin1(name));
+    return keys;
+}
+
+} // namespace
+
+class EngineSimLibraryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithOneScannedFolder() {
+        Sim sim;
+        const QJsonObject block = sim.library.block();
+        QCOMPARE(block.value("n_roots").toInt(), 1);
+        QCOMPARE(block.value("n_files").toInt(), 64);
+        QVERIFY(block.value("n_usable").toInt() > 0);
+        QVERIFY(!block.value("first_run").toBool());
+        QVERIFY(!block.contains("job"));
+        const QJsonArray roots = sim.act(op("roots")).value("roots").toArray();
+        QCOMPARE(roots.size(), 1);
+        QCOMPARE(roots.at(0).toObject().value("last_scan").toDouble(), sim.now - 3 * 86400.0);
+
+        sim.library.startEmpty();
+        QVERIFY(sim.library.block().value("first_run").toBool());
+        QCOMPARE(sim.library.block().value("message").toString(),
+                 QStringLiteral("add a sample folder to begin"));
+        QCOMPARE(sim.error(op("scan")), QStringLiteral("add a sample folder first"));
+        QCOMPARE(sim.act(op("browse")).value("total").toInt(), 0);
+    }
+
+    void aScanFindsTheFolder() {
+        Sim sim;
+        QJsonObject answer = sim.act(op("add_root", {{"path", "/x/Loops/"}, {"scan", true}}));
+        QVERIFY(answer.value("created").toBool());
+        QCOMPARE(answer.value("roots").toArray().at(1).toObject().value("path").toString(),
+                 QStringLiteral("/x/Loops"));
+        QJsonObject job = sim.library.block().value("job").toObject();
+        QCOMPARE(job.value("total").toInt(), 48);
+        QCOMPARE(job.value("phase").toString(), QStringLiteral("walk"));
+        QCOMPARE(sim.error(op("scan")), QStringLiteral("a scan is already running"));
+
+        sim.advance(1);
+        job = sim.library.block().value("job").toObject();
+        QCOMPARE(job.value("done").toInt(), 24);
+        QCOMPARE(job.value("phase").toString(), QStringLiteral("analyse"));
+        QCOMPARE(job.value("eta_s").toDouble(), 1.0);
+        QCOMPARE(sim.library.block().value("n_files").toInt(), 64 + 24);
+
+        sim.advance(1.5);
+        const QJsonObject block = sim.library.block();
+        QVERIFY(!block.contains("job"));
+        QCOMPARE(block.value("last_job").toObject().value("state").toString(),
+                 QStringLiteral("done"));
+        QCOMPARE(block.value("last_job").toObject().value("finished_at").toDouble(), sim.now);
+        QCOMPARE(block.value("n_files").toInt(), 112);
+        QCOMPARE(sim.act(op("health")).value("totals").toObject().value("files").toInt(), 112);
+
+        answer = sim.act(op("add_root", {{"path", "/x/Loops"}, {"scan", true}}));
+        QVERIFY(!answer.value("created").toBool());
+        QCOMPARE(answer.value("roots").toArray().size(), 2);
+        QCOMPARE(sim.error(op("add_root", {{"path", "Loops"}})),
+                 QStringLiteral("add_root needs an absolute folder path"));
+        QCOMPARE(sim.error(op("scan", {{"root_id", 99}})), QStringLiteral("no such folder"));
+        QCOMPARE(sim.error(op("remove_root", {{"id", 99}})), QStringLiteral("no such folder"));
+
+        QVERIFY(sim.error(op("scan", {{"root_id", 2}})).isEmpty());
+        QVERIFY(sim.error(op("cancel")).isEmpty());
+        QCOMPARE(sim.library.block().value("last_job").toObject().value("state").toString(),
+                 QStringLiteral("cancelled"));
+        QCOMPARE(sim.error(op("cancel")), QStringLiteral("no scan running"));
+
+        answer = sim.act(op("remove_root", {{"id", 2}}));
+        QCOMPARE(answer.value("roots").toArray().size(), 1);
+        QCOMPARE(sim.library.block().value("n_files").toInt(), 64);
+    }
+
+    void browsePages() {
+        Sim sim;
+        QJsonObject page = sim.act(op("browse", {{"page", 1}, {"per_page", 10}}));
+        QCOMPARE(page.value("total").toInt(), 64);
+        QCOMPARE(page.value("rows").toArray().size(), 10);
+        QCOMPARE(page.value("page").toInt(), 1);
+        const QJsonArray all = sim.act(op("browse")).value("rows").toArray();
+        QCOMPARE(all.size(), 64);
+        QCOMPARE(page.value("rows").toArray().at(0), all.at(10));
+        const QJsonArray reversed =
+            sim.act(op("browse", {{"sort", "-name"}})).value("rows").toArray();
+        QCOMPARE(reversed.at(0), all.at(63));
+
+        page = sim.act(op("browse", {{"role", "pads"}, {"usable", true}}));
+        QVERIFY(page.value("total").toInt() > 0);
+        for (const QJsonValue row : page.value("rows").toArray()) {
+            QCOMPARE(row.toObject().value("role").toString(), QStringLiteral("pads"));
+            QVERIFY(row.toObject().value("usable").toBool());
+        }
+        page = sim.act(op("browse", {{"bpm_lo", 120}, {"bpm_hi", 128}}));
+        for (const QJsonValue row : page.value("rows").toArray()) {
+            const double bpm = row.toObject().value("bpm").toDouble();
+            QVERIFY(bpm >= 120 && bpm <= 128);
+        }
+        QCOMPARE(sim.act(op("browse", {{"root_id", 5}})).value("total").toInt(), 0);
+    }
+
+    void relabelAndRevert() {
+        Sim sim;
+        const QJsonObject first = sim.act(op("browse")).value("rows").toArray().at(0).toObject();
+        const int id = first.value("id").toInt();
+        QCOMPARE(sim.error(op("relabel", {{"file_id", id}, {"role", "banjo"}})),
+                 QStringLiteral("unknown role banjo"));
+        QCOMPARE(sim.error(op("relabel", {{"file_id", id}, {"bpm", 500}})),
+                 QStringLiteral("tempo must be between 20 and 400"));
+        QCOMPARE(sim.error(op("relabel", {{"file_id", id}, {"key", "H"}})),
+                 QStringLiteral("not a key: H"));
+        QCOMPARE(sim.error(op("relabel", {{"file_id", 9999}})), QStringLiteral("no such file"));
+
+        QJsonObject row = sim.act(op("relabel", {{"file_id", id}, {"key", "F#m"}, {"bpm", 99.5}}))
+                              .value("row")
+                              .toObject();
+        QCOMPARE(row.value("key").toString(), QStringLiteral("F#m"));
+        QCOMPARE(row.value("key_src").toString(), QStringLiteral("user"));
+        QCOMPARE(row.value("bpm").toDouble(), 99.5);
+        QVERIFY(row.value("you").toBool());
+        row = sim.act(op("relabel", {{"file_id", id}, {"key", QJsonValue::Null}}))
+                  .value("row")
+                  .toObject();
+        QCOMPARE(row.value("key"), first.value("key"));
+        QCOMPARE(row.value("bpm").toDouble(), 99.5);
+        row = sim.act(op("clear_override", {{"file_id", id}})).value("row").toObject();
+        QCOMPARE(row, first);
+    }
+
+    void auditionsAndOtherOps() {
+        Sim sim;
+        QCOMPARE(sim.error(op("audition", {{"file_id", 9999}})), QStringLiteral("no such file"));
+        const int id =
+            sim.act(op("browse")).value("rows").toArray().at(0).toObject().value("id").toInt();
+        QVERIFY(sim.error(op("audition", {{"file_id", id}})).isEmpty());
+        QCOMPARE(sim.library.block().value("auditioning").toInt(), id);
+        QCOMPARE(sim.library.block().value("audition_level").toDouble(), 0.4);
+        sim.advance(9);
+        QVERIFY(!sim.library.block().contains("auditioning"));
+        QVERIFY(sim.error(op("audition", {{"file_id", id}})).isEmpty());
+        QVERIFY(sim.error(op("audition_stop")).isEmpty());
+        QVERIFY(!sim.library.block().contains("auditioning"));
+
+        QCOMPARE(sim.act(op("rebuild")).value("state").toString(), QStringLiteral("installed"));
+        QCOMPARE(sim.library.block().value("rebuild").toObject().value("state").toString(),
+                 QStringLiteral("installed"));
+        QCOMPARE(sim.error(op("score_quality")),
+                 QStringLiteral("no loop-quality scorer is installed"));
+        QCOMPARE(sim.error(op("frobnicate")), QStringLiteral("unknown library op frobnicate"));
+        QCOMPARE(sim.error(QJsonObject()), QStringLiteral("unknown library op "));
+    }
+};
+
+QTEST_GUILESS_MAIN(EngineSimLibraryTest)
+#include "tst_enginesim_library.moc"
