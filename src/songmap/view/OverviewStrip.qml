@@ -11,9 +11,10 @@ Item {
 
     property QtObject client: null
     property bool motion: true
+    readonly property bool hasMap: root.client !== null && root.client.map !== undefined && typeof root.client.playheadBarAt === "function"
 
     function follow() {
-        if (root.client !== null)
+        if (root.hasMap)
             marker.position = root.client.playheadBarAt(root.client.now());
     }
 
@@ -40,6 +41,7 @@ Item {
 
         objectName: "overviewStripCanvas"
         anchors.fill: parent
+        visible: root.hasMap
     }
 
     OverviewMarker {
@@ -47,27 +49,28 @@ Item {
 
         objectName: "overviewMarker"
         anchors.fill: parent
+        visible: root.hasMap
     }
 
     Binding {
         target: canvas
         property: "model"
-        value: root.client !== null ? root.client.map : undefined
-        when: root.client !== null
+        value: root.hasMap ? root.client.map : undefined
+        when: root.hasMap
     }
 
     Binding {
         target: marker
         property: "model"
-        value: root.client !== null ? root.client.map : undefined
-        when: root.client !== null
+        value: root.hasMap ? root.client.map : undefined
+        when: root.hasMap
     }
 
     // At most 30 frames a second.
     FrameAnimation {
         property real since: 0
 
-        running: root.client !== null && root.motion && root.visible
+        running: root.hasMap && root.motion && root.visible
         onTriggered: {
             since += frameTime;
             if (since < 1 / 30 - 0.002)
@@ -82,7 +85,8 @@ Item {
             root.follow();
         }
 
-        target: root.client
+        target: root.hasMap ? root.client : null
+        ignoreUnknownSignals: true
     }
 
     Component.onCompleted: root.follow()
