@@ -38,38 +38,67 @@ std::array<int, 3> boxWidths(double sigma) {
     return widths;
 }
 
-// One box pass over `count` pixels of four 8-bit channels, `stride` apart
-// (in pixels) in `src`, into consecutive pixels of `dst`; outside is
-// transparent.
-void boxPass(const quint32* src, quint32* dst, int count, int stride, int radius) {
+// One box pass along rows of `w` pixels (4 channels each) in `src` into
+// `dst`; outside the row is transparent.
+void boxRows(const std::vector<int>& src, std::vector<int>& dst, int w, int h, int radius) {
     const int width = 2 * radius + 1;
-    std::array<int, 4> sum{};
-    const auto channel = [](quint32 p, int c) { return static_cast<int>((p >> (8 * c)) & 0xFF); };
-    for (int i = 0; i < std::min(radius, count); ++i) {
-        for (int c = 0; c < 4; ++c) {
-            sum[static_cast<std::size_t>(c)] +=
-                channel(src[static_cast<std::ptrdiff_t>(i) * stride], c);
+    const int scale = 65536 / width; // division as a multiplication
+    for (int y = 0; y < h; ++y) {
+        const int* in = src.data() + static_cast<std::ptrdiff_t>(y) * w * 4;
+        int* out = dst.data() + static_cast<std::ptrdiff_t>(y) * w * 4;
+        std::array<int, 4> sum{};
+        for (int x = 0; x < std::min(radius, w); ++x) {
+            for (int c = 0; c < 4; ++c) {
+                sum[static_cast<std::size_t>(c)] += in[x * 4 + c];
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            const int add = x + radius;
+            const int drop = x - radius - 1;
+            for (int c = 0; c < 4; ++c) {
+                int& total = sum[static_cast<std::size_t>(c)];
+                total += add < w ? in[add * 4 + c] : 0;
+                total -= drop >= 0 ? in[drop * 4 + c] : 0;
+                out[x * 4 + c] = (total * scale + 32768) >> 16;
+            }
         }
     }
-    for (int i = 0; i < count; ++i) {
-        const int in = i + radius;
-        const int out = i - radius - 1;
-        for (int c = 0; c < 4; ++c) {
-            auto& s = sum[static_cast<std::size_t>(c)];
-            if (in < count) {
-                s += channel(src[static_cast<std::ptrdiff_t>(in) * stride], c);
-            }
-            if (out >= 0) {
-                s -= channel(src[static_cast<std::ptrdiff_t>(out) * stride], c);
+}
+
+// The same down the columns, a whole row at a time.
+void boxColumns(const std::vector<int>& src, std::vector<int>& dst, int w, int h, int radius) {
+    const int width = 2 * radius + 1;
+    const int scale = 65536 / width;
+    const auto rowLength = static_cast<std::size_t>(w) * 4;
+    std::vector<int> sum(rowLength, 0);
+    const auto row = [&](const std::vector<int>& image, int y) {
+        return image.data() +
+               static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(rowLength);
+    };
+    for (int y = 0; y < std::min(radius, h); ++y) {
+        const int* in = row(src, y);
+        for (std::size_t i = 0; i < rowLength; ++i) {
+            sum[i] += in[i];
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        if (y + radius < h) {
+            const int* in = row(src, y + radius);
+            for (std::size_t i = 0; i < rowLength; ++i) {
+                sum[i] += in[i];
             }
         }
-        quint32 value = 0;
-        for (int c = 0; c < 4; ++c) {
-            const auto v =
-                static_cast<quint32>((sum[static_cast<std::size_t>(c)] + width / 2) / width);
-            value |= std::min<quint32>(v, 255) << (8 * c);
+        if (y - radius - 1 >= 0) {
+            const int* in = row(src, y - radius - 1);
+            for (std::size_t i = 0; i < rowLength; ++i) {
+                sum[i] -= in[i];
+            }
         }
-        dst[i] = value;
+        int* out =
+            dst.data() + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(rowLength);
+        for (std::size_t i = 0; i < rowLength; ++i) {
+            out[i] = (sum[i] * scale + 32768) >> 16;
+        }
     }
 }
 
@@ -124,25 +153,37 @@ void blurImage(QImage& image, double sigma) {
     }
     const int w = image.width();
     const int h = image.height();
-    const int stride = static_cast<int>(image.bytesPerLine() / 4);
-    std::vector<quint32> line(static_cast<std::size_t>(std::max(w, h)));
-    auto* pixels = reinterpret_cast<quint32*>(image.bits());
+    const auto count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    std::vector<int> a(count);
+    std::vector<int> b(count);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int* out = a.data() + static_cast<std::ptrdiff_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                out[x * 4 + c] = static_cast<int>((line[x] >> (8 * c)) & 0xFF);
+            }
+        }
+    }
     for (const int boxWidth : boxWidths(sigma)) {
         const int radius = (boxWidth - 1) / 2;
         if (radius < 1) {
             continue;
         }
-        for (int y = 0; y < h; ++y) {
-            quint32* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-            boxPass(row, line.data(), w, 1, radius);
-            std::copy(line.begin(), line.begin() + w, row);
-        }
+        boxRows(a, b, w, h, radius);
+        boxColumns(b, a, w, h, radius);
+    }
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        const int* in = a.data() + static_cast<std::ptrdiff_t>(y) * w * 4;
         for (int x = 0; x < w; ++x) {
-            quint32* column = pixels + x;
-            boxPass(column, line.data(), h, stride, radius);
-            for (int y = 0; y < h; ++y) {
-                column[static_cast<std::ptrdiff_t>(y) * stride] = line[static_cast<std::size_t>(y)];
+            // Premultiplied: no colour above the alpha, whatever the rounding.
+            const int alpha = std::clamp(in[x * 4 + 3], 0, 255);
+            quint32 value = static_cast<quint32>(alpha) << 24;
+            for (int c = 0; c < 3; ++c) {
+                value |= static_cast<quint32>(std::clamp(in[x * 4 + c], 0, alpha)) << (8 * c);
             }
+            line[x] = value;
         }
     }
 }

@@ -225,9 +225,9 @@ void StaticMapLayer::slicePainted(const StaticMapSlice& slice) {
     emit repaintsChanged();
     if (testHooks_) {
         const StaticMapInputs& in = slice.inputs();
-        emit redrawn(
-            QStringLiteral("%1x%2").arg(static_cast<qint64>(std::min(in.fullWidth, in.sliceW)),
-                                        static_cast<qint64>(in.height)));
+        emit redrawn(QStringLiteral("%1x%2")
+                         .arg(static_cast<qint64>(std::min(in.fullWidth, in.sliceW)))
+                         .arg(static_cast<qint64>(in.height)));
     }
 }
 

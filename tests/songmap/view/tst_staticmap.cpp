@@ -2,16 +2,19 @@
 // when what they show changes, and only the slices near the view alive.
 
 #include "MapSongs.h"
+#include "platform/Folders.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/StaticMapGeometry.h"
 #include "songmap/view/StaticMapLayer.h"
 #include "songmap/view/StaticMapSlice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -331,6 +334,25 @@ private slots:
         }
         QVERIFY(rig.layer->scroll() >= 0 && rig.layer->scroll() <= rig.layer->maxScroll());
         QVERIFY(std::isfinite(rig.layer->fullWidth()));
+    }
+
+    // With the test hooks on, every slice picture is reported with its drawn
+    // size, and every rebuilt layout writes its line to labels.log.
+    void testHooksReportRedraws() {
+        MapRig rig(1000, 360);
+        rig.layer->setTestHooks(true);
+        QSignalSpy redrawn(rig.layer, &StaticMapLayer::redrawn);
+        rig.show(mapsongs::song64(), 40);
+        QTRY_COMPARE(redrawn.size(), 3);
+        QStringList sizes;
+        for (const QList<QVariant>& call : redrawn) {
+            sizes.append(call.at(0).toString());
+        }
+        sizes.sort();
+        QCOMPARE(sizes, (QStringList{"1024x360", "1024x360", "472x360"}));
+        QFile log(QDir(platform::logsFolder()).filePath(QStringLiteral("labels.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(QLatin1String(" steps 21 labels ")));
     }
 
     // The conversions the overlay uses agree with the slices.
