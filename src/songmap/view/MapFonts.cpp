@@ -62,6 +62,7 @@ std::optional<QString> registeredFamily(const QString& path) {
 MapFonts MapFonts::load(const std::optional<QString>& family, double scale,
                         const QString& fontsFolder) {
     MapFonts fonts;
+    fonts.systemFamily_ = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     fonts.scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
     if (family && !fontsFolder.isEmpty()) {
         for (const WeightFile& file : weightFiles) {
@@ -95,14 +96,13 @@ const MapFonts& MapFonts::bundled() {
 
 QFont MapFonts::font(double size, QFont::Weight weight, double tracking,
                      const QPaintDevice* device) const {
-    const QString systemFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QFont font;
     const auto face = faces_.constFind(weight);
     if (face != faces_.cend()) {
-        font.setFamilies({face->family, systemFamily});
+        font.setFamilies({face->family, systemFamily_});
         font.setStyleName(face->styleName);
     } else {
-        font.setFamilies({systemFamily});
+        font.setFamilies({systemFamily_});
     }
     font.setWeight(weight);
     const double pixels = size * scale_;

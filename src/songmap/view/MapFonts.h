@@ -28,6 +28,9 @@ public:
     // loaded once. Main thread.
     static const MapFonts& bundled();
 
+    // Loading registers the font files, on the main thread; fonts may then be
+    // asked for from any thread.
+    //
     // The text face at `size` points (before the preset's scale) in one of
     // the weights regular, medium, semibold or bold, with `tracking` points
     // of letter spacing. The size is set for `device`, whose resolution
@@ -45,6 +48,7 @@ private:
         QString styleName;
     };
     QHash<int, Face> faces_; // by QFont::Weight
+    QString systemFamily_;   // for characters the faces lack
     double scale_ = 1.0;
 };
 

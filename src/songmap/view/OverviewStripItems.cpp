@@ -150,7 +150,8 @@ void OverviewStripCanvas::paint(QPainter* painter) {
 // ---- OverviewMarker ------------------------------------------------------------
 
 OverviewMarker::OverviewMarker(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , fonts_(&MapFonts::bundled()) {
     setOpaquePainting(false);
     setAntialiasing(true);
 }
@@ -191,7 +192,7 @@ void OverviewMarker::refresh() {
 }
 
 void OverviewMarker::paint(QPainter* painter) {
-    drawOverviewMarker(*painter, geometry_, MapFonts::bundled());
+    drawOverviewMarker(*painter, geometry_, *fonts_);
     ++paints_;
     QMetaObject::invokeMethod(
         this, [this] { emit painted(); }, Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <optional>
 
 namespace songmap {
@@ -46,7 +47,7 @@ public:
 
     const engine::SongMapModel& model() const { return model_; }
     void setModel(const engine::SongMapModel& model);
-    int paints() const { return paints_; }
+    int paints() const { return paints_.load(); }
 
     void paint(QPainter* painter) override;
 
@@ -62,7 +63,7 @@ private:
 
     engine::SongMapModel model_;
     OverviewStripInputs drawn_;
-    int paints_ = 0;
+    std::atomic<int> paints_{0}; // painting may run on the render thread
 };
 
 class OverviewMarker : public QQuickPaintedItem {
@@ -88,7 +89,7 @@ public:
     double firstBar() const { return geometry_.first; }
     QRectF window() const { return geometry_.window; }
     double playheadX() const { return geometry_.playheadX; }
-    int paints() const { return paints_; }
+    int paints() const { return paints_.load(); }
 
     void paint(QPainter* painter) override;
 
@@ -107,8 +108,9 @@ private:
     engine::SongMapModel model_;
     double position_ = 0;
     OverviewMarkerGeometry geometry_;
+    const MapFonts* fonts_; // loaded on the main thread, read while painting
     bool hasGeometry_ = false;
-    int paints_ = 0;
+    std::atomic<int> paints_{0}; // painting may run on the render thread
 };
 
 } // namespace songmap
