@@ -1,5 +1,7 @@
 #include "app/features/Features.h"
 
+#include "songmap/model/ReviewInstall.h"
+
 namespace app {
 
 Features::Features(engine::EngineClient& client, engine::ClientLink& link)
@@ -9,9 +11,12 @@ Features::Features(engine::EngineClient& client, engine::ClientLink& link)
 
 Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link) {
     auto* features = new Features(client, link);
+    // Listening back first: the play actions' hooks and the apply order
+    // of the later features rely on it.
+    features->review_ = songmap::installReview(client, link);
     // Each subsystem's install function goes here, in the order its appliers
     // and hooks depend on one another, and its result into its property:
-    //   features->review_ = songmap::installReview(client, link);
+    //   features->atmos_ = play::installAtmos(client, link, features->review_);
     return features;
 }
 

@@ -90,6 +90,14 @@ Item {
                 width: parent.width - 60
                 implicitHeight: childrenRect.height
                 height: implicitHeight
+
+                KeyRowView {
+                    width: parent.width
+                    client: root.client
+                    link: root.features ? root.features.link : null
+                    review: root.features ? root.features.review : null
+                    motion: root.motion
+                }
             }
         }
 
