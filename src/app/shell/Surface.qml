@@ -93,6 +93,7 @@ Item {
 
                 KeyRowView {
                     width: parent.width
+                    maxHeight: SurfaceLayout.keyRowRoom(root.height, laneRow.height)
                     client: root.client
                     link: root.features ? root.features.link : null
                     review: root.features ? root.features.review : null

@@ -17,9 +17,10 @@ Item {
     // Listening back (absent with an engine or a build without it).
     property QtObject review: null
     property bool motion: client ? client.motion : true
-    // The height the surface can give the keys; 0 when they may take their
-    // natural height.
-    property real maxKeyHeight: 0
+    // The height the surface can give the row; 0 when the keys may take
+    // their natural height. Short of it, the keys shrink and keep their shape.
+    property real maxHeight: 0
+    readonly property real maxKeyHeight: maxHeight > 0 ? Math.max(maxHeight - captionHeight - 8, 1) : 0
 
     property alias model: rowModel
     readonly property real cellWidth: KeyGeometry.cellWidth(width)
