@@ -1,6 +1,7 @@
 #include "songmap/view/MapFonts.h"
 
 #include "platform/Folders.h"
+#include "ui/FontRegistry.h"
 #include "ui/TypeSet.h"
 
 #include <QDir>
@@ -65,9 +66,17 @@ MapFonts MapFonts::load(const std::optional<QString>& family, double scale,
     fonts.systemFamily_ = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     fonts.scale_ = std::isfinite(scale) && scale > 0 ? scale : 1.0;
     if (family && !fontsFolder.isEmpty()) {
+        // The faces the application registered for the theme are used as
+        // they are; the folder's files only fill in what they lack.
+        const ui::FaceTable& theme = ui::registeredFaces();
         for (const WeightFile& file : weightFiles) {
-            const QString path =
-                faceFilePath(fontsFolder, *family + QLatin1Char('-') + QLatin1String(file.suffix));
+            const QString face = *family + QLatin1Char('-') + QLatin1String(file.suffix);
+            const auto known = theme.constFind(face);
+            if (known != theme.cend()) {
+                fonts.faces_.insert(file.weight, Face{known->family, known->styleName});
+                continue;
+            }
+            const QString path = faceFilePath(fontsFolder, face);
             if (path.isEmpty()) {
                 continue;
             }
