@@ -16,9 +16,11 @@ StaticMapSlice::StaticMapSlice(std::shared_ptr<const MapFonts> fonts, QQuickItem
 }
 
 StaticMapSlice::~StaticMapSlice() {
-    // A picture still being painted finishes on its own and is dropped.
+    // A picture still being painted is waited for and dropped: nothing may
+    // paint once the application starts to close.
     if (job_ != nullptr) {
         job_->disconnect(this);
+        job_->waitForFinished();
     }
 }
 
@@ -44,8 +46,8 @@ void StaticMapSlice::paintLater() {
 }
 
 void StaticMapSlice::start() {
-    if (window() == nullptr || fonts_ == nullptr) {
-        return; // painted once the slice is in a window
+    if (window() == nullptr || !isVisible() || fonts_ == nullptr) {
+        return; // painted once the slice is shown in a window
     }
     stale_ = false;
     const double scale = window()->effectiveDevicePixelRatio();
@@ -80,6 +82,8 @@ void StaticMapSlice::itemChange(ItemChange change, const ItemChangeData& value) 
     if ((change == ItemSceneChange && value.window != nullptr) ||
         change == ItemDevicePixelRatioHasChanged) {
         paintLater();
+    } else if (change == ItemVisibleHasChanged && value.boolValue && stale_ && job_ == nullptr) {
+        start();
     }
 }
 

@@ -3,7 +3,8 @@
 // One 1024-pt slice of the static song map: a texture painted in C++ on the
 // application's thread pool and kept on screen until the slice's inputs
 // change. Moving the slice (the map scrolling under the playhead) paints
-// nothing; while a new picture is being painted the old one stays.
+// nothing; while a new picture is being painted the old one stays. A hidden
+// slice paints nothing until it is shown.
 
 #include "songmap/view/StaticMapPainter.h"
 

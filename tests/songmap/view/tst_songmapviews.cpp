@@ -133,6 +133,9 @@ private slots:
         QVERIFY(!layer->isVisible());
         QVERIFY(!find<QQuickItem>("overviewStripCanvas")->isVisible());
         QTest::qWait(50);
+        // A hidden map paints nothing.
+        QCOMPARE(layer->painting(), 0);
+        QCOMPARE(layer->repaints(), 0);
     }
 };
 
