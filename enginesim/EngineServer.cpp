@@ -33,12 +33,10 @@ const QByteArray& probePage() {
 
 // Actions of other parts of the product that the simulation accepts without modelling them.
 bool isAcknowledgedAction(const QString& name) {
-    static const QStringList names{
-        QStringLiteral("atmos"),        QStringLiteral("review"),      QStringLiteral("track"),
-        QStringLiteral("audio_device"), QStringLiteral("audio_input"), QStringLiteral("monitor"),
-        QStringLiteral("latency_trim"), QStringLiteral("vocal_space"), QStringLiteral("rec"),
-        QStringLiteral("take_branch"),  QStringLiteral("song"),        QStringLiteral("summon"),
-        QStringLiteral("configure"),    QStringLiteral("seed"),        QStringLiteral("library")};
+    static const QStringList names{QStringLiteral("atmos"),     QStringLiteral("review"),
+                                   QStringLiteral("song"),      QStringLiteral("summon"),
+                                   QStringLiteral("configure"), QStringLiteral("seed"),
+                                   QStringLiteral("library")};
     return names.contains(name);
 }
 
@@ -81,6 +79,12 @@ EngineServer::EngineServer(Options options, QObject* parent)
     }
     if (options_.libraryEmpty) {
         song_.library().startEmpty();
+    }
+    if (options_.noRecording != 0) {
+        song_.recording().setUnsupported(options_.noRecording);
+    }
+    if (options_.noInput) {
+        song_.recording().audio().clearInput();
     }
     connect(tcp_, &QTcpServer::newConnection, this, &EngineServer::onNewConnection);
     connect(webSockets_, &QWebSocketServer::newConnection, this, &EngineServer::onWebSocket);
@@ -304,7 +308,8 @@ void EngineServer::onRequest(HttpConnection* connection, const HttpRequest& requ
             return;
         }
         const bool exporting = name == u"export" && !options_.failActions.contains(name) &&
-                               !options_.missingActions.contains(name);
+                               !options_.missingActions.contains(name) &&
+                               !options_.refusedActions.contains(name);
         const int delayMs = options_.actionDelayMs + (exporting ? options_.exportMs : 0);
         if (delayMs > 0) {
             if (exporting && options_.exportMs > 0) {
@@ -349,6 +354,12 @@ void EngineServer::answerAction(HttpConnection* connection, const QString& name,
     if (options_.missingActions.contains(name)) {
         replyJson(404, {{QStringLiteral("ok"), false},
                         {QStringLiteral("error"), QStringLiteral("unknown action ") + name}});
+        return;
+    }
+    if (const auto refusal = options_.refusedActions.constFind(name);
+        refusal != options_.refusedActions.cend()) {
+        replyJson(refusal->status,
+                  {{QStringLiteral("ok"), false}, {QStringLiteral("error"), refusal->error}});
         return;
     }
     if (options_.failActions.contains(name)) {

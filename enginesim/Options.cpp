@@ -106,6 +106,10 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     valueOption(QStringLiteral("fail-action"),
                 QStringLiteral("Answer the action NAME with status 500 (repeatable)."),
                 QStringLiteral("NAME"));
+    valueOption(QStringLiteral("refuse-action"),
+                QStringLiteral("Answer the action NAME with STATUS and {\"ok\": false, "
+                               "\"error\": TEXT} (repeatable)."),
+                QStringLiteral("NAME=STATUS:TEXT"));
     valueOption(QStringLiteral("missing-action"),
                 QStringLiteral("Answer the action NAME with status 404 (repeatable)."),
                 QStringLiteral("NAME"));
@@ -121,6 +125,12 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     valueOption(QStringLiteral("probe-text"),
                 QStringLiteral("Answer the probe with TEXT instead of the page."),
                 QStringLiteral("TEXT"));
+    flagOption(QStringLiteral("no-recording"),
+               QStringLiteral("Be an older engine without recording (404 for its actions)."));
+    valueOption(QStringLiteral("no-recording-status"),
+                QStringLiteral("Status for the recording actions of --no-recording (404 or 405)."),
+                QStringLiteral("CODE"));
+    flagOption(QStringLiteral("no-input"), QStringLiteral("Start with no audio input chosen."));
     valueOption(QStringLiteral("fail-start"),
                 QStringLiteral("Write TEXT to engine-error.txt and exit with status 1."),
                 QStringLiteral("TEXT"));
@@ -202,6 +212,22 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     options.announceShutdown = parser.isSet(QStringLiteral("announce-shutdown"));
     options.failActions = parser.values(QStringLiteral("fail-action"));
     options.missingActions = parser.values(QStringLiteral("missing-action"));
+    for (const QString& refusal : parser.values(QStringLiteral("refuse-action"))) {
+        const qsizetype equals = refusal.indexOf(u'=');
+        const qsizetype colon = refusal.indexOf(u':', equals + 1);
+        const auto status = equals > 0 && colon > equals
+                                ? parseInteger(refusal.mid(equals + 1, colon - equals - 1))
+                                : std::nullopt;
+        if (!status || *status < 200 || *status > 599) {
+            result.message =
+                QStringLiteral("--refuse-action expects NAME=STATUS:TEXT with a status from 200 "
+                               "to 599");
+            return result;
+        }
+        options.refusedActions.insert(
+            refusal.left(equals),
+            Options::Refusal{static_cast<int>(*status), refusal.mid(colon + 1)});
+    }
     options.outDir = parser.value(QStringLiteral("out-dir"));
     options.startStopped = parser.isSet(QStringLiteral("stopped"));
     options.noReviewAtmos = parser.isSet(QStringLiteral("no-review-atmos"));
@@ -216,6 +242,16 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     }
     options.probeText = parser.value(QStringLiteral("probe-text"));
     options.failStart = parser.value(QStringLiteral("fail-start"));
+    if (parser.isSet(QStringLiteral("no-recording")) ||
+        parser.isSet(QStringLiteral("no-recording-status"))) {
+        const QString status = parser.value(QStringLiteral("no-recording-status"));
+        options.noRecording = status.isEmpty() ? 404 : status.toInt();
+        if (options.noRecording != 404 && options.noRecording != 405) {
+            result.message = QStringLiteral("--no-recording-status expects 404 or 405");
+            return result;
+        }
+    }
+    options.noInput = parser.isSet(QStringLiteral("no-input"));
     result.options = options;
     return result;
 }

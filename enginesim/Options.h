@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,13 @@ struct Options {
     int actionDelayMs = 0;
     int exportMs = 0; // how long an export renders before it is written and answered
     QStringList failActions;
+    // Actions answered with a status of their own and {"ok": false, "error": text}.
+    struct Refusal {
+        int status = 400;
+        QString error;
+        bool operator==(const Refusal&) const = default;
+    };
+    QMap<QString, Refusal> refusedActions;
     QStringList missingActions;
     QString outDir;
     bool startStopped = false;
@@ -42,6 +50,11 @@ struct Options {
 
     // An older engine without listening back and ATMOS.
     bool noReviewAtmos = false;
+
+    // An older engine without recording answers its actions with this status (404 or 405);
+    // 0 is an engine with recording.
+    int noRecording = 0;
+    bool noInput = false; // start with no audio input chosen
 
     bool operator==(const Options&) const = default;
 };

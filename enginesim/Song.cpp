@@ -42,6 +42,7 @@ void Song::reset() {
     export_ = ExportState{};
     review_.reset();
     atmos_.reset();
+    recording_.reset();
     rebuildPlan();
     refreshOptions();
 }
@@ -117,6 +118,7 @@ void Song::advance(double seconds) {
         const double step = std::min(remaining, nextLine - beats_);
         beats_ += step;
         remaining -= step;
+        recording_.advanceBeats(step);
         if (beats_ >= nextLine - 1e-9) {
             beats_ = nextLine;
             onBarLine(static_cast<int>(std::lround(nextLine / kBeatsPerBar)));
@@ -127,10 +129,12 @@ void Song::advance(double seconds) {
 void Song::onBarLine(int newBar) {
     // A loop holds the playhead: at its end, or at any bar line outside it, it goes back to
     // the loop's first bar.
-    if (loop_ && (newBar < loop_->start || newBar >= loop_->start + loop_->bars)) {
+    const bool wrapped = loop_ && (newBar < loop_->start || newBar >= loop_->start + loop_->bars);
+    if (wrapped) {
         newBar = loop_->start;
         beats_ = newBar * kBeatsPerBar;
     }
+    recording_.onBarLine(wrapped, newBar >= songBars_);
     if (newBar >= songBars_) {
         beats_ = songBars_ * kBeatsPerBar;
         frontier_ = songBars_;

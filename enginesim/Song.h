@@ -3,6 +3,8 @@
 #include "AtmosSim.h"
 #include "ReviewSim.h"
 #include "LibrarySim.h"
+#include "ActionReply.h"
+#include "RecordingSim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>
@@ -13,14 +15,6 @@
 #include <optional>
 
 namespace enginesim {
-
-// The answer to one action: HTTP status and JSON body.
-struct ActionReply {
-    int status = 200;
-    QJsonObject body;
-
-    bool operator==(const ActionReply&) const = default;
-};
 
 // The simulated song: a deterministic stand-in for the engine's musical state. Time only moves
 // through advance(), so tests can drive it without a clock.
@@ -61,6 +55,7 @@ public:
     const QList<LaneState>& lanes() const { return lanes_; }
     const QList<MoveOption>& options() const { return options_; }
     LibrarySim& library() { return library_; }
+    RecordingSim& recording() { return recording_; }
 
 private:
     friend class ReviewSim;
@@ -111,6 +106,7 @@ private:
     ActionReply knob(const QJsonValue& value);
     ActionReply exportMix(const QJsonValue& value);
     ActionReply prefs(const QJsonValue& value);
+    ActionReply track(const QJsonValue& value); // MixSim.cpp
 
     quint64 seed_;
     double bpm_ = 96;
@@ -142,6 +138,7 @@ private:
     ReviewSim review_;
     AtmosSim atmos_;
     LibrarySim library_;
+    RecordingSim recording_{seed_};
 };
 
 } // namespace enginesim

@@ -53,6 +53,17 @@ QString freeName(const QDir& folder, const QString& stem, const QString& suffix)
 } // namespace
 
 std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& value) {
+    // A take branch names a recorded take or a ghost not taken: a take that
+    // matches plays again; otherwise the song branches onto the ghost. An
+    // engine without recording has neither.
+    if (name == u"take_branch") {
+        auto reply = recording_.act(name, value, transport_ == u"playing",
+                                    static_cast<int>(history_.size()));
+        if (reply && (reply->status == 404 || reply->status == 405 ||
+                      reply->body.value(QStringLiteral("result")) == QStringLiteral("ok"))) {
+            return reply;
+        }
+    }
     if (auto reply = review_.act(*this, name, value)) {
         return reply;
     }
@@ -88,6 +99,13 @@ std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& valu
     }
     if (name == u"library") {
         return library_.act(value);
+    }
+    if (name == u"track") {
+        return track(value);
+    }
+    if (auto reply = recording_.act(name, value, transport_ == u"playing",
+                                    static_cast<int>(history_.size()))) {
+        return reply;
     }
     if (name == u"reveal") {
         log(QStringLiteral("reveal %1")

@@ -73,6 +73,7 @@ QJsonObject Song::snapshot() const {
     for (const LaneState& lane : lanes_) {
         anySolo = anySolo || lane.solo;
     }
+    anySolo = anySolo || recording_.anySolo();
     for (const LaneState& lane : lanes_) {
         layers.insert(lane.role, lane.name);
         const double loopBeats = lane.bars * kBeatsPerBar;
@@ -93,6 +94,8 @@ QJsonObject Song::snapshot() const {
                                  {QStringLiteral("level"), level},
                                  {QStringLiteral("active"), true}});
     }
+
+    recording_.appendLanes(lanes, beats_, running, anySolo);
 
     QJsonArray path;
     QJsonArray ghosts;
@@ -185,6 +188,7 @@ QJsonObject Song::snapshot() const {
     review_.write(*this, snapshot);
     atmos_.write(*this, snapshot);
     snapshot.insert(QStringLiteral("library"), library_.block());
+    recording_.writeBlocks(snapshot);
     return snapshot;
 }
 

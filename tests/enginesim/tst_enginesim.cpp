@@ -412,6 +412,7 @@ void TestEngineSim::webSocketStreamsSnapshots() {
         QVERIFY(snapshot.value(QStringLiteral("cfg")).isObject());
         QVERIFY(snapshot.value(QStringLiteral("map")).isObject());
         QCOMPARE(snapshot.value(QStringLiteral("pads")).toArray().size(), 4);
+        QVERIFY(snapshot.value(QStringLiteral("monitor")).isObject());
         const QJsonObject engineBlock = snapshot.value(QStringLiteral("engine")).toObject();
         QCOMPARE(engineBlock.value(QStringLiteral("port")).toInt(), engine.port());
         QCOMPARE(engineBlock.value(QStringLiteral("shutting_down")), QJsonValue(false));
@@ -588,6 +589,10 @@ void TestEngineSim::answersShapedByFlags_data() {
     QTest::newRow("an action that fails")
         << QStringList{"--fail-action", "export"} << QByteArray("POST") << "/act/export"
         << QByteArray(R"({"value":null})") << 500 << QByteArray("simulated failure of export");
+    QTest::newRow("an action refused with a status and a reason")
+        << QStringList{"--refuse-action", "export=400:nothing to export yet"} << QByteArray("POST")
+        << "/act/export" << QByteArray(R"({"value":null})") << 400
+        << QByteArray(R"("error":"nothing to export yet")");
     QTest::newRow("a body that is not JSON")
         << none << QByteArray("POST") << "/act/press" << QByteArray("{value: 3") << 400
         << QByteArray("\"ok\":false");
@@ -694,6 +699,12 @@ void TestEngineSim::options_data() {
         << none << QStringList{"--interval-ms", "5"} << false << 0 << false << quint64(0) << "";
     QTest::newRow("unknown script end") << none << QStringList{"--script-end", "sideways"} << false
                                         << 0 << false << quint64(0) << "";
+    QTest::newRow("refusal without a status")
+        << none << QStringList{"--refuse-action", "export:nothing"} << false << 0 << false
+        << quint64(0) << "";
+    QTest::newRow("refusal with a status out of range")
+        << none << QStringList{"--refuse-action", "export=99:x"} << false << 0 << false
+        << quint64(0) << "";
     QTest::newRow("unknown flag") << none << QStringList{"--frobnicate"} << false << 0 << false
                                   << quint64(0) << "";
     QTest::newRow("stray argument")

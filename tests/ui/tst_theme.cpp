@@ -83,8 +83,8 @@ private slots:
                               << "#ff5fb2";
         QTest::newRow("you12") << "you12"
                                << "#ff5fb2";
-        QTest::newRow("you-1 (signed)") << "you-1"
-                                        << "#ff5fb2";
+        QTest::newRow("you-1 (a sign: no take)") << "you-1"
+                                                 << "#9aa1ae";
         QTest::newRow("youth") << "youth"
                                << "#9aa1ae";
         QTest::newRow("you_a") << "you_a"

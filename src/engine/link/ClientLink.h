@@ -58,8 +58,7 @@ public:
     Q_INVOKABLE void reveal(const QVariant& path, bool folder);
 
 signals:
-    // The client has started (once): features with timers of their own
-    // start with it.
+    // start() ran (once): the features that begin with the client begin now.
     void started();
 
 private:

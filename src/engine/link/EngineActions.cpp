@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <semaphore>
@@ -29,8 +30,7 @@ ActionReply readReply(QNetworkReply* reply) {
     ActionReply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->isOpen() ? reply->readAll() : QByteArray();
-    const auto error = reply->error();
-    result.transportFailed = error != QNetworkReply::NoError && !isHttpStatusError(error);
+    result.transportFailed = isTransportFailure(reply->error(), result.status);
     if (result.transportFailed) {
         result.transportError = reply->errorString();
     }
@@ -46,7 +46,11 @@ EngineActions::EngineActions(std::function<int()> port, QObject* parent)
     , shared_(makeManager(this))
     , exportTimeoutMs_(exportTimeoutMs) {}
 
-EngineActions::~EngineActions() = default;
+EngineActions::~EngineActions() {
+    for (const std::unique_ptr<QThread>& thread : lingering_) {
+        thread->wait();
+    }
+}
 
 void EngineActions::send(QNetworkAccessManager* manager, const QString& name,
                          const QJsonValue& value, int timeoutMs,
@@ -87,6 +91,7 @@ bool EngineActions::actWithTimeout(const QString& name, const QJsonValue& value,
         return false;
     }
     const int timeoutMs = std::max(0, static_cast<int>(timeoutSeconds * 1000.0));
+    const QDeadlineTimer deadline(timeoutMs);
     struct Shared {
         std::atomic<bool> acknowledged{false};
         std::binary_semaphore finished{0};
@@ -95,15 +100,16 @@ bool EngineActions::actWithTimeout(const QString& name, const QJsonValue& value,
     const QNetworkRequest request = actionRequest(port_(), name, timeoutMs);
     const QByteArray body = actionBody(value);
 
-    // The thread ends by itself within the time-out: its own timer aborts the
-    // request. It deletes itself once finished, whoever waited for it.
-    QThread* thread = QThread::create([shared, request, body, timeoutMs] {
+    // The thread ends by itself at the deadline: its own timer aborts the
+    // request then.
+    std::unique_ptr<QThread> thread(QThread::create([shared, request, body, deadline] {
         QNetworkAccessManager manager;
         manager.setProxy(QNetworkProxy::NoProxy);
         QEventLoop loop;
         QNetworkReply* reply = manager.post(request, body);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
+        QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), reply,
+                           [reply] { reply->abort(); });
         if (!reply->isFinished()) {
             loop.exec();
         }
@@ -111,12 +117,32 @@ bool EngineActions::actWithTimeout(const QString& name, const QJsonValue& value,
         shared->acknowledged.store(status == 200 && reply->error() == QNetworkReply::NoError);
         delete reply;
         shared->finished.release();
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    }));
+    thread->setObjectName(QStringLiteral("engine ") + name);
     thread->start();
 
-    const bool done = shared->finished.try_acquire_for(std::chrono::milliseconds(timeoutMs));
-    return done && shared->acknowledged.load();
+    const bool done = shared->finished.try_acquire_for(
+        std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime())));
+    const bool acknowledged = done && shared->acknowledged.load();
+    if (!thread->wait(deadline)) {
+        // Still winding down: joined once it has finished (it does so at the
+        // deadline), or at the latest when this object goes.
+        QThread* running = thread.get();
+        connect(
+            running, &QThread::finished, this, [this, running] { joinFinished(running); },
+            Qt::QueuedConnection);
+        lingering_.push_back(std::move(thread));
+    }
+    return acknowledged;
+}
+
+void EngineActions::joinFinished(QThread* thread) {
+    const auto it = std::find_if(lingering_.begin(), lingering_.end(),
+                                 [thread](const auto& t) { return t.get() == thread; });
+    if (it != lingering_.end()) {
+        (*it)->wait();
+        lingering_.erase(it);
+    }
 }
 
 void EngineActions::postExport(const QJsonValue& value,

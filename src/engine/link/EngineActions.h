@@ -4,16 +4,19 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QNetworkAccessManager;
+class QThread;
 
 // The three senders of engine actions, all building the same request
 // (ActionRequest.h), and the export request with its long time-out.
 namespace engine {
 
 // What came back for a request: the HTTP status (0 without an HTTP answer),
-// the body, and the transport failure when there was one (HTTP error statuses
-// such as 404 are answers, not transport failures).
+// the body, and the transport failure when there was one (every HTTP status,
+// 400 and 404 included, is an answer, not a transport failure).
 struct ActionReply {
     int status = 0;
     QByteArray body;
@@ -53,6 +56,8 @@ public:
     // Blocks the calling thread for at most timeoutSeconds. The request runs on a
     // thread of its own with its own network manager, so a busy or blocked
     // calling thread cannot hold it up. True only for HTTP status 200 in time.
+    // A thread still ending when the time is up is joined once it has ended,
+    // or when this object is destroyed.
     bool actWithTimeout(const QString& name, const QJsonValue& value, double timeoutSeconds);
 
     // The export time-out (600 s); tests shorten it.
@@ -63,6 +68,7 @@ public:
     void postExport(const QJsonValue& value, std::function<void(const ActionReply&)> done);
 
 private:
+    void joinFinished(QThread* thread);
     void send(QNetworkAccessManager* manager, const QString& name, const QJsonValue& value,
               int timeoutMs, std::function<void(const ActionReply&)> done);
 
@@ -72,6 +78,7 @@ private:
     QNetworkAccessManager* shared_;
     bool offline_ = false;
     int exportTimeoutMs_;
+    std::vector<std::unique_ptr<QThread>> lingering_;
 };
 
 } // namespace engine

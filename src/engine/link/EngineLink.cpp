@@ -67,15 +67,15 @@ void EngineLink::start() {
         return;
     }
     started_ = true;
-    time_.schedule(0, [this] { connectOrLaunch(); });
-    time_.schedule(timings_.staleCheckInterval, [this] { staleCheck(); });
+    time_.schedule(0, *this, [this] { connectOrLaunch(); });
+    time_.schedule(timings_.staleCheckInterval, *this, [this] { staleCheck(); });
 }
 
 void EngineLink::staleCheck() {
     const bool stale =
         host_.connected() && time_.now() - host_.clockAnchorTime() > timings_.staleThreshold;
     host_.setStale(stale);
-    time_.schedule(timings_.staleCheckInterval, [this] { staleCheck(); });
+    time_.schedule(timings_.staleCheckInterval, *this, [this] { staleCheck(); });
 }
 
 void EngineLink::connectOrLaunch() {
@@ -142,7 +142,7 @@ void EngineLink::launchWaitStep(quint64 run) {
             connectSocket();
             return;
         }
-        time_.schedule(timings_.launchPoll, [this, run] { launchWaitStep(run); });
+        time_.schedule(timings_.launchPoll, *this, [this, run] { launchWaitStep(run); });
     });
 }
 
@@ -168,11 +168,11 @@ void EngineLink::handleSocketFailure() {
     }
     reconnecting_ = true;
     const bool shuttingDown = host_.engineAnnouncedShutdown();
-    time_.schedule(0, [this, shuttingDown] { startWatchdog(shuttingDown); });
+    time_.schedule(0, *this, [this, shuttingDown] { startWatchdog(shuttingDown); });
 }
 
 void EngineLink::startWatchdog(bool shuttingDown) {
-    time_.schedule(timings_.watchdogInterval,
+    time_.schedule(timings_.watchdogInterval, *this,
                    [this, shuttingDown] { watchdogTick(1, shuttingDown); });
 }
 
@@ -214,7 +214,7 @@ void EngineLink::watchdogTick(int count, bool shuttingDown) {
                 declareStopped(false);
             }
         }
-        time_.schedule(timings_.watchdogInterval,
+        time_.schedule(timings_.watchdogInterval, *this,
                        [this, count, shuttingDown] { watchdogTick(count + 1, shuttingDown); });
     });
 }
@@ -253,7 +253,7 @@ void EngineLink::relaunch() {
         return;
     }
     if (!stream_->hasSocket() && !reconnecting_) {
-        time_.schedule(0, [this] { connectOrLaunch(); });
+        time_.schedule(0, *this, [this] { connectOrLaunch(); });
         return;
     }
     relaunchAt_ = time_.now();

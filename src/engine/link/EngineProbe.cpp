@@ -17,9 +17,8 @@ constexpr qsizetype bodyWindow = 4096;
 
 } // namespace
 
-bool isHttpStatusError(QNetworkReply::NetworkError error) {
-    const int code = static_cast<int>(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+bool isTransportFailure(QNetworkReply::NetworkError error, int httpStatus) {
+    return error != QNetworkReply::NoError && httpStatus <= 0;
 }
 
 bool isEngineAnswer(bool transportFailed, int httpStatus, const QByteArray& bodyStart) {
@@ -57,10 +56,8 @@ void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(b
             if (body->size() < bodyWindow) {
                 body->append(rest.left(bodyWindow - body->size()));
             }
-            const QNetworkReply::NetworkError error = reply->error();
-            const bool transportFailed =
-                error != QNetworkReply::NoError && !isHttpStatusError(error);
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const bool transportFailed = isTransportFailure(reply->error(), status);
             bool answer = isEngineAnswer(transportFailed, status, *body);
             if (answer) {
                 const ListenerCheck owner = checkLocalListener(port);

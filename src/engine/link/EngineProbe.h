@@ -8,9 +8,11 @@
 // Is an engine answering on a loopback port?
 namespace engine {
 
-// True for the reply errors that stand for an HTTP answer (404, 405, 500 …)
-// rather than a failed transport; Qt reports both through QNetworkReply::error.
-bool isHttpStatusError(QNetworkReply::NetworkError error);
+// Whether a request got no HTTP answer at all. Qt reports error statuses
+// (400, 404, 418, 500 …) through QNetworkReply::error like failed transports,
+// with codes that vary by status; any status above 0 is an answer, with its
+// body, whatever the error code.
+bool isTransportFailure(QNetworkReply::NetworkError error, int httpStatus);
 
 // The decision on one answer: the transport worked, the HTTP status is above 0
 // and the first 4096 bytes of the body (UTF-8, bad sequences replaced) hold

@@ -46,7 +46,9 @@ void StreamWorker::handleMessage(quint64 socket, const QByteArray& bytes) {
         snapshot = decoder_(bytes);
     }
     if (snapshot) {
-        emit decoded(socket, std::move(snapshot));
+        if (mailbox_->put(socket, std::move(snapshot))) {
+            emit posted();
+        }
     } else {
         emit dropped(socket);
     }
@@ -71,11 +73,12 @@ void StreamWorker::closeGoingAway() {
 
 EngineStream::EngineStream(SnapshotDecoder decoder, QObject* parent)
     : QObject(parent)
-    , worker_(new StreamWorker(std::move(decoder))) {
+    , mailbox_(std::make_shared<SnapshotMailbox>())
+    , worker_(new StreamWorker(std::move(decoder), mailbox_)) {
     thread_.setObjectName(QStringLiteral("engine stream"));
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
-    connect(worker_, &StreamWorker::decoded, this, &EngineStream::onDecoded, Qt::QueuedConnection);
+    connect(worker_, &StreamWorker::posted, this, &EngineStream::onPosted, Qt::QueuedConnection);
     connect(worker_, &StreamWorker::dropped, this, &EngineStream::onDropped, Qt::QueuedConnection);
     connect(worker_, &StreamWorker::failed, this, &EngineStream::onFailed, Qt::QueuedConnection);
     thread_.start();
@@ -101,11 +104,12 @@ void EngineStream::closeGoingAway() {
         worker_, [worker = worker_] { worker->closeGoingAway(); }, Qt::BlockingQueuedConnection);
 }
 
-void EngineStream::onDecoded(quint64 socket, std::shared_ptr<const Snapshot> snapshot) {
-    if (socket != current_ || !snapshot) {
+void EngineStream::onPosted() {
+    std::optional<SnapshotMailbox::Letter> letter = mailbox_->take();
+    if (!letter || letter->socket != current_ || !letter->snapshot) {
         return;
     }
-    emit this->snapshot(std::move(snapshot));
+    emit snapshot(std::move(letter->snapshot));
 }
 
 void EngineStream::onDropped(quint64 socket) {

@@ -19,11 +19,14 @@ using SnapshotDecoder = std::function<std::shared_ptr<const Snapshot>(const QByt
 // Messages larger than this are dropped; the socket stays open.
 inline constexpr qint64 maxSnapshotMessageBytes = 32 * 1024 * 1024;
 
+class SnapshotMailbox;
 class StreamWorker;
 
 // Owns a worker thread on which the socket lives and each message is decoded.
 // Decoded snapshots come back to this object's thread in the order they were
-// received, and only those of the current socket are handed on.
+// received, and only those of the current socket are handed on. When this
+// thread falls behind, only the newest snapshot waits for it: the states in
+// between are skipped, never replayed late.
 class EngineStream final : public QObject {
     Q_OBJECT
 
@@ -51,11 +54,12 @@ signals:
     void failed();
 
 private:
-    void onDecoded(quint64 socket, std::shared_ptr<const Snapshot> snapshot);
+    void onPosted();
     void onDropped(quint64 socket);
     void onFailed(quint64 socket);
 
     QThread thread_;
+    std::shared_ptr<SnapshotMailbox> mailbox_;
     StreamWorker* worker_;
     quint64 next_ = 1;
     quint64 current_ = 0;

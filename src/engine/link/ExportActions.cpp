@@ -3,7 +3,6 @@
 #include "engine/link/EngineActions.h"
 #include "engine/link/ExportReply.h"
 #include "engine/model/EngineClient.h"
-#include "platform/WavLength.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -39,8 +38,10 @@ void ExportActions::startExport(bool stems) {
         if (!client) {
             return;
         }
-        if (const auto next =
-                exportAfterReply(client->exportState(), reply, platform::audioFileSeconds)) {
+        // A reply without the length leaves it to the client, which reads the
+        // file off the main thread.
+        const auto noLengthHere = [](const QString&) { return std::optional<double>(); };
+        if (const auto next = exportAfterReply(client->exportState(), reply, noLengthHere)) {
             client->setExport(*next);
         }
         if (exportReplyAnnounces(reply)) {

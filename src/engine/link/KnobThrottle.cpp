@@ -41,7 +41,7 @@ void KnobThrottle::set(const QString& name, double value) {
         return;
     }
     const double wait = std::max(knobSendInterval - since, 0.0);
-    tasks_.insert(name, time_.schedule(wait, [this, name] {
+    tasks_.insert(name, time_.schedule(wait, context_, [this, name] {
         tasks_.remove(name);
         const auto it = pending_.find(name);
         if (it == pending_.end()) {

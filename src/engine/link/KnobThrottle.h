@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -50,6 +51,7 @@ private:
     QHash<QString, double> pending_;  // knob values waiting for their send
     Send send_;
     QHash<QString, TimeBase::Handle> tasks_;
+    QObject context_; // its end cancels the trailing sends
 };
 
 } // namespace engine

@@ -2,6 +2,10 @@
 
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/ExportNotice.h"
+#include "platform/WavLength.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace engine {
 
@@ -135,11 +139,9 @@ void EngineClient::keepMotion(double seconds) {
         if (motionTimer_) {
             time_->cancel(*motionTimer_);
         }
-        motionTimer_ = time_->schedule(seconds + motionTimerMargin, [self = QPointer(this)] {
-            if (self) {
-                self->motionTimer_.reset();
-                self->refreshMotion();
-            }
+        motionTimer_ = time_->schedule(seconds + motionTimerMargin, *this, [this] {
+            motionTimer_.reset();
+            refreshMotion();
         });
     }
     refreshMotion();
@@ -235,7 +237,35 @@ void EngineClient::setRound2c(bool value) {
     publishIfChanged(this, round2c_, value, &EngineClient::round2cChanged);
 }
 void EngineClient::setExport(const ExportUI& exportState) {
+    const bool sameResult = export_.state == ExportUI::State::Done &&
+                            exportState.state == ExportUI::State::Done &&
+                            export_.path == exportState.path;
+    if (!sameResult) {
+        ++exportResult_;
+        exportLengthAsked_ = false;
+    }
     publishIfChanged(this, export_, exportState, &EngineClient::exportChanged);
+    // A finished export without its length: its file is read once per result.
+    if (export_.state == ExportUI::State::Done && export_.path && !export_.seconds &&
+        !exportLengthAsked_) {
+        exportLengthAsked_ = true;
+        readExportLength(*export_.path);
+    }
+}
+
+void EngineClient::readExportLength(const QString& path) {
+    auto* watcher = new QFutureWatcher<std::optional<double>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, result = exportResult_] {
+        watcher->deleteLater();
+        const std::optional<double> seconds = watcher->result();
+        if (!seconds || result != exportResult_ || export_.seconds) {
+            return;
+        }
+        ExportUI withLength = export_;
+        withLength.seconds = seconds;
+        setExport(withLength);
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return platform::audioFileSeconds(path); }));
 }
 void EngineClient::setExportMenuOpen(bool open) {
     publishIfChanged(this, exportMenuOpen_, open, &EngineClient::exportMenuOpenChanged);

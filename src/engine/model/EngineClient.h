@@ -287,6 +287,9 @@ signals:
 
 private:
     void mergeExport(const Snapshot& snapshot, double now);
+    // Reads the length of a finished export's file on a worker thread; it is
+    // taken only while the export shows that same result.
+    void readExportLength(const QString& path);
     void runApplier(ApplierSlot slot, const Snapshot& snapshot, double now);
     void setMotion(bool motion);
 
@@ -321,6 +324,8 @@ private:
     bool round2b_ = false;
     bool round2c_ = false;
     ExportUI export_;
+    quint64 exportResult_ = 0;       // counts the export results shown
+    bool exportLengthAsked_ = false; // the file of the current result is read
     bool exportMenuOpen_ = false;
     ToastModel* toasts_;
     bool motion_ = false;

@@ -12,24 +12,28 @@ constexpr std::array<const char*, 12> laneSortOrder{"drums", "kick", "snare",  "
                                                     "perc",  "bass", "chords", "pads",
                                                     "lead",  "arp",  "vocal",  "fx"};
 
-// An optional sign followed by decimal digits, read as a 64-bit integer the
-// way the platform's integer parser reads it; a value out of range is not a
-// number.
-std::optional<qint64> parseDecimal(QStringView text) {
-    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) {
-        return std::nullopt; // QString's parser would tolerate the spaces
-    }
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok, 10);
-    if (!ok) {
+// Decimal digits only (no sign, no spaces), read as a number within the int
+// range; anything else, or a value beyond it, is not a take number.
+std::optional<int> parseTakeDigits(QStringView text) {
+    if (text.isEmpty()) {
         return std::nullopt;
     }
-    return n;
+    qint64 n = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        n = n * 10 + (c.unicode() - u'0');
+        if (n > INT_MAX) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<int>(n);
 }
 
 } // namespace
 
-std::optional<qint64> youLaneNumber(const QString& role) {
+std::optional<int> youLaneNumber(const QString& role) {
     if (!role.startsWith(QLatin1String("you"))) {
         return std::nullopt;
     }
@@ -37,7 +41,11 @@ std::optional<qint64> youLaneNumber(const QString& role) {
     if (rest.isEmpty()) {
         return 0;
     }
-    return parseDecimal(rest);
+    return parseTakeDigits(rest);
+}
+
+bool isTakeRole(const QString& role) {
+    return youLaneNumber(role).has_value();
 }
 
 int laneSortIndex(const QString& role) {
@@ -48,7 +56,7 @@ int laneSortIndex(const QString& role) {
     }
     if (const auto n = youLaneNumber(role)) {
         // Held inside the int range, so that no take number can overflow it.
-        return static_cast<int>(std::clamp<qint64>(*n, INT_MIN, INT_MAX - 13) + 13);
+        return static_cast<int>(std::min<qint64>(*n, INT_MAX - 13) + 13);
     }
     return 12;
 }

@@ -6,12 +6,14 @@
 namespace engine {
 
 // Lane roles and engine move words, turned into what every panel shows.
-// A take ("YOU") role is "you" followed by nothing or by a decimal integer
-// with an optional sign; "youth" or "you_a" are ordinary roles. All
-// comparisons are exact and case-sensitive.
+// A take ("YOU") role is "you" followed by nothing or by decimal digits whose
+// value fits an int; "youth", "you_a", "you-2" or "you 3" are ordinary roles.
+// All comparisons are exact and case-sensitive. Every view and model that
+// tells takes from palette lanes asks isTakeRole.
 
 // The take number of a YOU role ("you" is 0, "you3" is 3); nothing otherwise.
-std::optional<qint64> youLaneNumber(const QString& role);
+std::optional<int> youLaneNumber(const QString& role);
+bool isTakeRole(const QString& role);
 
 // Sort key: the twelve known roles 0..11 (drums, kick, snare, hat, perc,
 // bass, chords, pads, lead, arp, vocal, fx), any other role 12, a YOU role

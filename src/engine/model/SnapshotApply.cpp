@@ -7,7 +7,6 @@
 #include "engine/model/ReadableLogLine.h"
 #include "engine/model/SnapshotModels.h"
 #include "engine/wire/Snapshot.h"
-#include "platform/WavLength.h"
 
 #include <algorithm>
 #include <array>
@@ -98,8 +97,13 @@ void EngineClient::apply(const Snapshot& s) {
     // 3. Where the clock stands now, for the lane phases.
     const double beatsNow = clock_.beats(now);
 
-    // 4. Recording, then listening back.
+    // 4. Recording, then listening back. What the engine supports follows
+    // from the blocks it sends, whether or not those features are installed:
+    // recording and inputs from a rec block, an audio block with its inputs or
+    // a monitor block; listening back from a review block.
+    setRound2(s.rec.has_value() || (s.audio && s.audio->inputs) || s.monitor.has_value());
     runApplier(ApplierSlot::Recording, s, now);
+    setRound2c(s.review.has_value());
     runApplier(ApplierSlot::Review, s, now);
 
     // 5. Connected and live. The engine block tells the link whether the
@@ -317,14 +321,11 @@ void EngineClient::mergeExport(const Snapshot& s, double now) {
         next.startedAt = export_.startedAt ? *export_.startedAt : now;
     }
     next.mock = false;
-    if (state == ExportUI::State::Done && !next.seconds && next.path) {
-        // Read the file once per result, not with every snapshot.
-        if (export_.state == ExportUI::State::Done && export_.path == next.path &&
-            export_.seconds && !block.seconds) {
-            next.seconds = export_.seconds;
-        } else {
-            next.seconds = platform::audioFileSeconds(*next.path);
-        }
+    if (state == ExportUI::State::Done && !next.seconds && next.path &&
+        export_.state == ExportUI::State::Done && export_.path == next.path) {
+        // The same result again: the length read from its file (once per
+        // result, off this thread; see setExport) stays.
+        next.seconds = export_.seconds;
     }
     setExport(next);
     if (sawFirstSnapshot) {

@@ -33,26 +33,34 @@ double SystemTimeBase::now() const {
     return secondsSinceReferenceDate();
 }
 
-TimeBase::Handle SystemTimeBase::schedule(double seconds, std::function<void()> task) {
+TimeBase::Handle SystemTimeBase::schedule(double seconds, const QObject& context,
+                                          std::function<void()> task) {
     const Handle handle = next_++;
-    auto timer = std::make_unique<QTimer>();
+    Pending pending;
+    pending.timer = std::make_unique<QTimer>();
+    QTimer* timer = pending.timer.get();
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer.get(), &QTimer::timeout, timer.get(),
-                     [this, handle, run = std::move(task)] {
-                         // Forget the timer before running: the task may
-                         // schedule or cancel others. The QTimer itself is
-                         // deleted later, as it is still emitting.
+    // Both connections end with the timer, so a cancelled task leaves nothing
+    // behind on its context.
+    pending.contextGone = QObject::connect(&context, &QObject::destroyed, timer,
+                                           [this, handle] { timers_.erase(handle); });
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [this, handle, run = std::move(task)]() mutable {
+                         // Forget the timer before running: the task may schedule or cancel
+                         // others. The QTimer itself is deleted later, as it is still emitting.
                          auto it = timers_.find(handle);
                          if (it == timers_.end()) {
                              return;
                          }
-                         it->second.release()->deleteLater();
+                         QObject::disconnect(it->second.contextGone);
+                         it->second.timer.release()->deleteLater();
                          timers_.erase(it);
-                         run();
+                         const std::function<void()> due = std::move(run);
+                         due();
                      });
     timer->start(delayMs(seconds));
-    timers_.emplace(handle, std::move(timer));
+    timers_.emplace(handle, std::move(pending));
     return handle;
 }
 
@@ -60,10 +68,11 @@ void SystemTimeBase::cancel(Handle handle) {
     timers_.erase(handle);
 }
 
-TimeBase::Handle ManualTimeBase::schedule(double seconds, std::function<void()> task) {
+TimeBase::Handle ManualTimeBase::schedule(double seconds, const QObject& context,
+                                          std::function<void()> task) {
     const Handle handle = next_++;
     const double delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0;
-    tasks_.emplace(handle, Task{now_ + delay, handle, std::move(task)});
+    tasks_.emplace(handle, Task{now_ + delay, handle, &context, std::move(task)});
     return handle;
 }
 
@@ -71,10 +80,20 @@ void ManualTimeBase::cancel(Handle handle) {
     tasks_.erase(handle);
 }
 
+int ManualTimeBase::pendingCount() const {
+    int count = 0;
+    for (const auto& [handle, task] : tasks_) {
+        count += task.context ? 1 : 0;
+    }
+    return count;
+}
+
 double ManualTimeBase::nextDue() const {
     double due = std::numeric_limits<double>::infinity();
     for (const auto& [handle, task] : tasks_) {
-        due = std::min(due, task.due);
+        if (task.context) {
+            due = std::min(due, task.due);
+        }
     }
     return due;
 }
@@ -82,6 +101,8 @@ double ManualTimeBase::nextDue() const {
 void ManualTimeBase::advance(double seconds) {
     const double target = now_ + (std::isfinite(seconds) && seconds > 0 ? seconds : 0.0);
     for (;;) {
+        // Tasks whose context is gone are cancelled.
+        std::erase_if(tasks_, [](const auto& entry) { return !entry.second.context; });
         // Earliest due task; ties run in the order they were scheduled.
         auto first = tasks_.end();
         for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QtGlobal>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 
+class QObject;
 class QTimer;
 
 namespace engine {
@@ -27,8 +30,10 @@ public:
 
     virtual ~TimeBase() = default;
     virtual double now() const = 0;
-    // Runs task once, `seconds` from now (negative or undefined counts as 0).
-    virtual Handle schedule(double seconds, std::function<void()> task) = 0;
+    // Runs task once, `seconds` from now (negative or undefined counts as 0),
+    // unless `context` is destroyed first: that cancels it, as for
+    // QTimer::singleShot(ms, context, task). The task may use the context.
+    virtual Handle schedule(double seconds, const QObject& context, std::function<void()> task) = 0;
     // Cancelling a task that already ran or is unknown does nothing.
     virtual void cancel(Handle handle) = 0;
 };
@@ -42,12 +47,16 @@ public:
     SystemTimeBase& operator=(const SystemTimeBase&) = delete;
 
     double now() const override;
-    Handle schedule(double seconds, std::function<void()> task) override;
+    Handle schedule(double seconds, const QObject& context, std::function<void()> task) override;
     void cancel(Handle handle) override;
 
 private:
+    struct Pending {
+        std::unique_ptr<QTimer> timer;
+        QMetaObject::Connection contextGone;
+    };
     Handle next_ = 1;
-    std::map<Handle, std::unique_ptr<QTimer>> timers_;
+    std::map<Handle, Pending> timers_;
 };
 
 // Time that moves only when told to; due tasks run in order of their due
@@ -58,14 +67,15 @@ public:
         : now_(start) {}
 
     double now() const override { return now_; }
-    Handle schedule(double seconds, std::function<void()> task) override;
+    Handle schedule(double seconds, const QObject& context, std::function<void()> task) override;
     void cancel(Handle handle) override;
 
     // Moves time forward by `seconds`, running every task that falls due on
     // the way (tasks scheduled meanwhile included), each at its own time.
     void advance(double seconds);
     void setNow(double t) { now_ = t; }
-    int pendingCount() const { return static_cast<int>(tasks_.size()); }
+    // Tasks waiting to run (those whose context is gone no longer count).
+    int pendingCount() const;
     // Due time of the earliest pending task, or +infinity.
     double nextDue() const;
 
@@ -73,6 +83,7 @@ private:
     struct Task {
         double due;
         Handle handle;
+        QPointer<const QObject> context;
         std::function<void()> run;
     };
     double now_;

@@ -49,11 +49,9 @@ void ToastModel::post(Toast toast, double seconds) {
     if (const auto old = timers_.find(id); old != timers_.end()) {
         time_.cancel(*old);
     }
-    timers_.insert(id, time_.schedule(seconds, [self = QPointer<ToastModel>(this), id] {
-        if (self) {
-            self->timers_.remove(id);
-            self->dismiss(id);
-        }
+    timers_.insert(id, time_.schedule(seconds, *this, [this, id] {
+        timers_.remove(id);
+        dismiss(id);
     }));
 }
 

@@ -5,7 +5,6 @@
 #include "engine/model/Toast.h"
 
 #include <QHash>
-#include <QPointer>
 #include <functional>
 #include <optional>
 

@@ -2,6 +2,7 @@
 
 #include "engine/wire/EngineText.h"
 #include "engine/wire/Lenient.h"
+#include "engine/wire/TextPool.h"
 
 #include <QLocale>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 constexpr double wholeLimit = 1e9;
 
 QString keyText(std::string_view key) {
-    return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    return wire::textFromUtf8(key);
 }
 
 } // namespace

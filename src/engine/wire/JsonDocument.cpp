@@ -1,12 +1,15 @@
 #include "engine/wire/JsonDocument.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <locale.h>
 #include <string>
+#include <vector>
 
 namespace engine::wire {
 
@@ -90,21 +93,12 @@ double tokenValue(std::string_view token) {
     return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
-// A strict JSON number written as a real the parser takes, in its shortest
-// form: integers beyond the 64-bit range become the nearest real; reals
-// beyond the double range become ±DBL_MAX, which the value readers take for
-// the infinity it stands for; reals too small become zero.
-void appendAsReal(std::string& out, std::string_view token) {
-    double x = tokenValue(token);
-    if (std::isinf(x)) {
-        x = x > 0 ? DBL_MAX : -DBL_MAX;
-    } else if (std::isnan(x)) {
-        x = 0;
-    }
+// A real written in its shortest form, which the parser always takes.
+void appendReal(std::string& out, double x, std::string_view original) {
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, x);
     if (error != std::errc()) {
-        out.append(token);
+        out.append(original);
         return;
     }
     const std::string_view written(buffer, static_cast<std::size_t>(end - buffer));
@@ -114,14 +108,47 @@ void appendAsReal(std::string& out, std::string_view token) {
     }
 }
 
+// A number token of the text that is handed to the parser as a real.
+struct RealToken {
+    std::size_t at = 0;
+    std::size_t end = 0;
+    double value = 0; // ±inf when beyond the double range
+};
+
+// The largest magnitude that no finite real of the message has: reals beyond
+// the double range are written as ±this, and read back as infinities.
+double overflowMarkerFor(const std::vector<RealToken>& tokens) {
+    std::vector<double> taken;
+    for (const RealToken& token : tokens) {
+        if (std::isfinite(token.value) && std::fabs(token.value) >= DBL_MAX / 2) {
+            taken.push_back(std::fabs(token.value));
+        }
+    }
+    std::sort(taken.begin(), taken.end(), std::greater<>());
+    double marker = DBL_MAX;
+    for (const double x : taken) {
+        if (x < marker) {
+            break;
+        }
+        if (x == marker) {
+            marker = std::nextafter(marker, 0.0);
+        }
+    }
+    return marker;
+}
+
+struct Rewritten {
+    std::string text;
+    std::optional<double> overflowMarker;
+};
+
 // Rewrites the reals and the integers beyond the 64-bit range of `text`;
 // everything else (strings, integers in range, invalid tokens) is copied as
 // it stands, so invalid JSON stays invalid. Gives nothing when there was
 // nothing to rewrite.
-std::optional<std::string> rewriteOutOfRangeNumbers(std::string_view text) {
-    std::string out;
-    bool changed = false;
-    std::size_t copiedTo = 0;
+std::optional<Rewritten> rewriteOutOfRangeNumbers(std::string_view text) {
+    std::vector<RealToken> tokens;
+    bool overflow = false;
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
@@ -147,52 +174,80 @@ std::optional<std::string> rewriteOutOfRangeNumbers(std::string_view text) {
         bool integral = false;
         if (strictNumberLength(token, integral) == token.size() &&
             (!integral || !fitsInteger(token))) {
-            if (!changed) {
-                out.reserve(text.size() + 64);
-                changed = true;
+            // Every real is rewritten (the parser refuses some valid
+            // spellings: reals beyond the double range, extreme exponents on
+            // very long digit strings); reals too small become zero.
+            double x = tokenValue(token);
+            if (std::isnan(x)) {
+                x = 0;
             }
-            out.append(text.substr(copiedTo, i - copiedTo));
-            // Every real is written in its shortest form, which the parser
-            // always takes (it refuses some valid spellings: reals beyond the
-            // double range, extreme exponents on very long digit strings).
-            appendAsReal(out, token);
-            copiedTo = end;
+            overflow = overflow || std::isinf(x);
+            tokens.push_back(RealToken{i, end, x});
         }
         i = end;
     }
-    if (!changed) {
+    if (tokens.empty()) {
         return std::nullopt;
     }
-    out.append(text.substr(copiedTo));
+    Rewritten out;
+    if (overflow) {
+        out.overflowMarker = overflowMarkerFor(tokens);
+    }
+    out.text.reserve(text.size() + 64);
+    std::size_t copiedTo = 0;
+    for (const RealToken& token : tokens) {
+        out.text.append(text.substr(copiedTo, token.at - copiedTo));
+        const double x =
+            std::isinf(token.value) ? std::copysign(*out.overflowMarker, token.value) : token.value;
+        appendReal(out.text, x, text.substr(token.at, token.end - token.at));
+        copiedTo = token.end;
+    }
+    out.text.append(text.substr(copiedTo));
     return out;
 }
+
+thread_local const double* overflowMarkerInScope = nullptr;
 
 } // namespace
 
 namespace detail {
 
-std::optional<simdjson::dom::element> parseStrict(simdjson::dom::parser& parser,
-                                                  QByteArrayView bytes) {
+std::optional<ParsedJson> parseStrict(simdjson::dom::parser& parser, QByteArrayView bytes) {
     if (bytes.isEmpty()) {
         return std::nullopt; // not JSON (and no buffer to hand on)
     }
-    simdjson::dom::element root;
+    ParsedJson parsed;
     simdjson::error_code error =
-        parser.parse(bytes.data(), static_cast<std::size_t>(bytes.size())).get(root);
+        parser.parse(bytes.data(), static_cast<std::size_t>(bytes.size())).get(parsed.root);
     if (error == simdjson::NUMBER_ERROR) {
         // Valid JSON may still hold numbers the parser refuses (integers
         // beyond 64 bits, reals beyond the double range): read them as reals.
-        const std::optional<std::string> rewritten = rewriteOutOfRangeNumbers(
+        const std::optional<Rewritten> rewritten = rewriteOutOfRangeNumbers(
             std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
         if (!rewritten) {
             return std::nullopt;
         }
-        error = parser.parse(rewritten->data(), rewritten->size()).get(root);
+        error = parser.parse(rewritten->text.data(), rewritten->text.size()).get(parsed.root);
+        parsed.overflowMarker = rewritten->overflowMarker;
     }
     if (error != simdjson::SUCCESS) {
         return std::nullopt;
     }
-    return root;
+    return parsed;
+}
+
+const double* currentOverflowMarker() {
+    return overflowMarkerInScope;
+}
+
+OverflowScope::OverflowScope(std::optional<double> marker)
+    : marker_(marker)
+    , previous_(overflowMarkerInScope) {
+    overflowMarkerInScope = marker_ ? &*marker_ : nullptr;
+}
+
+OverflowScope::~OverflowScope() {
+    overflowMarkerInScope = previous_;
 }
 
 simdjson::dom::parser* claimThreadParser() {

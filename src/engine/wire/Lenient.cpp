@@ -1,8 +1,8 @@
 #include "engine/wire/Lenient.h"
 
+#include "engine/wire/JsonDocument.h"
 #include "engine/wire/TextPool.h"
 
-#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -38,27 +38,29 @@ bool isNumber(simdjson::dom::element value) {
 
 namespace {
 
-inline double realOf(simdjson::dom::element value) {
+// `marker`: the overflow marker of the message being read, or nullptr.
+inline double realOf(simdjson::dom::element value, const double* marker) {
     switch (value.type()) {
     case simdjson::dom::element_type::INT64:
         return static_cast<double>(value.get_int64().value_unsafe());
     case simdjson::dom::element_type::UINT64:
         return static_cast<double>(value.get_uint64().value_unsafe());
     case simdjson::dom::element_type::DOUBLE: {
-        // A real too large for a double reaches the reader as ±DBL_MAX (see
-        // JsonDocument.cpp); it stands for the infinity it is.
+        // A real too large for a double reaches the reader as ±the message's
+        // overflow marker (see JsonDocument.h); it stands for the infinity it is.
         const double x = value.get_double().value_unsafe();
-        if (x == DBL_MAX) {
-            return std::numeric_limits<double>::infinity();
-        }
-        if (x == -DBL_MAX) {
-            return -std::numeric_limits<double>::infinity();
+        if (marker && std::fabs(x) == *marker) {
+            return std::copysign(std::numeric_limits<double>::infinity(), x);
         }
         return x;
     }
     default:
         return std::numeric_limits<double>::quiet_NaN();
     }
+}
+
+inline double realOf(simdjson::dom::element value) {
+    return realOf(value, detail::currentOverflowMarker());
 }
 
 } // namespace
@@ -159,6 +161,7 @@ std::optional<QList<double>> readRealList(simdjson::dom::element value) {
     if (value.get_array().get(array) != simdjson::SUCCESS) {
         return std::nullopt;
     }
+    const double* marker = detail::currentOverflowMarker();
     QList<double> reals;
     reals.resize(static_cast<qsizetype>(array.size()));
     double* out = reals.data();
@@ -166,7 +169,7 @@ std::optional<QList<double>> readRealList(simdjson::dom::element value) {
         if (!element.is_number()) {
             return std::nullopt;
         }
-        *out++ = realOf(element);
+        *out++ = realOf(element, marker);
     }
     return reals;
 }
@@ -192,12 +195,13 @@ std::optional<QMap<QString, double>> readRealMap(simdjson::dom::element value) {
     if (value.get_object().get(object) != simdjson::SUCCESS) {
         return std::nullopt;
     }
+    const double* marker = detail::currentOverflowMarker();
     QMap<QString, double> reals;
     for (const simdjson::dom::key_value_pair entry : object) {
         if (!entry.value.is_number()) {
             return std::nullopt;
         }
-        reals.insert(toQString(entry.key), realOf(entry.value));
+        reals.insert(toQString(entry.key), realOf(entry.value, marker));
     }
     return reals;
 }

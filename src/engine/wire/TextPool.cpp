@@ -2,6 +2,7 @@
 
 #include "engine/wire/EngineText.h"
 
+#include <QStringDecoder>
 #include <cstdint>
 #include <cstring>
 
@@ -35,10 +36,21 @@ std::size_t hashOf(std::string_view text) {
 }
 
 QString converted(std::string_view utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return textFromUtf8(utf8);
 }
 
 } // namespace
+
+QString textFromUtf8(std::string_view utf8) {
+    const auto size = static_cast<qsizetype>(utf8.size());
+    // QString::fromUtf8 drops a leading byte-order mark; engine texts keep it.
+    if (utf8.starts_with("\xEF\xBB\xBF")) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
+                                                         QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(QByteArrayView(utf8.data(), size));
+    }
+    return QString::fromUtf8(utf8.data(), size);
+}
 
 TextPool::TextPool()
     : entries_(256) {}

@@ -61,6 +61,10 @@ private:
     TextPool* previous_;
 };
 
+// A UTF-8 text exactly as sent; unlike QString::fromUtf8, a leading U+FEFF
+// is kept.
+QString textFromUtf8(std::string_view utf8);
+
 // A text read from the message: through the pool in scope, else converted.
 QString messageText(std::string_view utf8);
 // The same, passed through cleanLogLine.

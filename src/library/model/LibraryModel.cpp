@@ -307,7 +307,7 @@ void LibraryModel::setLibraryNote(const QString& text) {
     if (noteTask_) {
         time().cancel(*noteTask_);
     }
-    noteTask_ = time().schedule(noteSeconds, [self = QPointer(this), text] {
+    noteTask_ = time().schedule(noteSeconds, *this, [self = QPointer(this), text] {
         if (self && self->note_ == text) {
             self->noteTask_.reset();
             self->note_.reset();

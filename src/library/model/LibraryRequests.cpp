@@ -275,7 +275,7 @@ void LibraryModel::removeLibraryRoot(qint64 id) {
         time().cancel(*removeTask_);
     }
     setRemoveAsk(id);
-    removeTask_ = time().schedule(removeArmSeconds, [self = QPointer(this), id] {
+    removeTask_ = time().schedule(removeArmSeconds, *this, [self = QPointer(this), id] {
         if (self && self->removeAsk_ == id) {
             self->removeTask_.reset();
             self->setRemoveAsk(std::nullopt);
@@ -328,7 +328,7 @@ void LibraryModel::auditionFile(const engine::LibRow& row) {
         time().cancel(*auditionTask_);
     }
     const qint64 id = row.id;
-    auditionTask_ = time().schedule(wait, [self = QPointer(this), id] {
+    auditionTask_ = time().schedule(wait, *this, [self = QPointer(this), id] {
         if (self && self->auditionLocal_ == id) {
             self->auditionTask_.reset();
             self->setAuditionLocal(std::nullopt);

@@ -95,7 +95,7 @@ void MockLibrary::start() {
 }
 
 void MockLibrary::scheduleTick() {
-    time().schedule(tickSeconds, [self = QPointer(this)] {
+    time().schedule(tickSeconds, *this, [self = QPointer(this)] {
         if (self) {
             self->tick();
             self->scheduleTick();
@@ -198,7 +198,7 @@ void MockLibrary::seedMock(const QString& scene) {
 
     // 8. The relabel scene opens the batch bar and a role picker.
     if (state_ == QLatin1String("relabel")) {
-        time().schedule(relabelStagingSeconds, [model = QPointer(&model_)] {
+        time().schedule(relabelStagingSeconds, model_, [model = QPointer(&model_)] {
             if (!model) {
                 return;
             }

@@ -177,7 +177,7 @@ void Atmos::confirmAtmosBranch() {
     const quint64 generation = review_->retryGeneration();
     if (review_->mockPresent()) {
         review_->branchFromMockReview(0, true, std::nullopt);
-        client_.timeBase().schedule(mockBranchWait, [self = QPointer(this), op, generation] {
+        client_.timeBase().schedule(mockBranchWait, *this, [self = QPointer(this), op, generation] {
             if (self) {
                 self->sendAtmos(op, true, 0, generation);
             }
@@ -232,7 +232,7 @@ void Atmos::handleAtmosReply(int status, const QString& body, bool retrying, int
         return;
     case AtmosReplyVerdict::Kind::Retry:
         if (!stale) {
-            client_.timeBase().schedule(atmosRetrySeconds,
+            client_.timeBase().schedule(atmosRetrySeconds, *this,
                                         [self = QPointer(this), op, attempt, generation] {
                                             if (self) {
                                                 self->sendAtmos(op, true, attempt + 1, generation);
@@ -262,7 +262,7 @@ void Atmos::mockAtmosRequest(const QString& op) {
         return;
     }
     const auto settleLater = [this](int from, int to) {
-        client_.timeBase().schedule(mockFadeSeconds, [self = QPointer(this), from, to] {
+        client_.timeBase().schedule(mockFadeSeconds, *this, [self = QPointer(this), from, to] {
             if (self && self->mock_ && self->mock_->state() == from) {
                 self->mock_->setState(to);
             }

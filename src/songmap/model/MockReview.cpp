@@ -139,17 +139,18 @@ void MockReview::endForClear() {
 
 void MockReview::startTimer() {
     stopTimer();
-    timer_ = review_.client().timeBase().schedule(tickSeconds, [guard = QPointer(&review_)] {
-        if (!guard || !guard->mockReview()) {
-            return;
-        }
-        MockReview& mock = *guard->mockReview();
-        mock.timer_.reset();
-        mock.tick();
-        if (mock.active_ && !mock.timer_) {
-            mock.startTimer();
-        }
-    });
+    timer_ =
+        review_.client().timeBase().schedule(tickSeconds, review_, [guard = QPointer(&review_)] {
+            if (!guard || !guard->mockReview()) {
+                return;
+            }
+            MockReview& mock = *guard->mockReview();
+            mock.timer_.reset();
+            mock.tick();
+            if (mock.active_ && !mock.timer_) {
+                mock.startTimer();
+            }
+        });
 }
 
 void MockReview::stopTimer() {

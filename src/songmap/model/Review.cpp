@@ -328,7 +328,7 @@ void Review::pressAfterBranch(int index, int attempt, quint64 generation) {
                 return;
             case PressRetryVerdict::Kind::Retry:
                 self->client_.timeBase().schedule(
-                    branchRetrySeconds, [self, index, attempt, generation] {
+                    branchRetrySeconds, *self, [self, index, attempt, generation] {
                         if (self) {
                             self->pressAfterBranch(index, attempt + 1, generation);
                         }
@@ -355,28 +355,29 @@ void Review::branchFromMockReview(qint64 bar, bool takePosition, std::optional<i
     }
     mock_->exit();
     const quint64 generation = generation_;
-    client_.timeBase().schedule(mockSeekDelay, [self = QPointer(this), bar, key, generation] {
-        if (!self || self->generation_ != generation) {
-            return;
-        }
-        self->client_.actWithReply(
-            QStringLiteral("seek"), QJsonObject{{QStringLiteral("bar"), bar}},
-            [self, key, generation](int, const QString& body) {
-                if (!self) {
-                    return;
-                }
-                if (const auto reply = replyObject(body)) {
-                    const QJsonValue ok = reply->value(QStringLiteral("ok"));
-                    const QJsonValue error = reply->value(QStringLiteral("error"));
-                    if (ok.isBool() && !ok.toBool() && error.isString()) {
-                        self->toast(QStringLiteral("Branch"), error.toString());
+    client_.timeBase().schedule(
+        mockSeekDelay, *this, [self = QPointer(this), bar, key, generation] {
+            if (!self || self->generation_ != generation) {
+                return;
+            }
+            self->client_.actWithReply(
+                QStringLiteral("seek"), QJsonObject{{QStringLiteral("bar"), bar}},
+                [self, key, generation](int, const QString& body) {
+                    if (!self) {
+                        return;
                     }
-                }
-                if (key) {
-                    self->pressAfterBranch(*key, 0, generation);
-                }
-            });
-    });
+                    if (const auto reply = replyObject(body)) {
+                        const QJsonValue ok = reply->value(QStringLiteral("ok"));
+                        const QJsonValue error = reply->value(QStringLiteral("error"));
+                        if (ok.isBool() && !ok.toBool() && error.isString()) {
+                            self->toast(QStringLiteral("Branch"), error.toString());
+                        }
+                    }
+                    if (key) {
+                        self->pressAfterBranch(*key, 0, generation);
+                    }
+                });
+        });
 }
 
 void Review::endMockReview() {

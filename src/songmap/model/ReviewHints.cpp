@@ -12,7 +12,7 @@ namespace songmap {
 void Review::showHint(const QString& text, double bar, double seconds) {
     const MapHint hint{text, bar, client_.now(), QUuid::createUuid()};
     setMapHint(hint);
-    client_.timeBase().schedule(seconds, [self = QPointer(this), id = hint.id] {
+    client_.timeBase().schedule(seconds, *this, [self = QPointer(this), id = hint.id] {
         if (self && self->mapHint_ && self->mapHint_->id == id) {
             self->setMapHint(std::nullopt);
         }

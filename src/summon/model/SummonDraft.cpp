@@ -202,7 +202,7 @@ void SummonModel::startGlow() {
     if (glowTask_) {
         time.cancel(*glowTask_);
     }
-    glowTask_ = time.schedule(glowSeconds, [self = QPointer<SummonModel>(this)] {
+    glowTask_ = time.schedule(glowSeconds, *this, [self = QPointer<SummonModel>(this)] {
         if (!self) {
             return;
         }

@@ -125,9 +125,11 @@ private:
     std::vector<std::unique_ptr<QProcess>> processes_;
 };
 
-// A client with its link, configured for a port, recording every phase.
+// A client with its link, configured for a port, recording every phase; on
+// the wall clock unless given a time base.
 struct Client {
-    explicit Client(int port) {
+    explicit Client(int port, std::unique_ptr<engine::TimeBase> time = {})
+        : client(std::move(time)) {
         phases.append(client.phase());
         link.link().setConfiguredPort(port);
         link.link().setTimings(fastTimings());

@@ -115,22 +115,30 @@ private slots:
 
     void throttlesKnobTurns() {
         startEngine();
-        rig::Client c(port_);
+        auto time = std::make_unique<engine::ManualTimeBase>(1000);
+        engine::ManualTimeBase* clock = time.get();
+        rig::Client c(port_, std::move(time));
+        const auto tone = [](int value) {
+            return QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":%1}}").arg(value);
+        };
+        // A burst: the first turn at once, the rest waits for its 0.05 s.
         for (int i = 0; i < 10; ++i) {
             c.link.setKnob(QStringLiteral("tone"), i + 0.5);
-            QTest::qWait(10);
         }
         QCOMPARE(c.client.knobs().tone, 9.5);
-        QTest::qWait(200);
-        c.link.undo();
-        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("undo")).size(), 1);
-        const QStringList sent = rig::actionLines(log_, QStringLiteral("knob"));
-        // The first at once, at most one per 0.05 s over the ~0.1 s burst, the
-        // last always; whole numbers, halves away from zero.
-        QVERIFY2(sent.size() >= 2 && sent.size() <= 4, qPrintable(sent.join(u' ')));
-        QCOMPARE(sent.first(), QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":1}}"));
-        QCOMPARE(sent.last(), QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":10}}"));
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("knob")), QStringList{tone(1)});
+        clock->advance(0.049);
+        QVERIFY(c.link.play().knobThrottle().hasPending(QStringLiteral("tone")));
+        // Then only the last of it; whole numbers, halves away from zero.
+        clock->advance(0.001);
         QVERIFY(c.link.play().knobThrottle().idle());
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("knob")),
+                     (QStringList{tone(1), tone(10)}));
+        // A turn long after goes at once.
+        clock->advance(1);
+        c.link.setKnob(QStringLiteral("tone"), -2.5);
+        QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("knob")),
+                     (QStringList{tone(1), tone(10), tone(-3)}));
         QVERIFY(c.client.knobTouched.contains(QStringLiteral("tone")));
     }
 
@@ -149,6 +157,29 @@ private slots:
         QVERIFY2(body.contains(QStringLiteral("unknown action press")), qPrintable(body));
     }
 
+    // Every HTTP status is an answer that reaches the reader with its body,
+    // whatever error code Qt gives it.
+    void everyStatusReachesTheReader_data() {
+        QTest::addColumn<int>("status");
+        for (const int status : {400, 401, 403, 404, 405, 409, 410, 418, 422, 500, 501, 503}) {
+            QTest::addRow("%d", status) << status;
+        }
+    }
+    void everyStatusReachesTheReader() {
+        QFETCH(int, status);
+        startEngine({QStringLiteral("--refuse-action"),
+                     QStringLiteral("press=%1:refused with %1").arg(status)});
+        rig::Client c(port_);
+        int answered = -1;
+        QString body;
+        c.link.actions().actWithReply(QStringLiteral("press"), 1, [&](int s, const QString& b) {
+            answered = s;
+            body = b;
+        });
+        QTRY_COMPARE(answered, status);
+        QCOMPARE(body, QStringLiteral("{\"error\":\"refused with %1\",\"ok\":false}").arg(status));
+    }
+
     void exportsAndAnnounces_data() {
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<bool>("stems");
@@ -161,7 +192,15 @@ private slots:
         QTest::newRow("engine error")
             << QStringList{"--fail-action", "export"} << false << 600000 << "Export failed"
             << "HTTP 500: " << 20.0;
-        QTest::newRow("time-out") << QStringList{"--action-delay-ms", "3000"} << false << 400
+        QTest::newRow("engine refuses with 400")
+            << QStringList{"--refuse-action", "export=400:nothing to export yet"} << false << 600000
+            << "Export failed"
+            << "nothing to export yet" << 20.0;
+        QTest::newRow("engine refuses with 418")
+            << QStringList{"--refuse-action", "export=418:short and stout"} << false << 600000
+            << "Export failed"
+            << "short and stout" << 20.0;
+        QTest::newRow("time-out") << QStringList{"--action-delay-ms", "600000"} << false << 400
                                   << "Export failed"
                                   << "" << 20.0;
     }
@@ -252,6 +291,8 @@ private slots:
         QTest::addColumn<bool>("engine");
         QTest::newRow("page") << QStringList{} << true;
         QTest::newRow("404 with the word") << QStringList{"--probe-status", "404"} << true;
+        QTest::newRow("400 with the word") << QStringList{"--probe-status", "400"} << true;
+        QTest::newRow("418 with the word") << QStringList{"--probe-status", "418"} << true;
         QTest::newRow("200 without the word")
             << QStringList{"--probe-text", "some other server"} << false;
     }

@@ -1,7 +1,6 @@
 #include "LinkRig.h"
 #include "engine/link/EngineProcess.h"
 
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,6 +73,8 @@ private slots:
         QVERIFY(c.client.connected());
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET / -")));
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET /ws -")));
+        // A current engine: nothing needs a newer one.
+        QTRY_VERIFY(c.client.round1b() && c.client.round2() && c.client.round2b());
     }
 
     void findsEngineOnlyOnPortFilePort() {
@@ -237,14 +238,12 @@ private slots:
 
     void watchdogDeclaresStoppedAndRelaunchBringsItBack_data() {
         QTest::addColumn<bool>("announceShutdown");
-        QTest::addColumn<int>("misses");
         QTest::addColumn<QString>("message");
-        QTest::newRow("killed") << false << 3 << engine::stoppedAnsweringMessage();
-        QTest::newRow("announced its shutdown") << true << 1 << engine::shutDownMessage();
+        QTest::newRow("killed") << false << engine::stoppedAnsweringMessage();
+        QTest::newRow("announced its shutdown") << true << engine::shutDownMessage();
     }
     void watchdogDeclaresStoppedAndRelaunchBringsItBack() {
         QFETCH(bool, announceShutdown);
-        QFETCH(int, misses);
         QFETCH(QString, message);
         if (announceShutdown) {
             qputenv("VELMORIN_ENGINESIM_ARGS", "--announce-shutdown");
@@ -256,17 +255,11 @@ private slots:
         QTRY_VERIFY(c.client.sawFirstSnapshot);
 
         const qint64 pid = c.link.link().process().processId();
-        QElapsedTimer sinceDeath;
         // A shutdown announced before exiting comes with SIGTERM; otherwise the
-        // engine dies at once.
+        // engine dies at once. (How many probes it takes to notice:
+        // watchdogCountsMissedProbes.)
         ::kill(static_cast<pid_t>(pid), announceShutdown ? SIGTERM : SIGKILL);
-        sinceDeath.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.failed(), 10000);
-        const double interval = rig::fastTimings().watchdogInterval;
-        QVERIFY2(sinceDeath.elapsed() >= misses * interval * 1000 - 50,
-                 qPrintable(QString::number(sinceDeath.elapsed())));
-        QVERIFY2(sinceDeath.elapsed() < (misses + 1) * interval * 1000 + 1500,
-                 qPrintable(QString::number(sinceDeath.elapsed())));
         QCOMPARE(c.message(), message);
         QVERIFY(c.client.engineStopped());
         QVERIFY(c.client.sawEngineDeath);
@@ -282,6 +275,60 @@ private slots:
         QVERIFY(c.link.link().process().processId() != pid);
         QVERIFY(!c.link.link().reconnecting());
         QTRY_VERIFY(c.client.connected());
+    }
+
+    // A hung engine (its socket closed, its port silent) is declared stopped
+    // on the third probe it leaves unanswered, or on the first after it said
+    // it was shutting down: counted in its request log.
+    void watchdogCountsMissedProbes_data() {
+        QTest::addColumn<bool>("announceShutdown");
+        QTest::addColumn<int>("misses");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stopped answering") << false << 3 << engine::stoppedAnsweringMessage();
+        QTest::newRow("announced its shutdown") << true << 1 << engine::shutDownMessage();
+    }
+    void watchdogCountsMissedProbes() {
+        QFETCH(bool, announceShutdown);
+        QFETCH(int, misses);
+        QFETCH(QString, message);
+        const QString scriptPath = path(QStringLiteral("hung.txt"));
+        rig::writeFile(scriptPath,
+                       announceShutdown
+                           ? R"({"transport":"playing","bar":1})"
+                             "\n"
+                             R"({"transport":"playing","engine":{"shutting_down":true}})"
+                             "\n"
+                           : R"({"transport":"playing","bar":1})"
+                             "\n");
+        const QString log = path(QStringLiteral("hung-%1.log").arg(misses));
+        QFile::remove(log);
+        const int port = rig::freePort();
+        // Two messages, then the socket closes and nothing more is answered.
+        engines_.start(port,
+                       {QStringLiteral("--script"), scriptPath, QStringLiteral("--close-after"),
+                        QStringLiteral("2"), QStringLiteral("--stall-after"), QStringLiteral("2"),
+                        QStringLiteral("--request-log"), log});
+        QTRY_VERIFY(rig::listening(port));
+
+        rig::Client c(port);
+        auto timings = rig::fastTimings();
+        timings.probeTimeout = 1.5; // time enough for the engine to log each probe
+        c.link.link().setTimings(timings);
+        // The probes since the stream was opened, when the link gives up.
+        std::optional<qsizetype> probesAtFailure;
+        QObject::connect(&c.client, &engine::EngineClient::phaseChanged, &c.client, [&] {
+            if (c.failed() && !probesAtFailure) {
+                const QStringList lines = rig::readLines(log);
+                probesAtFailure = lines.mid(lines.lastIndexOf(QStringLiteral("GET /ws -")))
+                                      .count(QStringLiteral("GET / -"));
+            }
+        });
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(probesAtFailure.has_value(), 30000);
+        QCOMPARE(*probesAtFailure, qsizetype(misses));
+        QCOMPARE(c.message(), message);
+        QVERIFY(c.client.engineStopped());
+        QCOMPARE(rig::readLines(log).count(QStringLiteral("GET /ws -")), 1);
     }
 
     void socketLossWhileTheEngineRunsReconnects() {
@@ -324,9 +371,11 @@ private slots:
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<bool>("execEngine");
         QTest::newRow("acknowledged") << QStringList{} << true;
-        QTest::newRow("not acknowledged") << QStringList{"--action-delay-ms", "5000"} << true;
+        // Never answered while the test runs: a quit that waited for the answer
+        // would not end.
+        QTest::newRow("not acknowledged") << QStringList{"--action-delay-ms", "600000"} << true;
         QTest::newRow("not acknowledged, run.sh keeps its child")
-            << QStringList{"--action-delay-ms", "5000"} << false;
+            << QStringList{"--action-delay-ms", "600000"} << false;
     }
     void quitShutsTheEngineDown() {
         QFETCH(QStringList, flags);
@@ -343,10 +392,7 @@ private slots:
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
 
-        QElapsedTimer quit;
-        quit.start();
         c.link.handleWillTerminate();
-        QVERIFY2(quit.elapsed() < 1700, qPrintable(QString::number(quit.elapsed())));
         QVERIFY(c.link.link().quitting());
         QTRY_COMPARE(rig::actionLines(log, QStringLiteral("shutdown")),
                      QStringList{QStringLiteral("{\"value\":{\"why\":\"app quit\"}}")});
@@ -389,9 +435,12 @@ private slots:
         QCOMPARE(readEnv(QStringLiteral("keep")).value(QStringLiteral("VELMORIN_KEEP_ENGINE")),
                  QStringLiteral("1"));
         c.link.handleWillTerminate();
-        QTest::qWait(500);
+        // A request after quitting is still answered: the engine was left running.
+        int status = 0;
+        c.link.actions().actWithReply(QStringLiteral("undo"), {},
+                                      [&status](int s, const QString&) { status = s; });
+        QTRY_COMPARE(status, 200);
         QVERIFY(c.link.link().process().isRunning());
-        QVERIFY(rig::listening(port));
         QVERIFY(rig::actionLines(log, QStringLiteral("shutdown")).isEmpty());
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET /ws -")));
     }

@@ -2,8 +2,11 @@
 #include "engine/model/LibraryAttention.h"
 #include "engine/wire/Snapshot.h"
 
+#include <QFile>
+#include <QFutureWatcher>
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -45,6 +48,38 @@ struct Fixture {
         return out;
     }
 };
+
+// A WAV header whose data chunk holds `seconds` of 16-bit stereo at 44.1 kHz
+// (the samples themselves are left out).
+void writeWavHeader(const QString& path, double seconds) {
+    const auto le32 = [](QByteArray& out, quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            out.append(static_cast<char>((v >> (8 * i)) & 0xff));
+        }
+    };
+    const auto le16 = [](QByteArray& out, quint16 v) {
+        out.append(static_cast<char>(v & 0xff));
+        out.append(static_cast<char>(v >> 8));
+    };
+    const quint32 rate = 44100;
+    const quint16 blockAlign = 4;
+    const auto dataSize = static_cast<quint32>(seconds * rate * blockAlign);
+    QByteArray bytes("RIFF");
+    le32(bytes, 36 + dataSize);
+    bytes += "WAVEfmt ";
+    le32(bytes, 16);
+    le16(bytes, 1);
+    le16(bytes, 2);
+    le32(bytes, rate);
+    le32(bytes, rate * blockAlign);
+    le16(bytes, blockAlign);
+    le16(bytes, 16);
+    bytes += "data";
+    le32(bytes, dataSize);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
 
 // Watches every change signal of the client and of its list models.
 class ChangeWatch {
@@ -190,6 +225,41 @@ private slots:
         };
         f.apply(json);
         QCOMPARE(f.client->ready(), ready);
+    }
+
+    // The capability flags follow every snapshot, without the recording or
+    // listening-back features installed.
+    void capabilityFlags_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("round2");
+        QTest::addColumn<bool>("round2c");
+        QTest::newRow("none") << QByteArray("{}") << false << false;
+        QTest::newRow("rec block") << QByteArray(R"({"rec": {}})") << true << false;
+        QTest::newRow("audio block with inputs")
+            << QByteArray(R"({"audio": {"inputs": ["Built-in"]}})") << true << false;
+        QTest::newRow("audio block without inputs")
+            << QByteArray(R"({"audio": {"input": "Built-in"}})") << false << false;
+        QTest::newRow("monitor block")
+            << QByteArray(R"({"monitor": {"on": false}})") << true << false;
+        QTest::newRow("review block") << QByteArray(R"({"review": {}})") << false << true;
+        QTest::newRow("blocks that are not objects")
+            << QByteArray(R"({"rec": 1, "monitor": null, "review": []})") << false << false;
+    }
+    void capabilityFlags() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, round2);
+        QFETCH(bool, round2c);
+        Fixture f;
+        QSignalSpy round2Changes(f.client.get(), &EngineClient::round2Changed);
+        f.apply(json);
+        QCOMPARE(f.client->round2(), round2);
+        QCOMPARE(f.client->round2c(), round2c);
+        f.apply(json);
+        QCOMPARE(round2Changes.size(), round2 ? 1 : 0);
+        // An engine replaced by an older one drops them with its first snapshot.
+        f.apply("{}");
+        QVERIFY(!f.client->round2());
+        QVERIFY(!f.client->round2c());
     }
 
     void buildsEightKeys() {
@@ -342,6 +412,60 @@ private slots:
         QCOMPARE(f.client->toasts()->visible().first().detail, QStringLiteral("disk full"));
         f.apply(R"({"export": {"state": "failed", "error": "disk full"}})");
         QCOMPARE(f.toastTitles().size(), 1);
+    }
+
+    // A finished export without its length: the file is read on a worker
+    // thread, once per result, and only a read of the result still shown counts.
+    void exportLengthIsReadOffTheMainThread() {
+        QTemporaryDir dir;
+        const auto wav = [&](const QString& name, double seconds) {
+            const QString path = dir.filePath(name);
+            writeWavHeader(path, seconds);
+            return path;
+        };
+        const QString first = wav(QStringLiteral("first.wav"), 2);
+        const QString second = wav(QStringLiteral("second.wav"), 3);
+        const auto done = [](const QString& path) {
+            return "{\"export\": {\"state\": \"done\", \"path\": \"" + path.toUtf8() + "\"}}";
+        };
+        Fixture f;
+        QList<ExportUI> shown;
+        QObject::connect(f.client.get(), &EngineClient::exportChanged, f.client.get(),
+                         [&] { shown << f.client->exportState(); });
+
+        f.apply(done(first));
+        QCOMPARE(f.client->exportState().path, std::optional<QString>(first));
+        QVERIFY(!f.client->exportState().seconds); // not read on this thread
+        f.apply(done(second));                     // before the first read lands
+        QTRY_COMPARE(f.client->exportState().seconds, std::optional<double>(3));
+        for (const ExportUI& e : std::as_const(shown)) {
+            QVERIFY(!e.seconds || (e.path == second && *e.seconds == 3));
+        }
+
+        // The same result again is not read again, even when the file changed.
+        const auto reading = [&] {
+            return !f.client->findChildren<QFutureWatcherBase*>().isEmpty();
+        };
+        QTRY_VERIFY(!reading());
+        writeWavHeader(second, 5);
+        f.apply(done(second));
+        QVERIFY(!reading());
+        QCOMPARE(f.client->exportState().seconds, std::optional<double>(3));
+
+        // A new result (after rendering) reads it again.
+        f.apply(R"({"export": {"state": "rendering"}})");
+        f.apply(done(second));
+        QVERIFY(reading());
+        QVERIFY(!f.client->exportState().seconds);
+        QTRY_COMPARE(f.client->exportState().seconds, std::optional<double>(5));
+
+        // A result that moved on meanwhile takes no length.
+        f.apply(done(first));
+        f.apply(R"({"export": {"state": "failed", "error": "disk full"}})");
+        QVERIFY(reading());
+        QTRY_VERIFY(!reading());
+        QCOMPARE(f.client->exportState().state, ExportUI::State::Failed);
+        QVERIFY(!f.client->exportState().seconds);
     }
 
     void idleExportDoesNotCutAStartedOneShort() {

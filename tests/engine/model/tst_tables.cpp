@@ -12,7 +12,7 @@ using engine::roleDefaultGainDb;
 using engine::youLaneNumber;
 
 namespace {
-constexpr qint64 notTake = std::numeric_limits<qint64>::min();
+constexpr int notTake = std::numeric_limits<int>::min();
 } // namespace
 
 class TablesTest : public QObject {
@@ -20,23 +20,28 @@ class TablesTest : public QObject {
 private slots:
     void laneRoles_data() {
         QTest::addColumn<QString>("role");
-        QTest::addColumn<qint64>("number");
+        QTest::addColumn<int>("number");
         QTest::addColumn<int>("sortIndex");
         QTest::addColumn<double>("gain");
         QTest::addColumn<QString>("label");
-        QTest::newRow("you") << "you" << qint64(0) << 13 << 0.0 << "YOU";
-        QTest::newRow("you0") << "you0" << qint64(0) << 13 << 0.0 << "YOU";
-        QTest::newRow("you2") << "you2" << qint64(2) << 15 << 0.0 << "YOU 2";
-        QTest::newRow("you12") << "you12" << qint64(12) << 25 << 0.0 << "YOU 12";
-        QTest::newRow("signed take number") << "you+3" << qint64(3) << 16 << 0.0 << "YOU 3";
+        QTest::newRow("you") << "you" << 0 << 13 << 0.0 << "YOU";
+        QTest::newRow("you0") << "you0" << 0 << 13 << 0.0 << "YOU";
+        QTest::newRow("you2") << "you2" << 2 << 15 << 0.0 << "YOU 2";
+        QTest::newRow("you12") << "you12" << 12 << 25 << 0.0 << "YOU 12";
+        QTest::newRow("signed take number") << "you+3" << notTake << 12 << 0.0 << "YOU+3";
         QTest::newRow("youth") << "youth" << notTake << 12 << 0.0 << "YOUTH";
         QTest::newRow("you_a") << "you_a" << notTake << 12 << 0.0 << "YOU_A";
         QTest::newRow("spaced number") << "you 3" << notTake << 12 << 0.0 << "YOU 3";
+        QTest::newRow("largest int")
+            << "you2147483647" << INT_MAX << INT_MAX << 0.0 << "YOU 2147483647";
+        QTest::newRow("leading zero") << "you07" << 7 << 20 << 0.0 << "YOU 7";
+        QTest::newRow("beyond int") << "you2147483648" << notTake << 12 << 0.0 << "YOU2147483648";
         QTest::newRow("64-bit number")
-            << "you99999999999" << qint64(99999999999) << INT_MAX << 0.0 << "YOU 99999999999";
+            << "you99999999999" << notTake << 12 << 0.0 << "YOU99999999999";
         QTest::newRow("beyond 64 bits")
             << "you99999999999999999999" << notTake << 12 << 0.0 << "YOU99999999999999999999";
-        QTest::newRow("negative number") << "you-2" << qint64(-2) << 11 << 0.0 << "YOU -2";
+        QTest::newRow("negative number") << "you-2" << notTake << 12 << 0.0 << "YOU-2";
+        QTest::newRow("Arabic-Indic digits") << "you\u0663" << notTake << 12 << 0.0 << "YOU\u0663";
         QTest::newRow("drums") << "drums" << notTake << 0 << 0.0 << "DRUMS";
         QTest::newRow("perc") << "perc" << notTake << 4 << 0.0 << "PERC";
         QTest::newRow("bass") << "bass" << notTake << 5 << -2.0 << "BASS";
@@ -54,12 +59,13 @@ private slots:
     }
     void laneRoles() {
         QFETCH(QString, role);
-        QFETCH(qint64, number);
+        QFETCH(int, number);
         QFETCH(int, sortIndex);
         QFETCH(double, gain);
         QFETCH(QString, label);
         const auto n = youLaneNumber(role);
         QCOMPARE(n.has_value(), number != notTake);
+        QCOMPARE(engine::isTakeRole(role), number != notTake);
         if (n) {
             QCOMPARE(*n, number);
         }

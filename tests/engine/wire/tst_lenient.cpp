@@ -1,3 +1,4 @@
+#include "engine/wire/BlockReading.h"
 #include "engine/wire/JsonDocument.h"
 #include "engine/wire/Lenient.h"
 #include "engine/wire/TextPool.h"
@@ -114,6 +115,13 @@ private slots:
             << QByteArray("9223372036854775808") << OptReal(9223372036854775808.0);
         QTest::newRow("overflow is not finite") << QByteArray("1e400") << OptReal();
         QTest::newRow("negative overflow") << QByteArray("-1e400") << OptReal();
+        QTest::newRow("largest finite")
+            << QByteArray("1.7976931348623157e308") << OptReal(std::numeric_limits<double>::max());
+        QTest::newRow("negative largest finite") << QByteArray("-1.7976931348623157e308")
+                                                 << OptReal(-std::numeric_limits<double>::max());
+        QTest::newRow("largest finite as a 309-digit integer")
+            << QByteArray("179769313486231570" + QByteArray(291, '0'))
+            << OptReal(std::numeric_limits<double>::max());
         QTest::newRow("text") << QByteArray("\"0.25\"") << OptReal();
         QTest::newRow("false") << QByteArray("false") << OptReal();
         QTest::newRow("null") << QByteArray("null") << OptReal();
@@ -130,6 +138,31 @@ private slots:
         QCOMPARE(readValue("\"true\"", wire::readBoolean), std::optional<bool>());
         QCOMPARE(readValue("\"a\\u00e9\\n\"", wire::readText),
                  std::optional<QString>(QStringLiteral("a\u00e9\n")));
+        // A leading byte-order mark is part of the text, in values and keys.
+        const QString bom(QChar(0xFEFF));
+        QCOMPARE(readValue("\"\xEF\xBB\xBF"
+                           "a\"",
+                           wire::readText),
+                 std::optional<QString>(bom + "a"));
+        QCOMPARE(readValue("\"\\ufeff\"", wire::readText), std::optional<QString>(bom));
+        QCOMPARE(readValue("[\"\\ufeffa\"]", wire::readTextList),
+                 std::optional<QStringList>(QStringList{bom + "a"}));
+        QCOMPARE(readValue("{\"\xEF\xBB\xBFk\": \"\xEF\xBB\xBFv\"}", wire::readTextMap),
+                 (std::optional<QMap<QString, QString>>({{bom + "k", bom + "v"}})));
+        QCOMPARE(readValue("{\"\xEF\xBB\xBFk\": 2}", blocks::readCountMap),
+                 (std::optional<QMap<QString, qint64>>({{bom + "k", 2}})));
+        QCOMPARE(readValue("{\"\xEF\xBB\xBFk\": true}", blocks::readBooleanMap),
+                 (std::optional<QMap<QString, bool>>({{bom + "k", true}})));
+        {
+            wire::TextPool pool; // pooled texts keep it too
+            const wire::TextPoolScope scope(&pool);
+            QCOMPARE(wire::messageText("\xEF\xBB\xBF"
+                                       "a"),
+                     bom + "a");
+            QCOMPARE(wire::cleanedMessageText("\xEF\xBB\xBF"
+                                              "a"),
+                     bom + "a");
+        }
         QCOMPARE(readValue("5", wire::readText), std::optional<QString>());
         QCOMPARE(readValue("null", wire::readText), std::optional<QString>());
     }
@@ -144,6 +177,16 @@ private slots:
         QCOMPARE(readValue("{}", wire::readRealList), Reals());
         const Reals overflow = readValue("[1e400, 0.5]", wire::readRealList);
         QVERIFY(overflow && overflow->size() == 2 && std::isinf(overflow->at(0)));
+        // Overflows and the largest finite reals side by side keep apart.
+        const double max = std::numeric_limits<double>::max();
+        const double inf = std::numeric_limits<double>::infinity();
+        QCOMPARE(readValue("[1e400, 1.7976931348623157e308, -1e999, -1.7976931348623157e308, "
+                           "1.7976931348623155e308]",
+                           wire::readRealList),
+                 Reals(QList<double>{inf, max, -inf, -max, std::nextafter(max, 0.0)}));
+        using RealMap = std::optional<QMap<QString, double>>;
+        QCOMPARE(readValue("{\"a\": 1.7976931348623157e308, \"b\": 2e308}", wire::readRealMap),
+                 RealMap(QMap<QString, double>{{"a", max}, {"b", inf}}));
 
         using Texts = std::optional<QStringList>;
         QCOMPARE(readValue("[\"a\", \"b\"]", wire::readTextList), Texts(QStringList{"a", "b"}));

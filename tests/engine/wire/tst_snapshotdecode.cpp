@@ -84,6 +84,61 @@ private slots:
         QCOMPARE(decode(R"({"bar": 123456789012345678901234567890, "beat": 1})").beat, 1.0);
     }
 
+    // The largest finite double is a number like any other; only a real
+    // beyond the double range is infinite (and then unreadable as a field).
+    void largestFiniteReal_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<double>("latencyMs");
+        QTest::addColumn<double>("tone");
+        QTest::addColumn<std::optional<double>>("defaultDb");
+        const QByteArray max = "1.7976931348623157e308";
+        QTest::newRow("largest finite")
+            << "{\"latency_ms\": " + max + ", \"knobs\": {\"tone\": " + max +
+                   "}, \"lanes\": [{\"role\": \"bass\", \"default_db\": " + max + "}]}"
+            << 1'000'000.0 << 48.0 << std::optional<double>(24);
+        QTest::newRow("negative largest finite")
+            << "{\"latency_ms\": -" + max + ", \"knobs\": {\"tone\": -" + max +
+                   "}, \"lanes\": [{\"role\": \"bass\", \"default_db\": -" + max + "}]}"
+            << 0.0 << -48.0 << std::optional<double>(-120);
+        QTest::newRow("beside an overflow")
+            << "{\"latency_ms\": " + max + ", \"knobs\": {\"tone\": 1e400}, " +
+                   "\"lanes\": [{\"role\": \"bass\", \"default_db\": -1e999}]}"
+            << 1'000'000.0 << 0.0 << std::optional<double>();
+        QTest::newRow("spelt otherwise, beside an overflow")
+            << QByteArray(
+                   "{\"latency_ms\": 1e400, \"knobs\": {\"tone\": 17976931348623157e292}, "
+                   "\"lanes\": [{\"role\": \"bass\", \"default_db\": 1.79769313486231570e308}]}")
+            << 0.0 << 48.0 << std::optional<double>(24);
+    }
+    void largestFiniteReal() {
+        QFETCH(QByteArray, json);
+        QFETCH(double, latencyMs);
+        QFETCH(double, tone);
+        QFETCH(std::optional<double>, defaultDb);
+        const Snapshot s = decode(json);
+        QCOMPARE(s.latencyMs, latencyMs);
+        QCOMPARE(s.knobs.value().tone, tone);
+        QCOMPARE(s.lanes.value().first().defaultDb, defaultDb);
+    }
+
+    // Texts and map keys are taken exactly as sent, a leading U+FEFF included
+    // (written raw or escaped).
+    void byteOrderMarkKept_data() {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::newRow("raw") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("escaped") << QByteArray("\\ufeff");
+    }
+    void byteOrderMarkKept() {
+        QFETCH(QByteArray, mark);
+        const QString bom(QChar(0xFEFF));
+        const Snapshot s =
+            decode("{\"section\": \"" + mark + "Verse\", \"layers\": {\"" + mark + "drums\": \"" +
+                   mark + mark + "Kit\"}, \"gain_defaults\": {\"" + mark + "bass\": -3}}");
+        QCOMPARE(s.section, bom + QStringLiteral("Verse"));
+        QCOMPARE(s.layers, (QMap<QString, QString>{{bom + "drums", bom + bom + "Kit"}}));
+        QCOMPARE(s.gainDefaults, (std::optional<QMap<QString, double>>({{bom + "bass", -3.0}})));
+    }
+
     void atmosPresence() {
         const Snapshot nullAtmos = decode(R"({"atmos": null})");
         QVERIFY(nullAtmos.sendsAtmos);

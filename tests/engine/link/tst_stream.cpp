@@ -1,0 +1,146 @@
+#include "engine/link/EngineStream.h"
+#include "engine/wire/Snapshot.h"
+
+#include <QSemaphore>
+#include <QTest>
+#include <QThread>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <atomic>
+
+// The stream against a WebSocket server of the test's own, on a thread of its
+// own so that it keeps sending while the test holds up the main thread.
+namespace {
+
+class Sender final : public QObject {
+    Q_OBJECT
+
+public:
+    quint16 listen() {
+        server_ = new QWebSocketServer(QStringLiteral("stream test"),
+                                       QWebSocketServer::NonSecureMode, this);
+        connect(server_, &QWebSocketServer::newConnection, this, [this] {
+            while (QWebSocket* socket = server_->nextPendingConnection()) {
+                socket->setParent(this);
+                latest_ = socket;
+                ++connections;
+            }
+        });
+        return server_->listen(QHostAddress::LocalHost, 0) ? server_->serverPort() : 0;
+    }
+
+    // Sends each message on the newest connection.
+    void send(const QList<QByteArray>& messages) {
+        for (const QByteArray& message : messages) {
+            latest_->sendTextMessage(QString::fromUtf8(message));
+        }
+        latest_->flush();
+    }
+
+    std::atomic<int> connections{0};
+
+private:
+    QWebSocketServer* server_ = nullptr;
+    QWebSocket* latest_ = nullptr;
+};
+
+} // namespace
+
+class StreamTest : public QObject {
+    Q_OBJECT
+
+    QThread thread_;
+    Sender* sender_ = nullptr;
+    QUrl url_;
+    // Each message is its bar number; every decode is counted.
+    QSemaphore decodes_;
+    QList<qint64> bars_;
+
+    engine::SnapshotDecoder decoder() {
+        return [this](const QByteArray& bytes) {
+            auto snapshot = std::make_shared<engine::Snapshot>();
+            snapshot->bar = bytes.toLongLong();
+            decodes_.release();
+            return std::shared_ptr<const engine::Snapshot>(std::move(snapshot));
+        };
+    }
+
+    void send(const QList<QByteArray>& messages) {
+        QMetaObject::invokeMethod(sender_, [s = sender_, messages] { s->send(messages); });
+    }
+
+    // Holds up the main thread, without running its events, until `count`
+    // more messages have been decoded.
+    void blockUntilDecoded(int count) { QVERIFY(decodes_.tryAcquire(count, 60000)); }
+
+    void open(engine::EngineStream& stream) {
+        const int before = sender_->connections;
+        stream.open(url_);
+        QTRY_COMPARE(sender_->connections.load(), before + 1);
+    }
+
+private slots:
+    void init() {
+        sender_ = new Sender;
+        sender_->moveToThread(&thread_);
+        thread_.start();
+        quint16 port = 0;
+        QMetaObject::invokeMethod(
+            sender_, [&] { port = sender_->listen(); }, Qt::BlockingQueuedConnection);
+        QVERIFY(port != 0);
+        url_ = QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port));
+        bars_.clear();
+        decodes_.acquire(decodes_.available());
+    }
+
+    void cleanup() {
+        QMetaObject::invokeMethod(
+            sender_, [s = sender_] { delete s; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+
+    // After a stall only the newest snapshot is applied; the states decoded
+    // meanwhile are skipped, not replayed.
+    void aStalledMainThreadGetsOnlyTheNewest() {
+        engine::EngineStream stream(decoder());
+        QObject::connect(
+            &stream, &engine::EngineStream::snapshot, &stream,
+            [this](const std::shared_ptr<const engine::Snapshot>& s) { bars_ << s->bar; });
+        open(stream);
+        send({"1"});
+        QTRY_COMPARE(bars_, QList<qint64>{1});
+        QVERIFY(decodes_.tryAcquire(1));
+
+        send({"2", "3", "4", "5", "6"});
+        blockUntilDecoded(5);
+        QTRY_COMPARE(bars_.last(), 6);
+        // The sixth may still have been on its way into the slot when the main
+        // thread went on; nothing older than the fifth is ever handed on.
+        QVERIFY2(bars_ == (QList<qint64>{1, 6}) || bars_ == (QList<qint64>{1, 5, 6}),
+                 qPrintable(QString::number(bars_.size())));
+    }
+
+    // A snapshot still waiting from the previous socket is dropped.
+    void aWaitingSnapshotOfAnEarlierSocketIsDropped() {
+        engine::EngineStream stream(decoder());
+        QObject::connect(
+            &stream, &engine::EngineStream::snapshot, &stream,
+            [this](const std::shared_ptr<const engine::Snapshot>& s) { bars_ << s->bar; });
+        open(stream);
+        send({"1"});
+        QTRY_COMPARE(bars_, QList<qint64>{1});
+        QVERIFY(decodes_.tryAcquire(1));
+
+        send({"7"});
+        blockUntilDecoded(1);
+        stream.open(url_); // a new socket before the waiting snapshot is taken
+        QTRY_COMPARE(sender_->connections.load(), 2);
+        send({"8"});
+        QTRY_COMPARE(bars_.last(), 8);
+        QCOMPARE(bars_, (QList<qint64>{1, 8}));
+    }
+};
+
+QTEST_GUILESS_MAIN(StreamTest)
+#include "tst_stream.moc"
