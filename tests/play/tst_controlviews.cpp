@@ -1,4 +1,6 @@
 #include "ReviewRig.h"
+#include "lanes/model/LanesInstall.h"
+#include "lanes/model/Recorder.h"
 #include "play/model/Atmos.h"
 #include "play/model/AtmosInstall.h"
 
@@ -20,6 +22,13 @@ using namespace rig;
 
 namespace {
 
+// No system output to follow.
+class QuietWatcher final : public lanes::OutputWatcher {
+public:
+    std::optional<QString> defaultOutputName() const override { return std::nullopt; }
+    void start() override {}
+};
+
 // The transport bar, the knobs and the pads at the surface's sizes.
 constexpr auto controlsQml = R"(
 import QtQuick
@@ -32,6 +41,7 @@ Window {
     required property QtObject link
     required property QtObject review
     required property QtObject atmos
+    required property QtObject recorder
     width: 900
     height: 420
     visible: true
@@ -46,6 +56,7 @@ Window {
         link: root.link
         review: root.review
         atmos: root.atmos
+        recorder: root.recorder
         motion: true
     }
 
@@ -80,6 +91,7 @@ class TestControlViews : public QObject {
 
     std::unique_ptr<ReviewRig> m_rig;
     play::Atmos* m_atmos = nullptr;
+    lanes::Recorder* m_recorder = nullptr;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 
@@ -141,6 +153,9 @@ private slots:
 
     void init() {
         m_rig = std::make_unique<ReviewRig>();
+        m_recorder =
+            lanes::installLanes(*m_rig->client, *m_rig->link, std::make_unique<QuietWatcher>())
+                .recorder;
         m_atmos = play::installAtmos(*m_rig->client, *m_rig->link, *m_rig->review);
         composeAt(8);
         QQmlComponent component(&m_engine);
@@ -151,6 +166,7 @@ private slots:
             {QStringLiteral("link"), QVariant::fromValue<QObject*>(m_rig->link.get())},
             {QStringLiteral("review"), QVariant::fromValue<QObject*>(m_rig->review)},
             {QStringLiteral("atmos"), QVariant::fromValue<QObject*>(m_atmos)},
+            {QStringLiteral("recorder"), QVariant::fromValue<QObject*>(m_recorder)},
         });
         QVERIFY2(made != nullptr, qPrintable(component.errorString()));
         m_window.reset(qobject_cast<QQuickWindow*>(made));
@@ -382,8 +398,69 @@ private slots:
         QCOMPARE(item(QStringLiteral("barBeat"))->property("barText").toString(),
                  QStringLiteral("9"));
         QCOMPARE(item(QStringLiteral("recCaption"))->property("text").toString(),
-                 QStringLiteral("REC → YOU"));
+                 QStringLiteral("REC → YOU 1"));
         QVERIFY(!item(QStringLiteral("countIn"))->isVisible());
+    }
+
+    void recordColumnFollowsTheRecorder_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<qint64>("passes");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");  // the field's first visible line
+        QTest::addColumn<QString>("posted"); // what a click on REC sends
+
+        QTest::newRow("idle") << "idle" << qint64(0) << "REC → YOU 1"
+                              << "statusLine"
+                              << R"(rec "arm")";
+        QTest::newRow("armed") << "armed" << qint64(0) << "ESC CANCELS"
+                               << "armedHeader"
+                               << R"(rec "cancel")";
+        QTest::newRow("counting") << "counting" << qint64(0) << "ESC CANCELS"
+                                  << "countIn"
+                                  << R"(rec "cancel")";
+        QTest::newRow("recording") << "recording" << qint64(0) << "R TO STOP"
+                                   << "elapsedBars"
+                                   << R"(rec "stop")";
+        QTest::newRow("finishing") << "finishing" << qint64(0) << "ON THE BAR"
+                                   << "elapsedBars"
+                                   << "";
+    }
+
+    void recordColumnFollowsTheRecorder() {
+        QFETCH(QString, state);
+        QFETCH(qint64, passes);
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(QString, posted);
+        m_rig->client->setRound2(true); // the engine records
+        lanes::RecUI rec;
+        rec.state = state;
+        rec.passes = passes;
+        m_recorder->setRec(rec);
+        QCOMPARE(text(QStringLiteral("recCaption")), caption);
+        QCOMPARE(item(QStringLiteral("recButton"))->property("recState").toString(), state);
+        QVERIFY(item(shown)->isVisible());
+        QCOMPARE(item(QStringLiteral("barBeat"))->isVisible(),
+                 shown == QLatin1String("statusLine") || shown == QLatin1String("armedHeader"));
+        m_rig->sender->clearSent();
+        click(QStringLiteral("recButton"));
+        QCOMPARE(sent(QStringLiteral("rec")),
+                 posted.isEmpty() ? QStringList() : QStringList{posted});
+    }
+
+    void undoPassAfterAnOverdub() {
+        m_rig->client->setRound2(true);
+        lanes::RecUI rec;
+        rec.passes = 2;
+        rec.overdub = true;
+        rec.target = QStringLiteral("you2");
+        m_recorder->setRec(rec);
+        QCOMPARE(text(QStringLiteral("fieldHeader")), QStringLiteral("OVERDUB · YOU 2"));
+        QCOMPARE(text(QStringLiteral("recCaption")), QStringLiteral("OVERDUB → YOU 2"));
+        QVERIFY(item(QStringLiteral("undoPass"))->isVisible());
+        m_rig->sender->clearSent();
+        click(QStringLiteral("undoPass"));
+        QCOMPARE(sent(QStringLiteral("rec")), QStringList{R"(rec "undo_pass")"});
     }
 };
 

@@ -150,6 +150,7 @@ Item {
                         link: root.features ? root.features.link : null
                         review: root.features ? root.features.review : null
                         atmos: root.features ? root.features.atmos : null
+                        recorder: root.features ? root.features.recorder : null
                         motion: root.motion
                     }
                 }

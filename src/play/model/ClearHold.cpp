@@ -10,10 +10,6 @@ ClearHold::ClearHold(engine::TimeBase& time, std::function<void()> clear,
     , changed_(std::move(changed))
     , hold_(time, holdSeconds, std::move(clear)) {}
 
-ClearHold::~ClearHold() {
-    *alive_ = false;
-}
-
 void ClearHold::press() {
     if (hold_.press()) {
         hintUntil_.reset();
@@ -30,11 +26,9 @@ void ClearHold::release() {
     if (!hold_.release()) {
         const double until = time_.now() + hintSeconds;
         hintUntil_ = until;
-        std::weak_ptr<bool> alive = alive_;
         // Only this hint's own reset clears it; a newer hint keeps its time.
-        time_.schedule(hintResetSeconds, [this, alive, until] {
-            const auto guard = alive.lock();
-            if (guard && *guard && hintUntil_ == until) {
+        time_.schedule(hintResetSeconds, context_, [this, until] {
+            if (hintUntil_ == until) {
                 hintUntil_.reset();
                 if (changed_) {
                     changed_();
@@ -50,10 +44,8 @@ void ClearHold::release() {
 void ClearHold::cleared() {
     const double at = time_.now();
     flashAt_ = at;
-    std::weak_ptr<bool> alive = alive_;
-    time_.schedule(flashResetSeconds, [this, alive, at] {
-        const auto guard = alive.lock();
-        if (guard && *guard && flashAt_ == at) {
+    time_.schedule(flashResetSeconds, context_, [this, at] {
+        if (flashAt_ == at) {
             flashAt_.reset();
             if (changed_) {
                 changed_();

@@ -3,8 +3,8 @@
 #include "engine/model/TimeBase.h"
 #include "play/model/PressHold.h"
 
+#include <QObject>
 #include <functional>
-#include <memory>
 #include <optional>
 
 // The CLEAR button's press and flash: a press held for 0.3 s clears the song
@@ -24,7 +24,6 @@ public:
     // `clear` runs when a hold fires; `changed` whenever a timed state begins
     // or ends (so a view can start or stop its timeline).
     ClearHold(engine::TimeBase& time, std::function<void()> clear, std::function<void()> changed);
-    ~ClearHold();
     ClearHold(const ClearHold&) = delete;
     ClearHold& operator=(const ClearHold&) = delete;
 
@@ -48,7 +47,8 @@ private:
     PressHold hold_;
     std::optional<double> hintUntil_;
     std::optional<double> flashAt_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The scheduled resets die with this (declared last: it goes first).
+    QObject context_;
 };
 
 } // namespace play

@@ -9,13 +9,6 @@ PressHold::PressHold(engine::TimeBase& time, double threshold, std::function<voi
     , threshold_(threshold)
     , onHold_(std::move(onHold)) {}
 
-PressHold::~PressHold() {
-    *alive_ = false;
-    if (check_) {
-        time_.cancel(*check_);
-    }
-}
-
 bool PressHold::press() {
     if (start_) {
         return false;
@@ -23,12 +16,7 @@ bool PressHold::press() {
     const double start = time_.now();
     start_ = start;
     fired_ = false;
-    std::weak_ptr<bool> alive = alive_;
-    check_ = time_.schedule(threshold_, [this, alive, start] {
-        const auto guard = alive.lock();
-        if (!guard || !*guard) {
-            return;
-        }
+    time_.schedule(threshold_, context_, [this, start] {
         if (start_ == start && !fired_) {
             fired_ = true;
             if (onHold_) {

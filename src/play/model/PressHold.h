@@ -2,8 +2,8 @@
 
 #include "engine/model/TimeBase.h"
 
+#include <QObject>
 #include <functional>
-#include <memory>
 #include <optional>
 
 // A press that acts once when held for a threshold: the first report of a
@@ -15,7 +15,6 @@ namespace play {
 class PressHold {
 public:
     PressHold(engine::TimeBase& time, double threshold, std::function<void()> onHold);
-    ~PressHold();
     PressHold(const PressHold&) = delete;
     PressHold& operator=(const PressHold&) = delete;
 
@@ -40,8 +39,8 @@ private:
     std::function<void()> onHold_;
     std::optional<double> start_;
     bool fired_ = false;
-    std::optional<engine::TimeBase::Handle> check_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The scheduled checks die with this (declared last: it goes first).
+    QObject context_;
 };
 
 } // namespace play

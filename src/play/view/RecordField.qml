@@ -17,7 +17,9 @@ Column {
     property int passes: 0
     property string target: "YOU"
     property bool overdub: false
-    // The take's times and tempo while recording.
+    // The recorder (its live take) and, without one, the take's times and
+    // tempo while recording.
+    property QtObject recorder: null
     property var startedAt: undefined
     property var stoppedAt: undefined
     property real bpm: 120
@@ -112,6 +114,7 @@ Column {
         face: TakeReadoutItem.Elapsed
         client: field.client
         motion: field.motion
+        recorder: field.recorder
         startedAt: field.startedAt
         stoppedAt: field.stoppedAt
         bpm: field.bpm

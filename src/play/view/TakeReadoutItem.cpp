@@ -1,6 +1,7 @@
 #include "play/view/TakeReadoutItem.h"
 
 #include "engine/model/EngineClient.h"
+#include "lanes/model/Recorder.h"
 #include "play/model/RecordFaces.h"
 #include "play/view/ControlPaint.h"
 #include "ui/Colors.h"
@@ -98,6 +99,20 @@ void TakeReadoutItem::setServer(const QVariant& value) {
     server_ = optionalNumber<int>(value);
     changed();
 }
+QObject* TakeReadoutItem::recorder() const {
+    return recorder_;
+}
+void TakeReadoutItem::setRecorder(QObject* recorder) {
+    recorder_ = qobject_cast<lanes::Recorder*>(recorder);
+    changed();
+}
+double TakeReadoutItem::takeBeats(double t) const {
+    if (recorder_) {
+        const lanes::LiveRec& live = recorder_->live();
+        return elapsedBeats(live.startedAt, live.stoppedAt, live.bpm, t);
+    }
+    return elapsedBeats(startedAt_, stoppedAt_, bpm_, t);
+}
 QVariant TakeReadoutItem::startedAtValue() const {
     return variantOf(startedAt_);
 }
@@ -150,7 +165,7 @@ QString TakeReadoutItem::shownText() const {
         return QString::number(countInNumber(beatsToNextBar(t), server_));
     case Face::Elapsed: {
         const ElapsedBarsText text =
-            elapsedBarsText(elapsedBeats(startedAt_, stoppedAt_, bpm_, t), loopBars_, finishing_);
+            elapsedBarsText(takeBeats(t), loopBars_, finishing_);
         return text.bars + text.tail;
     }
     case Face::Armed:
@@ -228,7 +243,7 @@ void TakeReadoutItem::paintCountIn(QPainter* painter, double t) {
 
 void TakeReadoutItem::paintElapsed(QPainter* painter, double t) {
     const ElapsedBarsText text =
-        elapsedBarsText(elapsedBeats(startedAt_, stoppedAt_, bpm_, t), loopBars_, finishing_);
+        elapsedBarsText(takeBeats(t), loopBars_, finishing_);
     const QColor pink = ui::color24(ui::rgb::pink);
     const QFont bars = barsFont();
     const double baseline = face().top() + QFontMetricsF(bars).ascent();

@@ -2,8 +2,13 @@
 
 #include "play/view/ControlItem.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <optional>
+
+namespace lanes {
+class Recorder;
+}
 
 namespace play {
 
@@ -21,7 +26,10 @@ class TakeReadoutItem : public ControlItem {
     Q_PROPERTY(Face face READ faceKind WRITE setFaceKind NOTIFY lookChanged)
     // Count-in: the engine's count; undefined when it sends none.
     Q_PROPERTY(QVariant server READ serverValue WRITE setServer NOTIFY lookChanged)
-    // Elapsed: the take's times (seconds since 2001) and tempo.
+    // Elapsed: the recorder (lanes::Recorder) whose live take is read every
+    // frame; without one, the take's times (seconds since 2001) and tempo
+    // below.
+    Q_PROPERTY(QObject* recorder READ recorder WRITE setRecorder NOTIFY lookChanged)
     Q_PROPERTY(QVariant startedAt READ startedAtValue WRITE setStartedAt NOTIFY lookChanged)
     Q_PROPERTY(QVariant stoppedAt READ stoppedAtValue WRITE setStoppedAt NOTIFY lookChanged)
     Q_PROPERTY(double bpm READ bpm WRITE setBpm NOTIFY lookChanged)
@@ -44,6 +52,8 @@ public:
     void setFaceKind(Face face);
     QVariant serverValue() const;
     void setServer(const QVariant& value);
+    QObject* recorder() const;
+    void setRecorder(QObject* recorder);
     QVariant startedAtValue() const;
     void setStartedAt(const QVariant& value);
     QVariant stoppedAtValue() const;
@@ -66,12 +76,14 @@ protected:
 
 private:
     void changed();
+    double takeBeats(double t) const;
     double beatsToNextBar(double t) const;
     void paintCountIn(QPainter* painter, double t);
     void paintElapsed(QPainter* painter, double t);
     void paintArmed(QPainter* painter, double t);
 
     Face face_ = Face::CountIn;
+    QPointer<lanes::Recorder> recorder_;
     std::optional<int> server_;
     std::optional<double> startedAt_;
     std::optional<double> stoppedAt_;

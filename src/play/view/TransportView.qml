@@ -184,6 +184,7 @@ Item {
                 Layout.leftMargin: 6
                 client: bar.client
                 motion: bar.motion
+                recorder: bar.recorder
                 recState: bar.recState
                 countin: bar.recorder !== null ? bar.recorder.rec.countin : undefined
                 passes: bar.recorder !== null ? bar.recorder.rec.passes : 0
