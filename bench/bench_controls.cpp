@@ -86,3 +86,47 @@ void knob_column_paint(benchmark::State& state) {
 BENCHMARK(knob_column_paint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// One knob while dragged, and one pad while flashing: what a frame costs
+// when only the moving control redraws.
+void knob_paint(benchmark::State& state) {
+    ensureGuiApplication();
+    play::KnobItem knob;
+    knob.setTitle(QStringLiteral("Energy"));
+    knob.setSize(QSizeF(115 + 2 * knob.bleed(), 132 + 2 * knob.bleed()));
+    QImage image(knob.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    int frame = 0;
+    for (auto _ : state) {
+        knob.setValue(static_cast<double>(frame++ % 100) / 100);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        knob.paint(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(knob_paint)->Unit(benchmark::kMicrosecond);
+
+void pad_paint(benchmark::State& state) {
+    ensureGuiApplication();
+    play::PadItem pad;
+    pad.setLabel(QStringLiteral("SNARE"));
+    pad.setKeyCap(QStringLiteral("X"));
+    pad.setColor(QColor(0xFF, 0x5F, 0xB2));
+    pad.setSize(QSizeF(100 + 2 * pad.bleed(), 100 + 2 * pad.bleed()));
+    pad.setHit(0);
+    QImage image(pad.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        pad.setHit(pad.hit() + 1); // a fresh flash every frame
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        pad.paint(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(pad_paint)->Unit(benchmark::kMicrosecond);
+
+} // namespace

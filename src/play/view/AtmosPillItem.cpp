@@ -235,8 +235,9 @@ void AtmosPillItem::paint(QPainter* painter) {
     const QRectF waves(x, cy - 5.75, 11.5, 11.5);
     const QColor waveColor = h > 0 ? aqua : ui::whiteOpacity(0.62);
     if (h > 0) {
-        strokeGlow(painter, symbolPath(QStringLiteral("water.waves"), waves, 1.2), 0.5,
-                   withAlpha(aqua, 0.8 * h), 4);
+        shadows_.path(painter, QStringLiteral("waves"),
+                      symbolPath(QStringLiteral("water.waves"), waves, 1.2),
+                      withAlpha(aqua, 0.8 * h), 4);
     }
     symbol(painter, QStringLiteral("water.waves"), waves, waveColor, 1.2);
     x += 11.5 + spacing;

@@ -120,7 +120,7 @@ void BarBeatReadoutItem::paint(QPainter* painter) {
     double x = face().left();
 
     const QString bar = QString::number(shown.bar);
-    glowText(painter, QPointF(x, baseline), big, bar, rgb(0xE6FBFF, paused_ ? 0.55 : 1),
+    glowText(painter, glows_, QPointF(x, baseline), big, bar, rgb(0xE6FBFF, paused_ ? 0.55 : 1),
              withAlpha(cyan, paused_ ? 0.25 : 0.75), 9);
     x += bigMetrics.horizontalAdvance(bar) + 2;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "play/view/ControlItem.h"
+#include "play/view/ControlPaint.h"
 
 #include <QVariant>
 #include <optional>
@@ -52,6 +53,7 @@ private:
     bool running_ = false;
     bool paused_ = false;
     std::optional<qint64> endBar_;
+    paint::ShadowCache glows_;
 };
 
 } // namespace play

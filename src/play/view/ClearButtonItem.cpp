@@ -170,7 +170,8 @@ void ClearButtonItem::paint(QPainter* painter) {
         QPainterPath arcPath;
         arcPath.arcMoveTo(ring, 90);
         arcPath.arcTo(ring, 90, -360 * std::min(m, 1.0));
-        strokeGlow(painter, arcPath, 3, withAlpha(pink, 0.8), 5);
+        arcGlow(painter, ring.center(), ring.width() / 2, 90, -360 * std::min(m, 1.0), 3,
+                withAlpha(pink, 0.8), 5);
         QPen pen(withAlpha(pink, 0.95), 3);
         pen.setCapStyle(Qt::RoundCap);
         pen.setMiterLimit(10);

@@ -3,9 +3,11 @@
 #include "ui/Colors.h"
 #include "ui/GlassShapeItem.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QRadialGradient>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -191,60 +193,118 @@ QColor rgb(quint32 value, double opacity) {
     return ui::color24(value, std::clamp(opacity, 0.0, 1.0));
 }
 
+const ShadowCache::Entry& ShadowCache::picture(QPainter* painter, const QString& key,
+                                               const QPainterPath& shape, const QColor& color,
+                                               double blur) {
+    const double scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QColor opaque(color.red(), color.green(), color.blue());
+    const QString fullKey =
+        key +
+        QStringLiteral(" %1 %2 %3").arg(blur, 0, 'f', 1).arg(opaque.rgb()).arg(scale, 0, 'f', 2);
+    for (const Entry& entry : images_) {
+        if (entry.key == fullKey) {
+            return entry;
+        }
+    }
+    if (images_.size() >= 48) {
+        images_.clear();
+    }
+    const QRectF bounds = shape.boundingRect();
+    const double margin = 2 * blur + 2;
+    const QSize size(static_cast<int>(std::ceil((bounds.width() + 2 * margin) * scale)),
+                     static_cast<int>(std::ceil((bounds.height() + 2 * margin) * scale)));
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.scale(scale, scale);
+        p.translate(margin - bounds.left(), margin - bounds.top());
+        p.fillPath(shape, Qt::black);
+    }
+    boxBlurAlpha(image, static_cast<int>(std::lround(blur * scale / 2)));
+    {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), opaque);
+    }
+    image.setDevicePixelRatio(scale);
+    images_.append({fullKey, image, bounds.topLeft() - QPointF(margin, margin)});
+    return images_.last();
+}
+
 void ShadowCache::draw(QPainter* painter, const QRectF& rect, double radius, double blur,
                        const QColor& color, double dy) {
     if (color.alphaF() <= 0.002 || rect.isEmpty()) {
         return;
     }
-    const double scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QColor opaque(color.red(), color.green(), color.blue());
-    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6")
+    const double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), r, r);
+    const QString key = QStringLiteral("rect %1 %2 %3")
                             .arg(rect.width(), 0, 'f', 1)
                             .arg(rect.height(), 0, 'f', 1)
-                            .arg(radius, 0, 'f', 1)
-                            .arg(blur, 0, 'f', 1)
-                            .arg(opaque.rgb())
-                            .arg(scale, 0, 'f', 2);
-    const Entry* found = nullptr;
-    for (const Entry& entry : images_) {
-        if (entry.key == key) {
-            found = &entry;
-            break;
-        }
-    }
-    if (!found) {
-        if (images_.size() >= 24) {
-            images_.clear();
-        }
-        const double margin = 2 * blur + 2;
-        const QSize size(static_cast<int>(std::ceil((rect.width() + 2 * margin) * scale)),
-                         static_cast<int>(std::ceil((rect.height() + 2 * margin) * scale)));
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.scale(scale, scale);
-            p.setPen(Qt::NoPen);
-            p.setBrush(Qt::black);
-            const QRectF shape(margin, margin, rect.width(), rect.height());
-            const double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
-            p.drawRoundedRect(shape, r, r);
-        }
-        boxBlurAlpha(image, static_cast<int>(std::lround(blur * scale / 2)));
-        {
-            QPainter p(&image);
-            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            p.fillRect(image.rect(), opaque);
-        }
-        image.setDevicePixelRatio(scale);
-        images_.append({key, image, margin});
-        found = &images_.last();
-    }
+                            .arg(r, 0, 'f', 1);
+    const Entry& entry = picture(painter, key, shape, color, blur);
     painter->save();
     painter->setOpacity(painter->opacity() * color.alphaF());
-    painter->drawImage(QPointF(rect.left() - found->margin, rect.top() - found->margin + dy),
-                       found->image);
+    painter->drawImage(rect.topLeft() + entry.offset + QPointF(0, dy), entry.image);
+    painter->restore();
+}
+
+void ShadowCache::text(QPainter* painter, const QPointF& baseline, const QFont& font,
+                       const QString& text, const QColor& color, double blur) {
+    if (color.alphaF() <= 0.002 || text.isEmpty()) {
+        return;
+    }
+    QPainterPath shape;
+    shape.addText(QPointF(0, 0), font, text);
+    const QString key = QStringLiteral("text %1 %2").arg(font.key(), text);
+    const Entry& entry = picture(painter, key, shape, color, std::round(blur));
+    painter->save();
+    painter->setOpacity(painter->opacity() * color.alphaF());
+    painter->drawImage(baseline + entry.offset, entry.image);
+    painter->restore();
+}
+
+void ShadowCache::path(QPainter* painter, const QString& key, const QPainterPath& path,
+                       const QColor& color, double blur) {
+    if (color.alphaF() <= 0.002 || path.isEmpty()) {
+        return;
+    }
+    const QPointF origin = path.boundingRect().topLeft();
+    const Entry& entry =
+        picture(painter, QStringLiteral("path ") + key, path.translated(-origin), color, blur);
+    painter->save();
+    painter->setOpacity(painter->opacity() * color.alphaF());
+    painter->drawImage(origin + entry.offset, entry.image);
+    painter->restore();
+}
+
+void arcGlow(QPainter* painter, const QPointF& centre, double radius, double start, double span,
+             double width, const QColor& color, double blur) {
+    if (color.alphaF() <= 0.002) {
+        return;
+    }
+    const double half = width / 2 + blur;
+    const double inner = std::max(radius - half, 0.0);
+    const double outer = radius + half;
+    QRadialGradient fade(centre, outer);
+    const auto at = [outer](double r) { return std::clamp(r / outer, 0.0, 1.0); };
+    fade.setColorAt(at(inner), withAlpha(color, 0));
+    fade.setColorAt(at(radius - width / 2), withAlpha(color, 0.55));
+    fade.setColorAt(at(radius + width / 2), withAlpha(color, 0.55));
+    fade.setColorAt(1, withAlpha(color, 0));
+    QPainterPath arcPath;
+    const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    arcPath.arcMoveTo(circle, start);
+    arcPath.arcTo(circle, start, span);
+    QPen pen(QBrush(fade), 2 * half);
+    pen.setCapStyle(Qt::RoundCap);
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(pen);
+    painter->drawPath(arcPath);
     painter->restore();
 }
 
@@ -267,18 +327,29 @@ void strokeGlow(QPainter* painter, const QPainterPath& path, double width, const
     painter->restore();
 }
 
-void glowText(QPainter* painter, const QPointF& baseline, const QFont& font, const QString& text,
-              const QColor& color, const QColor& glow, double blur) {
+void glowText(QPainter* painter, ShadowCache& cache, const QPointF& baseline, const QFont& font,
+              const QString& text, const QColor& color, const QColor& glow, double blur) {
+    cache.text(painter, baseline, font, text, glow, blur);
     painter->save();
     painter->setFont(font);
-    if (glow.alphaF() > 0.002 && blur > 0) {
-        QPainterPath path;
-        path.addText(baseline, font, text);
-        strokeGlow(painter, path, 0.5, glow, blur * 0.6);
-    }
     painter->setPen(color);
     painter->drawText(baseline, text);
     painter->restore();
+}
+
+QFont fitted(QFont font, const QString& text, double width, double minimumScale) {
+    const double size = font.pointSizeF();
+    if (size <= 0 || width <= 0) {
+        return font;
+    }
+    for (double scale = 1.0; scale >= minimumScale - 1e-9; scale -= 0.025) {
+        font.setPointSizeF(size * scale);
+        if (QFontMetricsF(font).horizontalAdvance(text) <= width) {
+            return font;
+        }
+    }
+    font.setPointSizeF(size * minimumScale);
+    return font;
 }
 
 QPainterPath symbolPath(const QString& name, const QRectF& box, double weight) {

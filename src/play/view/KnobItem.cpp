@@ -203,7 +203,8 @@ void KnobItem::paint(QPainter* painter) {
     QPainterPath valuePath;
     valuePath.arcMoveTo(track, -135);
     valuePath.arcTo(track, -135, -std::max(p, 0.002) * knobSweepDegrees);
-    strokeGlow(painter, valuePath, 4, withAlpha(c, mix(0.55, 0.9, a)), mix(4, 7, a));
+    arcGlow(painter, centre, arcRadius, -135, -std::max(p, 0.002) * knobSweepDegrees, 4,
+            withAlpha(c, mix(0.55, 0.9, a)), mix(4, 7, a));
     QConicalGradient sweep(centre, -135);
     sweep.setColorAt(0, ui::color24(ui::rgb::violet));
     sweep.setColorAt(0.25, ui::color24(ui::rgb::violet));
@@ -239,13 +240,9 @@ void KnobItem::paint(QPainter* painter) {
     capFill.setColorAt(1, withAlpha(c, 0));
     painter->setBrush(capFill);
     painter->drawEllipse(cap);
-    QFont valueFont = ui::themeFont({true, true, false, 12.5, ui::FontWeight::light});
     const QString text = valueText();
-    const double room = cap.width() - 12;
-    const double natural = QFontMetricsF(valueFont).horizontalAdvance(text);
-    if (natural > room && natural > 0) {
-        valueFont.setPointSizeF(valueFont.pointSizeF() * std::max(room / natural, 0.7));
-    }
+    const QFont valueFont = fitted(ui::themeFont({true, true, false, 12.5, ui::FontWeight::light}),
+                                   text, cap.width() - 12, 0.7);
     painter->setFont(valueFont);
     painter->setPen(ui::whiteOpacity(mix(0.9, 1.0, a)));
     painter->drawText(cap, Qt::AlignCenter, text);

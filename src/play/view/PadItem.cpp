@@ -189,13 +189,10 @@ void PadItem::paint(QPainter* painter) {
     labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     const QString label = label_.toUpper();
     const double room = pad.width() - 24;
-    const double natural = QFontMetricsF(labelFont).horizontalAdvance(label);
-    if (natural > room && natural > 0) {
-        labelFont.setPointSizeF(labelFont.pointSizeF() * std::max(room / natural, 0.6));
-    }
+    labelFont = fitted(labelFont, label, room, 0.6);
     const QFontMetricsF labelMetrics(labelFont);
-    glowText(painter, QPointF(pad.left() + 12, pad.top() + 12 + labelMetrics.ascent()), labelFont,
-             QFontMetricsF(labelFont).elidedText(label, Qt::ElideRight, room),
+    glowText(painter, glows_, QPointF(pad.left() + 12, pad.top() + 12 + labelMetrics.ascent()),
+             labelFont, QFontMetricsF(labelFont).elidedText(label, Qt::ElideRight, room),
              ui::whiteOpacity(0.94), withAlpha(color_, 0.6), 6);
 
     // The key cap at the bottom right.

@@ -65,6 +65,7 @@ private:
     std::optional<double> hitAt_;
     bool pressing_ = false;
     paint::ShadowCache shadows_;
+    paint::ShadowCache glows_;
 };
 
 } // namespace play

@@ -73,10 +73,8 @@ void RecButtonItem::paint(QPainter* painter) {
     {
         const double r = 31 * levels.ringScale;
         const QRectF ring(c.x() - r, c.y() - r, 2 * r, 2 * r);
-        QPainterPath ringPath;
-        ringPath.addEllipse(ring.adjusted(0.8, 0.8, -0.8, -0.8));
-        strokeGlow(painter, ringPath, 1.6, withAlpha(pink, idle ? 0.25 : 0.9 * levels.glow),
-                   3 + 9 * levels.glow);
+        arcGlow(painter, c, r - 0.8, 0, 360, 1.6, withAlpha(pink, idle ? 0.25 : 0.9 * levels.glow),
+                3 + 9 * levels.glow);
         innerRing(painter, ring, withAlpha(pink, levels.ringOpacity), 1.6);
     }
 
@@ -88,7 +86,8 @@ void RecButtonItem::paint(QPainter* painter) {
             QPainterPath arcPath;
             arcPath.arcMoveTo(circle, 90);
             arcPath.arcTo(circle, 90, -360 * std::min(arc.fraction, 1.0));
-            strokeGlow(painter, arcPath, 2.2, withAlpha(pink, 0.9 * arc.strength), 4);
+            arcGlow(painter, c, 34, 90, -360 * std::min(arc.fraction, 1.0), 2.2,
+                    withAlpha(pink, 0.9 * arc.strength), 4);
             QPen pen(rgb(0xFFB8DE, 0.95 * arc.strength), 2.2);
             pen.setCapStyle(Qt::RoundCap);
             painter->setPen(pen);

@@ -119,7 +119,8 @@ void RoundKeyItem::paint(QPainter* painter) {
         painter->save();
         painter->setPen(Qt::NoPen);
         painter->setBrush(Qt::NoBrush);
-        strokeGlow(painter, symbolPath(symbol_, box, weight), 0.5, glow, loop ? 5 : 6);
+        shadows_.path(painter, symbol_ + QString::number(size), symbolPath(symbol_, box, weight),
+                      glow, loop ? 5 : 6);
         painter->restore();
     }
     paint::symbol(painter, symbol_, box, foreground, weight);

@@ -164,8 +164,7 @@ QString TakeReadoutItem::shownText() const {
     case Face::CountIn:
         return QString::number(countInNumber(beatsToNextBar(t), server_));
     case Face::Elapsed: {
-        const ElapsedBarsText text =
-            elapsedBarsText(takeBeats(t), loopBars_, finishing_);
+        const ElapsedBarsText text = elapsedBarsText(takeBeats(t), loopBars_, finishing_);
         return text.bars + text.tail;
     }
     case Face::Armed:
@@ -213,8 +212,8 @@ void TakeReadoutItem::paintCountIn(QPainter* painter, double t) {
     const QString text = QString::number(n);
     const QPointF baseline(numberBox.center().x() - metrics.horizontalAdvance(text) / 2,
                            numberBox.center().y() + (metrics.ascent() - metrics.descent()) / 2);
-    glowText(painter, baseline, font, text, rgb(0xFF7FC4), withAlpha(pink, 0.35 + 0.65 * k),
-             4 + 14 * k);
+    glowText(painter, glows_, baseline, font, text, rgb(0xFF7FC4), withAlpha(pink, 0.35 + 0.65 * k),
+             4 + 2 * std::round(7 * k));
     painter->restore();
 
     // Four dots, filling from the top.
@@ -242,8 +241,7 @@ void TakeReadoutItem::paintCountIn(QPainter* painter, double t) {
 }
 
 void TakeReadoutItem::paintElapsed(QPainter* painter, double t) {
-    const ElapsedBarsText text =
-        elapsedBarsText(takeBeats(t), loopBars_, finishing_);
+    const ElapsedBarsText text = elapsedBarsText(takeBeats(t), loopBars_, finishing_);
     const QColor pink = ui::color24(ui::rgb::pink);
     const QFont bars = barsFont();
     const double baseline = face().top() + QFontMetricsF(bars).ascent();

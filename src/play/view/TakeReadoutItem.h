@@ -1,6 +1,7 @@
 #pragma once
 
 #include "play/view/ControlItem.h"
+#include "play/view/ControlPaint.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -91,6 +92,7 @@ private:
     std::optional<qint64> loopBars_;
     bool finishing_ = false;
     QString text_;
+    paint::ShadowCache glows_;
 };
 
 } // namespace play
