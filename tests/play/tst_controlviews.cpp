@@ -133,6 +133,13 @@ class TestControlViews : public QObject {
                           action == QTest::MouseMove ? Qt::NoButton : Qt::LeftButton, modifiers,
                           at);
     }
+    // Saves a picture of the window when the run asks for pictures.
+    void shoot(const QString& name) {
+        const QString folder = qEnvironmentVariable("VELMORIN_CONTROL_SHOTS");
+        if (!folder.isEmpty()) {
+            m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
+    }
     QStringList sent(const QString& name) const { return m_rig->sender->sentNamed(name); }
     QString text(const QString& name) const { return item(name)->property("text").toString(); }
 
@@ -387,6 +394,7 @@ private slots:
         QCOMPARE(text(QStringLiteral("cardDetail")),
                  QStringLiteral("ATMOS on · nothing after this is lost"));
         QCOMPARE(text(QStringLiteral("cardHint")), QStringLiteral("or A again · esc"));
+        shoot(QStringLiteral("atmos-card"));
         click(QStringLiteral("cardCancel"));
         QVERIFY(!m_atmos->atmosConfirm());
         QTRY_VERIFY(!card->isVisible());
@@ -438,6 +446,7 @@ private slots:
         rec.passes = passes;
         m_recorder->setRec(rec);
         QCOMPARE(text(QStringLiteral("recCaption")), caption);
+        shoot(QStringLiteral("rec-") + state);
         QCOMPARE(item(QStringLiteral("recButton"))->property("recState").toString(), state);
         QVERIFY(item(shown)->isVisible());
         QCOMPARE(item(QStringLiteral("barBeat"))->isVisible(),
@@ -458,6 +467,7 @@ private slots:
         QCOMPARE(text(QStringLiteral("fieldHeader")), QStringLiteral("OVERDUB · YOU 2"));
         QCOMPARE(text(QStringLiteral("recCaption")), QStringLiteral("OVERDUB → YOU 2"));
         QVERIFY(item(QStringLiteral("undoPass"))->isVisible());
+        shoot(QStringLiteral("overdub-waiting"));
         m_rig->sender->clearSent();
         click(QStringLiteral("undoPass"));
         QCOMPARE(sent(QStringLiteral("rec")), QStringList{R"(rec "undo_pass")"});

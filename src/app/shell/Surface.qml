@@ -151,6 +151,7 @@ Item {
                         review: root.features ? root.features.review : null
                         atmos: root.features ? root.features.atmos : null
                         recorder: root.features ? root.features.recorder : null
+                        // The lanes view hands in vocalSpace and its chip.
                         motion: root.motion
                     }
                 }

@@ -17,6 +17,10 @@ Item {
     property QtObject review: null
     property QtObject atmos: null
     property QtObject recorder: null
+    // The vocal-space feature (lanes::VocalSpace) and the lanes' VOCAL SPACE
+    // chip, shown above the record field while the engine sends vocal space.
+    property QtObject vocalSpace: null
+    property Component vocalSpaceChip: null
     property bool motion: true
     // The EXPORT button's frame: the export menu is placed from it.
     readonly property Item exportAnchor: exportButton
@@ -178,28 +182,40 @@ Item {
                 }
             }
 
-            RecordField {
+            Column {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignBottom | Qt.AlignLeft
                 Layout.leftMargin: 6
-                client: bar.client
-                motion: bar.motion
-                recorder: bar.recorder
-                recState: bar.recState
-                countin: bar.recorder !== null ? bar.recorder.rec.countin : undefined
-                passes: bar.recorder !== null ? bar.recorder.rec.passes : 0
-                target: bar.recTarget
-                overdub: bar.recOverdub
-                transport: bar.client !== null ? bar.client.transport : "stopped"
-                loop: faces.shownLoopBars
-                looping: bar.songLoop
-                songComplete: bar.client !== null && bar.client.songComplete && !bar.reviewActive
-                endBar: bar.client !== null ? bar.client.map.songBars : 0
-                reviewing: bar.reviewActive
-                held: bar.reviewActive && bar.review.review.atFrontier
-                onUndoPass: {
-                    if (bar.recorder !== null)
-                        bar.recorder.sendRec("undo_pass");
+                spacing: 8
+
+                Loader {
+                    objectName: "vocalSpaceSlot"
+                    active: bar.vocalSpaceChip !== null && bar.vocalSpace !== null && bar.vocalSpace.present
+                    visible: active
+                    sourceComponent: bar.vocalSpaceChip
+                }
+
+                RecordField {
+                    width: parent.width
+                    client: bar.client
+                    motion: bar.motion
+                    recorder: bar.recorder
+                    recState: bar.recState
+                    countin: bar.recorder !== null ? bar.recorder.rec.countin : undefined
+                    passes: bar.recorder !== null ? bar.recorder.rec.passes : 0
+                    target: bar.recTarget
+                    overdub: bar.recOverdub
+                    transport: bar.client !== null ? bar.client.transport : "stopped"
+                    loop: faces.shownLoopBars
+                    looping: bar.songLoop
+                    songComplete: bar.client !== null && bar.client.songComplete && !bar.reviewActive
+                    endBar: bar.client !== null ? bar.client.map.songBars : 0
+                    reviewing: bar.reviewActive
+                    held: bar.reviewActive && bar.review.review.atFrontier
+                    onUndoPass: {
+                        if (bar.recorder !== null)
+                            bar.recorder.sendRec("undo_pass");
+                    }
                 }
             }
         }
