@@ -1,11 +1,19 @@
-// Painting the key row for one frame at the size of a 1440-pt window: all
-// eight faces with their tints, glows and stack diagrams, one armed key's
-// countdown ring, into one image, the way the items would draw them if
-// everything had to be drawn again. In the running row the faces, glows
-// and diagrams are kept as textures and only the armed key's ring is drawn
-// again each frame, so key_row_ring_frame is what a playing frame costs.
+// The key row at the size of a 1440-pt window, eight keys with options, one
+// of them armed.
+//
+// key_row_paint: one frame of the playing row. Each key's face, glow and
+// stack diagram are drawn once into their own layer (the items keep them as
+// textures) and the frame composes the eight keys from them, the glows at
+// the brightness of the moment, and draws the armed key's countdown ring
+// afresh, which is the only drawing a playing frame does.
+//
+// key_row_repaint: drawing every layer again, as when a snapshot brings new
+// options (at most once a bar, and only for the keys whose look changed).
+//
+// key_row_ring_frame: the countdown ring alone.
 
 #include "play/model/CountdownRingFace.h"
+#include "play/model/KeyGlowLevel.h"
 #include "play/model/KeyRowGeometry.h"
 #include "play/model/StackDiagram.h"
 #include "play/view/KeyPainters.h"
@@ -17,6 +25,8 @@
 #include <QPainter>
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
 
@@ -86,7 +96,7 @@ void paintRing(QPainter& p, Frame& f, double x, double t) {
     p.restore();
 }
 
-void keyRowPaint(benchmark::State& state) {
+void keyRowRepaint(benchmark::State& state) {
     ensureGuiApplication();
     Frame& f = frame();
     QImage image(1380 + 28, static_cast<int>(f.keyH) + 28, QImage::Format_ARGB32_Premultiplied);
@@ -110,6 +120,70 @@ void keyRowPaint(benchmark::State& state) {
                 p, diagram, c,
                 play::stackDiagramRows(k.after, k.added, k.gone, diagram.width(), 46), f.deltaFont);
             p.restore();
+            if (armed) {
+                paintRing(p, f, x, t);
+            }
+        }
+        t = t >= 1 ? 0 : t + 1.0 / 60;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(keyRowRepaint)->Name("key_row_repaint")->Unit(benchmark::kMicrosecond);
+
+// One key's layers, as its items keep them.
+struct KeyLayers {
+    QImage glow;
+    QImage face;
+    QImage diagram;
+};
+
+QImage layer(QSizeF size, const std::function<void(QPainter&)>& paint) {
+    QImage image(static_cast<int>(std::ceil(size.width())),
+                 static_cast<int>(std::ceil(size.height())), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    paint(p);
+    return image;
+}
+
+void keyRowPaint(benchmark::State& state) {
+    ensureGuiApplication();
+    Frame& f = frame();
+    QList<KeyLayers> layers;
+    for (int i = 0; i < 8; ++i) {
+        const Key& k = keys()[i];
+        const QColor c = ui::moveColor(k.hue);
+        const bool armed = i == 2;
+        const QSizeF diagram(f.keyW - 28, 46);
+        layers.append({layer(QSizeF(f.keyW + 28, f.keyH + 28),
+                             [&](QPainter& p) {
+                                 play::paintKeyGlow(p, QSizeF(f.keyW + 28, f.keyH + 28), c, armed,
+                                                    true);
+                             }),
+                       layer(QSizeF(f.keyW, f.keyH),
+                             [&](QPainter& p) {
+                                 play::paintKeyFace(p, QSizeF(f.keyW, f.keyH), c, true, armed);
+                             }),
+                       layer(diagram, [&](QPainter& p) {
+                           play::paintStackDiagram(p, diagram, c,
+                                                   play::stackDiagramRows(k.after, k.added, k.gone,
+                                                                          diagram.width(), 46),
+                                                   f.deltaFont);
+                       })});
+    }
+    QImage image(1380 + 28, static_cast<int>(f.keyH) + 28, QImage::Format_ARGB32_Premultiplied);
+    double t = 0;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        for (int i = 0; i < 8; ++i) {
+            const bool armed = i == 2;
+            const double x = i * (f.keyW + play::keyRowSpacing);
+            p.setOpacity(armed ? play::keyGlowLevel(true, true, 0, true, 4 * t, t) : 0.35);
+            p.drawImage(QPointF(x, 0), layers[i].glow);
+            p.setOpacity(1);
+            p.drawImage(QPointF(x + 14, 14), layers[i].face);
+            p.drawImage(QPointF(x + 28, 14 + f.keyH - 10 - 46), layers[i].diagram);
             if (armed) {
                 paintRing(p, f, x, t);
             }

@@ -300,6 +300,24 @@ private slots:
         }
     }
 
+    void columnScales_data() {
+        QTest::addColumn<double>("content");
+        QTest::addColumn<bool>("diagram");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("room to spare") << 130.0 << true << 1.0;
+        QTest::newRow("exactly enough") << 123.0 << true << 1.0;
+        QTest::newRow("short") << 98.4 << true << 0.8;
+        QTest::newRow("never below half") << 20.0 << true << 0.5;
+        QTest::newRow("an empty key needs less") << 73.0 << false << 1.0;
+    }
+    void columnScales() {
+        QFETCH(double, content);
+        QFETCH(bool, diagram);
+        QFETCH(double, scale);
+        QCOMPARE(play::keyColumnNeeds(25, 14, diagram ? 46 : 0), diagram ? 123.0 : 73.0);
+        QCOMPARE(play::keyColumnScale(content, 25, 14, diagram ? 46 : 0), scale);
+    }
+
     void springs() {
         // Quick and bouncy: overshoots the target, then settles on it.
         const play::Spring squeeze{0, 0, 1, 10, 0.1, 0.7};

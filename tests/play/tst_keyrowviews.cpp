@@ -33,6 +33,7 @@ Window {
     required property QtObject link
     property QtObject review: null
     property real rowWidth: 1380
+    property real rowMaxHeight: 0
     width: rowWidth + 60
     height: 320
     visible: true
@@ -43,6 +44,7 @@ Window {
         x: 30
         y: 60
         width: root.rowWidth
+        maxHeight: root.rowMaxHeight
         client: root.client
         link: root.link
         review: root.review
@@ -113,7 +115,8 @@ class TestKeyRowViews : public QObject {
     std::unique_ptr<rig::ReviewRig> m_rig;
     std::unique_ptr<QQuickWindow> m_window;
 
-    void show(bool mock = false, bool withReview = true, double rowWidth = 1380) {
+    void show(bool mock = false, bool withReview = true, double rowWidth = 1380,
+              double rowMaxHeight = 0) {
         m_rig = std::make_unique<rig::ReviewRig>(mock);
         QQmlComponent component(&m_engine);
         component.setData(rowQml, QUrl(QStringLiteral("qrc:/keyrow-test/Row.qml")));
@@ -121,7 +124,8 @@ class TestKeyRowViews : public QObject {
         QVariantMap props{
             {QStringLiteral("client"), QVariant::fromValue<QObject*>(m_rig->client.get())},
             {QStringLiteral("link"), QVariant::fromValue<QObject*>(m_rig->link.get())},
-            {QStringLiteral("rowWidth"), rowWidth}};
+            {QStringLiteral("rowWidth"), rowWidth},
+            {QStringLiteral("rowMaxHeight"), rowMaxHeight}};
         if (withReview) {
             props.insert(QStringLiteral("review"), QVariant::fromValue<QObject*>(m_rig->review));
         }
@@ -447,28 +451,57 @@ private slots:
         QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("press 0")});
     }
 
-    // The narrowest window: the columns of every key still stack without
-    // overlapping, and the branch card's rows stay inside the key.
-    void theNarrowestRow() {
-        show(false, true, 1120);
+    // The narrowest window, and a window short of height: every key's column
+    // still stacks without overlapping and stays inside the key, and the
+    // branch card's rows stay inside the key.
+    void smallRows_data() {
+        QTest::addColumn<double>("rowWidth");
+        QTest::addColumn<double>("maxHeight");
+        QTest::addColumn<double>("keyHeight");
+        QTest::newRow("1180 wide") << 1120.0 << 0.0 << 127.75 / 1.04;
+        QTest::newRow("1180 wide, room for 140") << 1120.0 << 140.0 << 0.0;
+        QTest::newRow("1180 wide, room for 100") << 1120.0 << 100.0 << 0.0;
+    }
+    void smallRows() {
+        QFETCH(double, rowWidth);
+        QFETCH(double, maxHeight);
+        QFETCH(double, keyHeight);
+        show(false, true, rowWidth, maxHeight);
         apply(snapshot(8, {{QStringLiteral("bar"), 3},
                            {QStringLiteral("review"), rig::reviewBlock(true, 3, 11)}}));
+        QQuickItem* row = find(QStringLiteral("row"));
+        if (maxHeight > 0) {
+            QVERIFY(row->height() <= maxHeight + 0.5);
+        } else {
+            QCOMPARE(key(0)->height(), keyHeight);
+        }
         for (int i = 0; i < 8; ++i) {
+            QQuickItem* k = key(i);
+            const auto top = [k](QQuickItem* item) { return item->mapToItem(k, {0, 0}).y(); };
+            const auto bottom = [k](QQuickItem* item) {
+                return item->mapToItem(k, {0, item->height()}).y();
+            };
             QQuickItem* label = inKey(i, "keyLabel");
             QQuickItem* reason = inKey(i, "keyReason");
             QQuickItem* stack = inKey(i, "stackDiagram");
-            QVERIFY(key(i)->width() > 0 && key(i)->height() > 0);
-            QVERIFY(label->y() + label->height() <= reason->y());
-            QVERIFY(reason->y() + reason->height() <= stack->y());
-            QVERIFY(stack->y() + stack->height() <= key(i)->height() - 14 + 0.5);
+            QVERIFY(k->width() > 0 && k->height() > 0);
+            QVERIFY(top(label) >= 14 - 0.5);
+            QVERIFY(bottom(label) <= top(reason) + 0.5);
+            QVERIFY(bottom(reason) <= top(stack) + 0.5);
+            QVERIFY2(bottom(stack) <= k->height() - 10 + 0.5,
+                     qPrintable(QStringLiteral("%1 > %2").arg(bottom(stack)).arg(k->height())));
         }
         click(key(0));
         QQuickItem* card = inKey(0, "keyBranchConfirm");
         QTRY_COMPARE(card->opacity(), 1.0);
-        QQuickItem* hint = find(QStringLiteral("confirmHint"), card);
-        QVERIFY(hint->mapToItem(card, {0, hint->height()}).y() <= card->height());
         QQuickItem* branch = find(QStringLiteral("branchButton"), card);
         QVERIFY(branch->width() > 20);
+        if (maxHeight == 0) {
+            QQuickItem* hint = find(QStringLiteral("confirmHint"), card);
+            QVERIFY(hint->mapToItem(card, {0, hint->height()}).y() <= card->height());
+        }
+        // Whatever is cut, the buttons are inside the card.
+        QVERIFY(branch->mapToItem(card, {0, branch->height()}).y() <= card->height() + 0.5);
     }
 };
 

@@ -46,4 +46,18 @@ KeyColumn keyColumn(double contentHeight, double labelHeight, double reasonHeigh
     return column;
 }
 
+double keyColumnNeeds(double labelHeight, double reasonHeight, double diagramHeight) {
+    const bool diagram = diagramHeight > 0;
+    return labelHeight + reasonHeight + (diagram ? diagramHeight : 0) + 4 * (diagram ? 4 : 3) + 22;
+}
+
+double keyColumnScale(double contentHeight, double labelHeight, double reasonHeight,
+                      double diagramHeight) {
+    const double needs = keyColumnNeeds(labelHeight, reasonHeight, diagramHeight);
+    if (!(needs > 0) || !std::isfinite(contentHeight) || contentHeight >= needs) {
+        return 1;
+    }
+    return std::max(contentHeight / needs, 0.5);
+}
+
 } // namespace play

@@ -33,4 +33,13 @@ struct KeyColumn {
 KeyColumn keyColumn(double contentHeight, double labelHeight, double reasonHeight,
                     double diagramHeight);
 
+// The height the column needs with both gaps at their least.
+double keyColumnNeeds(double labelHeight, double reasonHeight, double diagramHeight);
+
+// A key shorter than its column needs (a window short of height) draws the
+// column smaller, all of it alike, down to half size: the scale for a
+// content area `contentHeight` high.
+double keyColumnScale(double contentHeight, double labelHeight, double reasonHeight,
+                      double diagramHeight);
+
 } // namespace play

@@ -83,12 +83,17 @@ Item {
         Item {
             id: column
 
+            // Short of height the column is drawn smaller, all of it alike.
+            readonly property real room: Math.max(body.height - 24, 0)
+            readonly property real contentScale: KeyGeometry.columnScale(room, label.height, reason.height, key.hasOption ? 46 : 0)
             readonly property var place: KeyGeometry.column(height, label.height, reason.height, key.hasOption ? 46 : 0)
 
             x: 14
             y: 14
-            width: Math.max(parent.width - 28, 0)
-            height: Math.max(parent.height - 24, 0)
+            width: Math.max(body.width - 28, 0) / contentScale
+            height: room / contentScale
+            scale: contentScale
+            transformOrigin: Item.TopLeft
 
             Text {
                 id: label
@@ -103,7 +108,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Math.ceil(font.pixelSize / 2)
+                minimumPointSize: font.pointSize / 2
                 font: Theme.trackedFont(false, false, false, 20, Theme.Regular, 1.4)
                 color: Qt.rgba(1, 1, 1, 0.97)
             }

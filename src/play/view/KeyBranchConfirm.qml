@@ -44,9 +44,17 @@ Item {
     Column {
         id: stack
 
+        // On a key too short for the card's rows, all of them drawn smaller
+        // alike, down to half size.
+        readonly property real needs: fixedHeight + 2
+        readonly property real room: Math.max(card.height - 24, 0)
+        readonly property real rowScale: needs > room ? Math.max(room / needs, 0.5) : 1
+
         x: 10
         y: 14
-        width: Math.max(card.width - 20, 0)
+        width: Math.max(card.width - 20, 0) / rowScale
+        scale: rowScale
+        transformOrigin: Item.TopLeft
         spacing: 6
 
         Text {
@@ -65,7 +73,7 @@ Item {
 
             objectName: "confirmDetail"
             width: stack.width
-            height: detailMetrics.height * 2
+            height: Math.max(implicitHeight, Math.ceil(detailMetrics.lineSpacing * 2))
             text: PlayTexts.discardsText(card.discards)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -84,7 +92,7 @@ Item {
         // The flexible gap of at least 2 pt before the buttons.
         Item {
             width: 1
-            height: Math.max(2, card.height - 14 - 10 - stack.fixedHeight)
+            height: Math.max(2, stack.room / stack.rowScale - stack.fixedHeight)
         }
 
         Row {

@@ -24,6 +24,10 @@ public:
     Q_INVOKABLE static double keyHeight(double cellWidth, double maxHeight) {
         return keySize(cellWidth, maxHeight).height;
     }
+    Q_INVOKABLE static double columnScale(double contentHeight, double labelHeight,
+                                          double reasonHeight, double diagramHeight) {
+        return keyColumnScale(contentHeight, labelHeight, reasonHeight, diagramHeight);
+    }
     // {labelY, reasonY, diagramY} of a key's content column.
     Q_INVOKABLE static QVariantMap column(double contentHeight, double labelHeight,
                                           double reasonHeight, double diagramHeight) {

@@ -62,6 +62,21 @@ void fillEllipse(QPainter& painter, const QRectF& rect, QPointF centre, double r
     painter.drawEllipse(rect);
 }
 
+// Soft layers (fills and glows without edges of their own) are painted at
+// this fraction of the resolution and scaled up.
+constexpr double softScale = 0.5;
+
+template <typename Paint> QImage softLayer(QSizeF size, Paint&& paint) {
+    QImage image(std::max(1, static_cast<int>(std::ceil(size.width() * softScale))),
+                 std::max(1, static_cast<int>(std::ceil(size.height() * softScale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(softScale, softScale);
+    paint(p);
+    return image;
+}
+
 } // namespace
 
 QPainterPath keyShape(const QRectF& rect, double radius) {
@@ -76,31 +91,36 @@ void paintKeyFace(QPainter& painter, QSizeF size, const QColor& c, bool hasOptio
     if (bounds.isEmpty()) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QPainterPath shape = keyShape(bounds);
     const double w = bounds.width();
     const double h = bounds.height();
 
-    // Glass.
-    QLinearGradient glass(0, 0, 0, h);
-    glass.setColorAt(0, ui::color24(ui::rgb::glassTop, 0.55));
-    glass.setColorAt(1, ui::color24(ui::rgb::glassBottom, 0.72));
-    painter.fillPath(shape, glass);
-
-    // Tints: a glow rising from just below the bottom edge, a wash at the top.
-    if (hasOption) {
-        const QPointF centre(0.5 * w, 1.12 * h);
-        QRadialGradient rise(centre, 175, centre, 2);
-        rise.setColorAt(0, withAlpha(c, armed ? 0.4 : 0.3));
-        rise.setColorAt(0.5, withAlpha(c, armed ? 0.12 : 0.08));
-        rise.setColorAt(1, clear(c));
-        painter.fillPath(shape, rise);
-        QLinearGradient wash(0, 0, 0, 0.28 * h);
-        wash.setColorAt(0, withAlpha(c, armed ? 0.16 : 0.08));
-        wash.setColorAt(1, clear(c));
-        painter.fillPath(shape, wash);
-    }
+    // The fills are smooth: they are painted at half resolution and laid
+    // into the key shape in one pass, with its edge drawn at full resolution.
+    const QImage fills = softLayer(size, [&](QPainter& p) {
+        QLinearGradient glass(0, 0, 0, h);
+        glass.setColorAt(0, ui::color24(ui::rgb::glassTop, 0.55));
+        glass.setColorAt(1, ui::color24(ui::rgb::glassBottom, 0.72));
+        p.fillRect(bounds, glass);
+        // Tints: a glow rising from just below the bottom edge, a wash at the top.
+        if (hasOption) {
+            const QPointF centre(0.5 * w, 1.12 * h);
+            QRadialGradient rise(centre, 175, centre, 2);
+            rise.setColorAt(0, withAlpha(c, armed ? 0.4 : 0.3));
+            rise.setColorAt(0.5, withAlpha(c, armed ? 0.12 : 0.08));
+            rise.setColorAt(1, clear(c));
+            p.fillRect(bounds, rise);
+            QLinearGradient wash(0, 0, 0, 0.28 * h);
+            wash.setColorAt(0, withAlpha(c, armed ? 0.16 : 0.08));
+            wash.setColorAt(1, clear(c));
+            p.fillRect(QRectF(0, 0, w, 0.28 * h + 1), wash);
+        }
+    });
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    QBrush fillBrush(fills);
+    fillBrush.setTransform(QTransform::fromScale(1 / softScale, 1 / softScale));
+    painter.fillPath(keyShape(bounds), fillBrush);
 
     // Rim, inside the shape.
     const double rim = armed ? 1.3 : 1.0;
@@ -112,12 +132,14 @@ void paintKeyFace(QPainter& painter, QSizeF size, const QColor& c, bool hasOptio
         keyShape(bounds.adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2), keyCornerRadius - rim / 2),
         QPen(QBrush(rimGradient), rim));
 
-    // Inner highlight: the shape inset by 1 pt, bright at the top.
+    // Inner highlight: the shape inset by 1 pt, bright at the top; only its
+    // upper part shows.
+    const QRectF inner = bounds.adjusted(1.5, 1.5, -1.5, -1.5);
     QLinearGradient highlight(0, 0, 0, 0.3 * h);
     highlight.setColorAt(0, ui::whiteOpacity(ui::whites::glassHighlight));
     highlight.setColorAt(1, ui::whiteOpacity(0));
-    painter.strokePath(keyShape(bounds.adjusted(1.5, 1.5, -1.5, -1.5), keyCornerRadius - 1.5),
-                       QPen(QBrush(highlight), 1.0));
+    painter.setClipRect(QRectF(0, 0, w, 0.3 * h + 1));
+    painter.strokePath(keyShape(inner, keyCornerRadius - 1.5), QPen(QBrush(highlight), 1.0));
     painter.restore();
 }
 
@@ -128,32 +150,36 @@ void paintKeyGlow(QPainter& painter, QSizeF canvas, const QColor& c, bool armed,
     if (!enabled || w <= 0 || h <= 0 || !(l > 0)) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF key(14, 14, w, h);
     const QPainterPath outline = keyShape(key);
 
-    if (armed) {
-        painter.strokePath(outline, QPen(withAlpha(c, 0.07 * l), 22));
-        painter.strokePath(outline, QPen(withAlpha(c, 0.14 * l), 11));
-        painter.strokePath(outline, QPen(withAlpha(c, 0.35 * l), 4));
-    }
-
-    // Underglow, clipped to the key.
+    // Everything but the thin bottom line is soft: painted at half
+    // resolution and scaled up.
+    const QImage soft = softLayer(canvas, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        if (armed) {
+            p.strokePath(outline, QPen(withAlpha(c, 0.07 * l), 22));
+            p.strokePath(outline, QPen(withAlpha(c, 0.14 * l), 11));
+            p.strokePath(outline, QPen(withAlpha(c, 0.35 * l), 4));
+        }
+        // Underglow, clipped to the key.
+        p.setClipPath(outline);
+        p.translate(14 + w / 2, 14 + h + 6);
+        p.scale(1, 0.72);
+        const QPointF o(0, 0);
+        fillEllipse(p, QRectF(-0.78 * w, -0.78 * w, 1.56 * w, 1.56 * w), o, 0.78 * w,
+                    withAlpha(c, 0.9 * l), withAlpha(c, 0.28 * l), clear(c));
+        fillEllipse(p, QRectF(-0.16 * w, -1.5 * h, 0.32 * w, 3 * h), o, 1.5 * h,
+                    withAlpha(c, 0.38 * l), withAlpha(c, 0.1 * l), clear(c));
+        fillEllipse(p, QRectF(-0.26 * w, -0.13 * w, 0.52 * w, 0.26 * w), o, 0.26 * w,
+                    ui::whiteOpacity(0.4 * l), withAlpha(c, 0.25 * l), clear(c));
+    });
     painter.save();
-    painter.setClipPath(outline);
-    painter.translate(14 + w / 2, 14 + h + 6);
-    painter.scale(1, 0.72);
-    const QPointF o(0, 0);
-    fillEllipse(painter, QRectF(-0.78 * w, -0.78 * w, 1.56 * w, 1.56 * w), o, 0.78 * w,
-                withAlpha(c, 0.9 * l), withAlpha(c, 0.28 * l), clear(c));
-    fillEllipse(painter, QRectF(-0.16 * w, -1.5 * h, 0.32 * w, 3 * h), o, 1.5 * h,
-                withAlpha(c, 0.38 * l), withAlpha(c, 0.1 * l), clear(c));
-    fillEllipse(painter, QRectF(-0.26 * w, -0.13 * w, 0.52 * w, 0.26 * w), o, 0.26 * w,
-                ui::whiteOpacity(0.4 * l), withAlpha(c, 0.25 * l), clear(c));
-    painter.restore();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRectF(QPointF(0, 0), canvas), soft);
 
     // Bottom highlight.
+    painter.setRenderHint(QPainter::Antialiasing, true);
     const double cx = 14 + w / 2;
     const QRectF line(cx - 0.32 * w, 14 + h - 1.5, 0.64 * w, 1.5);
     QLinearGradient across(line.left(), 0, line.right(), 0);

@@ -163,6 +163,9 @@ private slots:
         QCOMPARE(features, made->features);
         QCOMPARE(shell.client(), &made->client);
         QCOMPARE(made->features->property("link").value<engine::ClientLink*>(), made->link);
+        QVERIFY(made->features->review() != nullptr);
+        QCOMPARE(made->features->property("review").value<songmap::Review*>(),
+                 made->features->review());
         delete made;
     }
 };
