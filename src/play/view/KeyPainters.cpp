@@ -226,8 +226,9 @@ void paintCountdownRing(QPainter& painter, QPointF c, const QColor& color, const
         painter.setPen(Qt::white);
         painter.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, face.numeral);
     } else if (!face.glyph.isEmpty() && symbols) {
-        // 9.5 pt bold glyph: about 9 pt across.
-        symbols->paint(painter, face.glyph, QRectF(c.x() - 4.5, c.y() - 4.5, 9, 9));
+        // A 9.5 pt bold glyph; our icons leave a margin in their box.
+        constexpr double box = 9.5 * symbolBox;
+        symbols->paint(painter, face.glyph, QRectF(c.x() - box / 2, c.y() - box / 2, box, box));
     }
     painter.restore();
 }
@@ -288,9 +289,10 @@ void paintReturnRing(QPainter& painter, double side, double fraction, SymbolCach
     }
     if (symbols) {
         painter.setOpacity(0.85);
-        // 7.5 pt bold glyph.
+        // A 7.5 pt bold glyph.
+        constexpr double box = 7.5 * symbolBox;
         symbols->paint(painter, QStringLiteral("arrow.uturn.forward"),
-                       QRectF(c.x() - 3.75, c.y() - 3.75, 7.5, 7.5));
+                       QRectF(c.x() - box / 2, c.y() - box / 2, box, box));
     }
     painter.restore();
 }

@@ -23,6 +23,10 @@ namespace play {
 
 inline constexpr double keyCornerRadius = 14;
 
+// Our icons draw their glyph in the middle of a 24-unit box with a margin:
+// a symbol set at a font size of n points takes a box of n × symbolBox.
+inline constexpr double symbolBox = 1.35;
+
 // The key shape: a rounded rectangle with 14 pt corners.
 QPainterPath keyShape(const QRectF& rect, double radius = keyCornerRadius);
 

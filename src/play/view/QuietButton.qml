@@ -47,9 +47,10 @@ Item {
 
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            width: 11
-            height: 11
-            sourceSize: Qt.size(22, 22)
+            // An 11-pt symbol.
+            width: 15
+            height: 15
+            sourceSize: Qt.size(30, 30)
             source: PlayTexts.symbolUrl(button.symbol)
         }
 
