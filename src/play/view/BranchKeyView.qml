@@ -160,6 +160,8 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 14
             visible: !key.armed
+            scale: column.contentScale
+            transformOrigin: Item.TopRight
             text: String(key.index + 1)
             textFormat: Text.PlainText
             font: Theme.font(false, true, false, 11, Theme.Medium)
@@ -177,6 +179,9 @@ Item {
             width: 40
             height: 40
             visible: key.armed
+            // On a short key the corner shrinks with the column.
+            scale: column.contentScale
+            transformOrigin: Item.TopRight
             client: key.client
             color: Theme.cyan
             motion: key.motion
