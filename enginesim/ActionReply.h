@@ -12,4 +12,20 @@ struct ActionReply {
     bool operator==(const ActionReply&) const = default;
 };
 
+// {"ok": true} with the body's own fields.
+inline ActionReply ok(QJsonObject body = {}) {
+    body.insert(QStringLiteral("ok"), true);
+    return {200, body};
+}
+
+// {"ok": false, "error": error}.
+inline ActionReply refused(const QString& error, int status = 200) {
+    return {status, QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}}};
+}
+
+// A request whose value the action cannot read: 400 "bad value: …".
+inline ActionReply badValue(const QString& what) {
+    return refused(QStringLiteral("bad value: ") + what, 400);
+}
+
 } // namespace enginesim

@@ -14,16 +14,6 @@ constexpr double kMonitorLatencyMs = 9.8;
 constexpr double kTrimLimitMs = 100;
 constexpr double kVocalDipDb = -3;
 
-ActionReply ok(QJsonObject body = {}) {
-    body.insert(QStringLiteral("ok"), true);
-    return {200, body};
-}
-
-ActionReply badValue(const QString& what) {
-    return {400, QJsonObject{{QStringLiteral("ok"), false},
-                             {QStringLiteral("error"), QStringLiteral("bad value: ") + what}}};
-}
-
 QJsonArray toArray(const QStringList& list) {
     QJsonArray array;
     for (const QString& text : list) {

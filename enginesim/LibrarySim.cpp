@@ -56,15 +56,6 @@ bool pitched(const QString& role) {
     return roles.contains(role);
 }
 
-ActionReply ok(QJsonObject body = {}) {
-    body.insert(QStringLiteral("ok"), true);
-    return {200, body};
-}
-
-ActionReply refused(const QString& error) {
-    return {200, QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}}};
-}
-
 std::optional<int> wholeNumber(const QJsonValue& value) {
     if (!value.isDouble()) {
         return std::nullopt;

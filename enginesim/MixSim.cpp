@@ -12,20 +12,6 @@ namespace {
 constexpr double kLowestDb = -60;
 constexpr double kHighestDb = 6;
 
-ActionReply ok(QJsonObject body = {}) {
-    body.insert(QStringLiteral("ok"), true);
-    return {200, body};
-}
-
-ActionReply refused(const QString& error) {
-    return {200, QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}}};
-}
-
-ActionReply badValue(const QString& what) {
-    return {400, QJsonObject{{QStringLiteral("ok"), false},
-                             {QStringLiteral("error"), QStringLiteral("bad value: ") + what}}};
-}
-
 } // namespace
 
 ActionReply Song::track(const QJsonValue& value) {

@@ -12,20 +12,6 @@ namespace {
 
 constexpr int kBeatsPerBar = 4;
 
-ActionReply ok(QJsonObject body = {}) {
-    body.insert(QStringLiteral("ok"), true);
-    return {200, body};
-}
-
-ActionReply refused(const QString& error) {
-    return {200, QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}}};
-}
-
-ActionReply badValue(const QString& what) {
-    return {400, QJsonObject{{QStringLiteral("ok"), false},
-                             {QStringLiteral("error"), QStringLiteral("bad value: ") + what}}};
-}
-
 double rounded(double value, int decimals = 3) {
     const double scale = std::pow(10.0, decimals);
     return std::round(value * scale) / scale;

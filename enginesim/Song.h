@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AtmosSim.h"
-#include "ReviewSim.h"
-#include "LibrarySim.h"
 #include "ActionReply.h"
+#include "AtmosSim.h"
+#include "LibrarySim.h"
 #include "RecordingSim.h"
+#include "ReviewSim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>

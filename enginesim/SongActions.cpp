@@ -16,19 +16,6 @@ namespace {
 constexpr int kBeatsPerBar = 4;
 constexpr double kMaxExportSeconds = 8.0;
 
-ActionReply ok(QJsonObject body = {}) {
-    body.insert(QStringLiteral("ok"), true);
-    return {200, body};
-}
-
-ActionReply refused(const QString& error, int status = 200) {
-    return {status, QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), error}}};
-}
-
-ActionReply badValue(const QString& what) {
-    return refused(QStringLiteral("bad value: ") + what, 400);
-}
-
 std::optional<int> wholeNumber(const QJsonValue& value) {
     if (!value.isDouble()) {
         return std::nullopt;
