@@ -67,6 +67,7 @@ EngineServer::EngineServer(Options options, QObject* parent)
     , webSockets_(new QWebSocketServer(QStringLiteral("velmorin-enginesim"),
                                        QWebSocketServer::NonSecureMode, this)) {
     song_.setOutDir(options_.outDir);
+    song_.files().setSupportFolder(appSupportFolder());
     song_.setReady(options_.readyAfterMs <= 0);
     if (options_.bpm > 0) {
         song_.setBpm(options_.bpm);
@@ -394,6 +395,9 @@ void EngineServer::shutdown(int status) {
     }
     shuttingDown_ = true;
     ticker_.stop();
+    if (status == 0) {
+        song_.files().engineEnding(song_);
+    }
     if (options_.announceShutdown) {
         for (qsizetype i = 0; i < clients_.size(); ++i) {
             if (clients_[i].socket->state() == QAbstractSocket::ConnectedState) {

@@ -45,6 +45,7 @@ void Song::reset() {
     recording_.reset();
     rebuildPlan();
     refreshOptions();
+    files_->songCleared(*this);
 }
 
 void Song::rebuildPlan() {

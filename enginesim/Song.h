@@ -5,6 +5,7 @@
 #include "LibrarySim.h"
 #include "RecordingSim.h"
 #include "ReviewSim.h"
+#include "SongFilesSim.h"
 #include "SongMoves.h"
 
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace enginesim {
@@ -56,6 +58,13 @@ public:
     const QList<MoveOption>& options() const { return options_; }
     LibrarySim& library() { return library_; }
     RecordingSim& recording() { return recording_; }
+    int frontier() const { return frontier_; }
+
+    // The song as its song file holds it, and back; restoring gives the reason it could not
+    // (SongState.cpp). The song files themselves: SongFilesSim.
+    QJsonObject saveState() const;
+    QString restoreState(const QJsonObject& state);
+    SongFilesSim& files() { return *files_; }
 
 private:
     friend class ReviewSim;
@@ -139,6 +148,7 @@ private:
     AtmosSim atmos_;
     LibrarySim library_;
     RecordingSim recording_{seed_};
+    std::unique_ptr<SongFilesSim> files_ = std::make_unique<SongFilesSim>();
 };
 
 } // namespace enginesim

@@ -84,6 +84,9 @@ std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& valu
     if (name == u"prefs") {
         return prefs(value);
     }
+    if (name == u"song") {
+        return files_->act(*this, value);
+    }
     if (name == u"library") {
         return library_.act(value);
     }
@@ -344,7 +347,18 @@ ActionReply Song::prefs(const QJsonValue& value) {
         }
         outDir_ = folder;
     }
-    return ok();
+    const QJsonValue takesDir = object.value(QStringLiteral("takes_dir"));
+    if (takesDir.isString() && QDir::isAbsolutePath(takesDir.toString())) {
+        files_->setTakesDir(takesDir.toString());
+    }
+    QJsonObject body;
+    if (!outDir_.isEmpty()) {
+        body.insert(QStringLiteral("out_dir"), outDir_);
+    }
+    if (!files_->takesDir().isEmpty()) {
+        body.insert(QStringLiteral("takes_dir"), files_->takesDir());
+    }
+    return ok(body);
 }
 
 } // namespace enginesim

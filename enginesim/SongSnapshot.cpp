@@ -189,6 +189,7 @@ QJsonObject Song::snapshot() const {
     atmos_.write(*this, snapshot);
     snapshot.insert(QStringLiteral("library"), library_.block());
     recording_.writeBlocks(snapshot);
+    snapshot.insert(QStringLiteral("song"), files_->block(*this));
     return snapshot;
 }
 

@@ -14,10 +14,25 @@ void setUserDefault(const char* key, const QVariant& value) {
     userDefaults()->setValue(QLatin1String(key), value);
 }
 
-bool devSwitch(const char* defaultsKey, const char* environmentVariable) {
-    const QVariant stored = userDefault(defaultsKey);
-    if (stored.isValid()) {
+std::optional<bool> storedBool(const QVariant& stored) {
+    if (stored.typeId() == QMetaType::Bool) {
         return stored.toBool();
+    }
+    if (stored.typeId() == QMetaType::QString) {
+        const QString text = stored.toString();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return std::nullopt;
+}
+
+bool devSwitch(const char* defaultsKey, const char* environmentVariable) {
+    if (const std::optional<bool> stored = storedBool(userDefault(defaultsKey))) {
+        return *stored;
     }
     return qgetenv(environmentVariable) == "1";
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 // The user's preferences and switches, stored with QSettings under the
 // organisation "quillfen" and the application "Velmorin". Keys are written
@@ -39,6 +40,11 @@ std::unique_ptr<QSettings> userDefaults();
 // The stored value for key, or an invalid QVariant when it was never set.
 QVariant userDefault(const char* key);
 void setUserDefault(const char* key, const QVariant& value);
+
+// A stored value read as a Boolean. The settings file keeps a Boolean as the
+// text "true" or "false" (any case); a Boolean value counts too. Anything
+// else (another text, a number, nothing) gives no Boolean.
+std::optional<bool> storedBool(const QVariant& stored);
 
 // A development or test switch: the user-defaults Boolean when one is stored,
 // else the environment variable, which must equal exactly "1".

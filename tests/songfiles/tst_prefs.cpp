@@ -1,3 +1,4 @@
+#include "engine/link/ClientLink.h"
 #include "platform/UserDefaults.h"
 #include "songfiles/model/Prefs.h"
 
@@ -31,6 +32,10 @@ private slots:
         QTest::newRow("false") << QVariant(false) << false;
         QTest::newRow("true") << QVariant(true) << true;
         QTest::newRow("other text") << QVariant(QStringLiteral("sometimes")) << true;
+        QTest::newRow("text false") << QVariant(QStringLiteral("false")) << false;
+        QTest::newRow("text FALSE") << QVariant(QStringLiteral("FALSE")) << false;
+        QTest::newRow("text False") << QVariant(QStringLiteral("False")) << false;
+        QTest::newRow("text 0") << QVariant(QStringLiteral("0")) << true;
         QTest::newRow("number") << QVariant(0) << true;
     }
     void readsStoredBooleans() {
@@ -38,6 +43,23 @@ private slots:
         QFETCH(bool, quitEngine);
         platform::setUserDefault(platform::keys::quitEngine, stored);
         QCOMPARE(Prefs().quitEngineWithApp(), quitEngine);
+        // The engine link reads the same preference before the store exists.
+        QCOMPARE(engine::storedQuitEngineWithApp(), quitEngine);
+    }
+
+    void readsOpenLastSongInAnyCase_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("openLast");
+        QTest::newRow("TRUE") << QVariant(QStringLiteral("TRUE")) << true;
+        QTest::newRow("true") << QVariant(QStringLiteral("true")) << true;
+        QTest::newRow("yes") << QVariant(QStringLiteral("yes")) << false;
+        QTest::newRow("1") << QVariant(QStringLiteral("1")) << false;
+    }
+    void readsOpenLastSongInAnyCase() {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, openLast);
+        platform::setUserDefault(platform::keys::openLastSong, stored);
+        QCOMPARE(Prefs().openLastSong(), openLast);
     }
 
     void writesThroughAndNotifiesOnChange() {

@@ -48,18 +48,7 @@ private:
 } // namespace
 
 bool storedQuitEngineWithApp() {
-    const QVariant stored = platform::userDefault(platform::keys::quitEngine);
-    if (stored.typeId() == QMetaType::Bool) {
-        return stored.toBool();
-    }
-    if (stored.typeId() == QMetaType::QString) {
-        // The settings file keeps Booleans as these two words.
-        const QString text = stored.toString();
-        if (text == QLatin1String("false")) {
-            return false;
-        }
-    }
-    return true;
+    return platform::storedBool(platform::userDefault(platform::keys::quitEngine)).value_or(true);
 }
 
 ClientLink::ClientLink(EngineClient& client, QObject* parent)
@@ -96,6 +85,13 @@ void ClientLink::start() {
 }
 
 void ClientLink::handleWillTerminate() {
+    if (!link_->quitting()) {
+        for (const auto& step : client_.features().willTerminate) {
+            if (step) {
+                step();
+            }
+        }
+    }
     link_->handleWillTerminate();
 }
 

@@ -59,6 +59,9 @@ void PlayActions::press(int index) {
     if (index < 0 || index >= keyCount) {
         return;
     }
+    if (hooks_.keysHeld && hooks_.keysHeld()) {
+        return;
+    }
     if (reviewActive() && hooks_.reviewKeyPress) {
         hooks_.reviewKeyPress(index);
         return;

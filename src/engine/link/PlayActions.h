@@ -33,6 +33,9 @@ struct PlayHooks {
     // The key waiting for a branch confirmation; the map's pending branch card.
     std::function<void(std::optional<int> index)> setReviewConfirm;
     std::function<void()> clearMapConfirm;
+    // Key presses are held back while this says so (a question about the
+    // song waits for its answer); a held press sends nothing.
+    std::function<bool()> keysHeld;
 };
 
 class PlayActions final : public QObject {

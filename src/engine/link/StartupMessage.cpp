@@ -24,7 +24,14 @@ std::optional<QString> startupMessageForText(const QString& text) {
         trimmed.contains(QStringLiteral("is in use by another program"))) {
         return noFreePortMessage();
     }
-    return trimmed;
+    if (trimmed.size() <= startupMessageShownLimit) {
+        return trimmed;
+    }
+    qsizetype cut = startupMessageShownLimit;
+    if (trimmed.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    return trimmed.left(cut).trimmed() + QChar(0x2026);
 }
 
 std::optional<QString> engineStartupMessage(const QString& path,
@@ -36,7 +43,7 @@ std::optional<QString> engineStartupMessage(const QString& path,
             return std::nullopt;
         }
     }
-    const auto text = readUtf8File(path);
+    const auto text = readUtf8Prefix(path, engineErrorFileReadLimit);
     if (!text) {
         return std::nullopt;
     }

@@ -54,6 +54,9 @@ struct FeatureLinks {
     std::function<Toast(const ExportUI&)> exportDoneToast;
     // Flags a feature keeps per connection are cleared when the socket fails.
     std::vector<std::function<void()>> connectionLost;
+    // The application is ending: each runs once, in order, before the engine
+    // is asked to shut down (while it still answers).
+    std::vector<std::function<void()>> willTerminate;
     // The ring-timing probe of the test hooks; sees every clock anchor.
     std::function<void(qint64 bar, std::optional<double> beatsToNextBar, bool playing, double tempo,
                        double now)>

@@ -146,6 +146,23 @@ EngineWire decodeEngineWire(simdjson::dom::object json) {
     return engineWire;
 }
 
+QString songNameFromPath(const QString& path) {
+    const QString last = blocks::lastPathComponent(path);
+    if (last == QLatin1String("song.velmorin")) {
+        qsizetype end = path.size();
+        while (end > 0 && path.at(end - 1) == QLatin1Char('/')) {
+            --end;
+        }
+        const QString folderPath = path.left(end - last.size());
+        const QString folder = blocks::lastPathComponent(folderPath);
+        if (!folder.isEmpty() && folder != QLatin1String("/") && folder != QLatin1String(".") &&
+            folder != QLatin1String("..")) {
+            return folder;
+        }
+    }
+    return QFileInfo(last).completeBaseName();
+}
+
 RecentSong decodeRecentSong(simdjson::dom::object json) {
     static constexpr std::array<std::string_view, 4> names{"path", "name", "exists", "modified"};
     const wire::Fields f(json, names);
@@ -153,7 +170,7 @@ RecentSong decodeRecentSong(simdjson::dom::object json) {
     wire::assign(song.path, f.text("path"));
     wire::assign(song.name, f.text("name"));
     if (song.name.isEmpty()) {
-        song.name = QFileInfo(blocks::lastPathComponent(song.path)).completeBaseName();
+        song.name = songNameFromPath(song.path);
     }
     wire::assign(song.exists, f.boolean("exists"));
     song.modified = f.text("modified");

@@ -91,6 +91,12 @@ struct RecentReply {
     bool operator==(const RecentReply&) const = default;
 };
 
+// The name of a song for its path when the engine gives none: the last path
+// component without its extension ("Night Drive.velmorin" gives Night Drive),
+// and for the song file "song.velmorin" of a song folder, the folder's name
+// ("/Songs/Loop/song.velmorin" gives Loop).
+QString songNameFromPath(const QString& path);
+
 SongWire decodeSongWire(simdjson::dom::object json);
 SongAutosave decodeSongAutosave(simdjson::dom::object json);
 SubstitutedClip decodeSubstitutedClip(simdjson::dom::object json);

@@ -18,19 +18,7 @@ QString appSupportFolder() {
 }
 
 bool storedBool(const QVariant& stored, bool fallback) {
-    if (stored.typeId() == QMetaType::Bool) {
-        return stored.toBool();
-    }
-    if (stored.typeId() == QMetaType::QString) {
-        const QString text = stored.toString();
-        if (text == QLatin1String("true")) {
-            return true;
-        }
-        if (text == QLatin1String("false")) {
-            return false;
-        }
-    }
-    return fallback;
+    return platform::storedBool(stored).value_or(fallback);
 }
 
 QString inputMemoryKey(QStringList names) {

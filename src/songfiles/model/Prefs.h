@@ -18,7 +18,8 @@ QString defaultOutDir();
 QString appSupportFolder();
 
 // A stored preference read as a Boolean: a Boolean value, or the texts "true"
-// and "false" the settings file writes for one; anything else gives fallback.
+// and "false" (any case) the settings file writes for one; anything else gives
+// fallback.
 bool storedBool(const QVariant& stored, bool fallback);
 
 // The input-memory key for a list of input names: sorted, joined with " | ".

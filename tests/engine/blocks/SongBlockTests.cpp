@@ -145,7 +145,7 @@ private slots:
                               {"path": "/x", "name": "Kept", "exists": false, "modified": "m"}]})"_ba
             << std::optional<RecentReply>(RecentReply{
                    List{{u"/Songs/Night Drive.velmorin"_s, u"Night Drive"_s, true, std::nullopt},
-                        {u"/Songs/Loop/song.velmorin"_s, u"song"_s, true, std::nullopt},
+                        {u"/Songs/Loop/song.velmorin"_s, u"Loop"_s, true, std::nullopt},
                         {u"/x"_s, u"Kept"_s, false, u"m"_s}}});
     }
     void readsRecentReply() {
