@@ -8,6 +8,7 @@ namespace enginesim {
 struct ActionReply {
     int status = 200;
     QJsonObject body;
+    bool deferred = false; // answered later (a seed recording: SummonSim::takeFinishedRecording)
 
     bool operator==(const ActionReply&) const = default;
 };

@@ -87,6 +87,7 @@ EngineServer::EngineServer(Options options, QObject* parent)
     if (options_.noInput) {
         song_.recording().audio().clearInput();
     }
+    song_.summon().setMissingStatus(options_.noSummon);
     connect(tcp_, &QTcpServer::newConnection, this, &EngineServer::onNewConnection);
     connect(webSockets_, &QWebSocketServer::newConnection, this, &EngineServer::onWebSocket);
     ticker_.setInterval(options_.intervalMs);
@@ -258,6 +259,7 @@ void EngineServer::tick() {
     const qint64 now = clock_.elapsed();
     song_.advance(static_cast<double>(now - lastTickMs_) / 1000.0);
     lastTickMs_ = now;
+    answerFinishedRecording();
     if (clients_.isEmpty() || stalled()) {
         return;
     }
@@ -377,8 +379,14 @@ void EngineServer::answerAction(HttpConnection* connection, const QString& name,
         return;
     }
     if (const std::optional<ActionReply> reply = song_.act(name, value)) {
+        if (reply->deferred) {
+            // Answered when it is over (a seed recording).
+            waitingRecording_ = connection;
+            return;
+        }
         qInfo().noquote() << "action" << name << "->" << reply->status;
         replyJson(reply->status, reply->body);
+        answerFinishedRecording();
         return;
     }
     if (isAcknowledgedAction(name)) {
@@ -387,6 +395,16 @@ void EngineServer::answerAction(HttpConnection* connection, const QString& name,
     }
     replyJson(404, {{QStringLiteral("ok"), false},
                     {QStringLiteral("error"), QStringLiteral("unknown action ") + name}});
+}
+
+void EngineServer::answerFinishedRecording() {
+    if (const std::optional<ActionReply> reply = song_.summon().takeFinishedRecording()) {
+        qInfo().noquote() << "seed recording ->" << reply->status;
+        if (waitingRecording_) {
+            waitingRecording_->respond(reply->status, kJson, compact(reply->body));
+        }
+        waitingRecording_.clear();
+    }
 }
 
 void EngineServer::shutdown(int status) {

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 class QTcpServer;
@@ -57,6 +58,8 @@ private:
     QByteArray songMessage() const;
     QJsonObject engineBlock() const;
     bool stalled() const;
+    // Answers a seed recording that has ended.
+    void answerFinishedRecording();
 
     Options options_;
     Song song_;
@@ -71,6 +74,7 @@ private:
     qint64 sentTotal_ = 0;
     quint16 port_ = 0;
     bool shuttingDown_ = false;
+    QPointer<HttpConnection> waitingRecording_;
 };
 
 } // namespace enginesim

@@ -131,6 +131,10 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
                 QStringLiteral("Status for the recording actions of --no-recording (404 or 405)."),
                 QStringLiteral("CODE"));
     flagOption(QStringLiteral("no-input"), QStringLiteral("Start with no audio input chosen."));
+    valueOption(QStringLiteral("no-summon"),
+                QStringLiteral("Behave as an engine without SUMMON: answer \"summon\" and "
+                               "\"seed\" with STATUS (404 or 405), send no intent."),
+                QStringLiteral("STATUS"));
     valueOption(QStringLiteral("fail-start"),
                 QStringLiteral("Write TEXT to engine-error.txt and exit with status 1."),
                 QStringLiteral("TEXT"));
@@ -252,6 +256,14 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
         }
     }
     options.noInput = parser.isSet(QStringLiteral("no-input"));
+    if (parser.isSet(QStringLiteral("no-summon"))) {
+        const QString status = parser.value(QStringLiteral("no-summon"));
+        if (status != u"404" && status != u"405") {
+            result.message = QStringLiteral("--no-summon expects 404 or 405");
+            return result;
+        }
+        options.noSummon = status.toInt();
+    }
     result.options = options;
     return result;
 }

@@ -106,6 +106,7 @@ void Song::log(const QString& line) {
 }
 
 void Song::advance(double seconds) {
+    summon_.advance(seconds);
     library_.advance(seconds);
     if (review_.advance(*this, seconds)) {
         return; // listening back plays the composed bars; composition waits
@@ -153,6 +154,7 @@ void Song::onBarLine(int newBar) {
         armed_.reset();
         commit(index, newBar);
     }
+    summon_.onBarLine();
 }
 
 void Song::commit(int index, int atBar) {
@@ -214,7 +216,10 @@ QList<double> Song::energyCurve() const {
             played = history_[next].option.energy;
             ++next;
         }
-        const double value = bar <= frontier_ ? played : sectionEnergy(sectionAt(bar).name) + bias;
+        const double value =
+            bar <= frontier_
+                ? played
+                : summon_.arcEnergyAt(bar).value_or(sectionEnergy(sectionAt(bar).name) + bias);
         curve.append(std::clamp(value, 0.0, 1.0));
     }
     return curve;

@@ -7,6 +7,7 @@
 #include "ReviewSim.h"
 #include "SongFilesSim.h"
 #include "SongMoves.h"
+#include "SummonSim.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -23,6 +24,8 @@ namespace enginesim {
 class Song {
 public:
     explicit Song(quint64 seed);
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
 
     // Moves the playhead by the given wall-clock seconds; commits an armed move at the next
     // bar line, wraps inside a loop and ends the song at its last bar.
@@ -65,10 +68,12 @@ public:
     QJsonObject saveState() const;
     QString restoreState(const QJsonObject& state);
     SongFilesSim& files() { return *files_; }
+    SummonSim& summon() { return summon_; }
 
 private:
     friend class ReviewSim;
     friend class AtmosSim;
+    friend class SummonSim;
 
     struct Section {
         QString name;
@@ -149,6 +154,7 @@ private:
     LibrarySim library_;
     RecordingSim recording_{seed_};
     std::unique_ptr<SongFilesSim> files_ = std::make_unique<SongFilesSim>();
+    SummonSim summon_{*this};
 };
 
 } // namespace enginesim

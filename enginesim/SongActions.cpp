@@ -57,6 +57,9 @@ std::optional<ActionReply> Song::act(const QString& name, const QJsonValue& valu
     if (auto reply = atmos_.act(*this, name, value)) {
         return reply;
     }
+    if (std::optional<ActionReply> reply = summon_.act(name, value)) {
+        return reply;
+    }
     if (name == u"press") {
         return press(value);
     }

@@ -190,6 +190,7 @@ QJsonObject Song::snapshot() const {
     snapshot.insert(QStringLiteral("library"), library_.block());
     recording_.writeBlocks(snapshot);
     snapshot.insert(QStringLiteral("song"), files_->block(*this));
+    summon_.writeInto(snapshot);
     return snapshot;
 }
 

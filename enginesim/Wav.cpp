@@ -48,6 +48,28 @@ QByteArray silentWav(double seconds, int sampleRate, int channels) {
     return out;
 }
 
+QByteArray pcm16Wav(const QByteArray& samples, int sampleRate, int channels) {
+    const quint32 blockAlign = static_cast<quint32>(channels) * 2;
+    const auto dataBytes = static_cast<quint32>(samples.size());
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(44 + dataBytes));
+    out += "RIFF";
+    appendLe32(out, 36 + dataBytes);
+    out += "WAVE";
+    out += "fmt ";
+    appendLe32(out, 16);
+    appendLe16(out, 1); // PCM
+    appendLe16(out, static_cast<quint16>(channels));
+    appendLe32(out, static_cast<quint32>(sampleRate));
+    appendLe32(out, static_cast<quint32>(sampleRate) * blockAlign);
+    appendLe16(out, static_cast<quint16>(blockAlign));
+    appendLe16(out, 16);
+    out += "data";
+    appendLe32(out, dataBytes);
+    out += samples;
+    return out;
+}
+
 bool writeSilentWav(const QString& path, double seconds, QString* error) {
     QSaveFile file(path);
     const QByteArray bytes = silentWav(seconds);

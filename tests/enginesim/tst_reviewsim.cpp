@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QTest>
+#include <memory>
 
 using enginesim::ActionReply;
 using enginesim::Song;
@@ -54,15 +55,16 @@ void play(Song& song, double count) {
 }
 
 // A song with a step committed on each of the bars 2, 4, 6 and 8.
-Song composed() {
-    Song song(7);
+std::unique_ptr<Song> composed() {
+    auto made = std::make_unique<Song>(7);
+    Song& song = *made;
     for (int i = 0; i < 4; ++i) {
         play(song, 1.5);
         act(song, QStringLiteral("press"), i);
         play(song, 0.6);
     }
     play(song, 1.2);
-    return song;
+    return made;
 }
 
 } // namespace
@@ -73,7 +75,8 @@ class ReviewSimTest : public QObject {
 
 private slots:
     void listensBackAndReturns() {
-        Song song = composed();
+        const std::unique_ptr<Song> composedSong = composed();
+        Song& song = *composedSong;
         QCOMPARE(stepBars(song), (QList<int>{2, 4, 6, 8}));
         const int frontier = song.bar();
         QCOMPARE(review(song).value(QStringLiteral("active")), QJsonValue(false));
@@ -115,7 +118,8 @@ private slots:
     }
 
     void branchDropsWhatFollowed() {
-        Song song = composed();
+        const std::unique_ptr<Song> composedSong = composed();
+        Song& song = *composedSong;
         act(song, QStringLiteral("review"), QJsonObject{{QStringLiteral("bar"), 5}});
         const QJsonObject branch = act(song, QStringLiteral("review"), QStringLiteral("branch"));
         QCOMPARE(branch.value(QStringLiteral("bar")).toInt(), 5);
@@ -133,7 +137,8 @@ private slots:
     }
 
     void seekBranchesFromABarOrAStep() {
-        Song song = composed();
+        const std::unique_ptr<Song> composedSong = composed();
+        Song& song = *composedSong;
         act(song, QStringLiteral("seek"), QJsonObject{{QStringLiteral("step"), 1}});
         QCOMPARE(stepBars(song), (QList<int>{2, 4}));
         QCOMPARE(song.bar(), 4);
@@ -147,7 +152,8 @@ private slots:
     }
 
     void takesAGhost() {
-        Song song = composed();
+        const std::unique_ptr<Song> composedSong = composed();
+        Song& song = *composedSong;
         const QJsonArray ghosts = song.snapshot()
                                       .value(QStringLiteral("map"))
                                       .toObject()
@@ -221,7 +227,8 @@ private slots:
     }
 
     void atmosWhileListeningNeedsABranch() {
-        Song song = composed();
+        const std::unique_ptr<Song> composedSong = composed();
+        Song& song = *composedSong;
         act(song, QStringLiteral("review"), QJsonObject{{QStringLiteral("bar"), 2}});
         const QJsonObject reply =
             act(song, QStringLiteral("atmos"), QJsonObject{{QStringLiteral("op"), "on"}});
@@ -250,7 +257,8 @@ private slots:
     }
 
     void clearEndsListeningBack() {
-        Song song = composed();
+        const std::unique_ptr<Song> composedSong = composed();
+        Song& song = *composedSong;
         act(song, QStringLiteral("review"), QJsonObject{{QStringLiteral("bar"), 2}});
         act(song, QStringLiteral("atmos"), QJsonObject{{QStringLiteral("op"), "off"}});
         act(song, QStringLiteral("stop"), QJsonValue());

@@ -36,6 +36,12 @@ public:
             actions_->actWithReply(name, value, std::move(done));
         }
     }
+    void actWithReplyWithin(const QString& name, const QJsonValue& value, double timeoutSeconds,
+                            std::function<void(int, const QString&)> done) override {
+        if (actions_) {
+            actions_->actWithReplyWithin(name, value, timeoutSeconds, std::move(done));
+        }
+    }
     bool actWithTimeout(const QString& name, const QJsonValue& value,
                         double timeoutSeconds) override {
         return actions_ && actions_->actWithTimeout(name, value, timeoutSeconds);

@@ -75,10 +75,19 @@ void EngineActions::act(const QString& name, const QJsonValue& value) {
 
 void EngineActions::actWithReply(const QString& name, const QJsonValue& value,
                                  std::function<void(int, const QString&)> done) {
+    actWithReplyWithin(name, value, actionTimeoutMs / 1000.0, std::move(done));
+}
+
+void EngineActions::actWithReplyWithin(const QString& name, const QJsonValue& value,
+                                       double timeoutSeconds,
+                                       std::function<void(int, const QString&)> done) {
     if (offline_) {
         return;
     }
-    send(shared_, name, value, actionTimeoutMs, [done = std::move(done)](const ActionReply& reply) {
+    const int timeoutMs = timeoutSeconds > 0 && timeoutSeconds < 86400
+                              ? static_cast<int>(timeoutSeconds * 1000.0)
+                              : actionTimeoutMs;
+    send(shared_, name, value, timeoutMs, [done = std::move(done)](const ActionReply& reply) {
         if (done) {
             done(reply.status, replyText(reply.body));
         }

@@ -52,6 +52,9 @@ public:
     // absent or not UTF-8). HTTP error statuses arrive like any other.
     void actWithReply(const QString& name, const QJsonValue& value,
                       std::function<void(int status, const QString& body)> done);
+    // The same, waiting up to `timeoutSeconds` for the answer.
+    void actWithReplyWithin(const QString& name, const QJsonValue& value, double timeoutSeconds,
+                            std::function<void(int status, const QString& body)> done);
 
     // Blocks the calling thread for at most timeoutSeconds. The request runs on a
     // thread of its own with its own network manager, so a busy or blocked

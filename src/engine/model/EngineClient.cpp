@@ -60,6 +60,14 @@ void EngineClient::actWithReply(const QString& name, const QJsonValue& value,
     }
 }
 
+void EngineClient::actWithReplyWithin(const QString& name, const QJsonValue& value,
+                                      double timeoutSeconds,
+                                      std::function<void(int, const QString&)> done) {
+    if (sender_) {
+        sender_->actWithReplyWithin(name, value, timeoutSeconds, std::move(done));
+    }
+}
+
 bool EngineClient::actWithTimeout(const QString& name, const QJsonValue& value,
                                   double timeoutSeconds) {
     return sender_ && sender_->actWithTimeout(name, value, timeoutSeconds);

@@ -46,6 +46,15 @@ public:
     // answer) and the body text.
     virtual void actWithReply(const QString& name, const QJsonValue& value,
                               std::function<void(int status, const QString& body)> done) = 0;
+    // As actWithReply, for a request the engine answers only when something
+    // long is over (a seed recording): it waits up to `timeoutSeconds`.
+    // Senders without a time limit of their own use the usual one.
+    virtual void actWithReplyWithin(const QString& name, const QJsonValue& value,
+                                    double timeoutSeconds,
+                                    std::function<void(int status, const QString& body)> done) {
+        Q_UNUSED(timeoutSeconds);
+        actWithReply(name, value, std::move(done));
+    }
     // Blocks for at most `timeoutSeconds`; true only for status 200.
     virtual bool actWithTimeout(const QString& name, const QJsonValue& value,
                                 double timeoutSeconds) = 0;
@@ -113,6 +122,8 @@ public:
     void act(const QString& name, const QJsonValue& value = QJsonValue());
     void actWithReply(const QString& name, const QJsonValue& value,
                       std::function<void(int status, const QString& body)> done);
+    void actWithReplyWithin(const QString& name, const QJsonValue& value, double timeoutSeconds,
+                            std::function<void(int status, const QString& body)> done);
     bool actWithTimeout(const QString& name, const QJsonValue& value, double timeoutSeconds);
 
     FeatureLinks& features() { return features_; }

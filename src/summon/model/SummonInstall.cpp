@@ -2,6 +2,7 @@
 
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
+#include "summon/model/MockSummon.h"
 #include "summon/model/SummonModel.h"
 
 #include <QPointer>
@@ -9,12 +10,19 @@
 namespace summon {
 
 SummonModel* installSummon(engine::EngineClient& client, engine::ClientLink& link) {
-    // The conversation with the engine (snapshot applier, requests, seeds)
-    // will go through the link.
     Q_UNUSED(link);
     auto* model = new SummonModel(client);
-    client.features().mapSectionEnergy =
-        [summon = QPointer<SummonModel>(model)]() -> std::optional<QList<double>> {
+    if (mockSummonEnabled()) {
+        model->startMockSummon();
+    }
+    const QPointer<SummonModel> summon(model);
+    client.registerApplier(engine::ApplierSlot::Summon,
+                           [summon](const engine::Snapshot& snapshot, double) {
+                               if (summon) {
+                                   summon->applySummonSnapshot(snapshot);
+                               }
+                           });
+    client.features().mapSectionEnergy = [summon]() -> std::optional<QList<double>> {
         return summon ? summon->mapSectionEnergy() : std::nullopt;
     };
     return model;

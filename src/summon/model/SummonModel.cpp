@@ -4,6 +4,7 @@
 #include "engine/model/EngineClient.h"
 #include "summon/model/Genre.h"
 #include "summon/model/IntentVariant.h"
+#include "summon/model/MockSummon.h"
 #include "summon/model/SummonCards.h"
 
 #include <algorithm>
@@ -43,11 +44,31 @@ QSet<QString> cardsOnly(const QSet<QString>& cards) {
 
 SummonModel::SummonModel(engine::EngineClient& client)
     : QObject(&client)
-    , client_(client) {}
+    , client_(client)
+    , playerFactory_(systemSeedPlayerFactory()) {
+    transportStopped_ = isTransportStopped();
+    connect(&client, &engine::EngineClient::mapChanged, this, &SummonModel::followTransport);
+    connect(&client, &engine::EngineClient::transportChanged, this, &SummonModel::followTransport);
+    connect(&client, &engine::EngineClient::songCompleteChanged, this,
+            &SummonModel::followTransport);
+}
 
-// A pending glow task only holds a guarded pointer to the model, so nothing
-// needs cancelling here (the client's time base may already be gone).
+void SummonModel::followTransport() {
+    publishIfChanged(this, transportStopped_, isTransportStopped(),
+                     &SummonModel::transportStoppedChanged);
+}
+
+// Pending tasks only hold guarded pointers to the model, so nothing needs
+// cancelling here (the client's time base may already be gone).
 SummonModel::~SummonModel() = default;
+
+MockSummon* SummonModel::startMockSummon() {
+    if (!mock_) {
+        mock_ = new MockSummon(*this);
+        emit mockChanged();
+    }
+    return mock_;
+}
 
 double SummonModel::now() const {
     return client_.timeBase().now();

@@ -12,26 +12,48 @@
 #include "engine/wire/IntentWire.h"
 #include "engine/wire/SongCoreRecords.h"
 #include "engine/wire/SummonWire.h"
+#include "summon/model/SeedPlayer.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace engine {
 class EngineClient;
-}
+struct Snapshot;
+} // namespace engine
 
 namespace summon {
 
 struct Genre;
+class MockSummon;
+
+// A hold that only something else ends.
+inline constexpr double distantFuture = std::numeric_limits<double>::infinity();
+
+// What the model asks of the features beside it: the song's recovery offer,
+// the Library panel and the panel's speech input. Entries left empty read as
+// the feature being absent (no offer, no hold, Library closed).
+struct SummonNeighbours {
+    std::function<bool()> recoverOfferShowing;
+    // Until when a fresh song does not open the panel by itself.
+    std::function<double()> recoverHoldUntil;
+    std::function<bool()> libraryOpen;
+    std::function<void()> closeLibrary;
+    // Ends listening; without one the model only clears `listening`.
+    std::function<void()> stopSpeech;
+};
 
 class SummonModel final : public QObject {
     Q_OBJECT
@@ -78,6 +100,11 @@ class SummonModel final : public QObject {
     Q_PROPERTY(QVariantList genres READ genres CONSTANT)
     // The nine card ids.
     Q_PROPERTY(QStringList cardIds READ cardIds CONSTANT)
+    // The mock summon mode answers in the app ("MOCK SUMMON" badge).
+    Q_PROPERTY(bool mock READ hasMockSummon NOTIFY mockChanged)
+    // A fresh song: a summon sets the song's intent instead of landing on the
+    // next bar.
+    Q_PROPERTY(bool transportStopped READ isTransportStopped NOTIFY transportStoppedChanged)
 
 public:
     // One arc section: a plan section or an equal slice of the song.
@@ -154,6 +181,89 @@ public:
     std::optional<QList<double>> mapSectionEnergy();
     // The song map's energy follows the override, else the engine's energy.
     void refreshMapEnergy();
+
+    // ---- The conversation with the engine ------------------------------------
+
+    // The snapshot's "intent", "summon" and "parse" blocks, and the panel's
+    // opening by itself on a fresh song. Registered as the SUMMON applier.
+    void applySummonSnapshot(const engine::Snapshot& snapshot);
+
+    // Summons the draft: a fresh song takes it at once (the panel closes); mid
+    // song it lands on the next bar, announced when it does. Ignored while a
+    // landing is pending.
+    Q_INVOKABLE void summonNow();
+
+    // Opens the panel (closing the Library first); a clean draft starts over
+    // from the song's intent, a dirty one keeps the user's arc on the map.
+    Q_INVOKABLE void openSummon();
+    // Closes the panel; `afterSummon` keeps the summoned arc on the map for a
+    // while, otherwise the map goes back to the engine's energy. Cancels a
+    // pending landing's announcement.
+    Q_INVOKABLE void closeSummon(bool afterSummon = false);
+    // Escape while the panel is open: closes the intent menu, else stops
+    // listening, else closes the panel.
+    Q_INVOKABLE void summonEscape();
+    // Tells the engine whether the panel is open (only an engine that takes
+    // SUMMON, and never in mock mode).
+    void sendSummonOpen(bool open);
+
+    // Asks the engine to read the user's words (trimmed; only white space does
+    // nothing). An engine that cannot is answered by the in-app reader.
+    Q_INVOKABLE void parseSummonText(const QString& words);
+
+    // No step played, transport stopped, song not complete, not listening
+    // back.
+    bool isTransportStopped() const;
+
+    // The replies; each checks the request it belongs to is still wanted.
+    void handleParseReply(int status, const QString& body, const QString& words);
+    void handleSummonReply(int status, const QString& body, const engine::Intent& intent,
+                           bool fresh, double sentAt);
+    void configureFallback(const engine::Intent& intent, bool fresh);
+    void handleMapEnergyReply(int status, const QString& body);
+
+    // ---- Energy edits on the song map (a vertical ⌘-drag) ----------------------
+
+    // The arc section holding a bar; 0 before the first or without sections.
+    Q_INVOKABLE int mapSectionAt(qint64 bar) const;
+    // Sets one section's energy (clamped into 0..1, two decimals) on the map
+    // and in the draft's arc; the draft stays clean or dirty as it was.
+    Q_INVOKABLE void setMapEnergyPoint(int index, double energy);
+    // Sends the engine its own intent with the edited arc.
+    Q_INVOKABLE void commitMapEnergy();
+
+    // ---- The seed ------------------------------------------------------------------
+
+    // A file chosen or dropped: it becomes the seed and the engine analyses it.
+    Q_INVOKABLE void analyseSeed(const QUrl& file);
+    // REC on the seed card: starts recording a seed from the input (8 bars at
+    // most), or stops it.
+    Q_INVOKABLE void toggleSeedRecording();
+    void handleSeedReply(int status, const QString& body, const std::optional<QString>& path,
+                         bool recorded);
+    // Puts a seed with its detected values into the draft.
+    void applySeed(const QString& path, const std::optional<engine::SeedDetected>& detected,
+                   bool recorded, const std::optional<QString>& note);
+    Q_INVOKABLE void toggleSeedLayer();
+    Q_INVOKABLE void clearSeed();
+    // Plays the seed file once, or stops it. Ends with the player's own end,
+    // or stopped after 60 s.
+    Q_INVOKABLE void toggleSeedPlayback();
+    // Reads the file's peaks off the main thread; kept only while the path is
+    // still `seedPeaksPath`.
+    void loadSeedPeaks(const QString& path);
+    // Ends a mock seed recording.
+    void finishMockSeedRecording();
+
+    // ---- Seams -------------------------------------------------------------------
+
+    SummonNeighbours& neighbours() { return neighbours_; }
+    // Replaces how seed players are made (tests; the build's own otherwise).
+    void setSeedPlayerFactory(SeedPlayerFactory factory);
+    // Turns the mock summon mode on for this model's life.
+    MockSummon* startMockSummon();
+    MockSummon* mockSummon() const { return mock_; }
+    bool hasMockSummon() const { return mock_ != nullptr; }
 
     // ---- Observed state --------------------------------------------------------
 
@@ -303,10 +413,33 @@ signals:
     void tapCountChanged();
     void menuOpenChanged();
     void arcShapeChanged();
+    void mockChanged();
+    void transportStoppedChanged();
 
 private:
+    // A mid-song summon waiting for its bar.
+    struct Landing {
+        double sentAt = 0;
+        qint64 bar = 0;
+        engine::Intent intent;
+        bool answered = false; // the engine took it (or the mock did)
+        bool due = false;      // its bar has come
+        std::optional<engine::TimeBase::Handle> task;
+    };
+
     double now() const;
     void startGlow();
+    void followTransport();
+    void stopSpeech();
+    void readInApp(const QString& words, const QString& note);
+    void startLanding(double sentAt, double due, qint64 bar, const engine::Intent& intent);
+    void landingDue(double sentAt);
+    void announceLanding();
+    void cancelLanding();
+    void summonFailed(double sentAt);
+    void stopSeedPlayer();
+    void seedPlaybackEnded(quint64 playback);
+    void toast(const QString& title, const QString& detail, double seconds);
 
     engine::EngineClient& client_;
 
@@ -348,6 +481,19 @@ private:
 
     // The running glow timer of the last reading.
     std::optional<engine::TimeBase::Handle> glowTask_;
+
+    std::optional<Landing> landing_;
+    std::optional<double> lastSummonAt_; // when the latest summon was sent
+    bool transportStopped_ = false;
+
+    // The seed player of the last playback, and which playback it is.
+    QPointer<SeedPlayer> player_;
+    quint64 playback_ = 0;
+    std::optional<engine::TimeBase::Handle> playbackCap_;
+    SeedPlayerFactory playerFactory_;
+
+    MockSummon* mock_ = nullptr;
+    SummonNeighbours neighbours_;
 };
 
 } // namespace summon

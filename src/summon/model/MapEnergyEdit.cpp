@@ -1,0 +1,112 @@
+#include "engine/model/EngineClient.h"
+#include "summon/model/MockSummon.h"
+#include "summon/model/SummonModel.h"
+#include "summon/model/SummonReplies.h"
+
+#include <cmath>
+
+// Reshaping the energy arc on the song map: a vertical drag with ⌘ held picks
+// the arc section under the pointer, sets its energy while dragging, and
+// sends the engine its own intent with the new arc when released.
+
+namespace summon {
+
+namespace {
+
+constexpr double commitHold = 4.0;
+constexpr double mockNoticeSeconds = 3;
+constexpr double tooOldNoticeSeconds = 4;
+constexpr double refusedNoticeSeconds = 5;
+
+// Halves away from zero, to two decimals.
+double energyStep(double value) {
+    if (!(value >= 0)) {
+        return 0; // negative or not a number
+    }
+    return std::round(std::min(value, 1.0) * 100.0) / 100.0;
+}
+
+} // namespace
+
+int SummonModel::mapSectionAt(qint64 bar) const {
+    const QList<Section> sections = arcSections(editableArc().size());
+    int found = 0;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (sections.at(i).start <= bar) {
+            found = static_cast<int>(i);
+        }
+    }
+    return found;
+}
+
+void SummonModel::setMapEnergyPoint(int index, double energy) {
+    QList<double> arc = editableArc();
+    if (index < 0 || index >= arc.size()) {
+        return;
+    }
+    const double value = energyStep(energy);
+    if (arc.at(index) == value) {
+        return;
+    }
+    arc[index] = value;
+    arcOverride = arc;
+    arcHoldUntil = distantFuture;
+    if (!dirty_) {
+        setDraft(intentForDraft());
+    }
+    editDraft([&arc](engine::Intent& draft) { draft.energyArc = arc; });
+    refreshMapEnergy();
+}
+
+void SummonModel::commitMapEnergy() {
+    if (!arcOverride || arcOverride->isEmpty()) {
+        return;
+    }
+    engine::Intent intent = serverIntent_ ? *serverIntent_ : intentForDraft();
+    intent.energyArc = *arcOverride;
+
+    if (mock_) {
+        mock_->intent = intent;
+        setServerIntent(intent);
+        arcHoldUntil = distantFuture;
+        toast(QStringLiteral("Energy arc set from the map"),
+              QStringLiteral("mock: kept in the app (VelmorinMockSummon)"), mockNoticeSeconds);
+        return;
+    }
+    if (supported_) {
+        arcHoldUntil = now() + commitHold;
+        client_.actWithReply(QStringLiteral("summon"), engine::intentWireDictionary(intent),
+                             [self = QPointer<SummonModel>(this)](int status, const QString& body) {
+                                 if (self) {
+                                     self->handleMapEnergyReply(status, body);
+                                 }
+                             });
+        return;
+    }
+    arcOverride.reset();
+    arcHoldUntil.reset();
+    refreshMapEnergy();
+    toast(QStringLiteral("Editing the curve needs a newer sound engine"),
+          QStringLiteral("The curve went back. This needs a newer sound engine. Please reinstall "
+                         "Velmorin."),
+          tooOldNoticeSeconds);
+}
+
+void SummonModel::handleMapEnergyReply(int status, const QString& body) {
+    const ReplyBody reply = readReplyBody(body);
+    const ReplyOutcome outcome = replyOutcome(status, reply);
+    if (outcome == ReplyOutcome::Answered) {
+        return;
+    }
+    // Refused, too old or unanswered: the map shows what the engine plays.
+    arcOverride.reset();
+    arcHoldUntil.reset();
+    refreshMapEnergy();
+    toast(QStringLiteral("Energy arc"),
+          outcome == ReplyOutcome::NoAnswer
+              ? QStringLiteral("The sound engine did not answer. The curve went back.")
+              : errorOrStatus(reply, status),
+          refusedNoticeSeconds);
+}
+
+} // namespace summon

@@ -1,0 +1,99 @@
+#include "engine/model/EngineClient.h"
+#include "engine/wire/Snapshot.h"
+#include "summon/model/SummonCards.h"
+#include "summon/model/SummonModel.h"
+
+#include <cmath>
+
+// The SUMMON blocks of every snapshot: the engine's intent, its reading of
+// the user's words and the key caption, and the panel opening by itself once
+// on a fresh song.
+
+namespace summon {
+
+namespace {
+
+constexpr double arcMatchRelease = 1.0; // the override lapses this long after a match
+constexpr double arcMatchTolerance = 0.02;
+constexpr double parseAnswerWindow = 10.0;
+
+bool arcMatches(const QList<double>& engineArc, const QList<double>& override) {
+    if (engineArc.size() != override.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < engineArc.size(); ++i) {
+        if (!(std::fabs(engineArc.at(i) - override.at(i)) < arcMatchTolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void SummonModel::applySummonSnapshot(const engine::Snapshot& snapshot) {
+    const double t = now();
+    setSupported(snapshot.intent.has_value() || snapshot.summon.has_value());
+    followTransport();
+
+    if (!mock_) {
+        // The engine's intent.
+        if (snapshot.intent != serverIntent_) {
+            setServerIntent(snapshot.intent);
+            if (snapshot.intent) {
+                if (open_ && !dirty_) {
+                    engine::Intent next = *snapshot.intent;
+                    if (next.energyArc.isEmpty()) {
+                        next.energyArc = sectionEnergyFromServer(arcSections().size());
+                    }
+                    setDraft(next);
+                }
+                if (arcOverride && !open_ && arcMatches(snapshot.intent->energyArc, *arcOverride)) {
+                    arcHoldUntil = t + arcMatchRelease;
+                }
+            }
+        }
+
+        // The engine's reading of the words sent last.
+        if (snapshot.parse && snapshot.parse != lastSnapParse) {
+            lastSnapParse = snapshot.parse;
+            if (awaitingParse && t - *awaitingParse < parseAnswerWindow) {
+                awaitingParse.reset();
+                applyReading(snapshot.intent, *snapshot.parse);
+            }
+        }
+
+        // The key caption the engine keeps from its last reading.
+        if (snapshot.summon && snapshot.summon->lastParse &&
+            snapshot.summon->lastParse != lastSnapKey) {
+            const engine::LastParseWire& last = *snapshot.summon->lastParse;
+            lastSnapKey = last;
+            const std::optional<QString> caption = keyCaptionText(last.keySource, last.keyCaption);
+            if (caption && caption != keyCaption_) {
+                setKeyCaption(caption);
+                setKeySource(last.keySource);
+            }
+        }
+    }
+
+    // A fresh song opens the panel once.
+    if (isTransportStopped() && client_.ready() && client_.connected()) {
+        const bool offerShowing =
+            neighbours_.recoverOfferShowing && neighbours_.recoverOfferShowing();
+        if (freshShown || offerShowing) {
+            return;
+        }
+        const double holdUntil =
+            neighbours_.recoverHoldUntil ? neighbours_.recoverHoldUntil() : engine::distantPast;
+        if (t > holdUntil) {
+            freshShown = true;
+            if (!open_) {
+                openSummon();
+            }
+        }
+    } else if (!client_.map().path.isEmpty()) {
+        freshShown = false;
+    }
+}
+
+} // namespace summon
