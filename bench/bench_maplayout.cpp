@@ -21,7 +21,10 @@ void ensureGuiApplication() {
     static int argc = 1;
     static char name[] = "velmorin-bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Kept to the end of the process: destroying it at exit, after Qt's own
+    // thread storage is gone, would crash.
+    static auto* app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
 }
 
 engine::SongMapModel song64() {

@@ -53,6 +53,12 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 38
             Layout.minimumHeight: 38
+
+            OverviewStrip {
+                anchors.fill: parent
+                client: root.client
+                motion: root.motion
+            }
         }
 
         // 3. Song map: at least 170 high, takes what is left.
@@ -63,6 +69,12 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 170
+
+            SongMapView {
+                anchors.fill: parent
+                client: root.client
+                motion: root.motion
+            }
         }
 
         Rectangle {
