@@ -58,31 +58,38 @@ void GlassShapeItem::setBodyOpacity(double value) {
 }
 
 void GlassShapeItem::paint(QPainter* painter) {
-    const QRectF bounds(0, 0, width(), height());
+    paintGlass(painter, QRectF(0, 0, width(), height()), radius_, tint_, tintAmount_, edge_,
+               edgeAmount_, bodyOpacity_);
+}
+
+void GlassShapeItem::paintGlass(QPainter* painter, const QRectF& bounds, double radius,
+                                const QColor& tintColor, double tintAmount, const QColor& edge,
+                                double edgeAmount, double bodyOpacity) {
     if (bounds.isEmpty()) {
         return;
     }
+    painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QPainterPath outline = roundedPath(bounds, radius_);
+    const QPainterPath outline = roundedPath(bounds, radius);
 
     // Body.
     QLinearGradient body(bounds.topLeft(), bounds.bottomLeft());
-    body.setColorAt(0, color24(rgb::glassTop, bodyOpacity_));
-    body.setColorAt(1, color24(rgb::glassBottom, bodyOpacity_ + 0.12));
+    body.setColorAt(0, color24(rgb::glassTop, bodyOpacity));
+    body.setColorAt(1, color24(rgb::glassBottom, bodyOpacity + 0.12));
     painter->fillPath(outline, body);
 
     // Tint, clear from the middle down.
-    if (tintAmount_ > 0) {
+    if (tintAmount > 0) {
         QLinearGradient tint(bounds.topLeft(), QPointF(bounds.left(), bounds.center().y()));
-        tint.setColorAt(0, withOpacity(tint_, tintAmount_));
-        tint.setColorAt(1, withOpacity(tint_, 0));
+        tint.setColorAt(0, withOpacity(tintColor, tintAmount));
+        tint.setColorAt(1, withOpacity(tintColor, 0));
         painter->fillPath(outline, tint);
     }
 
     // Rim: a 1 pt line just inside the outline.
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(withOpacity(edge_, edgeAmount_ + 0.04), 1.0));
-    painter->drawPath(roundedPath(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5));
+    painter->setPen(QPen(withOpacity(edge, edgeAmount + 0.04), 1.0));
+    painter->drawPath(roundedPath(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
 
     // Inner highlight: inset by 1 pt, bright at the top and gone a little
     // above the middle.
@@ -93,7 +100,8 @@ void GlassShapeItem::paint(QPainter* painter) {
     highlight.setColorAt(0.5, whiteOpacity(0.02));
     highlight.setColorAt(1, whiteOpacity(0));
     painter->setPen(QPen(QBrush(highlight), 1.0));
-    painter->drawPath(roundedPath(inner, radius_ - 1));
+    painter->drawPath(roundedPath(inner, radius - 1));
+    painter->restore();
 }
 
 } // namespace ui

@@ -28,6 +28,13 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // The same glass drawn by other items into their own pictures: `bounds`
+    // with corners of `radius` (half the shorter side or more for a capsule
+    // or circle).
+    static void paintGlass(QPainter* painter, const QRectF& bounds, double radius,
+                           const QColor& tint, double tintAmount, const QColor& edge,
+                           double edgeAmount, double bodyOpacity);
+
     double radius() const { return radius_; }
     QColor tint() const { return tint_; }
     double tintAmount() const { return tintAmount_; }

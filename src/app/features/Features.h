@@ -2,6 +2,9 @@
 
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
+#include "lanes/model/Recorder.h"
+#include "play/model/Atmos.h"
+#include "songmap/model/Review.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -20,6 +23,9 @@ class Features : public QObject {
 
     Q_PROPERTY(engine::EngineClient* client READ client CONSTANT)
     Q_PROPERTY(engine::ClientLink* link READ link CONSTANT)
+    Q_PROPERTY(songmap::Review* review READ review CONSTANT)
+    Q_PROPERTY(play::Atmos* atmos READ atmos CONSTANT)
+    Q_PROPERTY(lanes::Recorder* recorder READ recorder CONSTANT)
     // A later subsystem adds its feature here, one CONSTANT typed property:
     //   Q_PROPERTY(songmap::Review* review READ review CONSTANT)
     // with its getter and member below, and fills it in installFeatures.
@@ -29,10 +35,18 @@ public:
 
     engine::EngineClient* client() const { return client_; }
     engine::ClientLink* link() const { return link_; }
+    songmap::Review* review() const { return review_; }
+    play::Atmos* atmos() const { return atmos_; }
+    lanes::Recorder* recorder() const { return recorder_; }
 
 private:
+    friend Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link);
+
     engine::EngineClient* client_;
     engine::ClientLink* link_;
+    songmap::Review* review_ = nullptr;
+    play::Atmos* atmos_ = nullptr;
+    lanes::Recorder* recorder_ = nullptr;
 };
 
 // The one composition point of the features: makes the registry (a child of

@@ -155,6 +155,17 @@ Item {
                     x: lanesSlot.width + 26
                     width: 370
                     height: laneRow.height
+
+                    TransportView {
+                        anchors.fill: parent
+                        client: root.client
+                        link: root.features ? root.features.link : null
+                        review: root.features ? root.features.review : null
+                        atmos: root.features ? root.features.atmos : null
+                        recorder: root.features ? root.features.recorder : null
+                        // The lanes view hands in vocalSpace and its chip.
+                        motion: root.motion
+                    }
                 }
 
                 // Knobs over pads, 14 apart; the pads 6 in from each side.
@@ -173,6 +184,13 @@ Item {
                         width: knobColumn.width
                         implicitHeight: childrenRect.height
                         height: implicitHeight
+
+                        KnobsView {
+                            width: parent.width
+                            client: root.client
+                            link: root.features ? root.features.link : null
+                            motion: root.motion
+                        }
                     }
 
                     Item {
@@ -183,6 +201,13 @@ Item {
                         width: knobColumn.width - 12
                         implicitHeight: childrenRect.height
                         height: implicitHeight
+
+                        PadsView {
+                            width: parent.width
+                            client: root.client
+                            link: root.features ? root.features.link : null
+                            motion: root.motion
+                        }
                     }
                 }
             }

@@ -203,12 +203,19 @@ void PlayActions::cycleLoop() {
                 QJsonObject{{QStringLiteral("bars"), next ? QJsonValue(*next) : QJsonValue()}});
 }
 
-void PlayActions::hitPad(int index) {
-    if (index < 0 || index >= padCount) {
+void PlayActions::hitPad(int position) {
+    if (position < 0 || position >= padCount) {
         return;
     }
-    client_.feedback()->bumpPadHit(index);
-    client_.act(QStringLiteral("pad"), QJsonObject{{QStringLiteral("id"), index}});
+    // The pad shown at that position (a default past the end of the engine's
+    // list) decides the id; an id the engine cannot play is not sent.
+    const QList<Pad>& pads = client_.pads();
+    const qint64 id = position < pads.size() ? pads.at(position).id : defaultPads().at(position).id;
+    if (id < 0 || id >= padCount) {
+        return;
+    }
+    client_.feedback()->bumpPadHit(position);
+    client_.act(QStringLiteral("pad"), QJsonObject{{QStringLiteral("id"), id}});
 }
 
 void PlayActions::setKnob(const QString& name, double value) {

@@ -53,7 +53,9 @@ public:
     void seek(qint64 bar);
     void cycleLoop();
     std::optional<qint64> shownLoopBars() const;
-    void hitPad(int index);
+    // A pad hit by its position (0-3), by click or key alike: flashes that
+    // pad and sends the id of the pad shown there.
+    void hitPad(int position);
     void setKnob(const QString& name, double value);
     const KnobThrottle& knobThrottle() const { return throttle_; }
 

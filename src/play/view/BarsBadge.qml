@@ -1,0 +1,42 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Play
+
+// A lane loop's length in bars, in a tiny capsule.
+Item {
+    id: badge
+
+    property int bars: 0
+    property bool compact: false
+
+    implicitWidth: label.implicitWidth + 10
+    implicitHeight: compact ? 13 : 15
+    width: implicitWidth
+    height: implicitHeight
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.85)
+        border.width: 0.8
+        border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.35)
+    }
+
+    Text {
+        id: label
+
+        anchors.centerIn: parent
+        text: String(badge.bars)
+        color: Qt.rgba(1, 1, 1, 0.78)
+        font: Theme.font(false, true, false, badge.compact ? 8 : 8.5, Theme.Bold)
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    ChromeToolTip {
+        hovered: hover.hovered
+        text: PlayTexts.barsBadgeTooltip(badge.bars)
+    }
+}

@@ -1,0 +1,129 @@
+#include "play/view/ControlItem.h"
+
+#include "engine/model/EngineClient.h"
+#include "engine/model/TimeBase.h"
+
+#include <QCursor>
+
+namespace play {
+
+ControlItem::ControlItem(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    timer_.setTimerType(Qt::PreciseTimer);
+    setFrameRate(60);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        update();
+        updateTimeline();
+    });
+}
+
+engine::EngineClient* ControlItem::engineClient() const {
+    return object_ ? client_ : nullptr;
+}
+
+void ControlItem::setClient(QObject* client) {
+    if (object_ == client) {
+        return;
+    }
+    if (engine::EngineClient* old = engineClient()) {
+        disconnect(old, nullptr, this, nullptr);
+    }
+    object_ = client;
+    client_ = qobject_cast<engine::EngineClient*>(client);
+    clientAttached();
+    emit clientChanged();
+    refresh();
+}
+
+void ControlItem::setMotion(bool motion) {
+    if (motion_ == motion) {
+        return;
+    }
+    motion_ = motion;
+    emit motionChanged();
+    refresh();
+}
+
+void ControlItem::setBleed(double bleed) {
+    if (qFuzzyCompare(bleed_ + 1, bleed + 1)) {
+        return;
+    }
+    bleed_ = bleed;
+    emit bleedChanged();
+    update();
+}
+
+double ControlItem::now() const {
+    const engine::EngineClient* client = engineClient();
+    return client ? client->now() : engine::secondsSinceReferenceDate();
+}
+
+QRectF ControlItem::face() const {
+    return QRectF(0, 0, width(), height()).adjusted(bleed_, bleed_, -bleed_, -bleed_);
+}
+
+bool ControlItem::hits(const QPointF& point) const {
+    return face().contains(point);
+}
+
+void ControlItem::refresh() {
+    update();
+    updateTimeline();
+}
+
+void ControlItem::setFrameRate(int fps) {
+    timer_.setInterval(1000 / std::max(fps, 1));
+}
+
+void ControlItem::updateTimeline() {
+    const bool run = motion_ && isVisible() && window() != nullptr && animating(now());
+    if (run == timer_.isActive()) {
+        return;
+    }
+    if (run) {
+        timer_.start();
+    } else {
+        timer_.stop();
+        update(); // the resting picture
+    }
+    emit tickingChanged();
+}
+
+void ControlItem::setHovered(bool hovered) {
+    if (hovered_ == hovered) {
+        return;
+    }
+    hovered_ = hovered;
+    if (hovered) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+    emit hoveredChanged();
+    refresh();
+}
+
+void ControlItem::hoverEnterEvent(QHoverEvent* event) {
+    setHovered(hits(event->position()));
+}
+
+void ControlItem::hoverMoveEvent(QHoverEvent* event) {
+    setHovered(hits(event->position()));
+}
+
+void ControlItem::hoverLeaveEvent(QHoverEvent* event) {
+    Q_UNUSED(event);
+    setHovered(false);
+}
+
+void ControlItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged || change == ItemSceneChange) {
+        updateTimeline();
+    }
+}
+
+} // namespace play

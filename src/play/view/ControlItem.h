@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+namespace engine {
+class EngineClient;
+}
+
+namespace play {
+
+// The base of the play controls drawn in C++: the client whose clock gives
+// the frame time, the surface's motion flag, a timeline that redraws at a
+// set rate only while the control moves, motion is on and it is visible,
+// hover with the pointing-hand cursor, and a margin around the control's
+// face (`bleed`) so glows and shadows are not cut off. The face is the
+// item's rectangle inset by the bleed; QML places the item with that margin.
+class ControlItem : public QQuickPaintedItem {
+    Q_OBJECT
+    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
+    Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
+    Q_PROPERTY(double bleed READ bleed WRITE setBleed NOTIFY bleedChanged)
+    Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
+    // The timeline runs (for tests and the benchmark).
+    Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
+
+public:
+    explicit ControlItem(QQuickItem* parent = nullptr);
+
+    QObject* client() const { return object_; }
+    void setClient(QObject* client);
+    bool motion() const { return motion_; }
+    void setMotion(bool motion);
+    double bleed() const { return bleed_; }
+    void setBleed(double bleed);
+    bool hovered() const { return hovered_; }
+    bool ticking() const { return timer_.isActive(); }
+
+    // Seconds since 2001 on the client's time base (the wall clock without
+    // a client).
+    double now() const;
+    engine::EngineClient* engineClient() const;
+    // The control's face: the item's rectangle inset by the bleed.
+    QRectF face() const;
+
+signals:
+    void clientChanged();
+    void motionChanged();
+    void bleedChanged();
+    void hoveredChanged();
+    void tickingChanged();
+
+protected:
+    // The control moves at frame time `t` (its timeline should run).
+    virtual bool animating(double t) const {
+        Q_UNUSED(t);
+        return false;
+    }
+    // The point (item coordinates) is on the control's hit shape.
+    virtual bool hits(const QPointF& point) const;
+    virtual void clientAttached() {}
+    // Redraw and start or stop the timeline; call after any change.
+    void refresh();
+    // Frames per second while moving (60 or 30).
+    void setFrameRate(int fps);
+
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    void setHovered(bool hovered);
+    void updateTimeline();
+
+    QPointer<QObject> object_;
+    engine::EngineClient* client_ = nullptr; // valid while object_ is
+    bool motion_ = true;
+    double bleed_ = 0;
+    bool hovered_ = false;
+    QTimer timer_;
+};
+
+} // namespace play

@@ -1,0 +1,37 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Play
+
+// The EXPORT capsule in its frame; a click (ignored while rendering) toggles
+// the export menu. The frame is the anchor the export menu is placed from.
+Item {
+    id: button
+
+    property QtObject client: null
+    property bool motion: true
+
+    signal toggled
+
+    implicitWidth: face.faceWidth
+    implicitHeight: 30
+    width: implicitWidth
+    height: implicitHeight
+
+    ExportFaceItem {
+        id: face
+
+        objectName: "exportFace"
+        x: -bleed
+        y: -bleed
+        width: parent.width + 2 * bleed
+        height: parent.height + 2 * bleed
+        client: button.client
+        motion: button.motion
+        onClicked: button.toggled()
+    }
+
+    ChromeToolTip {
+        hovered: face.hovered
+        text: face.tooltip
+    }
+}

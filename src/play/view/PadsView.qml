@@ -1,0 +1,63 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Play
+
+// The four pads, square, 16 pt apart: each shows the client's pad at its
+// position (or the default one), its key, and flashes when its hit counter
+// moves. A click hits the pad at that position, exactly as its key does.
+Row {
+    id: row
+
+    property QtObject client: null
+    property QtObject link: null
+    property bool motion: true
+    property var keys: ["Z", "X", "C", "V"]
+    readonly property var faces: PlayTexts.pads(client !== null ? client.pads : [], keys)
+    readonly property real side: Math.max((width - 3 * spacing) / 4, 0)
+
+    spacing: 16
+    height: side
+
+    Repeater {
+        model: 4
+
+        Item {
+            id: slot
+
+            required property int index
+            readonly property var face: row.faces[index]
+
+            width: row.side
+            height: row.side
+
+            PadItem {
+                objectName: "pad" + slot.index
+                x: -bleed
+                y: -bleed
+                width: parent.width + 2 * bleed
+                height: parent.height + 2 * bleed
+                client: row.client
+                motion: row.motion
+                label: slot.face.label
+                keyCap: slot.face.key
+                color: slot.face.color
+                hit: row.client !== null && row.client.feedback ? row.client.feedback.padHits[slot.index] : 0
+                onClicked: {
+                    if (row.link !== null)
+                        row.link.hitPad(slot.index);
+                }
+            }
+
+            HoverHandler {
+                id: hover
+
+                cursorShape: Qt.PointingHandCursor
+            }
+
+            ChromeToolTip {
+                hovered: hover.hovered
+                text: slot.face.tooltip
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace play {
+
+// The play controls' texts and tables for QML: knobs, pads, the record
+// column and field, the ATMOS card and lane labels. Every decision is made
+// by the play model's functions; this only converts values.
+class PlayTexts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit PlayTexts(QObject* parent = nullptr);
+
+    // Four maps: title, engineName, lower, upper, defaultValue, step
+    // (undefined for none), format, tooltip.
+    Q_INVOKABLE static QVariantList knobs();
+    // Four maps from the client's pads: id, label, key, detail, color,
+    // tooltip.
+    Q_INVOKABLE static QVariantList pads(const QVariantList& pads, const QStringList& keys);
+
+    // The record column: recState, target label, overdub, song loop.
+    Q_INVOKABLE static QString recCaption(const QString& state, const QString& target,
+                                          bool overdub);
+    Q_INVOKABLE static QString recTooltip(const QString& state, const QString& target, bool overdub,
+                                          bool songLoop);
+    Q_INVOKABLE static bool recLit(const QString& state);
+
+    // The record field: a map with kind ("counting", "recording", "status"),
+    // header, pass, overdubPending and items (text, color).
+    Q_INVOKABLE static QVariantMap recordField(const QVariantMap& state);
+
+    Q_INVOKABLE static QString branchCardDetail(const QString& op, qint64 discards);
+    Q_INVOKABLE static QString branchCardHint(const QString& op);
+    // The lane caption from the ATMOS record map (or undefined).
+    Q_INVOKABLE static QVariantMap laneCaption(const QVariant& atmos, const QString& fallbackName,
+                                               double rowH);
+    Q_INVOKABLE static QString barsBadgeTooltip(qint64 bars);
+    Q_INVOKABLE static QString clearTooltip();
+    // "YOU", "YOU 2" or the role upper-cased.
+    Q_INVOKABLE static QString laneLabel(const QString& role);
+    Q_INVOKABLE static QString undoPassTooltip();
+};
+
+} // namespace play

@@ -1,0 +1,188 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Play
+
+// The text column beside REC: the count-in while counting, the elapsed bars
+// of a take while recording, otherwise a header line (the overdub waiting
+// with its undo-pass button, the pulsing armed header, or the status line)
+// over the bar and beat readout.
+Column {
+    id: field
+
+    property QtObject client: null
+    property bool motion: true
+    // The recorder's state, as the column is handed it.
+    property string recState: "idle"
+    property var countin: undefined
+    property int passes: 0
+    property string target: "YOU"
+    property bool overdub: false
+    // The recorder (its live take) and, without one, the take's times and
+    // tempo while recording.
+    property QtObject recorder: null
+    property var startedAt: undefined
+    property var stoppedAt: undefined
+    property real bpm: 120
+    // The song and transport.
+    property string transport: "stopped"
+    property var loop: undefined
+    property bool looping: false
+    property bool songComplete: false
+    property int endBar: 0
+    property bool reviewing: false
+    property bool held: false
+
+    readonly property var view: PlayTexts.recordField({
+            "recState": recState,
+            "transport": transport,
+            "loop": loop,
+            "songComplete": songComplete,
+            "target": target,
+            "overdub": overdub,
+            "passes": passes,
+            "reviewing": reviewing,
+            "held": held
+        })
+    readonly property font headerFont: Theme.trackedFont(true, false, false, 10.5, Theme.Semibold, 0.6)
+    readonly property color lightPink: "#FF8ACB"
+
+    signal undoPass
+
+    spacing: 4
+
+    // Counting in.
+    Text {
+        objectName: "fieldHeader"
+        visible: field.view.kind !== "recording" && field.view.header.length > 0 && !field.view.armed
+        width: field.width
+        text: field.view.header
+        textFormat: Text.PlainText
+        color: field.view.overdubPending ? field.lightPink : Theme.pink
+        font: field.headerFont
+        elide: Text.ElideRight
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: field.headerFont.pointSize * 8 / 10.5
+    }
+
+    TakeReadoutItem {
+        objectName: "countIn"
+        visible: field.view.kind === "counting"
+        x: -bleed
+        width: implicitWidth
+        height: implicitHeight
+        face: TakeReadoutItem.CountIn
+        client: field.client
+        motion: field.motion
+        server: field.countin
+    }
+
+    // Recording or finishing.
+    Row {
+        visible: field.view.kind === "recording"
+        spacing: 5
+
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 6
+            height: 6
+            radius: 3
+            color: Theme.pink
+        }
+
+        Text {
+            objectName: "takeHeader"
+            text: field.view.header
+            textFormat: Text.PlainText
+            color: Theme.pink
+            font: field.headerFont
+        }
+    }
+
+    Text {
+        visible: field.view.kind === "recording" && field.view.pass.length > 0
+        text: field.view.pass
+        color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.75)
+        font: field.headerFont
+    }
+
+    TakeReadoutItem {
+        objectName: "elapsedBars"
+        visible: field.view.kind === "recording"
+        x: -bleed
+        width: implicitWidth
+        height: implicitHeight
+        face: TakeReadoutItem.Elapsed
+        client: field.client
+        motion: field.motion
+        recorder: field.recorder
+        startedAt: field.startedAt
+        stoppedAt: field.stoppedAt
+        bpm: field.bpm
+        loopBars: field.looping ? field.loop : undefined
+        finishing: field.recState === "finishing"
+    }
+
+    // Otherwise: the overdub waiting with its undo-pass button …
+    Row {
+        visible: field.view.kind === "status" && field.view.overdubPending
+        spacing: 6
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: field.view.pass
+            color: Qt.rgba(1, 0x8A / 255, 0xCB / 255, 0.8)
+            font: field.headerFont
+        }
+
+        UndoPassButton {
+            objectName: "undoPass"
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: field.undoPass()
+        }
+    }
+
+    // … or the armed header …
+    TakeReadoutItem {
+        objectName: "armedHeader"
+        visible: field.view.kind === "status" && field.view.armed
+        x: -bleed
+        width: implicitWidth
+        height: implicitHeight
+        face: TakeReadoutItem.Armed
+        client: field.client
+        motion: field.motion
+        text: field.view.header
+    }
+
+    // … or the status line.
+    Row {
+        objectName: "statusLine"
+        visible: field.view.kind === "status" && !field.view.overdubPending && !field.view.armed
+        spacing: 6
+
+        Repeater {
+            model: field.view.items
+
+            Text {
+                required property var modelData
+
+                text: modelData.text
+                color: modelData.color
+                font: field.headerFont
+            }
+        }
+    }
+
+    BarBeatReadoutItem {
+        objectName: "barBeat"
+        visible: field.view.kind === "status"
+        x: -bleed
+        width: implicitWidth
+        height: implicitHeight
+        client: field.client
+        motion: field.motion
+        running: field.transport === "playing"
+        paused: field.transport === "paused"
+        endBar: field.songComplete ? field.endBar : undefined
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "play/model/TransportFaces.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace engine {
+class EngineClient;
+class ClientLink;
+} // namespace engine
+
+namespace songmap {
+class Review;
+}
+
+namespace play {
+
+// The transport bar's view model: the five keys' faces (symbol, lit colour,
+// tooltip, dimming) from the client and listening back, the loop length
+// shown, and the keys' actions through the link's play actions and the
+// listening-back operations. Rebuilt whenever an observed value changes.
+class TransportModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
+    Q_PROPERTY(QObject* link READ link WRITE setLink NOTIFY linkChanged)
+    Q_PROPERTY(QObject* review READ review WRITE setReview NOTIFY reviewChanged)
+    // Five maps in bar order (back, undo, play, jump, forward): symbol, lit,
+    // litColor, big, help, dimmed.
+    Q_PROPERTY(QVariantList keys READ keys NOTIFY facesChanged)
+    Q_PROPERTY(QVariant shownLoopBars READ shownLoopBars NOTIFY facesChanged)
+    Q_PROPERTY(QString loopText READ loopText NOTIFY facesChanged)
+    Q_PROPERTY(QString loopHelp READ loopHelp CONSTANT)
+
+public:
+    explicit TransportModel(QObject* parent = nullptr);
+
+    QObject* client() const { return clientObject_; }
+    void setClient(QObject* client);
+    QObject* link() const { return linkObject_; }
+    void setLink(QObject* link);
+    QObject* review() const { return reviewObject_; }
+    void setReview(QObject* review);
+
+    QVariantList keys() const { return keys_; }
+    QVariant shownLoopBars() const;
+    QString loopText() const;
+    QString loopHelp() const { return play::loopHelp(); }
+
+    // The state the faces are drawn from, now.
+    TransportState state() const;
+
+    // A click on key i (0 back … 4 forward).
+    Q_INVOKABLE void activate(int index);
+    Q_INVOKABLE void cycleLoop();
+    Q_INVOKABLE void clearSong();
+    Q_INVOKABLE void toggleExportMenu();
+
+signals:
+    void clientChanged();
+    void linkChanged();
+    void reviewChanged();
+    void facesChanged();
+
+private:
+    void rebuild();
+    std::optional<qint64> loopBars() const;
+
+    QPointer<QObject> clientObject_;
+    QPointer<engine::EngineClient> client_;
+    QPointer<QObject> linkObject_;
+    QPointer<engine::ClientLink> link_;
+    QPointer<QObject> reviewObject_;
+    QPointer<songmap::Review> review_;
+    QVariantList keys_;
+    PlayKeyAction playAction_ = PlayKeyAction::PlayPause;
+};
+
+} // namespace play

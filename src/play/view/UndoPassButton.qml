@@ -1,0 +1,45 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Play
+
+// The small capsule that removes the last overdub pass.
+Item {
+    id: button
+
+    signal clicked
+
+    width: 22
+    height: 18
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, hover.hovered ? 0.35 : 0.16)
+        border.width: 0.8
+        border.color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.5)
+    }
+
+    SymbolItem {
+        anchors.centerIn: parent
+        width: 10.5
+        height: 10.5
+        symbol: "delete.left"
+        color: hover.hovered ? "white" : "#FF8ACB"
+        weight: 1.25
+    }
+
+    HoverHandler {
+        id: hover
+
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    TapHandler {
+        onTapped: button.clicked()
+    }
+
+    ChromeToolTip {
+        hovered: hover.hovered
+        text: PlayTexts.undoPassTooltip()
+    }
+}

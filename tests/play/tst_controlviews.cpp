@@ -1,0 +1,478 @@
+#include "ReviewRig.h"
+#include "lanes/model/LanesInstall.h"
+#include "lanes/model/Recorder.h"
+#include "play/model/Atmos.h"
+#include "play/model/AtmosInstall.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
+Q_IMPORT_QML_PLUGIN(VelmorinPlayPlugin)
+
+using namespace rig;
+
+namespace {
+
+// No system output to follow.
+class QuietWatcher final : public lanes::OutputWatcher {
+public:
+    std::optional<QString> defaultOutputName() const override { return std::nullopt; }
+    void start() override {}
+};
+
+// The transport bar, the knobs and the pads at the surface's sizes.
+constexpr auto controlsQml = R"(
+import QtQuick
+import Velmorin.UI
+import Velmorin.Play
+
+Window {
+    id: root
+    required property QtObject client
+    required property QtObject link
+    required property QtObject review
+    required property QtObject atmos
+    required property QtObject recorder
+    width: 900
+    height: 420
+    visible: true
+    color: Theme.ink
+
+    TransportView {
+        objectName: "transport"
+        x: 20
+        y: 100
+        height: 290
+        client: root.client
+        link: root.link
+        review: root.review
+        atmos: root.atmos
+        recorder: root.recorder
+        motion: true
+    }
+
+    Column {
+        x: 416
+        y: 100
+        width: 460
+        spacing: 14
+
+        KnobsView {
+            width: parent.width
+            client: root.client
+            link: root.link
+        }
+
+        PadsView {
+            x: 6
+            width: parent.width - 12
+            client: root.client
+            link: root.link
+        }
+    }
+}
+)";
+
+} // namespace
+
+// The controls beside the lanes, loaded offscreen over a client fed by
+// snapshots: what a click, a drag or a hold posts, and what the player sees.
+class TestControlViews : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ReviewRig> m_rig;
+    play::Atmos* m_atmos = nullptr;
+    lanes::Recorder* m_recorder = nullptr;
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    // Delegates hang in the item tree, not the object tree.
+    static QQuickItem* find(QQuickItem* parent, const QString& name) {
+        for (QQuickItem* child : parent->childItems()) {
+            if (child->objectName() == name) {
+                return child;
+            }
+            if (QQuickItem* found = find(child, name)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    QQuickItem* item(const QString& name) const {
+        QQuickItem* found = find(m_window->contentItem(), name);
+        if (!found) {
+            qWarning() << "no item" << name;
+        }
+        return found;
+    }
+    // The centre of a named item in window coordinates.
+    QPoint centre(const QString& name) const {
+        QQuickItem* found = item(name);
+        if (!found) {
+            return {};
+        }
+        return found->mapToScene(QPointF(found->width() / 2, found->height() / 2)).toPoint();
+    }
+    void click(const QString& name, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, modifiers, centre(name));
+    }
+    void send(QEvent::Type type, const QPoint& at, Qt::KeyboardModifiers modifiers = {}) {
+        const QTest::MouseAction action = type == QEvent::MouseButtonPress     ? QTest::MousePress
+                                          : type == QEvent::MouseButtonRelease ? QTest::MouseRelease
+                                                                               : QTest::MouseMove;
+        QTest::mouseEvent(action, m_window.get(),
+                          action == QTest::MouseMove ? Qt::NoButton : Qt::LeftButton, modifiers,
+                          at);
+    }
+    // Saves a picture of the window when the run asks for pictures.
+    void shoot(const QString& name) {
+        const QString folder = qEnvironmentVariable("VELMORIN_CONTROL_SHOTS");
+        if (!folder.isEmpty()) {
+            m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
+    }
+    QStringList sent(const QString& name) const { return m_rig->sender->sentNamed(name); }
+    QString text(const QString& name) const { return item(name)->property("text").toString(); }
+
+    // Composing at bar 8, stopped, with the default plan (intro, verse at 8,
+    // chorus at 24, outro at 32).
+    void composeAt(qint64 bar, bool listening = false) {
+        Snap s;
+        s.bar = bar;
+        s.running = false;
+        s.transport = QStringLiteral("stopped");
+        s.review = reviewBlock(listening, bar, 30);
+        m_rig->apply(s);
+        m_rig->client->setRound1b(true);
+    }
+
+private slots:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    void init() {
+        m_rig = std::make_unique<ReviewRig>();
+        m_recorder =
+            lanes::installLanes(*m_rig->client, *m_rig->link, std::make_unique<QuietWatcher>())
+                .recorder;
+        m_atmos = play::installAtmos(*m_rig->client, *m_rig->link, *m_rig->review);
+        composeAt(8);
+        QQmlComponent component(&m_engine);
+        component.setData(controlsQml, QUrl(QStringLiteral("qrc:/controls-test/Controls.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        QObject* made = component.createWithInitialProperties({
+            {QStringLiteral("client"), QVariant::fromValue<QObject*>(m_rig->client.get())},
+            {QStringLiteral("link"), QVariant::fromValue<QObject*>(m_rig->link.get())},
+            {QStringLiteral("review"), QVariant::fromValue<QObject*>(m_rig->review)},
+            {QStringLiteral("atmos"), QVariant::fromValue<QObject*>(m_atmos)},
+            {QStringLiteral("recorder"), QVariant::fromValue<QObject*>(m_recorder)},
+        });
+        QVERIFY2(made != nullptr, qPrintable(component.errorString()));
+        m_window.reset(qobject_cast<QQuickWindow*>(made));
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_rig->sender->clearSent();
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_rig.reset();
+    }
+
+    void transportKeysPostTheirActions_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("listening");
+        QTest::addColumn<QString>("posted");
+
+        QTest::newRow("back listens from the section start")
+            << "backKey" << false << R"(review {"bar":0})";
+        QTest::newRow("undo") << "undoKey" << false << "undo null";
+        QTest::newRow("play starts") << "playKey" << false << "start null";
+        QTest::newRow("jump seeks the next section") << "jumpKey" << false << R"(seek {"bar":24})";
+        QTest::newRow("forward while listening") << "forwardKey" << true << R"(review {"bar":24})";
+    }
+
+    void transportKeysPostTheirActions() {
+        QFETCH(QString, key);
+        QFETCH(bool, listening);
+        QFETCH(QString, posted);
+        if (listening) {
+            composeAt(12, true);
+            m_rig->sender->clearSent();
+        }
+        click(key + QStringLiteral("Face"));
+        QVERIFY2(m_rig->sender->sent().contains(posted),
+                 qPrintable(m_rig->sender->sent().join(u'|')));
+    }
+
+    void keyFacesFollowTheClient() {
+        QQuickItem* jump = item(QStringLiteral("jumpKey"));
+        QCOMPARE(jump->property("face").toMap().value("help").toString(),
+                 QStringLiteral("Jump to chorus (bar 25), lands on the next bar"));
+        QCOMPARE(jump->opacity(), 1.0);
+        QQuickItem* play = item(QStringLiteral("playKeyFace"));
+        QCOMPARE(play->property("symbol").toString(), QStringLiteral("play.fill"));
+        QVERIFY(!play->property("lit").toBool());
+
+        m_rig->client->setTransport(QStringLiteral("paused"));
+        QCOMPARE(play->property("symbol").toString(), QStringLiteral("play.fill"));
+        QCOMPARE(play->property("litColor").value<QColor>(), QColor(0x8B, 0x6C, 0xFF));
+
+        composeAt(40); // past every section start
+        QCOMPARE(jump->property("face").toMap().value("help").toString(),
+                 QStringLiteral("No section ahead"));
+        QCOMPARE(jump->opacity(), 0.55);
+        m_rig->sender->clearSent();
+        click(QStringLiteral("jumpKeyFace")); // dimmed, still takes the click: nothing to do
+        QVERIFY(sent(QStringLiteral("seek")).isEmpty());
+
+        composeAt(12, true);
+        QCOMPARE(item(QStringLiteral("undoKey"))->opacity(), 0.55);
+        QVERIFY(item(QStringLiteral("forwardKeyFace"))->property("lit").toBool());
+    }
+
+    void loopShowsThePendingLengthAtOnce() {
+        QCOMPARE(text(QStringLiteral("loopValue")), QStringLiteral("OFF"));
+        click(QStringLiteral("loopKey"));
+        QCOMPARE(sent(QStringLiteral("loop")), QStringList{R"(loop {"bars":2})"});
+        QCOMPARE(text(QStringLiteral("loopValue")), QStringLiteral("2 BAR"));
+        QCOMPARE(item(QStringLiteral("loopKey"))->property("badge").toString(),
+                 QStringLiteral("2"));
+        click(QStringLiteral("loopKey")); // before the engine answers
+        QCOMPARE(text(QStringLiteral("loopValue")), QStringLiteral("4 BAR"));
+        QCOMPARE(sent(QStringLiteral("loop")).last(), QStringLiteral(R"(loop {"bars":4})"));
+    }
+
+    void knobDragPostsThrottledValues() {
+        QQuickItem* knob = item(QStringLiteral("knobEnergy"));
+        QVERIFY(knob);
+        const QPoint dial = knob->mapToScene(knob->property("dialCentre").toPointF()).toPoint();
+        send(QEvent::MouseButtonPress, dial);
+        QVERIFY(knob->property("active").toBool());
+        QVERIFY(sent(QStringLiteral("knob")).isEmpty()); // 0.5 stays 0.5
+        send(QEvent::MouseMove, dial + QPoint(0, -22));
+        QCOMPARE(sent(QStringLiteral("knob")),
+                 QStringList{R"(knob {"name":"energy","value":0.6})"});
+        send(QEvent::MouseMove, dial + QPoint(0, -44));
+        send(QEvent::MouseMove, dial + QPoint(0, -66));
+        QCOMPARE(m_rig->client->knobs().energy, 0.8);     // shown at once
+        QCOMPARE(sent(QStringLiteral("knob")).size(), 1); // the rest waits its 0.05 s
+        m_rig->time->advance(0.05);
+        QCOMPARE(sent(QStringLiteral("knob")).last(),
+                 QStringLiteral(R"(knob {"name":"energy","value":0.8})"));
+        QCOMPARE(sent(QStringLiteral("knob")).size(), 2);
+        // Alt makes the same travel finer, from the value at the press.
+        send(QEvent::MouseMove, dial + QPoint(0, -90), Qt::AltModifier);
+        QCOMPARE(m_rig->client->knobs().energy, 0.6);
+        send(QEvent::MouseButtonRelease, dial + QPoint(0, -90));
+        QVERIFY(!knob->property("active").toBool());
+    }
+
+    void knobPressSnapsAndDoubleClickResets() {
+        engine::Knobs knobs = m_rig->client->knobs();
+        knobs.length = 63;
+        m_rig->client->setKnobs(knobs);
+        QQuickItem* knob = item(QStringLiteral("knobLength"));
+        QCOMPARE(knob->property("valueText").toString(), QStringLiteral("63 bars"));
+        const QPoint dial = knob->mapToScene(knob->property("dialCentre").toPointF()).toPoint();
+        send(QEvent::MouseButtonPress, dial);
+        send(QEvent::MouseButtonRelease, dial);
+        QCOMPARE(sent(QStringLiteral("knob")), QStringList{R"(knob {"name":"length","value":64})"});
+        m_rig->time->advance(1);
+        QTest::mouseDClick(m_window.get(), Qt::LeftButton, {}, dial);
+        m_rig->time->advance(1);
+        QCOMPARE(sent(QStringLiteral("knob")).last(),
+                 QStringLiteral(R"(knob {"name":"length","value":64})"));
+        QCOMPARE(m_rig->client->knobs().length, 64.0);
+        QCOMPARE(knob->property("valueText").toString(), QStringLiteral("64 bars"));
+    }
+
+    void padClickAndKeySendTheSameId() {
+        m_rig->client->setPads({{2, QStringLiteral("CLAP"), QStringLiteral("909 clap")}});
+        QQuickItem* first = item(QStringLiteral("pad0"));
+        QCOMPARE(first->property("label").toString(), QStringLiteral("CLAP"));
+        click(QStringLiteral("pad0"));
+        QCOMPARE(sent(QStringLiteral("pad")), QStringList{R"(pad {"id":2})"});
+        QCOMPARE(m_rig->client->feedback()->padHits(), (QList<int>{1, 0, 0, 0}));
+        QVERIFY(first->property("flash").toDouble() > 0.99);
+        QCOMPARE(item(QStringLiteral("pad2"))->property("flash").toDouble(), 0.0);
+        // The pad's key (Z) hits the same position.
+        m_rig->link->hitPad(0);
+        QCOMPARE(sent(QStringLiteral("pad")), (QStringList{R"(pad {"id":2})", R"(pad {"id":2})"}));
+        QCOMPARE(m_rig->client->feedback()->padHits(), (QList<int>{2, 0, 0, 0}));
+        // Past the engine's list the defaults play.
+        click(QStringLiteral("pad3"));
+        QCOMPARE(sent(QStringLiteral("pad")).last(), QStringLiteral(R"(pad {"id":3})"));
+    }
+
+    void padWithAnUnknownIdSendsNothing() {
+        m_rig->client->setPads({{7, QStringLiteral("ODD"), {}}});
+        click(QStringLiteral("pad0"));
+        QVERIFY(sent(QStringLiteral("pad")).isEmpty());
+        QCOMPARE(item(QStringLiteral("pad0"))->property("flash").toDouble(), 0.0);
+    }
+
+    void clearFiresOnceAfterItsHold() {
+        QQuickItem* clear = item(QStringLiteral("clearButton"));
+        const QPoint at =
+            clear->mapToScene(clear->property("buttonRect").toRectF().center()).toPoint();
+        send(QEvent::MouseButtonPress, at);
+        m_rig->time->advance(0.29);
+        QVERIFY(sent(QStringLiteral("stop")).isEmpty());
+        m_rig->time->advance(0.02);
+        QCOMPARE(sent(QStringLiteral("stop")), QStringList{"stop null"});
+        m_rig->time->advance(2);
+        send(QEvent::MouseButtonRelease, at);
+        QCOMPARE(sent(QStringLiteral("stop")).size(), 1);
+        QCOMPARE(clear->property("labelText").toString(), QStringLiteral("CLEAR"));
+
+        // A short click: HOLD, nothing cleared.
+        send(QEvent::MouseButtonPress, at);
+        m_rig->time->advance(0.1);
+        send(QEvent::MouseButtonRelease, at);
+        QCOMPARE(clear->property("labelText").toString(), QStringLiteral("HOLD"));
+        m_rig->time->advance(1.3);
+        QCOMPARE(clear->property("labelText").toString(), QStringLiteral("CLEAR"));
+        QCOMPARE(sent(QStringLiteral("stop")).size(), 1);
+    }
+
+    void atmosPillClickHoldAndAltClick() {
+        click(QStringLiteral("atmosPill"));
+        QCOMPARE(sent(QStringLiteral("atmos")), QStringList{R"(atmos {"op":"on"})"});
+        m_rig->sender->flush();
+
+        Snap s;
+        s.bar = 8;
+        s.review = reviewBlock(false, 8, 30);
+        s.atmos = QJsonObject{{"name", "Glass Choir Drift"},
+                              {"pack", "Night Textures Vol 2"},
+                              {"fit", 0.82},
+                              {"kind", "pitched"},
+                              {"state", "on"}};
+        m_rig->apply(s);
+        QCOMPARE(text(QStringLiteral("atmosCaption")), QStringLiteral("Glass Choir Drift"));
+        m_rig->sender->clearSent();
+
+        // Held for half a second: off, once; the release adds nothing.
+        QQuickItem* pill = item(QStringLiteral("atmosPill"));
+        const QPoint at = centre(QStringLiteral("atmosPill"));
+        send(QEvent::MouseButtonPress, at);
+        QVERIFY(pill->property("pressed").toBool());
+        m_rig->time->advance(0.49);
+        QVERIFY(sent(QStringLiteral("atmos")).isEmpty());
+        m_rig->time->advance(0.02);
+        QCOMPARE(sent(QStringLiteral("atmos")), QStringList{R"(atmos {"op":"off"})"});
+        send(QEvent::MouseButtonRelease, at);
+        QCOMPARE(sent(QStringLiteral("atmos")).size(), 1);
+        m_rig->sender->flush();
+
+        // Alt-click: off at once; a plain click: next.
+        m_rig->sender->clearSent();
+        click(QStringLiteral("atmosPill"), Qt::AltModifier);
+        QCOMPARE(sent(QStringLiteral("atmos")), QStringList{R"(atmos {"op":"off"})"});
+        m_rig->sender->flush();
+        click(QStringLiteral("atmosPill"));
+        QCOMPARE(sent(QStringLiteral("atmos")).last(), QStringLiteral(R"(atmos {"op":"next"})"));
+    }
+
+    void atmosCardWhileListening() {
+        composeAt(12, true);
+        QQuickItem* card = item(QStringLiteral("atmosCard"));
+        QVERIFY(!card->isVisible());
+        m_rig->sender->clearSent();
+        click(QStringLiteral("atmosPill"));
+        QVERIFY(sent(QStringLiteral("atmos")).isEmpty()); // waits for the branch
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(text(QStringLiteral("cardDetail")),
+                 QStringLiteral("ATMOS on · nothing after this is lost"));
+        QCOMPARE(text(QStringLiteral("cardHint")), QStringLiteral("or A again · esc"));
+        shoot(QStringLiteral("atmos-card"));
+        click(QStringLiteral("cardCancel"));
+        QVERIFY(!m_atmos->atmosConfirm());
+        QTRY_VERIFY(!card->isVisible());
+    }
+
+    void recordFieldShowsTheStatusLine() {
+        QVERIFY(item(QStringLiteral("statusLine"))->isVisible());
+        QVERIFY(item(QStringLiteral("barBeat"))->isVisible());
+        QCOMPARE(item(QStringLiteral("barBeat"))->property("barText").toString(),
+                 QStringLiteral("9"));
+        QCOMPARE(item(QStringLiteral("recCaption"))->property("text").toString(),
+                 QStringLiteral("REC → YOU 1"));
+        QVERIFY(!item(QStringLiteral("countIn"))->isVisible());
+    }
+
+    void recordColumnFollowsTheRecorder_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<qint64>("passes");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");  // the field's first visible line
+        QTest::addColumn<QString>("posted"); // what a click on REC sends
+
+        QTest::newRow("idle") << "idle" << qint64(0) << "REC → YOU 1"
+                              << "statusLine"
+                              << R"(rec "arm")";
+        QTest::newRow("armed") << "armed" << qint64(0) << "ESC CANCELS"
+                               << "armedHeader"
+                               << R"(rec "cancel")";
+        QTest::newRow("counting") << "counting" << qint64(0) << "ESC CANCELS"
+                                  << "countIn"
+                                  << R"(rec "cancel")";
+        QTest::newRow("recording") << "recording" << qint64(0) << "R TO STOP"
+                                   << "elapsedBars"
+                                   << R"(rec "stop")";
+        QTest::newRow("finishing") << "finishing" << qint64(0) << "ON THE BAR"
+                                   << "elapsedBars"
+                                   << "";
+    }
+
+    void recordColumnFollowsTheRecorder() {
+        QFETCH(QString, state);
+        QFETCH(qint64, passes);
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(QString, posted);
+        m_rig->client->setRound2(true); // the engine records
+        lanes::RecUI rec;
+        rec.state = state;
+        rec.passes = passes;
+        m_recorder->setRec(rec);
+        QCOMPARE(text(QStringLiteral("recCaption")), caption);
+        shoot(QStringLiteral("rec-") + state);
+        QCOMPARE(item(QStringLiteral("recButton"))->property("recState").toString(), state);
+        QVERIFY(item(shown)->isVisible());
+        QCOMPARE(item(QStringLiteral("barBeat"))->isVisible(),
+                 shown == QLatin1String("statusLine") || shown == QLatin1String("armedHeader"));
+        m_rig->sender->clearSent();
+        click(QStringLiteral("recButton"));
+        QCOMPARE(sent(QStringLiteral("rec")),
+                 posted.isEmpty() ? QStringList() : QStringList{posted});
+    }
+
+    void undoPassAfterAnOverdub() {
+        m_rig->client->setRound2(true);
+        lanes::RecUI rec;
+        rec.passes = 2;
+        rec.overdub = true;
+        rec.target = QStringLiteral("you2");
+        m_recorder->setRec(rec);
+        QCOMPARE(text(QStringLiteral("fieldHeader")), QStringLiteral("OVERDUB · YOU 2"));
+        QCOMPARE(text(QStringLiteral("recCaption")), QStringLiteral("OVERDUB → YOU 2"));
+        QVERIFY(item(QStringLiteral("undoPass"))->isVisible());
+        shoot(QStringLiteral("overdub-waiting"));
+        m_rig->sender->clearSent();
+        click(QStringLiteral("undoPass"));
+        QCOMPARE(sent(QStringLiteral("rec")), QStringList{R"(rec "undo_pass")"});
+    }
+};
+
+QTEST_MAIN(TestControlViews)
+#include "tst_controlviews.moc"
