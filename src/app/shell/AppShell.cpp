@@ -91,6 +91,9 @@ QObject* AppShell::client() {
         client_ = parts.client;
         features_ = parts.features;
         quit_->setInputs(features_ != nullptr ? quitInputs(*features_) : QuitInputs{});
+        if (features_ != nullptr) {
+            quit_->setUnsavedChangesStep(unsavedChangesStep(*features_));
+        }
     }
     return client_;
 }

@@ -2,11 +2,9 @@
 
 #include "app/features/Features.h"
 
-// Each feature below is reached through its typed pointer on Features. The
-// features not installed yet (SUMMON, the Library, listening back, ATMOS, the
-// map's branch card, the recorder, the input panel) read as closed or empty and
-// their operations report themselves as missing; when one is installed, its
-// lines here call it through features_->summon() and the like.
+// Each feature below is reached through its typed pointer on Features. A
+// feature the registry lacks (a registry made without it, in tests) reads as
+// closed or empty, and its operations report themselves as missing.
 namespace app {
 
 ClientKeyboardTarget::ClientKeyboardTarget(Features* features)
@@ -20,6 +18,25 @@ engine::ClientLink* ClientKeyboardTarget::link() const {
     return features_ != nullptr ? features_->link() : nullptr;
 }
 
+songmap::Review* ClientKeyboardTarget::review() const {
+    return features_ != nullptr ? features_->review() : nullptr;
+}
+play::Atmos* ClientKeyboardTarget::atmos() const {
+    return features_ != nullptr ? features_->atmos() : nullptr;
+}
+lanes::Mixer* ClientKeyboardTarget::mixer() const {
+    return features_ != nullptr ? features_->mixer() : nullptr;
+}
+lanes::Recorder* ClientKeyboardTarget::recorder() const {
+    return features_ != nullptr ? features_->recorder() : nullptr;
+}
+summon::SummonModel* ClientKeyboardTarget::summon() const {
+    return features_ != nullptr ? features_->summon() : nullptr;
+}
+library::LibraryModel* ClientKeyboardTarget::library() const {
+    return features_ != nullptr ? features_->library() : nullptr;
+}
+
 void ClientKeyboardTarget::missing(const char* operation) const {
     if (notInstalled_) {
         notInstalled_(operation);
@@ -28,42 +45,63 @@ void ClientKeyboardTarget::missing(const char* operation) const {
 
 // ---- State -------------------------------------------------------------------
 
+namespace {
+
+// Calls `read` on the feature when there is one, else answers `fallback`.
+template <typename Feature, typename Read, typename Value>
+auto readOr(Feature* feature, Read read, Value fallback) {
+    return feature != nullptr ? read(*feature) : fallback;
+}
+
+} // namespace
+
 bool ClientKeyboardTarget::summonOpen() const {
-    return false; // SUMMON not installed
+    return readOr(
+        summon(), [](const summon::SummonModel& s) { return s.open(); }, false);
 }
 bool ClientKeyboardTarget::summonFieldFocused() const {
-    return false;
+    return readOr(
+        summon(), [](const summon::SummonModel& s) { return s.fieldFocused(); }, false);
 }
 bool ClientKeyboardTarget::libraryOpen() const {
-    return false; // the Library not installed
+    return readOr(
+        library(), [](const library::LibraryModel& l) { return l.open(); }, false);
 }
 bool ClientKeyboardTarget::libraryWelcomeReady() const {
-    return false;
+    return readOr(
+        library(), [](const library::LibraryModel& l) { return l.welcomeReady(); }, false);
 }
 bool ClientKeyboardTarget::libraryEditOpen() const {
-    return false;
+    return readOr(
+        library(), [](const library::LibraryModel& l) { return l.editOpen(); }, false);
 }
 bool ClientKeyboardTarget::mapConfirmPending() const {
-    return false; // the map's branch card not installed
+    return readOr(
+        review(), [](const songmap::Review& r) { return r.mapConfirm().has_value(); }, false);
 }
 bool ClientKeyboardTarget::reviewActive() const {
-    return false; // listening back not installed
+    return readOr(
+        review(), [](const songmap::Review& r) { return r.review().active; }, false);
 }
 bool ClientKeyboardTarget::reviewConfirmPending() const {
-    return false;
+    return readOr(
+        review(), [](const songmap::Review& r) { return r.reviewConfirm().has_value(); }, false);
 }
 bool ClientKeyboardTarget::atmosConfirmPending() const {
-    return false; // ATMOS not installed
+    return readOr(
+        atmos(), [](const play::Atmos& a) { return a.atmosConfirm().has_value(); }, false);
 }
 bool ClientKeyboardTarget::exportMenuOpen() const {
     const auto* c = client();
     return c != nullptr && c->exportMenuOpen();
 }
 bool ClientKeyboardTarget::inputPanelOpen() const {
-    return false; // the input panel not installed
+    return readOr(
+        recorder(), [](const lanes::Recorder& r) { return r.inputPanelOpen(); }, false);
 }
 QString ClientKeyboardTarget::recState() const {
-    return {}; // the recorder not installed
+    return readOr(
+        recorder(), [](const lanes::Recorder& r) { return r.recState(); }, QString());
 }
 
 // ---- Operations of the link --------------------------------------------------------
@@ -104,64 +142,74 @@ void ClientKeyboardTarget::closeExportMenu() {
     }
 }
 
-// ---- Operations of features not installed yet -----------------------------------
+// ---- Operations of the features -----------------------------------------------------
+
+template <typename Feature, typename Op>
+void ClientKeyboardTarget::call(Feature* feature, const char* operation, Op op) const {
+    if (feature != nullptr) {
+        op(*feature);
+    } else {
+        missing(operation);
+    }
+}
 
 void ClientKeyboardTarget::atmosNext() {
-    missing("atmosNext");
+    call(atmos(), "atmosNext", [](play::Atmos& a) { a.atmosNext(); });
 }
 void ClientKeyboardTarget::atmosOff() {
-    missing("atmosOff");
+    call(atmos(), "atmosOff", [](play::Atmos& a) { a.atmosOff(); });
 }
 void ClientKeyboardTarget::cancelAtmosBranch() {
-    missing("cancelAtmosBranch");
+    call(atmos(), "cancelAtmosBranch", [](play::Atmos& a) { a.cancelAtmosBranch(); });
 }
 void ClientKeyboardTarget::confirmMapBranch() {
-    missing("confirmMapBranch");
+    call(review(), "confirmMapBranch", [](songmap::Review& r) { r.confirmPendingMapBranch(); });
 }
 void ClientKeyboardTarget::exitReview() {
-    missing("exitReview");
-}
-void ClientKeyboardTarget::toggleYouLane(int) {
-    missing("toggleYouLane");
-}
-void ClientKeyboardTarget::recKey() {
-    missing("recKey");
-}
-void ClientKeyboardTarget::sendRec(const QString&) {
-    missing("sendRec");
-}
-void ClientKeyboardTarget::openSummon() {
-    missing("openSummon");
-}
-void ClientKeyboardTarget::closeSummon() {
-    missing("closeSummon");
-}
-void ClientKeyboardTarget::summonEscape() {
-    missing("summonEscape");
-}
-void ClientKeyboardTarget::summonNow() {
-    missing("summonNow");
-}
-void ClientKeyboardTarget::openLibrary() {
-    missing("openLibrary");
-}
-void ClientKeyboardTarget::closeLibrary() {
-    missing("closeLibrary");
-}
-void ClientKeyboardTarget::libraryEscape() {
-    missing("libraryEscape");
-}
-void ClientKeyboardTarget::finishWelcome(int) {
-    missing("finishWelcome");
+    call(review(), "exitReview", [](songmap::Review& r) { r.exitReview(); });
 }
 void ClientKeyboardTarget::clearReviewConfirm() {
-    missing("clearReviewConfirm");
+    call(review(), "clearReviewConfirm", [](songmap::Review& r) { r.clearReviewConfirm(); });
 }
 void ClientKeyboardTarget::clearMapConfirm() {
-    missing("clearMapConfirm");
+    call(review(), "clearMapConfirm", [](songmap::Review& r) { r.clearMapConfirm(); });
+}
+void ClientKeyboardTarget::toggleYouLane(int lane) {
+    call(mixer(), "toggleYouLane", [lane](lanes::Mixer& m) { m.toggleYouLane(lane); });
+}
+void ClientKeyboardTarget::recKey() {
+    call(recorder(), "recKey", [](lanes::Recorder& r) { r.recKey(); });
+}
+void ClientKeyboardTarget::sendRec(const QString& action) {
+    call(recorder(), "sendRec", [&action](lanes::Recorder& r) { r.sendRec(action); });
 }
 void ClientKeyboardTarget::closeInputPanel() {
-    missing("closeInputPanel");
+    call(recorder(), "closeInputPanel", [](lanes::Recorder& r) { r.setInputPanelOpen(false); });
+}
+void ClientKeyboardTarget::openSummon() {
+    call(summon(), "openSummon", [](summon::SummonModel& s) { s.openSummon(); });
+}
+void ClientKeyboardTarget::closeSummon() {
+    call(summon(), "closeSummon", [](summon::SummonModel& s) { s.closeSummon(); });
+}
+void ClientKeyboardTarget::summonEscape() {
+    call(summon(), "summonEscape", [](summon::SummonModel& s) { s.summonEscape(); });
+}
+void ClientKeyboardTarget::summonNow() {
+    call(summon(), "summonNow", [](summon::SummonModel& s) { s.summonNow(); });
+}
+void ClientKeyboardTarget::openLibrary() {
+    call(library(), "openLibrary", [](library::LibraryModel& l) { l.openLibrary(); });
+}
+void ClientKeyboardTarget::closeLibrary() {
+    call(library(), "closeLibrary", [](library::LibraryModel& l) { l.closeLibrary(); });
+}
+void ClientKeyboardTarget::libraryEscape() {
+    call(library(), "libraryEscape", [](library::LibraryModel& l) { l.libraryEscape(); });
+}
+void ClientKeyboardTarget::finishWelcome(int keyIndex) {
+    call(library(), "finishWelcome",
+         [keyIndex](library::LibraryModel& l) { l.finishWelcome(keyIndex); });
 }
 
 } // namespace app

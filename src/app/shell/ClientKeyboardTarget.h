@@ -7,14 +7,31 @@
 #include <QPointer>
 #include <functional>
 
+namespace lanes {
+class Mixer;
+class Recorder;
+} // namespace lanes
+namespace library {
+class LibraryModel;
+}
+namespace play {
+class Atmos;
+}
+namespace songmap {
+class Review;
+}
+namespace summon {
+class SummonModel;
+}
+
 namespace app {
 
 class Features;
 
 // The keyboard monitor's target in the application: the installed features,
-// called through their typed pointers. An operation of a feature that is not
-// installed yet does nothing (and is reported to `notInstalled`, which the
-// key-table test reads); its state reads false or empty.
+// called through their typed pointers. An operation of a feature the registry
+// lacks does nothing (and is reported to `notInstalled`, which the key-table
+// test reads); its state reads false or empty.
 class ClientKeyboardTarget : public KeyboardTarget {
 public:
     explicit ClientKeyboardTarget(Features* features);
@@ -67,7 +84,16 @@ public:
 private:
     engine::EngineClient* client() const;
     engine::ClientLink* link() const;
+    songmap::Review* review() const;
+    play::Atmos* atmos() const;
+    lanes::Mixer* mixer() const;
+    lanes::Recorder* recorder() const;
+    summon::SummonModel* summon() const;
+    library::LibraryModel* library() const;
     void missing(const char* operation) const;
+    // Runs `op` on the feature, or reports the operation as missing.
+    template <typename Feature, typename Op>
+    void call(Feature* feature, const char* operation, Op op) const;
 
     QPointer<Features> features_;
     std::function<void(const char*)> notInstalled_;

@@ -6,19 +6,6 @@
 
 namespace app {
 
-std::optional<QString> quitWarning(const QString& recState, bool exportRendering) {
-    if (recState == QLatin1String("counting") || recState == QLatin1String("recording") ||
-        recState == QLatin1String("finishing")) {
-        return QStringLiteral(
-            "A take is being recorded. Quitting now stops it and the take is lost.");
-    }
-    if (exportRendering) {
-        return QStringLiteral(
-            "An export is still rendering. Quitting now stops it and leaves no file.");
-    }
-    return std::nullopt;
-}
-
 QuitGuard::QuitGuard(QObject* parent)
     : QObject(parent)
     , terminate_([] { QCoreApplication::quit(); }) {}
@@ -30,8 +17,20 @@ QuitInputs quitInputs(const Features& features) {
         return client != nullptr &&
                client->exportState().state == engine::ExportUI::State::Rendering;
     };
-    // The recorder, once installed: inputs.recState = [recorder] { return recorder->state(); };
+    const QPointer<lanes::Recorder> recorder(features.recorder());
+    inputs.recState = [recorder] { return recorder != nullptr ? recorder->recState() : QString(); };
     return inputs;
+}
+
+QuitGuard::UnsavedChangesStep unsavedChangesStep(const Features& features) {
+    const QPointer<songfiles::SongFiles> files(features.songFiles());
+    return [files](std::function<void(bool)> proceed) {
+        if (files != nullptr) {
+            files->unsavedChangesStep(std::move(proceed));
+        } else {
+            proceed(true);
+        }
+    };
 }
 
 std::optional<QString> QuitGuard::currentWarning() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "songfiles/model/QuitFlow.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,7 +14,7 @@ class Features;
 
 // Why quitting now would lose something: a take being counted in, recorded or
 // finished ("counting", "recording", "finishing"), else an export rendering.
-std::optional<QString> quitWarning(const QString& recState, bool exportRendering);
+using songfiles::quitWarning;
 
 // What the quit guard reads: the take's recording state ("idle" or empty when
 // there is no recorder) and whether an export is rendering.
@@ -21,8 +23,8 @@ struct QuitInputs {
     std::function<bool()> exportRendering;
 };
 
-// The inputs read from the installed features: the export from the client;
-// the recording state once the recorder is installed (until then none).
+// The inputs read from the installed features: the export from the client,
+// the take's state from the recorder.
 QuitInputs quitInputs(const Features& features);
 
 // Close and Quit go through here: when a take or an export would be lost,
@@ -75,5 +77,8 @@ private:
     bool quitConfirmed_ = false;
     bool questionOpen_ = false;
 };
+
+// The song files' unsaved-changes question as the guard's step.
+QuitGuard::UnsavedChangesStep unsavedChangesStep(const Features& features);
 
 } // namespace app

@@ -102,6 +102,15 @@ Item {
                 width: parent.width - 60
                 implicitHeight: childrenRect.height
                 height: implicitHeight
+
+                KeyRowView {
+                    width: parent.width
+                    maxHeight: SurfaceLayout.keyRowRoom(root.height, laneRow.height)
+                    client: root.client
+                    link: root.features ? root.features.link : null
+                    review: root.features ? root.features.review : null
+                    motion: root.motion
+                }
             }
         }
 

@@ -30,6 +30,13 @@ double knobColumnWidth(double laneRowWidth) {
     return std::min(std::max(0.28 * laneRowWidth, 352.0), 420.0);
 }
 
+double keyRowRoom(double surfaceHeight, double laneRowHeight) {
+    // Two 1-pt dividers, the lane row's 16 above it, the key row's 14 + 16.
+    const double others = topBarHeight + overviewHeight + songMapMinHeight + 2 + 16 +
+                          laneRowHeight + footerHeight + 30;
+    return std::max(surfaceHeight - others, 0.0);
+}
+
 } // namespace surface
 
 SurfaceLayout::SurfaceLayout(QObject* parent)
@@ -43,6 +50,10 @@ double SurfaceLayout::extraLaneHeight(double surfaceHeight, int laneCount) {
 }
 double SurfaceLayout::knobColumnWidth(double laneRowWidth) {
     return surface::knobColumnWidth(laneRowWidth);
+}
+
+double SurfaceLayout::keyRowRoom(double surfaceHeight, double laneRowHeight) {
+    return surface::keyRowRoom(surfaceHeight, laneRowHeight);
 }
 
 } // namespace app

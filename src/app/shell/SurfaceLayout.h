@@ -30,6 +30,11 @@ double extraLaneHeight(double surfaceHeight, int laneCount);
 // Width of the knobs-and-pads column for a lane row w wide: 28% of it, kept
 // within 352…420.
 double knobColumnWidth(double laneRowWidth);
+
+// The height the key row may take in a surface this high with a lane row
+// this high: what the other rows, the dividers and the key row's own 14 above
+// and 16 below leave once the song map is down to its 170. Never negative.
+double keyRowRoom(double surfaceHeight, double laneRowHeight);
 } // namespace surface
 
 // The same numbers for the views.
@@ -44,6 +49,7 @@ public:
     Q_INVOKABLE static bool compactTopBar(double surfaceWidth);
     Q_INVOKABLE static double extraLaneHeight(double surfaceHeight, int laneCount);
     Q_INVOKABLE static double knobColumnWidth(double laneRowWidth);
+    Q_INVOKABLE static double keyRowRoom(double surfaceHeight, double laneRowHeight);
 };
 
 } // namespace app

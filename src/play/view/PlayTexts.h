@@ -1,14 +1,19 @@
 #pragma once
 
+#include "play/model/KeyTexts.h"
+#include "play/view/KeyPainters.h"
+
 #include <QObject>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace play {
 
-// The play controls' texts and tables for QML: knobs, pads, the record
-// column and field, the ATMOS card and lane labels. Every decision is made
-// by the play model's functions; this only converts values.
+// The play surface's words, icons and tables for its QML views: the key
+// row, knobs, pads, the record column and field, the ATMOS card and lane
+// labels. Every decision is made by the play model's functions; this only
+// converts values.
 class PlayTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +50,15 @@ public:
     // "YOU", "YOU 2" or the role upper-cased.
     Q_INVOKABLE static QString laneLabel(const QString& role);
     Q_INVOKABLE static QString undoPassTooltip();
+
+    Q_INVOKABLE static QString discardsText(qint64 discards) {
+        return play::discardsText(discards);
+    }
+    Q_INVOKABLE static QString keyConfirmHint(int index) { return play::keyConfirmHint(index); }
+    // One of our SVG icons by its symbol name ("play.fill").
+    Q_INVOKABLE static QUrl symbolUrl(const QString& name) {
+        return QUrl(QStringLiteral("qrc") + symbolResource(name));
+    }
 };
 
 } // namespace play

@@ -1,7 +1,6 @@
 // The real client, its link and every installed feature: each key of the key
-// table reaches a real operation (or is listed as belonging to a feature not
-// installed yet), the quit guard reads the installed features, and RELAUNCH
-// reaches the link.
+// table reaches a real operation, the quit guard reads the installed features,
+// and RELAUNCH reaches the link.
 #include "app/features/Features.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/ClientKeyboardTarget.h"
@@ -9,7 +8,11 @@
 #include "app/shell/QuitGuard.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
+#include "engine/wire/Snapshot.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -34,8 +37,13 @@ public:
 
 private:
     void record(const QString& name, const QJsonValue& value) {
-        sent_ << (value.isDouble() ? name + QLatin1Char(' ') + QString::number(value.toInt())
-                                   : name);
+        if (value.isDouble()) {
+            sent_ << name + QLatin1Char(' ') + QString::number(value.toInt());
+        } else if (value.isString()) {
+            sent_ << name + QLatin1Char(' ') + value.toString();
+        } else {
+            sent_ << name;
+        }
     }
     QStringList& sent_;
 };
@@ -51,6 +59,41 @@ struct Installed {
     Installed() {
         link->setOffline(true);
         client.setActionSender(std::make_unique<RecordingSender>(sent));
+    }
+
+    // A playing song with the named state: "idle", "armed" (a take waits for
+    // the bar), "take" (one recorded take lane), "texture" (ATMOS plays),
+    // "listening back".
+    void apply(const QString& state) {
+        QJsonObject snapshot{
+            {"bar", 5},        {"beat", 1},       {"bpm", 120},           {"transport", "playing"},
+            {"running", true}, {"song_bars", 64}, {"lanes", QJsonArray{}}};
+        QJsonObject rec{{"state", "idle"}, {"passes", 0}};
+        QJsonObject audio{{"inputs", QJsonArray{"Mic"}}, {"input", "Mic"}};
+        if (state == u"armed" || state == u"recording") {
+            rec["state"] = state;
+            rec["role"] = "you";
+        } else if (state == u"take") {
+            snapshot["lanes"] = QJsonArray{QJsonObject{{"role", "you"},
+                                                       {"name", "you"},
+                                                       {"gain_db", 0},
+                                                       {"mute", false},
+                                                       {"solo", false},
+                                                       {"active", true}}};
+        } else if (state == u"texture") {
+            snapshot["atmos"] = QJsonObject{
+                {"name", "Rain"}, {"pack", "Weather"},  {"kind", "texture"}, {"fit", 0.8},
+                {"since_bar", 1}, {"state", "playing"}, {"gain_db", -6.0}};
+        } else if (state == u"listening back") {
+            snapshot["review"] =
+                QJsonObject{{"active", true}, {"bar", 2}, {"frontier", 5}, {"at_frontier", false}};
+        }
+        snapshot["rec"] = rec;
+        snapshot["audio"] = audio;
+        const std::optional<engine::Snapshot> decoded =
+            engine::decodeSnapshot(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
+        QVERIFY(decoded);
+        client.apply(*decoded);
     }
 };
 
@@ -72,76 +115,114 @@ class FeaturesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every key of the key table: `sent` is what reaches the engine through
-    // the link; `missing` names the operation of a feature that is not
-    // installed yet. Installing that feature turns its row into a failure
-    // until the row names the operation's real effect.
+    // Every key of the key table reaches its feature's real operation: `sent`
+    // is what reaches the engine, `effect` the state the key leaves behind.
+    // `state` sets the features up first: a snapshot block (the recorder armed,
+    // listening back) or a feature's own state.
     void keyTableReachesOperations_data() {
         QTest::addColumn<KeyPress>("press");
-        QTest::addColumn<bool>("exportMenuOpen");
-        QTest::addColumn<QString>("sent");
-        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("sent");
+        QTest::addColumn<QString>("effect");
         for (int i = 0; i < engine::keyCount; ++i) {
             const QString digit = QString::number(i + 1);
-            QTest::addRow("key %d", i + 1) << key(Qt::Key_1 + i, digit) << false
-                                           << QStringLiteral("press %1").arg(i) << QString();
+            QTest::addRow("key %d", i + 1) << key(Qt::Key_1 + i, digit) << ""
+                                           << QStringList{QStringLiteral("press %1").arg(i)} << "";
         }
         const char* pads = "zxcv";
         for (int i = 0; i < engine::padCount; ++i) {
             const QString letter = QString(QLatin1Char(pads[i]));
             QTest::addRow("pad %c", pads[i])
-                << key(Qt::Key_A + (pads[i] - 'a'), letter) << false << "pad" << QString();
+                << key(Qt::Key_A + (pads[i] - 'a'), letter) << "" << QStringList{"pad"} << "";
         }
-        QTest::newRow("space") << key(Qt::Key_Space, " ") << false << "start" << QString();
-        QTest::newRow("delete") << key(Qt::Key_Backspace, "\b") << false << "undo" << QString();
-        QTest::newRow("l") << key(Qt::Key_L, "l", {}, app::scan::keyL) << false << "loop"
-                           << QString();
+        QTest::newRow("space") << key(Qt::Key_Space, " ") << "" << QStringList{"start"} << "";
+        QTest::newRow("delete") << key(Qt::Key_Backspace, "\b") << "" << QStringList{"undo"} << "";
+        QTest::newRow("l") << key(Qt::Key_L, "l", {}, app::scan::keyL) << "" << QStringList{"loop"}
+                           << "";
         QTest::newRow("ctrl+backspace")
-            << key(Qt::Key_Backspace, "", Qt::ControlModifier) << false << "stop" << QString();
+            << key(Qt::Key_Backspace, "", Qt::ControlModifier) << "" << QStringList{"stop"} << "";
         QTest::newRow("escape closes the export menu")
-            << key(Qt::Key_Escape, "\x1b") << true << "" << QString();
-        // Features not installed yet.
-        QTest::newRow("r") << key(Qt::Key_R, "r") << false << ""
-                           << "recKey";
-        QTest::newRow("a") << key(Qt::Key_A, "a", {}, app::scan::keyA) << false << ""
-                           << "atmosNext";
-        QTest::newRow("alt+a") << key(Qt::Key_A, "a", Qt::AltModifier, app::scan::keyA) << false
-                               << ""
-                               << "atmosOff";
-        QTest::newRow("shift+1") << key(Qt::Key_Exclam, "!", Qt::ShiftModifier, app::scan::digit1)
-                                 << false << ""
-                                 << "toggleYouLane";
-        QTest::newRow("ctrl+k") << key(Qt::Key_K, "k", Qt::ControlModifier, app::scan::keyK)
-                                << false << ""
-                                << "openSummon";
-        QTest::newRow("ctrl+l") << key(Qt::Key_L, "l", Qt::ControlModifier, app::scan::keyL)
-                                << false << ""
-                                << "openLibrary";
+            << key(Qt::Key_Escape, "\x1b") << "export menu" << QStringList{} << "menu closed";
+        QTest::newRow("escape closes the input panel")
+            << key(Qt::Key_Escape, "\x1b") << "input panel" << QStringList{} << "panel closed";
+        QTest::newRow("escape cancels an armed take")
+            << key(Qt::Key_Escape, "\x1b") << "armed" << QStringList{"rec cancel"} << "";
+        QTest::newRow("r arms a take")
+            << key(Qt::Key_R, "r") << "idle" << QStringList{"rec arm"} << "";
+        QTest::newRow("a") << key(Qt::Key_A, "a", {}, app::scan::keyA) << "" << QStringList{"atmos"}
+                           << "";
+        QTest::newRow("alt+a") << key(Qt::Key_A, "a", Qt::AltModifier, app::scan::keyA) << "texture"
+                               << QStringList{"atmos"} << "";
+        QTest::newRow("shift+1 toggles the first take")
+            << key(Qt::Key_Exclam, "!", Qt::ShiftModifier, app::scan::digit1) << "take"
+            << QStringList{"track"} << "";
+        QTest::newRow("return leaves listening back")
+            << key(Qt::Key_Return, "\r") << "listening back" << QStringList{"review exit"} << "";
+        QTest::newRow("ctrl+k opens SUMMON")
+            << key(Qt::Key_K, "k", Qt::ControlModifier, app::scan::keyK) << "" << QStringList{}
+            << "summon open";
+        QTest::newRow("ctrl+k closes SUMMON")
+            << key(Qt::Key_K, "k", Qt::ControlModifier, app::scan::keyK) << "summon"
+            << QStringList{} << "summon closed";
+        QTest::newRow("ctrl+l opens the Library")
+            << key(Qt::Key_L, "l", Qt::ControlModifier, app::scan::keyL) << "" << QStringList{}
+            << "library open";
     }
     void keyTableReachesOperations() {
         QFETCH(KeyPress, press);
-        QFETCH(bool, exportMenuOpen);
-        QFETCH(QString, sent);
-        QFETCH(QString, missing);
+        QFETCH(QString, state);
+        QFETCH(QStringList, sent);
+        QFETCH(QString, effect);
         Installed app;
-        app.client.setExportMenuOpen(exportMenuOpen);
+        app::Features& f = *app.features;
+        if (state == u"export menu") {
+            app.client.setExportMenuOpen(true);
+        } else if (state == u"input panel") {
+            f.recorder()->setInputPanelOpen(true);
+        } else if (state == u"summon") {
+            f.summon()->openSummon();
+        } else if (!state.isEmpty()) {
+            app.apply(state);
+        }
+        app.sent.clear();
         app::ClientKeyboardTarget target(app.features);
         QStringList notInstalled;
         target.setNotInstalled([&](const char* op) { notInstalled << QString::fromLatin1(op); });
 
         QVERIFY(app::handleKeyDown(press, app::KeyFocus::surface, target));
-        QCOMPARE(notInstalled, missing.isEmpty() ? QStringList() : QStringList{missing});
-        QCOMPARE(app.sent, sent.isEmpty() ? QStringList() : QStringList{sent});
-        if (exportMenuOpen) {
+        QCOMPARE(notInstalled, QStringList());
+        QStringList actions;
+        for (const QString& line : std::as_const(app.sent)) {
+            // Requests the features make on their own (panel open state,
+            // library lists) are not the key's.
+            if (!line.startsWith(u"summon") && !line.startsWith(u"library")) {
+                actions << line;
+            }
+        }
+        QCOMPARE(actions, sent);
+        if (effect == u"menu closed") {
             QVERIFY(!app.client.exportMenuOpen());
+        } else if (effect == u"panel closed") {
+            QVERIFY(!f.recorder()->inputPanelOpen());
+        } else if (effect == u"summon open") {
+            QVERIFY(f.summon()->open());
+        } else if (effect == u"summon closed") {
+            QVERIFY(!f.summon()->open());
+        } else if (effect == u"library open") {
+            QVERIFY(f.library()->open());
         }
     }
 
-    // The quit guard reads the export of the real client through the features.
+    // The quit guard reads the take and the export of the real client
+    // through the features.
     void quitGuardReadsTheFeatures() {
         Installed app;
         app::QuitGuard guard;
         guard.setInputs(app::quitInputs(*app.features));
+        QVERIFY(!guard.currentWarning());
+        app.apply(QStringLiteral("recording"));
+        QVERIFY(guard.currentWarning()->startsWith("A take is being recorded."));
+        app.apply(QStringLiteral("idle"));
         QVERIFY(!guard.currentWarning());
         engine::ExportUI rendering;
         rendering.state = engine::ExportUI::State::Rendering;
@@ -163,6 +244,9 @@ private slots:
         QCOMPARE(features, made->features);
         QCOMPARE(shell.client(), &made->client);
         QCOMPARE(made->features->property("link").value<engine::ClientLink*>(), made->link);
+        QVERIFY(made->features->review() != nullptr);
+        QCOMPARE(made->features->property("review").value<songmap::Review*>(),
+                 made->features->review());
         delete made;
     }
 };

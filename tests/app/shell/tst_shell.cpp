@@ -81,6 +81,10 @@ private slots:
         QCOMPARE(app::surface::knobColumnWidth(1000), 352.0);
         QCOMPARE(app::surface::knobColumnWidth(1400), 392.0);
         QCOMPARE(app::surface::knobColumnWidth(1600), 420.0);
+        // The key row takes what the map leaves above its 170.
+        QCOMPARE(app::surface::keyRowRoom(740, 262), 140.0);
+        QCOMPARE(app::surface::keyRowRoom(900, 262), 300.0);
+        QCOMPARE(app::surface::keyRowRoom(400, 262), 0.0);
     }
 
     void quitWarnings_data() {

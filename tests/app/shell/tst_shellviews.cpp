@@ -158,9 +158,10 @@ private slots:
         QVERIFY(qAbs(find("knobColumn")->width() - knobColumn) < 1e-6);
         QCOMPARE(find("footerSlot")->height(), 38.0);
         QCOMPARE(find("footerSlot")->width(), w - 28.0);
-        // The column fills the window exactly.
+        // The column fills the window exactly, once the key row has taken the
+        // height its width gives it.
         const QQuickItem* footer = find("footerSlot");
-        QCOMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), double(h));
+        QTRY_COMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), double(h));
         QCOMPARE(find("noticeColumn")->y(), 50.0);
         shoot(QStringLiteral("surface-%1x%2").arg(w).arg(h));
     }

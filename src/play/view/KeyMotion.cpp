@@ -1,0 +1,172 @@
+#include "play/view/KeyMotion.h"
+
+#include "play/model/KeyGlowLevel.h"
+
+#include <cmath>
+
+namespace play {
+
+namespace {
+
+constexpr double pressedScale = 0.94;
+constexpr double hoverScale = 1.012;
+
+} // namespace
+
+KeyMotion::KeyMotion(QObject* parent)
+    : QObject(parent) {
+    elapsed_.start();
+    press_ = Spring{0, 0, 0, 0, 0.1, 0.7};
+    timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setInterval(16);
+    connect(&timer_, &QTimer::timeout, this, &KeyMotion::tick);
+    tick();
+}
+
+void KeyMotion::setClient(engine::EngineClient* client) {
+    if (client_ != client) {
+        client_ = client;
+        emit clientChanged();
+        tick();
+        updateTimeline();
+    }
+}
+
+void KeyMotion::setHit(int hit) {
+    if (hitSeen_ && hit == hit_) {
+        return;
+    }
+    const bool first = !hitSeen_;
+    hitSeen_ = true;
+    hit_ = hit;
+    emit hitChanged();
+    if (!first) {
+        startFlash();
+    }
+}
+
+void KeyMotion::setHovered(bool hovered) {
+    if (hovered_ == hovered) {
+        return;
+    }
+    hovered_ = hovered;
+    emit hoveredChanged();
+    const double t = seconds();
+    hover_ = EaseOut{hover_.value(t), hovered ? 1.0 : 0.0, t, 0.15};
+    tick();
+    updateTimeline();
+}
+
+void KeyMotion::setArmed(bool armed) {
+    if (armed_ != armed) {
+        armed_ = armed;
+        emit armedChanged();
+        tick();
+        updateTimeline();
+    }
+}
+
+void KeyMotion::setLit(bool lit) {
+    if (lit_ != lit) {
+        lit_ = lit;
+        emit litChanged();
+        tick();
+        updateTimeline();
+    }
+}
+
+void KeyMotion::setMotion(bool motion) {
+    if (motion_ != motion) {
+        motion_ = motion;
+        emit motionChanged();
+        tick();
+        updateTimeline();
+    }
+}
+
+// A press: squeeze at once with a quick spring, wash the key in its colour
+// at full strength, fade the wash from the next turn, and let go 0.11 s
+// later. A press during a running sequence starts another; the earlier
+// release still comes at its time.
+void KeyMotion::startFlash() {
+    ++flashes_;
+    const double t = seconds();
+    press_ = press_.retarget(t, 1, 0.1, 0.7);
+    pressed_ = true;
+    fade_ = EaseOut{1, 0, t, 0.3};
+    fadePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fadePending_ = false;
+        fade_ = EaseOut{1, 0, seconds(), 0.3};
+        tick();
+        updateTimeline();
+    });
+    QTimer::singleShot(110, this, &KeyMotion::release);
+    // The client keeps the surface moving a moment, so the press shows
+    // even when nothing else moves.
+    if (client_) {
+        client_->keepMotion(0.6);
+    }
+    tick();
+    updateTimeline();
+}
+
+void KeyMotion::release() {
+    const double t = seconds();
+    press_ = press_.retarget(t, 0, 0.32, 0.5);
+    pressed_ = false;
+    tick();
+    updateTimeline();
+}
+
+bool KeyMotion::moving(double t) const {
+    return !press_.settled(t) || !hover_.done(t) || fadePending_ || !fade_.done(t) ||
+           (keyGlowAnimates(armed_, lit_) && client_);
+}
+
+void KeyMotion::settle() {
+    const double t = seconds();
+    press_ = Spring{press_.target, 0, press_.target, t, press_.response, press_.damping};
+    hover_ = EaseOut{hover_.to, hover_.to, t, 0};
+    if (!fadePending_) {
+        fade_ = EaseOut{0, 0, t, 0};
+    }
+}
+
+void KeyMotion::tick() {
+    if (!motion_) {
+        settle();
+    }
+    const double t = seconds();
+    const double squeeze = press_.value(t);
+    const double h = hover_.value(t);
+    const double rest = 1 + (hoverScale - 1) * h;
+    scale_ = rest + (pressedScale - rest) * squeeze;
+    flash_ = fadePending_ ? 1.0 : std::clamp(fade_.value(t), 0.0, 1.0);
+    if (client_) {
+        const double now = client_->now();
+        const engine::LiveClock& clock = client_->clock();
+        glowLevel_ = keyGlowLevel(armed_, lit_, h, clock.running, clock.beats(now), now);
+    } else {
+        glowLevel_ = keyGlowLevel(armed_, lit_, h, false, 0, 0);
+    }
+    emit frame();
+    if (timer_.isActive() && !moving(t)) {
+        timer_.stop();
+        emit tickingChanged();
+    }
+}
+
+void KeyMotion::updateTimeline() {
+    const bool run = motion_ && moving(seconds());
+    if (run != timer_.isActive()) {
+        if (run) {
+            timer_.start();
+        } else {
+            timer_.stop();
+        }
+        emit tickingChanged();
+    }
+}
+
+} // namespace play

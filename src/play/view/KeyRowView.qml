@@ -1,0 +1,181 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmorin.UI
+import Velmorin.Play
+
+// The row of eight lit keys under the song map: one key per option the
+// engine offers for the song's next move, each with its family caption
+// above it. While listening back the captions give way to the
+// listening-back banner and the keys dim; once the song is complete the
+// keys blank, the row fades and the song-complete banner sits over it.
+// Everything follows the client; the row keeps no state of its own.
+Item {
+    id: row
+
+    property QtObject client: null
+    property QtObject link: null
+    // Listening back (absent with an engine or a build without it).
+    property QtObject review: null
+    property bool motion: client ? client.motion : true
+    // The height the surface can give the row; 0 when the keys may take
+    // their natural height. Short of it, the keys shrink and keep their shape.
+    property real maxHeight: 0
+    readonly property real maxKeyHeight: maxHeight > 0 ? Math.max(maxHeight - captionHeight - 8, 1) : 0
+
+    property alias model: rowModel
+    readonly property real cellWidth: KeyGeometry.cellWidth(width)
+    readonly property real keyWidth: KeyGeometry.keyWidth(cellWidth, maxKeyHeight)
+    readonly property real keyHeight: KeyGeometry.keyHeight(cellWidth, maxKeyHeight)
+    readonly property real captionHeight: captionMetrics.height
+
+    implicitHeight: captionHeight + 8 + keyHeight
+
+    KeyRowModel {
+        id: rowModel
+
+        client: row.client
+        link: row.link
+        review: row.review
+    }
+
+    TextMetrics {
+        id: captionMetrics
+
+        font: Theme.trackedFont(false, false, false, 11, Theme.Medium, 2)
+        text: "BUILD"
+    }
+
+    Item {
+        id: content
+
+        property real desaturation: rowModel.songComplete ? 0.8 : 0
+
+        objectName: "keyRowContent"
+        anchors.fill: parent
+        opacity: rowModel.songComplete ? 0.35 : 1
+        layer.enabled: desaturation > 0
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 800
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        Behavior on desaturation  {
+            NumberAnimation {
+                duration: 800
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        layer.effect: Desaturate {
+            desaturation: content.desaturation
+        }
+
+        Repeater {
+            model: 8
+
+            delegate: Item {
+                id: cell
+
+                required property int index
+                readonly property var info: rowModel.keys[index]
+
+                x: index * (row.cellWidth + 14)
+                width: row.cellWidth
+                height: row.height
+
+                Text {
+                    objectName: "keyCaption" + cell.index
+                    x: 12
+                    width: Math.max(cell.width - 12, 0)
+                    height: row.captionHeight
+                    text: cell.info.caption
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: Theme.trackedFont(false, false, false, 11, Theme.Medium, 2)
+                    color: cell.info.hasOption ? Qt.rgba(cell.info.color.r, cell.info.color.g, cell.info.color.b, 0.9) : Qt.rgba(1, 1, 1, 0.3)
+                    opacity: rowModel.listening ? 0 : 1
+
+                    Behavior on opacity  {
+                        NumberAnimation {
+                            duration: 350
+                            easing.type: Easing.InOutQuad
+                        }
+                    }
+                }
+
+                BranchKeyView {
+                    objectName: "key" + cell.index
+                    y: cell.height - height
+                    width: row.keyWidth
+                    height: row.keyHeight
+                    index: cell.index
+                    info: cell.info
+                    hit: rowModel.keyHits[cell.index]
+                    client: row.client
+                    motion: row.motion
+                    opacity: cell.info.dimmed ? 0.4 : 1
+                    onPressed: rowModel.press(cell.index)
+                    onBranchRequested: rowModel.branch()
+                    onCancelRequested: rowModel.cancel()
+
+                    Behavior on opacity  {
+                        NumberAnimation {
+                            duration: 350
+                            easing.type: Easing.InOutQuad
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    SongCompleteBanner {
+        id: completeBanner
+
+        objectName: "songCompleteBanner"
+        anchors.centerIn: parent
+        model: rowModel
+        opacity: rowModel.showsCompleteBanner ? 1 : 0
+        visible: opacity > 0
+        enabled: rowModel.showsCompleteBanner
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 800
+                easing.type: Easing.InOutQuad
+            }
+        }
+    }
+
+    ReviewBanner {
+        id: reviewBanner
+
+        objectName: "reviewBanner"
+        x: 4
+        y: rowModel.listening ? -9 : -9 - 14
+        width: Math.max(row.width - 8, 0)
+        client: row.client
+        review: row.review
+        motion: row.motion
+        shown: rowModel.listening
+        opacity: rowModel.listening ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 350
+                easing.type: Easing.InOutQuad
+            }
+        }
+
+        Behavior on y  {
+            NumberAnimation {
+                duration: 350
+                easing.type: Easing.InOutQuad
+            }
+        }
+    }
+}

@@ -1,0 +1,221 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Velmorin.UI
+import Velmorin.Play
+
+// The capsule over the key row while the player listens back: where they
+// are and what they can do, or, while the song returns to the end, a ring
+// filling up to the bar line where it lands.
+Item {
+    id: banner
+
+    property QtObject client: null
+    property QtObject review: null
+    property bool motion: true
+    // On screen: the content follows the clock only then.
+    property bool shown: false
+    property alias face: bannerModel
+
+    height: 32
+
+    ReviewBannerModel {
+        id: bannerModel
+
+        client: banner.client
+        review: banner.review
+        active: banner.shown
+        motion: banner.motion
+    }
+
+    // Shadows: a dark one 4 below, a faint aqua halo.
+    RectangularGlow {
+        x: 0
+        y: 4
+        width: parent.width
+        height: parent.height
+        glowRadius: 10
+        spread: 0
+        cornerRadius: height / 2 + glowRadius
+        color: Qt.rgba(0, 0, 0, 0.45)
+    }
+
+    RectangularGlow {
+        anchors.fill: parent
+        glowRadius: 12
+        spread: 0
+        cornerRadius: height / 2 + glowRadius
+        color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.14)
+    }
+
+    GlassShape {
+        anchors.fill: parent
+        radius: height / 2
+        tint: "white"
+        tintAmount: 0
+        edge: Theme.aqua
+        edgeAmount: 0.3
+        shadow: false
+        bodyOpacity: 0.86
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+
+            GradientStop {
+                position: 0
+                color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.1)
+            }
+
+            GradientStop {
+                position: 0.5
+                color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0)
+            }
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 6
+        spacing: 12
+
+        // Listening: the pulse dot with its glow.
+        Item {
+            objectName: "pulseDot"
+            visible: !bannerModel.returning
+            Layout.preferredWidth: 7
+            Layout.preferredHeight: 7
+            Layout.alignment: Qt.AlignVCenter
+            opacity: 0.5 + 0.5 * bannerModel.pulse
+
+            RectangularGlow {
+                anchors.fill: parent
+                glowRadius: 4
+                spread: 0
+                cornerRadius: 3.5 + glowRadius
+                color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.9 * bannerModel.pulse)
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 3.5
+                color: Theme.aqua
+            }
+        }
+
+        Text {
+            objectName: "listeningLabel"
+            visible: !bannerModel.returning
+            Layout.alignment: Qt.AlignVCenter
+            text: bannerModel.label
+            textFormat: Text.PlainText
+            font: Theme.trackedFont(false, false, false, 10.5, Theme.Semibold, 1.1)
+            color: Theme.aqua
+        }
+
+        Text {
+            objectName: "reviewStatus"
+            visible: !bannerModel.returning
+            Layout.alignment: Qt.AlignVCenter
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: 0
+            text: bannerModel.status
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: Theme.font(true, false, false, 12.5, Theme.Regular)
+            color: Qt.rgba(1, 1, 1, 0.78)
+        }
+
+        Text {
+            objectName: "reviewBarCounter"
+            visible: !bannerModel.returning && bannerModel.barCounter.length > 0
+            Layout.alignment: Qt.AlignVCenter
+            text: bannerModel.barCounter
+            textFormat: Text.PlainText
+            font: Theme.trackedFont(true, true, false, 10.5, Theme.Medium, 0.5)
+            color: Qt.rgba(1, 1, 1, 0.42)
+        }
+
+        // Returning: the ring and where it lands.
+        ReturnRingItem {
+            objectName: "returnRing"
+            visible: bannerModel.returning
+            Layout.preferredWidth: 23
+            Layout.preferredHeight: 23
+            Layout.alignment: Qt.AlignVCenter
+            fraction: bannerModel.returnFraction
+        }
+
+        Text {
+            objectName: "returningText"
+            visible: bannerModel.returning
+            Layout.alignment: Qt.AlignVCenter
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: 0
+            text: bannerModel.returningText
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: Theme.font(true, false, false, 12.5, Theme.Regular)
+            color: Qt.rgba(1, 1, 1, 0.85)
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 8
+        }
+
+        Item {
+            id: liveTag
+
+            objectName: "liveTag"
+            Layout.alignment: Qt.AlignVCenter
+            Layout.preferredWidth: liveText.implicitWidth + 18
+            Layout.preferredHeight: 20
+            opacity: bannerModel.liveTag ? 1 : 0
+            visible: opacity > 0
+
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.OutQuad
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.12)
+                border.width: 1
+                border.color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.45)
+            }
+
+            Text {
+                id: liveText
+
+                anchors.centerIn: parent
+                text: "live only · not recorded"
+                font: Theme.trackedFont(true, false, false, 10.5, Theme.Semibold, 0.4)
+                color: Theme.pink
+            }
+        }
+
+        BannerButton {
+            objectName: "backToEndButton"
+            visible: !bannerModel.returning
+            Layout.alignment: Qt.AlignVCenter
+            title: bannerModel.buttonTitle
+            filled: false
+            color: Theme.aqua
+            help: bannerModel.buttonHelp
+            onClicked: bannerModel.exitReview()
+        }
+    }
+}

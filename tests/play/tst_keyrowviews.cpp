@@ -1,0 +1,509 @@
+// The key row on screen (offscreen), over a real client fed by scripted
+// snapshots with listening back installed and a scripted action transport:
+// what the player sees on the keys and banners, and what reaches the engine
+// from clicks, digits and the banners' buttons.
+
+#include "ReviewRig.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
+Q_IMPORT_QML_PLUGIN(VelmorinPlayPlugin)
+
+namespace {
+
+constexpr auto rowQml = R"(
+import QtQuick
+import Velmorin.UI
+import Velmorin.Play
+
+Window {
+    id: root
+    required property QtObject client
+    required property QtObject link
+    property QtObject review: null
+    property real rowWidth: 1380
+    property real rowMaxHeight: 0
+    width: rowWidth + 60
+    height: 320
+    visible: true
+    color: Theme.ink
+
+    KeyRowView {
+        objectName: "row"
+        x: 30
+        y: 60
+        width: root.rowWidth
+        maxHeight: root.rowMaxHeight
+        client: root.client
+        link: root.link
+        review: root.review
+        motion: true
+    }
+}
+)";
+
+struct KeySpec {
+    const char* label;
+    const char* hue;
+    const char* why;
+    QStringList added;
+    QStringList gone;
+    QStringList after;
+};
+
+const QList<KeySpec> eightKeys{
+    {"Lift off", "build", "more drive", {"lead"}, {}, {"drums", "bass", "lead"}},
+    {"Drop out", "drop", "room to breathe", {}, {"bass"}, {"drums"}},
+    {"Add keys", "add", "a harmony", {"chords"}, {}, {"drums", "bass", "chords"}},
+    {"Fill", "fill", "a turn", {}, {}, {"drums", "bass"}},
+    {"Swap lead", "swap", "a new voice", {"arp"}, {"lead"}, {"drums", "arp"}},
+    {"Stop", "stop", "a silence", {}, {"drums", "bass"}, {}},
+    {"Hold", "hold", "stay here", {}, {}, {"drums", "bass"}},
+    {"Break down", "breakdown", "strip it back", {}, {"hat"}, {"kick", "pads"}},
+};
+
+QJsonArray toArray(const QStringList& list) {
+    QJsonArray array;
+    for (const QString& s : list) {
+        array.append(s);
+    }
+    return array;
+}
+
+// A snapshot: the listening-back rig's song with our options and any
+// overrides.
+QJsonObject snapshot(int optionCount, const QJsonObject& extra = {}) {
+    rig::Snap base;
+    base.stepBars = {2, 4, 6, 8, 10};
+    QJsonObject s = QJsonDocument::fromJson(base.json()).object();
+    QJsonArray options;
+    for (int i = 0; i < optionCount; ++i) {
+        const KeySpec& k = eightKeys[i];
+        options.append(QJsonObject{{QStringLiteral("label"), QString::fromUtf8(k.label)},
+                                   {QStringLiteral("move"), QString::fromUtf8(k.hue)},
+                                   {QStringLiteral("hue"), QString::fromUtf8(k.hue)},
+                                   {QStringLiteral("why"), QString::fromUtf8(k.why)},
+                                   {QStringLiteral("energy"), 0.5},
+                                   {QStringLiteral("new"), toArray(k.added)},
+                                   {QStringLiteral("gone"), toArray(k.gone)},
+                                   {QStringLiteral("stack_after"), toArray(k.after)}});
+    }
+    s.insert(QStringLiteral("options"), options);
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        s.insert(it.key(), it.value());
+    }
+    return s;
+}
+
+} // namespace
+
+class TestKeyRowViews : public QObject {
+    Q_OBJECT
+
+    QQmlEngine m_engine;
+    std::unique_ptr<rig::ReviewRig> m_rig;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    void show(bool mock = false, bool withReview = true, double rowWidth = 1380,
+              double rowMaxHeight = 0) {
+        m_rig = std::make_unique<rig::ReviewRig>(mock);
+        QQmlComponent component(&m_engine);
+        component.setData(rowQml, QUrl(QStringLiteral("qrc:/keyrow-test/Row.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        QVariantMap props{
+            {QStringLiteral("client"), QVariant::fromValue<QObject*>(m_rig->client.get())},
+            {QStringLiteral("link"), QVariant::fromValue<QObject*>(m_rig->link.get())},
+            {QStringLiteral("rowWidth"), rowWidth},
+            {QStringLiteral("rowMaxHeight"), rowMaxHeight}};
+        if (withReview) {
+            props.insert(QStringLiteral("review"), QVariant::fromValue<QObject*>(m_rig->review));
+        }
+        QObject* made = component.createWithInitialProperties(props);
+        QVERIFY2(made, qPrintable(component.errorString()));
+        m_window.reset(qobject_cast<QQuickWindow*>(made));
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void apply(const QJsonObject& json) {
+        const auto s = engine::decodeSnapshot(QJsonDocument(json).toJson(QJsonDocument::Compact));
+        QVERIFY(s);
+        m_rig->client->apply(*s);
+    }
+
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == name) {
+                found.append(child);
+            }
+            collect(child, name, found);
+        }
+    }
+    QQuickItem* find(const QString& name, QQuickItem* under = nullptr) const {
+        QList<QQuickItem*> found;
+        collect(under ? under : m_window->contentItem(), name, found);
+        return found.value(0);
+    }
+    QQuickItem* key(int i) const { return find(QStringLiteral("key%1").arg(i)); }
+    QQuickItem* inKey(int i, const char* name) const { return find(QLatin1String(name), key(i)); }
+    QString text(QQuickItem* item) const { return item->property("text").toString(); }
+    QObject* motionOf(int i) const { return key(i)->property("motionState").value<QObject*>(); }
+    // The body of a key: what scales and fades.
+    QQuickItem* body(int i) const { return inKey(i, "keyGlow")->parentItem(); }
+
+    void click(QQuickItem* item, QPointF at = {}) {
+        const QPointF local = at.isNull() ? QPointF(item->width() / 2, item->height() / 2) : at;
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+    }
+
+private slots:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+    void cleanup() {
+        m_window.reset();
+        m_rig.reset();
+    }
+
+    void eightKeysShowTheirOptions() {
+        show();
+        apply(snapshot(8));
+        for (int i = 0; i < 8; ++i) {
+            const KeySpec& k = eightKeys[i];
+            QCOMPARE(text(find(QStringLiteral("keyCaption%1").arg(i))),
+                     QString::fromUtf8(k.hue).toUpper());
+            QCOMPARE(text(inKey(i, "keyLabel")), QString::fromUtf8(k.label).toUpper());
+            QCOMPARE(text(inKey(i, "keyReason")), QString::fromUtf8(k.why));
+            QCOMPARE(text(inKey(i, "keyNumber")), QString::number(i + 1));
+            QQuickItem* stack = inKey(i, "stackDiagram");
+            QVERIFY(stack->isVisible());
+            QCOMPARE(stack->height(), 46.0);
+            QCOMPARE(stack->property("stackAfter").toStringList(), k.after);
+            QCOMPARE(stack->property("newLanes").toStringList(), k.added);
+            QCOMPARE(stack->property("goneLanes").toStringList(), k.gone);
+            QCOMPARE(body(i)->opacity(), 1.0);
+            QVERIFY(!inKey(i, "countdownRing")->isVisible());
+        }
+        // Eight equal cells 14 apart, keys 1.04 times as wide as tall.
+        QCOMPARE(key(0)->width(), (1380.0 - 98) / 8);
+        QCOMPARE(key(0)->height(), key(0)->width() / 1.04);
+        QCOMPARE(key(1)->mapToScene({0, 0}).x() - key(0)->mapToScene({0, 0}).x(),
+                 key(0)->width() + 14);
+        // The caption of the first key carries its colour at 0.9.
+        const QColor caption =
+            find(QStringLiteral("keyCaption0"))->property("color").value<QColor>();
+        QCOMPARE(caption.name(), QStringLiteral("#4fe3ff"));
+        QVERIFY(std::abs(caption.alphaF() - 0.9) < 0.01);
+    }
+
+    void emptyKeysAreFaintAndDoNothing() {
+        show();
+        apply(snapshot(3));
+        for (int i = 3; i < 8; ++i) {
+            QCOMPARE(text(find(QStringLiteral("keyCaption%1").arg(i))), QStringLiteral("\u00B7"));
+            QCOMPARE(text(inKey(i, "keyLabel")), QStringLiteral("\u2026"));
+            QCOMPARE(text(inKey(i, "keyReason")), QString());
+            QVERIFY(!inKey(i, "stackDiagram")->isVisible());
+            QVERIFY(!inKey(i, "keyGlow")->isVisible());
+            QCOMPARE(body(i)->opacity(), 0.25);
+        }
+        m_rig->sender->clearSent();
+        click(key(5));
+        QCOMPARE(m_rig->sender->sent(), QStringList());
+        QCOMPARE(motionOf(5)->property("flashes").toInt(), 0);
+        // No options at all: eight empty keys.
+        apply(snapshot(0));
+        QCOMPARE(text(inKey(0, "keyLabel")), QStringLiteral("\u2026"));
+        QCOMPARE(body(0)->opacity(), 0.25);
+    }
+
+    void clicksAndDigitsBothFlash() {
+        show();
+        apply(snapshot(8));
+        m_rig->sender->clearSent();
+        QObject* second = motionOf(1);
+        click(key(1));
+        QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("press 1")});
+        QCOMPARE(second->property("flashes").toInt(), 1);
+        // The wash starts at full strength (0.45) and has only just begun to fade.
+        QVERIFY(inKey(1, "colourFlash")->opacity() > 0.3);
+        QVERIFY(second->property("pressed").toBool());
+        // The wash fades and the key springs back.
+        QTRY_COMPARE(inKey(1, "colourFlash")->opacity(), 0.0);
+        QTRY_VERIFY(!second->property("pressed").toBool());
+        QTRY_VERIFY(std::abs(body(1)->scale() - 1.0) < 0.013);
+
+        // A digit reaches the same operation and looks the same.
+        QObject* fifth = motionOf(4);
+        m_rig->link->press(4);
+        QCOMPARE(m_rig->sender->sent().last(), QStringLiteral("press 4"));
+        QCOMPARE(fifth->property("flashes").toInt(), 1);
+        QCOMPARE(inKey(4, "whiteFlash")->opacity(), 0.22);
+        QCOMPARE(inKey(4, "colourFlash")->opacity(), 0.45);
+        QTRY_COMPARE(inKey(4, "whiteFlash")->opacity(), 0.0);
+        QTRY_VERIFY(!fifth->property("ticking").toBool());
+        // Other keys stayed still.
+        QCOMPARE(motionOf(0)->property("flashes").toInt(), 0);
+    }
+
+    void theArmedKeyShowsItsRing() {
+        show();
+        apply(snapshot(8, {{QStringLiteral("armed"), 2}}));
+        QQuickItem* ring = inKey(2, "countdownRing");
+        QVERIFY(ring->isVisible());
+        QVERIFY(!inKey(2, "keyNumber")->isVisible());
+        // The clock runs: a numeral of the beats left, and the ring moves.
+        const QString numeral = ring->property("numeral").toString();
+        QVERIFY2(QStringList({"1", "2", "3", "4"}).contains(numeral), qPrintable(numeral));
+        QVERIFY(ring->property("animating").toBool());
+        QCOMPARE(ring->property("tooltip").toString(), QStringLiteral("lands on the next bar"));
+        QVERIFY(motionOf(2)->property("ticking").toBool());
+        QVERIFY(motionOf(2)->property("glowLevel").toDouble() >= 0.62);
+        for (int i : {0, 1, 3, 7}) {
+            QVERIFY(!inKey(i, "countdownRing")->isVisible());
+            QCOMPARE(motionOf(i)->property("glowLevel").toDouble(), 0.35);
+        }
+        // Stopped: a full ring with the play glyph, still.
+        QJsonObject stopped{{QStringLiteral("armed"), 2},
+                            {QStringLiteral("running"), false},
+                            {QStringLiteral("transport"), QStringLiteral("stopped")}};
+        apply(snapshot(8, stopped));
+        QCOMPARE(ring->property("glyph").toString(), QStringLiteral("play.fill"));
+        QCOMPARE(ring->property("fraction").toDouble(), 1.0);
+        QVERIFY(!ring->property("animating").toBool());
+        // The move lands: no key armed, the number is back.
+        apply(snapshot(8));
+        QVERIFY(!ring->isVisible());
+        QVERIFY(inKey(2, "keyNumber")->isVisible());
+        // An armed empty key: the ring, no glow.
+        apply(snapshot(2, {{QStringLiteral("armed"), 6}}));
+        QVERIFY(inKey(6, "countdownRing")->isVisible());
+        QVERIFY(!inKey(6, "keyGlow")->isVisible());
+    }
+
+    void listeningBackDimsTheKeysAndShowsTheBanner() {
+        show();
+        apply(snapshot(8, {{QStringLiteral("bar"), 11},
+                           {QStringLiteral("review"), rig::reviewBlock(true, 11, 31)}}));
+        QQuickItem* banner = find(QStringLiteral("reviewBanner"));
+        QTRY_COMPARE(banner->opacity(), 1.0);
+        for (int i = 0; i < 8; ++i) {
+            QTRY_COMPARE(key(i)->opacity(), 0.4);
+            QTRY_COMPARE(find(QStringLiteral("keyCaption%1").arg(i))->opacity(), 0.0);
+            QVERIFY(!inKey(i, "countdownRing")->isVisible());
+        }
+        QCOMPARE(text(find(QStringLiteral("listeningLabel"))), QStringLiteral("LISTENING"));
+        QVERIFY(text(find(QStringLiteral("reviewStatus")))
+                    .endsWith(QStringLiteral(" of 32 · press a key to branch from here · ↩ back "
+                                             "to the end")));
+        QCOMPARE(find(QStringLiteral("backToEndButton"))->property("title").toString(),
+                 QStringLiteral("↩  BACK TO THE END"));
+        // The banner sits 9 above the row, 4 in from each side, 32 high.
+        QCOMPARE(banner->y(), -9.0);
+        QCOMPARE(banner->x(), 4.0);
+        QCOMPARE(banner->height(), 32.0);
+
+        // Back to the end: "review" "exit", then the returning face.
+        m_rig->sender->clearSent();
+        click(find(QStringLiteral("backToEndButton")));
+        QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("review \"exit\"")});
+        QTRY_VERIFY(find(QStringLiteral("returnRing"))->isVisible());
+        QCOMPARE(text(find(QStringLiteral("returningText"))),
+                 QStringLiteral("returning to bar 32 on the next bar"));
+        QVERIFY(!find(QStringLiteral("backToEndButton"))->isVisible());
+
+        // The engine has left listening back and the bar line has passed:
+        // the keys light up again and the banner goes.
+        m_rig->sender->flush();
+        m_rig->time->advance(3);
+        apply(snapshot(8, {{QStringLiteral("review"), rig::reviewBlock(false, 0, 31)}}));
+        QTRY_COMPARE(key(0)->opacity(), 1.0);
+        QTRY_COMPARE(banner->opacity(), 0.0);
+    }
+
+    void aKeyPressedWhileListeningAsksFirst() {
+        show();
+        apply(snapshot(8, {{QStringLiteral("bar"), 3},
+                           {QStringLiteral("review"), rig::reviewBlock(true, 3, 11)}}));
+        m_rig->sender->clearSent();
+        // The first press only asks: the key's card, nothing posted, no flash.
+        click(key(2));
+        QCOMPARE(m_rig->sender->sent(), QStringList());
+        QQuickItem* card = inKey(2, "keyBranchConfirm");
+        QTRY_COMPARE(card->opacity(), 1.0);
+        QCOMPARE(motionOf(2)->property("flashes").toInt(), 0);
+        QTRY_COMPARE(key(2)->opacity(), 1.0);
+        QTRY_COMPARE(key(3)->opacity(), 0.4);
+        QCOMPARE(text(find(QStringLiteral("confirmTitle"), card)), QStringLiteral("BRANCH HERE?"));
+        // Steps after bar 3: those at bars 4, 6, 8 and 10.
+        QCOMPARE(text(find(QStringLiteral("confirmDetail"), card)),
+                 QStringLiteral("discards 4 steps after this"));
+        QCOMPARE(text(find(QStringLiteral("confirmHint"), card)),
+                 QStringLiteral("or 3 again · esc"));
+
+        // Cancel: the card goes, nothing posted.
+        click(find(QStringLiteral("cancelButton"), card));
+        QTRY_COMPARE(card->opacity(), 0.0);
+        QCOMPARE(m_rig->sender->sent(), QStringList());
+
+        // Pressed again, then its digit while the card covers it: the second
+        // press branches there.
+        click(key(2));
+        QTRY_COMPARE(card->opacity(), 1.0);
+        m_rig->link->press(2);
+        QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("review \"branch\"")});
+        QCOMPARE(motionOf(2)->property("flashes").toInt(), 1);
+        m_rig->sender->flush();
+        QCOMPARE(m_rig->sender->sent(),
+                 (QStringList{QStringLiteral("review \"branch\""), QStringLiteral("press 2")}));
+        QTRY_COMPARE(card->opacity(), 0.0);
+
+        // The card's Branch button does the same.
+        m_rig->sender->clearSent();
+        click(key(5));
+        QQuickItem* sixth = inKey(5, "keyBranchConfirm");
+        QTRY_COMPARE(sixth->opacity(), 1.0);
+        click(find(QStringLiteral("branchButton"), sixth));
+        m_rig->sender->flush();
+        QCOMPARE(m_rig->sender->sent(),
+                 (QStringList{QStringLiteral("review \"branch\""), QStringLiteral("press 5")}));
+        // A tap on the card beside its buttons does nothing.
+        click(key(1));
+        QQuickItem* secondCard = inKey(1, "keyBranchConfirm");
+        QTRY_COMPARE(secondCard->opacity(), 1.0);
+        m_rig->sender->clearSent();
+        click(secondCard, {secondCard->width() / 2, 18});
+        QCOMPARE(m_rig->sender->sent(), QStringList());
+        QCOMPARE(secondCard->opacity(), 1.0);
+    }
+
+    void theSongCompleteBanner_data() {
+        QTest::addColumn<bool>("mock");
+        QTest::addColumn<bool>("round2c");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("listen");
+        const QString longer = QStringLiteral("song complete · listen back, export or start again");
+        const QString shorter = QStringLiteral("song complete · export or start again");
+        QTest::newRow("engine without listening back") << false << false << shorter << false;
+        QTest::newRow("engine with listening back") << false << true << longer << true;
+        QTest::newRow("imitation of listening back") << true << false << longer << true;
+    }
+    void theSongCompleteBanner() {
+        QFETCH(bool, mock);
+        QFETCH(bool, round2c);
+        show(mock);
+        QJsonObject extra{{QStringLiteral("song_complete"), true}};
+        if (round2c) {
+            extra.insert(QStringLiteral("review"), rig::reviewBlock(false, 0, 63));
+        }
+        apply(snapshot(8, extra));
+        QQuickItem* banner = find(QStringLiteral("songCompleteBanner"));
+        QTRY_COMPARE(banner->opacity(), 1.0);
+        QTRY_COMPARE(find(QStringLiteral("keyRowContent"))->opacity(), 0.35);
+        QTEST(text(find(QStringLiteral("completeMessage"))), "message");
+        QTEST(find(QStringLiteral("listenButton"))->isVisible(), "listen");
+        QVERIFY(find(QStringLiteral("exportButton"))->isVisible());
+        QVERIFY(find(QStringLiteral("startAgainButton"))->isVisible());
+        // The keys are empty, whatever the options say, and none is dimmed.
+        QCOMPARE(text(inKey(0, "keyLabel")), QStringLiteral("\u2026"));
+        QCOMPARE(key(0)->opacity(), 1.0);
+
+        m_rig->sender->clearSent();
+        click(find(QStringLiteral("startAgainButton")));
+        QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("stop null")});
+
+        QSignalSpy exports(m_rig->client.get(), &engine::EngineClient::exportChanged);
+        click(find(QStringLiteral("exportButton")));
+        QVERIFY(!exports.isEmpty());
+        QCOMPARE(find(QStringLiteral("exportButton"))->property("title").toString(),
+                 QStringLiteral("RENDERING\u2026"));
+
+        if (find(QStringLiteral("listenButton"))->isVisible()) {
+            m_rig->sender->clearSent();
+            click(find(QStringLiteral("listenButton")));
+            if (mock) {
+                QTRY_VERIFY(m_rig->review->review().active);
+            } else {
+                QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("review {\"bar\":0}")});
+            }
+        }
+    }
+
+    void noListeningBackInstalled() {
+        show(false, false);
+        apply(snapshot(8, {{QStringLiteral("song_complete"), true}}));
+        QTRY_COMPARE(find(QStringLiteral("songCompleteBanner"))->opacity(), 1.0);
+        QVERIFY(!find(QStringLiteral("listenButton"))->isVisible());
+        apply(snapshot(8));
+        QTRY_COMPARE(find(QStringLiteral("songCompleteBanner"))->opacity(), 0.0);
+        m_rig->sender->clearSent();
+        click(key(0));
+        QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("press 0")});
+    }
+
+    // The narrowest window, and a window short of height: every key's column
+    // still stacks without overlapping and stays inside the key, and the
+    // branch card's rows stay inside the key.
+    void smallRows_data() {
+        QTest::addColumn<double>("rowWidth");
+        QTest::addColumn<double>("maxHeight");
+        QTest::addColumn<double>("keyHeight");
+        QTest::newRow("1180 wide") << 1120.0 << 0.0 << 127.75 / 1.04;
+        QTest::newRow("1180 wide, room for 140") << 1120.0 << 140.0 << 0.0;
+        QTest::newRow("1180 wide, room for 100") << 1120.0 << 100.0 << 0.0;
+    }
+    void smallRows() {
+        QFETCH(double, rowWidth);
+        QFETCH(double, maxHeight);
+        QFETCH(double, keyHeight);
+        show(false, true, rowWidth, maxHeight);
+        apply(snapshot(8, {{QStringLiteral("bar"), 3},
+                           {QStringLiteral("review"), rig::reviewBlock(true, 3, 11)}}));
+        QQuickItem* row = find(QStringLiteral("row"));
+        if (maxHeight > 0) {
+            QVERIFY(row->height() <= maxHeight + 0.5);
+        } else {
+            QCOMPARE(key(0)->height(), keyHeight);
+        }
+        for (int i = 0; i < 8; ++i) {
+            QQuickItem* k = key(i);
+            const auto top = [k](QQuickItem* item) { return item->mapToItem(k, {0, 0}).y(); };
+            const auto bottom = [k](QQuickItem* item) {
+                return item->mapToItem(k, {0, item->height()}).y();
+            };
+            QQuickItem* label = inKey(i, "keyLabel");
+            QQuickItem* reason = inKey(i, "keyReason");
+            QQuickItem* stack = inKey(i, "stackDiagram");
+            QVERIFY(k->width() > 0 && k->height() > 0);
+            QVERIFY(top(label) >= 14 - 0.5);
+            QVERIFY(bottom(label) <= top(reason) + 0.5);
+            QVERIFY(bottom(reason) <= top(stack) + 0.5);
+            QVERIFY2(bottom(stack) <= k->height() - 10 + 0.5,
+                     qPrintable(QStringLiteral("%1 > %2").arg(bottom(stack)).arg(k->height())));
+        }
+        click(key(0));
+        QQuickItem* card = inKey(0, "keyBranchConfirm");
+        QTRY_COMPARE(card->opacity(), 1.0);
+        QQuickItem* branch = find(QStringLiteral("branchButton"), card);
+        QVERIFY(branch->width() > 20);
+        if (maxHeight == 0) {
+            QQuickItem* hint = find(QStringLiteral("confirmHint"), card);
+            QVERIFY(hint->mapToItem(card, {0, hint->height()}).y() <= card->height());
+        }
+        // Whatever is cut, the buttons are inside the card.
+        QVERIFY(branch->mapToItem(card, {0, branch->height()}).y() <= card->height() + 0.5);
+    }
+};
+
+QTEST_MAIN(TestKeyRowViews)
+#include "tst_keyrowviews.moc"
