@@ -2,6 +2,7 @@
 // moving every frame) and the four pads (one mid-flash), at the surface's
 // sizes, into one picture.
 
+#include "BenchApp.h"
 #include "play/view/KnobItem.h"
 #include "play/view/PadItem.h"
 
@@ -14,21 +15,8 @@
 
 namespace {
 
-void ensureGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) {
-        return;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "velmorin-bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 void knob_column_paint(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     constexpr double columnWidth = 460;
     constexpr double knobWidth = columnWidth / 4;
     constexpr double padSide = (columnWidth - 12 - 3 * 16) / 4;
@@ -92,7 +80,7 @@ namespace {
 // One knob while dragged, and one pad while flashing: what a frame costs
 // when only the moving control redraws.
 void knob_paint(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     play::KnobItem knob;
     knob.setTitle(QStringLiteral("Energy"));
     knob.setSize(QSizeF(115 + 2 * knob.bleed(), 132 + 2 * knob.bleed()));
@@ -110,7 +98,7 @@ void knob_paint(benchmark::State& state) {
 BENCHMARK(knob_paint)->Unit(benchmark::kMicrosecond);
 
 void pad_paint(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     play::PadItem pad;
     pad.setLabel(QStringLiteral("SNARE"));
     pad.setKeyCap(QStringLiteral("X"));

@@ -12,6 +12,7 @@
 //
 // key_row_ring_frame: the countdown ring alone.
 
+#include "BenchApp.h"
 #include "play/model/CountdownRingFace.h"
 #include "play/model/KeyGlowLevel.h"
 #include "play/model/KeyRowGeometry.h"
@@ -31,19 +32,6 @@
 Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
 
 namespace {
-
-void ensureGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) {
-        return;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "velmorin-bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 struct Key {
     QString hue;
@@ -97,7 +85,7 @@ void paintRing(QPainter& p, Frame& f, double x, double t) {
 }
 
 void keyRowRepaint(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     Frame& f = frame();
     QImage image(1380 + 28, static_cast<int>(f.keyH) + 28, QImage::Format_ARGB32_Premultiplied);
     double t = 0;
@@ -147,7 +135,7 @@ QImage layer(QSizeF size, const std::function<void(QPainter&)>& paint) {
 }
 
 void keyRowPaint(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     Frame& f = frame();
     QList<KeyLayers> layers;
     for (int i = 0; i < 8; ++i) {
@@ -195,7 +183,7 @@ void keyRowPaint(benchmark::State& state) {
 BENCHMARK(keyRowPaint)->Name("key_row_paint")->Unit(benchmark::kMicrosecond);
 
 void keyRowRingFrame(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     Frame& f = frame();
     QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
     double t = 0;

@@ -1,6 +1,7 @@
 // Laying out the song map: a 64-bar song with eight options, a loop and
 // ghosts at most of its steps, on a map 2520 x 360 (a 1000-pt view).
 
+#include "BenchApp.h"
 #include "engine/model/SongMapModel.h"
 #include "songmap/model/MapLayout.h"
 #include "songmap/model/MapTextMetrics.h"
@@ -11,22 +12,6 @@
 namespace {
 
 // Text measurement needs the application's font database.
-void ensureGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) {
-        return;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "velmorin-bench";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process: destroying it at exit, after Qt's own
-    // thread storage is gone, would crash.
-    static auto* app = new QGuiApplication(argc, argv);
-    Q_UNUSED(app);
-}
-
 engine::SongMapModel song64() {
     static const QStringList moves{"build", "drop",      "swap",     "lift",
                                    "fill",  "breakdown", "add bass", "hold"};
@@ -64,7 +49,7 @@ engine::SongMapModel song64() {
 }
 
 void map_layout_64(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     const songmap::MapTextMetrics& metrics = songmap::MapTextMetrics::bundled();
     const engine::SongMapModel model = song64();
     qsizetype labels = 0;

@@ -2,6 +2,7 @@
 // 64-bar song (2520 x 360 map, a 1000-pt view) holding the head, the fan of
 // eight options with one armed, the loop and ghosts.
 
+#include "BenchApp.h"
 #include "MapSongs.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapLayout.h"
@@ -17,22 +18,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void ensureGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) {
-        return;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "velmorin-bench";
-    static char* argv[] = {name, nullptr};
-    // Kept to the end of the process: destroying it at exit, after Qt's own
-    // thread storage is gone, would crash.
-    static auto* app = new QGuiApplication(argc, argv);
-    Q_UNUSED(app);
-}
 
 songmap::StaticMapInputs sliceOf(const engine::SongMapModel& model, double position, int index) {
     const songmap::MapScroll scroll = songmap::mapScrollOffset(position, 1000, model.songBars);
@@ -73,14 +58,14 @@ void paintSlices(benchmark::State& state, const songmap::StaticMapInputs& in) {
 
 // The slice with the head, the fan and the loop.
 void map_static_slice_paint(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     paintSlices(state, sliceOf(mapsongs::song64(), 40, 1));
 }
 BENCHMARK(map_static_slice_paint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A slice deep inside a 4096-bar song: the cost must not grow with the song.
 void map_static_slice_paint_4096(benchmark::State& state) {
-    ensureGuiApplication();
+    bench::ensureGuiApplication();
     paintSlices(state, sliceOf(mapsongs::huge(), 2048, 80));
 }
 BENCHMARK(map_static_slice_paint_4096)->Unit(benchmark::kMillisecond)->UseRealTime();
