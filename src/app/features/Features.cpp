@@ -63,6 +63,17 @@ void connectPanels(summon::SummonModel& summon, library::LibraryModel& library,
     };
 }
 
+// A confirmed branch onto a ghost take goes through the map's drafts, which
+// flash the label and read the engine's answer.
+void connectTakeBranch(songmap::Review& review, lanes::MapDrafts& drafts) {
+    review.setTakeBranch(
+        [draftsRef = QPointer<lanes::MapDrafts>(&drafts)](const songmap::GhostTake& ghost) {
+            if (draftsRef) {
+                draftsRef->takeBranch(ghost.stepIndex, ghost.step, ghost.label, ghost.labelIndex);
+            }
+        });
+}
+
 } // namespace
 
 Features::Features(engine::EngineClient& client, engine::ClientLink& link)
@@ -88,6 +99,7 @@ Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link
     features->summon_ = summon::installSummon(client, link);
     features->songFiles_ = songfiles::installSongFiles(client, link);
 
+    connectTakeBranch(*features->review_, *features->drafts_);
     connectInputMemory(*features->songFiles_, *features->devices_);
     connectPanels(*features->summon_, *features->library_, *features->songFiles_);
     return features;

@@ -230,6 +230,21 @@ private slots:
         QVERIFY(guard.currentWarning()->startsWith("An export is still rendering."));
     }
 
+    // A confirmed branch onto a ghost take goes through the map's drafts,
+    // which flash the label while the engine answers.
+    void ghostBranchFlashesThroughTheDrafts() {
+        Installed app;
+        songmap::GhostTake ghost;
+        ghost.stepIndex = 1;
+        ghost.step = 2;
+        ghost.label = QStringLiteral("you");
+        app.features->review()->askGhostBranch(ghost, 3);
+        app.sent.clear();
+        app.features->review()->confirmPendingMapBranch();
+        QCOMPARE(app.sent, QStringList{"take_branch"});
+        QVERIFY(app.features->drafts()->branchFlash().has_value());
+    }
+
     // The registry hands QML the typed link, and the shell hands out what the
     // factory made.
     void shellOffersTheFeatures() {
