@@ -3,6 +3,7 @@
 list(APPEND VELMORIN_APP_SOURCES
     shell/AppShell.cpp shell/AppShell.h
     shell/ClientKeyboardTarget.cpp shell/ClientKeyboardTarget.h
+    shell/FrameStats.cpp shell/FrameStats.h
     shell/KeyRules.cpp shell/KeyRules.h
     shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h
     shell/KeyboardTarget.h
