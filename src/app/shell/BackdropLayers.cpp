@@ -122,7 +122,9 @@ QSGNode* BackdropLayers::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     if (node == nullptr) {
         node = new QSGSimpleTextureNode();
         node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
+        // The picture is made at the item's size in pixels: no filtering
+        // needed, and nearest sampling is the cheaper for a software GL.
+        node->setFiltering(QSGTexture::Nearest);
     }
     if (!pending_.isNull()) {
         // An opaque picture: drawn without blending.

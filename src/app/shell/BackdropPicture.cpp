@@ -112,7 +112,8 @@ void BackdropPicture::setSize(QSize size) {
     const double big = std::max(w, h);
     const double small = std::min(w, h);
 
-    under_ = QImage(size, QImage::Format_RGB32);
+    // The vertical gradient, one pixel wide: each row is one colour.
+    under_ = QImage(1, size.height(), QImage::Format_RGB32);
     {
         QPainter p(&under_);
         QLinearGradient gradient(0, 0, 0, h);
@@ -153,7 +154,11 @@ QImage BackdropPicture::compose(QPoint drift) const {
     if (size_.isEmpty()) {
         return {};
     }
-    QImage out = under_.copy();
+    QImage out(size_, QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        std::fill(line, line + out.width(), under_.pixel(0, y));
+    }
     QPainter p(&out);
     if (!nebula_.isNull()) {
         p.setCompositionMode(QPainter::CompositionMode_Plus);

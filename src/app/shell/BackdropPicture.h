@@ -49,7 +49,7 @@ private:
     bool nebulaReadable_ = false;
     QImage grain_;
     QSize size_;
-    QImage under_;  // the gradient
+    QImage under_;  // the gradient, one pixel wide
     QImage nebula_; // graded, 1.1 × the size
     QImage over_;   // glows and vignette, premultiplied
 };
