@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test bench sanitize install format clean
+.PHONY: all deps configure build run test bench perf sanitize install format clean
 
 all: build
 
@@ -27,6 +27,12 @@ test: build
 
 bench: build
 	$(BUILD)/bin/velmorin-bench
+
+# The frame budget: Velmorin under Xvfb at 1440x900 against the simulated
+# engine, one summary line. PERF_ARGS passes options on, e.g.
+# PERF_ARGS="--paused --software".
+perf: build
+	tools/frame-stats --build $(BUILD) $(PERF_ARGS)
 
 # The engine link and its tests under AddressSanitizer and UBSan.
 sanitize: deps

@@ -2,6 +2,7 @@
 #include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/FrameStats.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "platform/TerminationSignals.h"
@@ -9,7 +10,9 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     // ---- Before the application object exists (URL schemes and the like) ----
@@ -65,5 +68,14 @@ int main(int argc, char* argv[]) {
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/qml/Main.qml")));
+
+    // VELMORIN_FRAME_STATS=1 or --frame-stats: fps, sync and render times,
+    // CPU share and memory on standard error every two seconds.
+    std::unique_ptr<app::FrameStats> frameStats;
+    if (app::frameStatsRequested(QCoreApplication::arguments(),
+                                 QProcessEnvironment::systemEnvironment())) {
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        frameStats = std::make_unique<app::FrameStats>(window);
+    }
     return QGuiApplication::exec();
 }

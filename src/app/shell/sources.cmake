@@ -2,7 +2,10 @@
 # surface, backdrop and warming view.
 list(APPEND VELMORIN_APP_SOURCES
     shell/AppShell.cpp shell/AppShell.h
+    shell/BackdropLayers.cpp shell/BackdropLayers.h
+    shell/BackdropPicture.cpp shell/BackdropPicture.h
     shell/ClientKeyboardTarget.cpp shell/ClientKeyboardTarget.h
+    shell/FrameStats.cpp shell/FrameStats.h
     shell/KeyRules.cpp shell/KeyRules.h
     shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h
     shell/KeyboardTarget.h
