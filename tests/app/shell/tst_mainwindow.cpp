@@ -1,0 +1,337 @@
+// Main.qml as the application loads it, over the real client, its link and
+// its features: the menus, F1, closing the window and the quit question, and
+// RELAUNCH after a failed start (a running engine is looked for first, then
+// one is launched), against the simulated engine on a free loopback port.
+#include "LinkRig.h"
+#include "app/QmlModules.h"
+#include "app/features/Features.h"
+#include "app/help/HelpWindow.h"
+#include "app/shell/AppShell.h"
+#include "engine/link/ClientLink.h"
+#include "engine/link/StartupMessage.h"
+#include "engine/model/EngineClient.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+using Kind = engine::EnginePhase::Kind;
+
+namespace {
+
+QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findIn(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The composition main.cpp builds, on a port of the test's own: the shell,
+// the one client with its link and features, and the window from Main.qml.
+class Application {
+public:
+    explicit Application(int port)
+        : shell_(std::make_unique<app::AppShell>(nullptr)) {
+        shell_->setClientFactory([this, port](QObject* parent) -> app::AppShell::ClientParts {
+            client_ = new engine::EngineClient({}, parent);
+            link_ = new engine::ClientLink(*client_, client_);
+            link_->link().setConfiguredPort(port);
+            link_->link().setTimings(rig::fastTimings());
+            phases_.append(client_->phase());
+            QObject::connect(client_, &engine::EngineClient::phaseChanged, client_,
+                             [this] { phases_.append(client_->phase()); });
+            return {client_, app::installFeatures(*client_, *link_)};
+        });
+        shell_->setClientStarter([this](QObject*) { link_->start(); });
+        shell_->setRelaunch([this] { link_->relaunch(); });
+        shell_->setWindowVisibility([](QObject* client, bool visible) {
+            if (auto* c = qobject_cast<engine::EngineClient*>(client)) {
+                c->setWindowVisible(visible);
+            }
+        });
+        shell_->quit()->setTerminate([this] { ++terminated_; });
+        qml_ = std::make_unique<QQmlApplicationEngine>();
+        qml_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        qml_->load(QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/qml/Main.qml")));
+        if (!qml_->rootObjects().isEmpty()) {
+            window_ = qobject_cast<QQuickWindow*>(qml_->rootObjects().constFirst());
+        }
+    }
+
+    ~Application() {
+        // An engine this client launched ends with the test.
+        if (link_ != nullptr) {
+            const qint64 pid = link_->link().process().processId();
+            if (pid > 1) {
+                ::kill(-static_cast<pid_t>(pid), SIGKILL);
+                QTRY_VERIFY_WITH_TIMEOUT(!link_->link().process().isRunning(), 5000);
+            }
+        }
+        qml_.reset();
+        shell_.reset();
+    }
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    QQuickWindow* window() const { return window_; }
+    QQmlEngine* qml() const { return qml_.get(); }
+    app::AppShell& shell() const { return *shell_; }
+    engine::EngineClient* client() const { return client_; }
+    engine::ClientLink* link() const { return link_; }
+    int terminated() const { return terminated_; }
+
+    QQuickItem* item(const char* name) const {
+        return window_ == nullptr ? nullptr
+                                  : findIn(window_->contentItem(), QString::fromLatin1(name));
+    }
+
+    // Popups put their items into the window only while open.
+    bool shown(const char* name) const {
+        const QQuickItem* found = item(name);
+        return found != nullptr && found->isVisible();
+    }
+
+    // Evaluates a JavaScript expression in Main.qml (its ids and the window's
+    // properties in scope).
+    QVariant eval(const QString& expression) const {
+        QQmlExpression e(qmlContext(window_), window_, expression);
+        const QVariant value = e.evaluate();
+        if (e.hasError()) {
+            qWarning("%s", qPrintable(e.error().toString()));
+        }
+        return value;
+    }
+
+    Kind kind() const { return client_->phase().kind(); }
+    void clearPhases() { phases_.clear(); }
+    QList<Kind> kinds() const {
+        QList<Kind> out;
+        for (const auto& phase : phases_) {
+            if (out.isEmpty() || out.last() != phase.kind()) {
+                out << phase.kind();
+            }
+        }
+        return out;
+    }
+
+private:
+    std::unique_ptr<app::AppShell> shell_;
+    std::unique_ptr<QQmlApplicationEngine> qml_;
+    QQuickWindow* window_ = nullptr;
+    engine::EngineClient* client_ = nullptr;
+    engine::ClientLink* link_ = nullptr;
+    QList<engine::EnginePhase> phases_;
+    int terminated_ = 0;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+    QString failingRunSh_;
+    int port_ = 0;
+    rig::Engines engines_;
+    std::unique_ptr<Application> app_;
+
+    void click(QQuickItem* item) {
+        QVERIFY(item != nullptr);
+        QTRY_VERIFY(item->isVisible());
+        QTest::mouseClick(
+            app_->window(), Qt::LeftButton, {},
+            item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // Shows the question of a take being recorded, as the recorder would.
+    void recordingTake() {
+        app::QuitInputs inputs;
+        inputs.recState = [] { return QStringLiteral("recording"); };
+        app_->shell().quit()->setInputs(inputs);
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("VELMORIN_NO_LOOP", "1");
+        QVERIFY(scratch_.isValid());
+        QVERIFY(QFileInfo::exists(rig::simRunSh()));
+        // An engine that is not there: run.sh ends at once with 127.
+        failingRunSh_ = scratch_.filePath(QStringLiteral("missing/run.sh"));
+        rig::writeFile(failingRunSh_, "#!/bin/bash\nexit 127\n", true);
+    }
+
+    // Each case starts the application afresh: its start finds no engine on
+    // the port and the engine it launches is missing.
+    void init() {
+        rig::clearSupportFolder();
+        qputenv("VELMORIN_RUN_SH", failingRunSh_.toUtf8());
+        port_ = rig::freePort();
+        QVERIFY(port_ > 0);
+        app_ = std::make_unique<Application>(port_);
+        QVERIFY(app_->window() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(app_->window()));
+        app_->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(app_->window()));
+        QVERIFY(app_->client() != nullptr);
+        QTRY_COMPARE(app_->kind(), Kind::Failed);
+        QTRY_COMPARE(app_->item("warmingStatus")->property("text").toString(),
+                     engine::missingEngineMessage());
+    }
+
+    void cleanup() {
+        app_.reset();
+        engines_.stopAll();
+    }
+
+    // The window is the configured main window with File, Edit and Help.
+    void menus() {
+        QCOMPARE(app_->window()->title(), QStringLiteral("Velmorin"));
+        QCOMPARE(app_->shell().mainWindow(), app_->window());
+        QCOMPARE(app_->window()->objectName(), QString::fromLatin1(app::mainWindowIdentifier));
+        QCOMPARE(app_->window()->width(), 1440);
+        const int menuBar = app_->window()->property("menuBarHeight").toInt();
+        QVERIFY(menuBar > 0);
+        QCOMPARE(app_->window()->height(), 900 + menuBar);
+        QCOMPARE(app_->window()->minimumSize(), QSize(1180, 740 + menuBar));
+        const QStringList menus = app_->eval(QStringLiteral(R"((function () {
+            const out = [];
+            for (let i = 0; i < menuBar.count; ++i) {
+                const menu = menuBar.menuAt(i);
+                const items = [];
+                for (let j = 0; j < menu.count; ++j) {
+                    const item = menu.itemAt(j);
+                    items.push(item.text === undefined ? "-" : item.text);
+                }
+                out.push(menu.title + ": " + items.join(", "));
+            }
+            return out;
+        })())"))
+                                      .toStringList();
+        QCOMPARE(menus, (QStringList{
+                            QStringLiteral("&File: Close, -, Quit Velmorin"),
+                            QStringLiteral("&Edit: Preferences…"),
+                            QStringLiteral("&Help: Velmorin Help, -, Licence, Privacy, -, "
+                                           "About Velmorin"),
+                        }));
+
+        // Help ▸ About Velmorin opens the About dialog.
+        QCOMPARE(app_->eval(QStringLiteral("about.opened")).toBool(), false);
+        app_->eval(QStringLiteral("menuBar.menuAt(2).itemAt(5).action.trigger()"));
+        QTRY_VERIFY(app_->eval(QStringLiteral("about.opened")).toBool());
+        QVERIFY(app_->item("aboutVersion") != nullptr);
+        QCOMPARE(app_->item("aboutVersion")->property("text").toString(),
+                 QStringLiteral("Version 1.0 (build 0)"));
+    }
+
+    // With nothing to lose, closing the window quits at once.
+    void closeQuitsWithoutAQuestion() {
+        app_->window()->close();
+        QTRY_COMPARE(app_->terminated(), 1);
+        QVERIFY(app_->shell().quit()->quitConfirmed());
+        QVERIFY(!app_->shell().quit()->questionOpen());
+    }
+
+    // While a take records, closing the window (and Ctrl+Q) asks first: Keep
+    // Going stays, Quit Anyway quits.
+    void closeAsksTheQuitQuestion() {
+        recordingTake();
+        app_->window()->close();
+        QTRY_VERIFY(app_->shown("quitWarning"));
+        QCOMPARE(app_->item("quitWarning")->property("text").toString(),
+                 QStringLiteral(
+                     "A take is being recorded. Quitting now stops it and the take is lost."));
+        QVERIFY(app_->window()->isVisible());
+        click(app_->item("keepGoing"));
+        QTRY_VERIFY(!app_->shown("quitWarning"));
+        QVERIFY(!app_->shell().quit()->questionOpen());
+        QVERIFY(app_->window()->isVisible());
+        QCOMPARE(app_->terminated(), 0);
+
+        QTest::keyClick(app_->window(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(app_->shown("quitWarning"));
+        click(app_->item("quitAnyway"));
+        QTRY_COMPARE(app_->terminated(), 1);
+        QVERIFY(app_->shell().quit()->quitConfirmed());
+    }
+
+    // RELAUNCH after a failed start probes the port before launching: an
+    // engine that came up meanwhile is used as it is; with none there, the
+    // engine is launched and its start awaited.
+    void relaunchAfterAFailedStart_data() {
+        QTest::addColumn<bool>("engineRunning");
+        QTest::addColumn<QList<Kind>>("kinds");
+        QTest::newRow("an engine came up meanwhile")
+            << true << QList<Kind>{Kind::Launching, Kind::Probing, Kind::Connecting, Kind::Live};
+        QTest::newRow("no engine running")
+            << false
+            << QList<Kind>{Kind::Launching, Kind::Probing, Kind::Launching, Kind::Connecting,
+                           Kind::Live};
+    }
+    void relaunchAfterAFailedStart() {
+        QFETCH(bool, engineRunning);
+        QFETCH(QList<Kind>, kinds);
+        QVERIFY(!app_->link()->link().process().isRunning());
+        if (engineRunning) {
+            engines_.start(port_, {});
+            QTRY_VERIFY_WITH_TIMEOUT(rig::listening(port_), 20000);
+        } else {
+            QVERIFY(!rig::listening(port_));
+            qputenv("VELMORIN_RUN_SH", rig::simRunSh().toUtf8());
+        }
+        app_->clearPhases();
+        click(app_->item("relaunchButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(app_->kind() == Kind::Live, 30000);
+        QCOMPARE(app_->kinds(), kinds);
+        QCOMPARE(app_->link()->link().process().isRunning(), !engineRunning);
+        QVERIFY(app_->client()->connected());
+        QTRY_VERIFY_WITH_TIMEOUT(app_->item("surfaceLayer")->isVisible(), 20000);
+        QVERIFY(!app_->item("relaunchButton")->isVisible());
+    }
+
+    // F1 opens the help window at its first page, beside the main window.
+    void f1OpensHelp() {
+        app::HelpWindow* help = app::HelpWindow::forEngine(app_->qml());
+        QVERIFY(help->window() == nullptr || !help->window()->isVisible());
+        QSignalSpy loaded(help, &app::HelpWindow::loaded);
+        QTest::keyClick(app_->window(), Qt::Key_F1);
+        QTRY_VERIFY(help->window() != nullptr && help->window()->isVisible());
+        QVERIFY(help->window() != app_->window());
+        QCOMPARE(help->page(), app::HelpPage::Help);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
+        QCOMPARE(loaded.first().first().toUrl(),
+                 QUrl(QStringLiteral("velmorin-help://local/Help/index.html")));
+        QCOMPARE(help->window()->title(), QStringLiteral("Velmorin Help"));
+        help->window()->close();
+        QTRY_VERIFY(!help->window()->isVisible());
+        QVERIFY(app_->window()->isVisible());
+        QCOMPARE(app_->terminated(), 0);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // The help page is drawn in software under Xvfb (see tst_helpwindow).
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    }
+    app::prepareHelpWindow();
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
