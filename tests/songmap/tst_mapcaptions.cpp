@@ -39,18 +39,18 @@ private slots:
         QTest::addColumn<qint64>("start");
         QTest::addColumn<CaptionContext>("context");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("beyond, reviewing") << qint64(16) << ctx(true, true, true)
-                                           << "NOT MADE YET: CHORUS · BAR 17  ▸";
-        QTest::newRow("beyond, ⌥") << qint64(16) << ctx(false, true, true)
-                                   << "SET LENGTH NEAR CHORUS · BAR 17  ▸";
+        QTest::newRow("beyond, reviewing")
+            << qint64(16) << ctx(true, true, true) << "NOT MADE YET: CHORUS · BAR 17  ▸";
+        QTest::newRow("beyond, ⌥")
+            << qint64(16) << ctx(false, true, true) << "SET LENGTH NEAR CHORUS · BAR 17  ▸";
         QTest::newRow("beyond") << qint64(16) << ctx(false, false, true)
                                 << "NOT MADE YET: CHORUS · BAR 17  ▸";
         QTest::newRow("made, ⌥") << qint64(8) << ctx(false, true, false)
                                  << "BRANCH AT CHORUS · BAR 9  ▸";
-        QTest::newRow("made, listening back") << qint64(0) << ctx(false, false, true)
-                                              << "LISTEN FROM CHORUS · BAR 1  ▸";
-        QTest::newRow("made, no listening back") << qint64(0) << ctx(false, false, false)
-                                                 << "⌥ REWIND TO CHORUS · BAR 1  ▸";
+        QTest::newRow("made, listening back")
+            << qint64(0) << ctx(false, false, true) << "LISTEN FROM CHORUS · BAR 1  ▸";
+        QTest::newRow("made, no listening back")
+            << qint64(0) << ctx(false, false, false) << "⌥ REWIND TO CHORUS · BAR 1  ▸";
     }
     void headerCaptions() {
         QFETCH(qint64, start);
@@ -66,14 +66,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("beyond") << qint64(12) << qint64(0) << ctx(false, false, true)
                                 << "BAR 13  ·  not made yet · ⌥-click sets the length";
-        QTest::newRow("beyond, reviewing") << qint64(12) << qint64(0) << ctx(true, false, true)
-                                           << "BAR 13  ·  not made yet";
+        QTest::newRow("beyond, reviewing")
+            << qint64(12) << qint64(0) << ctx(true, false, true) << "BAR 13  ·  not made yet";
         QTest::newRow("listen") << qint64(3) << qint64(2) << ctx(false, false, true)
                                 << "BAR 4  ·  listen from here · ⌥ branch";
         QTest::newRow("rewind") << qint64(3) << qint64(2) << ctx(false, false, false)
                                 << "BAR 4  ·  ⌥-click: rewind here";
-        QTest::newRow("⌥, none after") << qint64(8) << qint64(0) << ctx(false, true, true)
-                                       << "BAR 9  ·  ⌥ branch here";
+        QTest::newRow("⌥, none after")
+            << qint64(8) << qint64(0) << ctx(false, true, true) << "BAR 9  ·  ⌥ branch here";
         QTest::newRow("⌥, one after") << qint64(3) << qint64(1) << ctx(false, true, true)
                                       << "BAR 4  ·  ⌥ branch here · discards 1 step";
         QTest::newRow("⌥, three after") << qint64(3) << qint64(3) << ctx(false, true, true)
@@ -94,19 +94,19 @@ private slots:
         QTest::addColumn<QStringList>("substituted");
         QTest::addColumn<QString>("pill");
         const QString lead = QStringLiteral("DROP  ·  bar 5  ·  ");
-        QTest::newRow("no map jumps") << false << qint64(2) << ctx(false, true, true, false)
-                                      << QStringList()
-                                      << lead + "jumping on the map needs a newer sound engine";
-        QTest::newRow("⌥, two after") << false << qint64(2) << ctx(false, true, true)
-                                      << QStringList()
-                                      << lead + "⌥-click: branch here · discards 2 steps";
+        QTest::newRow("no map jumps")
+            << false << qint64(2) << ctx(false, true, true, false) << QStringList()
+            << lead + "jumping on the map needs a newer sound engine";
+        QTest::newRow("⌥, two after")
+            << false << qint64(2) << ctx(false, true, true) << QStringList()
+            << lead + "⌥-click: branch here · discards 2 steps";
         QTest::newRow("⌥, none after") << true << qint64(0) << ctx(false, true, false)
                                        << QStringList() << lead + "⌥-click: branch here";
         QTest::newRow("earlier, no listening back")
             << false << qint64(1) << ctx(false, false, false) << QStringList()
             << lead + "⌥-click: rewind here (next bar)";
-        QTest::newRow("last, no listening back") << true << qint64(0) << ctx(false, false, false)
-                                                 << QStringList() << lead + "now";
+        QTest::newRow("last, no listening back")
+            << true << qint64(0) << ctx(false, false, false) << QStringList() << lead + "now";
         QTest::newRow("listening back, substituted")
             << true << qint64(0) << ctx(false, false, true)
             << QStringList{QStringLiteral("bass"), QStringLiteral("keys")}
@@ -130,7 +130,8 @@ private slots:
         QCOMPARE(songmap::playheadHint(false), "drag to scrub  ◂ ▸");
         QCOMPARE(songmap::scrubCaption(12, ctx(false, false, true)),
                  "NOT MADE YET · BAR 13  ·  release");
-        QCOMPARE(songmap::scrubCaption(3, ctx(false, false, true)), "LISTEN FROM BAR 4  ·  release");
+        QCOMPARE(songmap::scrubCaption(3, ctx(false, false, true)),
+                 "LISTEN FROM BAR 4  ·  release");
         QCOMPARE(songmap::scrubCaption(3, ctx(false, false, false)), "SCRUB → BAR 4  ·  release");
         QCOMPARE(songmap::pausedCaption(), "❚❚  PAUSED");
         QCOMPARE(songmap::mapStepsAfter(
@@ -173,8 +174,8 @@ private slots:
         QTest::newRow("sent") << songmap::FlashResult::sent << "TAKING HALF TIME · NEXT BAR";
         QTest::newRow("ok") << songmap::FlashResult::ok << "✓ HALF TIME TAKEN · NEXT BAR";
         QTest::newRow("gone") << songmap::FlashResult::notFound << "HALF TIME IS NO LONGER OFFERED";
-        QTest::newRow("old engine") << songmap::FlashResult::unsupported
-                                    << "TAKE BRANCH NEEDS THE ROUND 2 SERVER";
+        QTest::newRow("old engine")
+            << songmap::FlashResult::unsupported << "TAKE BRANCH NEEDS THE ROUND 2 SERVER";
     }
     void flashCaptions() {
         QFETCH(songmap::FlashResult, result);
@@ -197,16 +198,19 @@ private slots:
         QTest::addColumn<qint64>("songBars");
         QTest::addColumn<qint64>("start");
         QTest::addColumn<qint64>("bars");
-        QTest::newRow("left, keeps the anchor's end") << 10.4 << 2.2 << qint64(64) << qint64(2)
-                                                      << qint64(9);
-        QTest::newRow("left, capped at 16") << 30.2 << 5.0 << qint64(64) << qint64(15) << qint64(16);
+        QTest::newRow("left, keeps the anchor's end")
+            << 10.4 << 2.2 << qint64(64) << qint64(2) << qint64(9);
+        QTest::newRow("left, capped at 16")
+            << 30.2 << 5.0 << qint64(64) << qint64(15) << qint64(16);
         QTest::newRow("right") << 3.5 << 6.2 << qint64(64) << qint64(3) << qint64(4);
-        QTest::newRow("right, capped at 16") << 2.0 << 40.0 << qint64(64) << qint64(2) << qint64(16);
+        QTest::newRow("right, capped at 16")
+            << 2.0 << 40.0 << qint64(64) << qint64(2) << qint64(16);
         QTest::newRow("inside one bar") << 7.2 << 7.8 << qint64(64) << qint64(7) << qint64(1);
-        QTest::newRow("a point on a bar line") << 7.0 << 7.0 << qint64(64) << qint64(7) << qint64(1);
+        QTest::newRow("a point on a bar line")
+            << 7.0 << 7.0 << qint64(64) << qint64(7) << qint64(1);
         QTest::newRow("at the song's end") << 62.5 << 64.0 << qint64(64) << qint64(62) << qint64(2);
-        QTest::newRow("past the end pulled back") << 63.5 << 63.9 << qint64(64) << qint64(63)
-                                                  << qint64(1);
+        QTest::newRow("past the end pulled back")
+            << 63.5 << 63.9 << qint64(64) << qint64(63) << qint64(1);
         QTest::newRow("short song") << 0.0 << 4.0 << qint64(2) << qint64(0) << qint64(4);
     }
     void loopSpans() {
@@ -246,10 +250,10 @@ private slots:
         QTest::newRow("playhead") << int(MapHover::Kind::playhead) << true
                                   << MapCursor::resizeLeftRight;
         QTest::newRow("header") << int(MapHover::Kind::header) << false << MapCursor::pointingHand;
-        QTest::newRow("last node, no listening back") << int(MapHover::Kind::node) << false
-                                                      << MapCursor::arrow;
-        QTest::newRow("last node, listening back") << int(MapHover::Kind::node) << true
-                                                   << MapCursor::pointingHand;
+        QTest::newRow("last node, no listening back")
+            << int(MapHover::Kind::node) << false << MapCursor::arrow;
+        QTest::newRow("last node, listening back")
+            << int(MapHover::Kind::node) << true << MapCursor::pointingHand;
     }
     void cursors() {
         QFETCH(int, hover);

@@ -164,7 +164,8 @@ QString branchDiscardsDetail(qint64 discards) {
         return QStringLiteral("nothing after this is lost");
     }
     return QStringLiteral("discards ") + number(discards) +
-           (discards == 1 ? QStringLiteral(" step after this") : QStringLiteral(" steps after this"));
+           (discards == 1 ? QStringLiteral(" step after this")
+                          : QStringLiteral(" steps after this"));
 }
 
 QString mapBranchCardTitle(qint64 bar) {

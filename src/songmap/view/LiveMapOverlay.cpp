@@ -73,7 +73,7 @@ void LiveMapOverlay::setGestures(MapGestureArea* gestures) {
     }
 }
 
-void LiveMapOverlay::setLayer(StaticMapLayer* layer) {
+void LiveMapOverlay::setMapLayer(StaticMapLayer* layer) {
     if (layer_ != layer) {
         layer_ = layer;
         reconnect();
@@ -157,8 +157,9 @@ LiveMapFrame LiveMapOverlay::currentFrame() const {
     if (drafts_ != nullptr) {
         if (const auto& draft = drafts_->loopDraft()) {
             const QPointF shown = draft->shownSpan(frame.t);
-            frame.loopDraft = OverlayLoopDraft{shown.x(),        shown.y(),   draft->span.start,
-                                               draft->span.bars, draft->live, draft->morphAt.has_value()};
+            frame.loopDraft =
+                OverlayLoopDraft{shown.x(),        shown.y(),   draft->span.start,
+                                 draft->span.bars, draft->live, draft->morphAt.has_value()};
         }
         if (const auto& flash = drafts_->branchFlash()) {
             frame.flash = OverlayFlash{flash->stepIndex, flash->labelIndex, flash->label, flash->at,

@@ -6,18 +6,17 @@
 // view's frame timeline while the surface animates or a drag is under way,
 // and otherwise only when something it shows changes; it takes no input.
 
+#include "engine/model/EngineClient.h"
+#include "lanes/model/MapDrafts.h"
+#include "songmap/model/Review.h"
 #include "songmap/view/LiveMapFrame.h"
+#include "songmap/view/MapGestureArea.h"
+#include "songmap/view/StaticMapLayer.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
-
-#include "engine/model/EngineClient.h"
-#include "lanes/model/MapDrafts.h"
-#include "songmap/model/Review.h"
-#include "songmap/view/MapGestureArea.h"
-#include "songmap/view/StaticMapLayer.h"
 
 namespace songmap {
 
@@ -30,9 +29,10 @@ class LiveMapOverlay : public QQuickPaintedItem {
     Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY inputsChanged)
     Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY inputsChanged)
     Q_PROPERTY(lanes::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
-    Q_PROPERTY(songmap::MapGestureArea* gestures READ gestures WRITE setGestures NOTIFY
-                   inputsChanged)
-    Q_PROPERTY(songmap::StaticMapLayer* layer READ layer WRITE setLayer NOTIFY inputsChanged)
+    Q_PROPERTY(
+        songmap::MapGestureArea* gestures READ gestures WRITE setGestures NOTIFY inputsChanged)
+    Q_PROPERTY(
+        songmap::StaticMapLayer* mapLayer READ mapLayer WRITE setMapLayer NOTIFY inputsChanged)
     // The surface animates (the client's motion switch).
     Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY animatingChanged)
     // The frame timeline should run: motion on, or a drag under way.
@@ -49,7 +49,7 @@ public:
     Review* review() const { return review_; }
     lanes::MapDrafts* drafts() const { return drafts_; }
     MapGestureArea* gestures() const { return gestures_; }
-    StaticMapLayer* layer() const { return layer_; }
+    StaticMapLayer* mapLayer() const { return layer_; }
     bool motion() const { return motion_; }
     bool animating() const;
     int frames() const { return frames_; }
@@ -59,7 +59,7 @@ public:
     void setReview(Review* review);
     void setDrafts(lanes::MapDrafts* drafts);
     void setGestures(MapGestureArea* gestures);
-    void setLayer(StaticMapLayer* layer);
+    void setMapLayer(StaticMapLayer* layer);
     void setMotion(bool motion);
 
     // Moves the map to the playhead at the client's time and asks for a frame.

@@ -80,7 +80,8 @@ bool stickyShown(const LiveMapFrame& f, const engine::PlanSection*& section) {
     if (section == nullptr) {
         return false;
     }
-    const double xs = mapContentX(static_cast<double>(section->start), f.fullWidth, f.model.songBars);
+    const double xs =
+        mapContentX(static_cast<double>(section->start), f.fullWidth, f.model.songBars);
     const double xe = mapContentX(static_cast<double>(section->start + section->bars), f.fullWidth,
                                   f.model.songBars);
     return xs + 10 < f.scroll + 6 && xe - f.scroll > 110;
@@ -135,9 +136,9 @@ QImage makeSprite(const QString& file) {
 } // namespace
 
 LiveMapPainter::LiveMapPainter(std::shared_ptr<const MapFonts> fonts, const QString& glowSprite)
-    : fonts_(std::move(fonts)),
-      sprite_(makeSprite(glowSprite)),
-      flagGlow_(makeFlagGlow()) {}
+    : fonts_(std::move(fonts))
+    , sprite_(makeSprite(glowSprite))
+    , flagGlow_(makeFlagGlow()) {}
 
 QFont LiveMapPainter::font(double size, QFont::Weight weight, double tracking) const {
     return fonts_->font(size, weight, tracking, nullptr);
@@ -307,10 +308,10 @@ void LiveMapPainter::drawLoop(QPainter& p, const LiveMapFrame& f, double barPuls
     const qint64 n = f.model.loop->bars;
     const double H = f.height;
     const double xs = mapContentX(static_cast<double>(s), f.fullWidth, f.model.songBars);
-    const double lw =
-        mapContentX(static_cast<double>(s + n), f.fullWidth, f.model.songBars) - xs;
+    const double lw = mapContentX(static_cast<double>(s + n), f.fullWidth, f.model.songBars) - xs;
     const QRectF region(xs - 12, 28, std::max(lw, 24.0) + 12, H - 46);
-    const qint64 k = n <= 0 ? -1 : std::clamp<qint64>(static_cast<qint64>(std::floor(f.pos)) - s, 0, n - 1);
+    const qint64 k =
+        n <= 0 ? -1 : std::clamp<qint64>(static_cast<qint64>(std::floor(f.pos)) - s, 0, n - 1);
     const double cellW = lw / static_cast<double>(std::max<qint64>(n, 1));
     p.setPen(Qt::NoPen);
     p.setBrush(rgb(ui::rgb::aqua, 0.06 * barPulse + 0.03));
@@ -364,9 +365,9 @@ void LiveMapPainter::drawParticles(QPainter& p, const LiveMapFrame& f, double pu
                 continue;
             }
             const double y = riverStrandY(nodes, lane, x);
-            const double v = 0.4 * std::exp(-std::abs(x - hx) / 180) +
-                             k * lane.bright *
-                                 (0.3 + 0.7 * (0.5 + 0.5 * std::sin(3 * lane.phase + 0.137 * x)));
+            const double v =
+                0.4 * std::exp(-std::abs(x - hx) / 180) +
+                k * lane.bright * (0.3 + 0.7 * (0.5 + 0.5 * std::sin(3 * lane.phase + 0.137 * x)));
             const double r = 0.8 + 1.1 * std::min(v, 1.0);
             const QRectF circle(x - r, y - r, 2 * r, 2 * r);
             const int group = lane.violet ? 1 : 0;
@@ -394,11 +395,11 @@ void LiveMapPainter::drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 
     }
     const engine::PlanSection& section = f.model.plan.at(k);
     const double H = f.height;
-    const double sx = mapContentX(static_cast<double>(section.start), f.fullWidth, f.model.songBars);
-    const double sw =
-        mapContentX(static_cast<double>(section.start + section.bars), f.fullWidth,
-                    f.model.songBars) -
-        sx;
+    const double sx =
+        mapContentX(static_cast<double>(section.start), f.fullWidth, f.model.songBars);
+    const double sw = mapContentX(static_cast<double>(section.start + section.bars), f.fullWidth,
+                                  f.model.songBars) -
+                      sx;
     p.setBrush(rgb(ui::rgb::cyan, 0.05));
     p.setPen(dashed(rgb(ui::rgb::cyan, 0.35), 1, 3, 3));
     p.drawPath(roundedRect(QRectF(sx, 4, sw, H - 20), 10));
@@ -458,8 +459,9 @@ void LiveMapPainter::drawLoopDraft(QPainter& p, const LiveMapFrame& f) const {
     }
     p.setPen(line);
     p.drawPath(bracket);
-    const LoopDraftPhase phase =
-        d.live ? LoopDraftPhase::live : (d.snapped ? LoopDraftPhase::snapped : LoopDraftPhase::sent);
+    const LoopDraftPhase phase = d.live
+                                     ? LoopDraftPhase::live
+                                     : (d.snapped ? LoopDraftPhase::snapped : LoopDraftPhase::sent);
     drawCaptionPill(p, loopDraftCaption(d.start, d.bars, phase), rgb(ui::rgb::aqua), 9.5, xs + 2,
                     40);
 }
@@ -481,9 +483,9 @@ void LiveMapPainter::drawFrontier(QPainter& p, const LiveMapFrame& f) const {
     p.setPen(pen(rgb(frontierCream), 1.4));
     p.drawLine(QPointF(fx, 28), QPointF(fx, 41));
     p.fillRect(QRectF(fx - 1, H - 16, 2, 16), rgb(frontierCream, 0.8));
-    const QString label = f.model.songComplete ? QStringLiteral("THE END")
-                                               : QStringLiteral("BAR ") +
-                                                     QString::number(f.model.frontier + 1);
+    const QString label = f.model.songComplete
+                              ? QStringLiteral("THE END")
+                              : QStringLiteral("BAR ") + QString::number(f.model.frontier + 1);
     p.setFont(font(8.5, QFont::Bold, 0.6));
     p.setPen(rgb(frontierCream, 0.85));
     drawMapText(p, label, QPointF(fx + 16, 34.5));
@@ -551,7 +553,8 @@ void LiveMapPainter::drawStar(QPainter& p, const LiveMapFrame& f, double hx, boo
     QList<double> values = energy;
     values.append(energy.last());
     const auto n = static_cast<double>(energy.size());
-    double e = smoothEnergyAt(values, f.pos * n / static_cast<double>(std::max<qint64>(f.model.songBars, 1)));
+    double e = smoothEnergyAt(
+        values, f.pos * n / static_cast<double>(std::max<qint64>(f.model.songBars, 1)));
     const engine::PlanSection* section = sectionAt(f.model, f.pos);
     if (section != nullptr && section->name.toLower() == QStringLiteral("outro") &&
         section->bars >= 1) {
@@ -655,7 +658,8 @@ void LiveMapPainter::drawFlash(QPainter& p, const LiveMapFrame& f) const {
     if (G <= 0) {
         return;
     }
-    const bool failed = flash.result == FlashResult::notFound || flash.result == FlashResult::unsupported;
+    const bool failed =
+        flash.result == FlashResult::notFound || flash.result == FlashResult::unsupported;
     const quint32 F = failed ? ui::rgb::pink : ui::rgb::lavender;
     p.setBrush(Qt::NoBrush);
     for (const double r : {1.5 * a, 1.5 * a - 0.28, 1.5 * a - 0.56}) {
@@ -733,7 +737,8 @@ void LiveMapPainter::drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
         const bool pillAbove = middle < node.y();
         const double edge = pillAbove ? pill->rect.bottom() : pill->rect.top();
         p.setPen(dashed(withOpacity(C, 0.55), 1, 2, 3));
-        p.drawLine(QPointF(node.x(), edge), QPointF(node.x(), pillAbove ? node.y() - 10 : node.y() + 10));
+        p.drawLine(QPointF(node.x(), edge),
+                   QPointF(node.x(), pillAbove ? node.y() - 10 : node.y() + 10));
     }
 }
 

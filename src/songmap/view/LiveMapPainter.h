@@ -36,8 +36,7 @@ public:
 
 private:
     QFont font(double size, QFont::Weight weight, double tracking) const;
-    double textWidth(const QString& text, double size, QFont::Weight weight,
-                     double tracking) const;
+    double textWidth(const QString& text, double size, QFont::Weight weight, double tracking) const;
     void drawCaptionPill(QPainter& p, const QString& text, const QColor& colour, double size,
                          double x, double cy) const;
 
@@ -62,8 +61,8 @@ private:
     void drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill) const;
 
     std::shared_ptr<const MapFonts> fonts_;
-    QImage sprite_;    // 96 x 96 px, 48 x 48 pt
-    QImage flagGlow_;  // the frontier flag's blurred triangle
+    QImage sprite_;   // 96 x 96 px, 48 x 48 pt
+    QImage flagGlow_; // the frontier flag's blurred triangle
     const QPaintDevice* device_ = nullptr;
     int lastParticles_ = 0;
 };

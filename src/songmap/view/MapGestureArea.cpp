@@ -76,7 +76,7 @@ void MapGestureArea::setSummon(summon::SummonModel* summon) {
     }
 }
 
-void MapGestureArea::setLayer(StaticMapLayer* layer) {
+void MapGestureArea::setMapLayer(StaticMapLayer* layer) {
     if (layer_ != layer) {
         layer_ = layer;
         emit inputsChanged();
@@ -345,8 +345,9 @@ void MapGestureArea::dragChange(const QPointF& start, const QPointF& location,
         const Qt::KeyboardModifiers held = mods | QGuiApplication::queryKeyboardModifiers();
         if (held.testFlag(Qt::ControlModifier)) {
             const int section =
-                summon_ != nullptr ? summon_->mapSectionAt(static_cast<qint64>(std::floor(startBar)))
-                                   : 0;
+                summon_ != nullptr
+                    ? summon_->mapSectionAt(static_cast<qint64>(std::floor(startBar)))
+                    : 0;
             setDrag(Energy{section});
             setCursorShape(Qt::SizeVerCursor);
         } else if (held.testFlag(Qt::ShiftModifier) && canSeek()) {
@@ -409,7 +410,8 @@ void MapGestureArea::dragEnd(const QPointF& location) {
             case MapHover::Kind::node:
                 if (index >= 0 && index < layout.steps.size()) {
                     const engine::PathStep& step = layout.steps.at(index);
-                    review_->mapClickBar(step.bar, step.step.value_or(index), click->option);
+                    review_->mapClickBar(step.bar, std::optional<qint64>(step.step.value_or(index)),
+                                         click->option);
                 }
                 break;
             case MapHover::Kind::ghost:

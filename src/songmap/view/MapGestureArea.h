@@ -6,7 +6,12 @@
 // take asks to branch onto it); a press on the playhead scrubs; ⇧-drag draws
 // a loop; Ctrl-drag (⌘) shapes the energy of a section. Alt or Meta count as ⌥.
 
+#include "engine/model/EngineClient.h"
+#include "lanes/model/MapDrafts.h"
 #include "songmap/model/MapHitTest.h"
+#include "songmap/model/Review.h"
+#include "songmap/view/StaticMapLayer.h"
+#include "summon/model/SummonModel.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -14,12 +19,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <variant>
-
-#include "engine/model/EngineClient.h"
-#include "lanes/model/MapDrafts.h"
-#include "songmap/model/Review.h"
-#include "songmap/view/StaticMapLayer.h"
-#include "summon/model/SummonModel.h"
 
 namespace songmap {
 
@@ -31,7 +30,8 @@ class MapGestureArea : public QQuickItem {
     Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY inputsChanged)
     Q_PROPERTY(lanes::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
     Q_PROPERTY(summon::SummonModel* summon READ summon WRITE setSummon NOTIFY inputsChanged)
-    Q_PROPERTY(songmap::StaticMapLayer* layer READ layer WRITE setLayer NOTIFY inputsChanged)
+    Q_PROPERTY(
+        songmap::StaticMapLayer* mapLayer READ mapLayer WRITE setMapLayer NOTIFY inputsChanged)
     // A test input: ≥ 0 a node, -2 the playhead, ≤ -1000 header -v - 1000,
     // -999...-100 ghost -v - 100; other negatives no hover; unset: the pointer.
     Q_PROPERTY(QVariant debugHover READ debugHover WRITE setDebugHover NOTIFY hoverChanged)
@@ -68,13 +68,13 @@ public:
     Review* review() const { return review_; }
     lanes::MapDrafts* drafts() const { return drafts_; }
     summon::SummonModel* summon() const { return summon_; }
-    StaticMapLayer* layer() const { return layer_; }
+    StaticMapLayer* mapLayer() const { return layer_; }
     QVariant debugHover() const;
     void setClient(engine::EngineClient* client);
     void setReview(Review* review);
     void setDrafts(lanes::MapDrafts* drafts);
     void setSummon(summon::SummonModel* summon);
-    void setLayer(StaticMapLayer* layer);
+    void setMapLayer(StaticMapLayer* layer);
     void setDebugHover(const QVariant& value);
 
     bool dragging() const { return drag_.has_value(); }

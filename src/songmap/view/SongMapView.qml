@@ -55,7 +55,7 @@ Item {
         review: root.review
         drafts: root.drafts
         gestures: gestures
-        layer: staticLayer
+        mapLayer: staticLayer
         motion: root.motion
     }
 
@@ -76,7 +76,7 @@ Item {
         review: root.review
         drafts: root.drafts
         summon: root.summon
-        layer: staticLayer
+        mapLayer: staticLayer
     }
 
     MapBranchCard {
@@ -92,7 +92,7 @@ Item {
         onBranch: root.review.confirmMapBranch(root.confirm.bar, root.confirm.step)
         onCancel: root.review.clearMapConfirm()
 
-        Behavior on opacity {
+        Behavior on opacity  {
             NumberAnimation {
                 duration: 200
                 easing.type: Easing.OutCubic
@@ -110,7 +110,7 @@ Item {
         x: root.hintShown ? gestures.hintCentreX(root.hint.bar, hintPill.textWidth, staticLayer.scroll) - width / 2 : x
         y: 62 - height / 2
 
-        Behavior on opacity {
+        Behavior on opacity  {
             NumberAnimation {
                 duration: 200
                 easing.type: Easing.OutCubic

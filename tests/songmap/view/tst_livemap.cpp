@@ -88,6 +88,10 @@ private:
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(engine_.get());
         component.setData(viewQml, QUrl());
+        if (component.isError()) {
+            qWarning() << component.errors();
+            return false;
+        }
         window_.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
             {{QStringLiteral("client"), QVariant::fromValue<QObject*>(rig_->client.get())},
              {QStringLiteral("review"), QVariant::fromValue<QObject*>(rig_->review)},
@@ -108,9 +112,7 @@ private:
         return window_->findChild<T*>(QString::fromLatin1(name));
     }
 
-    QPoint at(double bar, double y = 300) const {
-        return QPoint(qRound(xOfBar(bar)), qRound(y));
-    }
+    QPoint at(double bar, double y = 300) const { return QPoint(qRound(xOfBar(bar)), qRound(y)); }
 
     void drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods) {
         QTest::mousePress(window_.get(), Qt::LeftButton, mods, from);
@@ -162,7 +164,7 @@ private slots:
         QTRY_COMPARE(card->opacity(), 1.0);
         QCOMPARE(title->property("text").toString(), QStringLiteral("BRANCH HERE? · BAR 4"));
         QCOMPARE(find<QQuickItem>("mapBranchDetail")->property("text").toString(),
-                 QStringLiteral("discards 2 steps after this"));
+                 QStringLiteral("discards 3 steps after this"));
         // Held at least 220 pt from the edges, 70 pt down.
         QCOMPARE(card->x() + card->width() / 2, 220.0);
         QCOMPARE(card->y() + card->height() / 2, 70.0);
@@ -171,14 +173,15 @@ private slots:
         if (byButton) {
             auto* button = find<QQuickItem>("mapBranchButton");
             QVERIFY(button);
-            const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+            const QPointF centre =
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
             QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         } else {
             rig_->review->confirmPendingMapBranch();
         }
-        const QStringList sent = rig_->sender->sentNamed(QStringLiteral("review"));
-        QVERIFY2(!sent.isEmpty() && sent.first().contains(QStringLiteral("branch")),
-                 qPrintable(sent.join(u'\n')));
+        // Not listening back: the branch moves the song to that bar.
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("seek")),
+                 QStringList{QStringLiteral(R"(seek {"bar":3})")});
         QVERIFY(!rig_->review->mapConfirm());
         QTRY_COMPARE(card->opacity(), 0.0);
     }
@@ -231,9 +234,10 @@ private slots:
         QVERIFY(load(playing()));
         drag(at(2.5, 250), at(2.5, 90), Qt::ControlModifier);
         const bool posted = !rig_->sender->sentNamed(QStringLiteral("summon")).isEmpty();
-        const bool explained = std::any_of(rig_->shown.cbegin(), rig_->shown.cend(), [](const QString& t) {
-            return t.startsWith(QStringLiteral("Editing the curve needs a newer sound engine"));
-        });
+        const bool explained =
+            std::any_of(rig_->shown.cbegin(), rig_->shown.cend(), [](const QString& t) {
+                return t.startsWith(QStringLiteral("Editing the curve needs a newer sound engine"));
+            });
         QVERIFY2(posted || explained, qPrintable(rig_->sender->sent().join(u'\n')));
         QVERIFY(rig_->sender->sentNamed(QStringLiteral("review")).isEmpty());
         QVERIFY(rig_->sender->sentNamed(QStringLiteral("loop")).isEmpty());
@@ -284,19 +288,27 @@ private slots:
         auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
         QVERIFY(layer && overlay);
         QTRY_COMPARE(layer->scroll(), 0.0);
-        for (const double seconds : {20.0, 24.0, 20.0}) { // bars 18, 30, 40
-            rig_->time->advance(seconds);
-            const double pos = rig_->client->playheadBarAt(rig_->client->now());
-            QTRY_COMPARE(layer->position(), pos);
-            const double playheadX =
-                songmap::mapContentX(pos, layer->fullWidth(), 64) - layer->scroll();
-            QCOMPARE(playheadX, 380.0);
-        }
-        QCOMPARE(layer->scroll(), 1184.0);
-        QVERIFY(overlay->particles() > 0);
+        // Particles flow along the river of the committed steps in view.
+        QTRY_VERIFY(overlay->particles() > 0);
         QVERIFY(overlay->particles() <= 400);
+        // The engine's snapshots move the song on; the clock runs between them.
+        qint64 previous = 8;
+        for (const qint64 bar : {18, 30, 40}) {
+            rig_->time->advance(2.0 * static_cast<double>(bar - previous));
+            rig_->apply(playing(bar));
+            previous = bar;
+            rig_->time->advance(0.5); // a beat into the bar
+            const double pos = rig_->client->playheadBarAt(rig_->client->now());
+            QVERIFY(pos > static_cast<double>(bar));
+            QTRY_COMPARE(layer->position(), pos);
+            const double expected = songmap::mapScrollOffset(pos, 1000, 64).offset;
+            QTRY_COMPARE(layer->scroll(), expected);
+            QCOMPARE(songmap::mapContentX(pos, layer->fullWidth(), 64) - layer->scroll(), 380.0);
+        }
+        QCOMPARE(layer->scroll(), 1184.0 + 9.5); // bar 40.25
         // Near the end the song's end meets the right edge and the playhead moves on.
-        rig_->time->advance(40.0); // bar 60
+        rig_->time->advance(40.0);
+        rig_->apply(playing(60));
         QTRY_COMPARE(layer->scroll(), layer->maxScroll());
     }
 
