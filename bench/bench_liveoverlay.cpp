@@ -1,5 +1,5 @@
 // One frame of the live map overlay: a 64-bar song seen on a 1000-pt map at
-// bar 40 (running clock, a loop, ghosts), with a loop draft being dragged,
+// bar 24 (running clock, a loop, ghosts), with a loop draft being dragged,
 // a hovered step (its forks, halo, leader line and info pill) and the most
 // particles the river allows (at most 400), drawn at scale 1 and 2.
 
@@ -36,8 +36,8 @@ songmap::LiveMapFrame overlayFrame(double viewWidth) {
     f.model = mapsongs::song64();
     f.clock.running = true;
     f.clock.anchorTime = 1000;
-    f.clock.anchorBeats = 160.6; // bar 40, a little after the line
-    f.t = 1000.0;
+    f.clock.anchorBeats = 96.6; // bar 24, a little after the line
+    f.t = 1000.3;
     f.pos = f.model.playheadBar(f.clock, f.t);
     const songmap::MapScroll scroll = songmap::mapScrollOffset(f.pos, viewWidth, 64);
     f.scroll = scroll.offset;
@@ -46,8 +46,9 @@ songmap::LiveMapFrame overlayFrame(double viewWidth) {
     f.height = 360;
     f.layout = songmap::buildMapLayout(f.model, f.fullWidth, f.height);
     f.hover = songmap::MapHover::node(f.layout.steps.size() - 3);
-    f.loopDraft = songmap::OverlayLoopDraft{36.4, 5.2, 36, 6, true, false};
+    f.loopDraft = songmap::OverlayLoopDraft{20.4, 5.2, 20, 6, true, false};
     f.frontierBar = 40;
+    f.model.bar = 24;
     f.canReview = true;
     return f;
 }

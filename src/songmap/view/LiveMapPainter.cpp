@@ -345,9 +345,9 @@ void LiveMapPainter::drawParticles(QPainter& p, const LiveMapFrame& f, double pu
     const double b0 = (vs - kMapMargin) / bw;
     const double b1 = (ve - kMapMargin) / bw;
 
-    QPainterPath halo;
-    std::array<QPainterPath, 2> dim;
-    std::array<QPainterPath, 2> bright;
+    // Five groups filled in order: the halo, the dim dots of each colour
+    // group, the bright dots of each; every dot is a pre-rendered sprite.
+    std::array<QList<Dot>, 5> groups;
     int placed = 0;
     for (const Current::Lane& lane : Current::lanes) {
         if (placed >= maxParticles) {
@@ -369,24 +369,69 @@ void LiveMapPainter::drawParticles(QPainter& p, const LiveMapFrame& f, double pu
                 0.4 * std::exp(-std::abs(x - hx) / 180) +
                 k * lane.bright * (0.3 + 0.7 * (0.5 + 0.5 * std::sin(3 * lane.phase + 0.137 * x)));
             const double r = 0.8 + 1.1 * std::min(v, 1.0);
-            const QRectF circle(x - r, y - r, 2 * r, 2 * r);
+            const int tenths = static_cast<int>(std::lround(r * 10));
             const int group = lane.violet ? 1 : 0;
             if (v > 0.6) {
-                bright[group].addEllipse(circle);
-                halo.addEllipse(circle.adjusted(-2.4, -2.4, 2.4, 2.4));
+                groups[3 + group].append({QPointF(x, y), tenths});
+                groups[0].append({QPointF(x, y), tenths + 24});
             } else {
-                dim[group].addEllipse(circle);
+                groups[1 + group].append({QPointF(x, y), tenths});
             }
             ++placed;
         }
     }
     lastParticles_ = placed;
-    p.setPen(Qt::NoPen);
-    p.fillPath(halo, rgb(ui::rgb::cyan, 0.1 + 0.08 * pulse));
-    p.fillPath(dim[0], rgb(ui::rgb::cyan, 0.55));
-    p.fillPath(dim[1], rgb(ui::rgb::lavender, 0.45));
-    p.fillPath(bright[0], rgb(0xDDFBFF, 0.95));
-    p.fillPath(bright[1], rgb(ui::rgb::lavender, 0.9));
+    const double scale = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = p.transform();
+    p.save();
+    p.resetTransform();
+    const double haloOpacity = 0.1 + 0.08 * pulse;
+    for (int g = 0; g < 5; ++g) {
+        p.setOpacity(g == 0 ? haloOpacity : 1.0);
+        for (const Dot& d : groups[g]) {
+            // Device pixels; the sprite is centred on the dot at quarter-pixel phases.
+            const QPointF at = toDevice.map(d.at) * scale;
+            const double fx = std::floor(at.x() * 4) / 4;
+            const double fy = std::floor(at.y() * 4) / 4;
+            const int px = static_cast<int>(std::floor(fx));
+            const int py = static_cast<int>(std::floor(fy));
+            const QImage& sprite = dot(g, d.radius, static_cast<int>((fx - px) * 4),
+                                       static_cast<int>((fy - py) * 4), scale);
+            const int half = sprite.width() / 2;
+            p.drawImage(QPointF(px - half, py - half) / scale, sprite);
+        }
+    }
+    p.restore();
+}
+
+const QImage& LiveMapPainter::dot(int colour, int radiusTenths, int phaseX, int phaseY,
+                                  double scale) {
+    if (scale != dotScale_) {
+        dots_.clear();
+        dotScale_ = scale;
+    }
+    const quint32 key = static_cast<quint32>(colour) | static_cast<quint32>(radiusTenths) << 4 |
+                        static_cast<quint32>(phaseX) << 12 | static_cast<quint32>(phaseY) << 16;
+    auto found = dots_.find(key);
+    if (found != dots_.end()) {
+        return *found;
+    }
+    static const std::array<QColor, 5> colours{rgb(ui::rgb::cyan), rgb(ui::rgb::cyan, 0.55),
+                                               rgb(ui::rgb::lavender, 0.45), rgb(0xDDFBFF, 0.95),
+                                               rgb(ui::rgb::lavender, 0.9)};
+    const double r = radiusTenths / 10.0 * scale;
+    const int half = static_cast<int>(std::ceil(r)) + 2;
+    QImage image(2 * half, 2 * half, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours.at(static_cast<size_t>(colour)));
+        painter.drawEllipse(QPointF(half + phaseX / 4.0, half + phaseY / 4.0), r, r);
+    }
+    image.setDevicePixelRatio(scale);
+    return *dots_.insert(key, image);
 }
 
 void LiveMapPainter::drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k) const {
@@ -443,19 +488,26 @@ void LiveMapPainter::drawLoopDraft(QPainter& p, const LiveMapFrame& f) const {
     p.drawPath(roundedRect(region, 10));
     p.fillRect(QRectF(xs, H - 16, w, 16), rgb(ui::rgb::aqua, 0.35));
     const qint64 n = d.bars;
+    // Dotted hairlines: drawn without antialiasing, which keeps them on the
+    // raster engine's fast line path.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(dashed(rgb(ui::rgb::aqua, 0.25), 1, 1, 4));
     for (qint64 i = 1; i < n; ++i) {
         const double x = xs + w * static_cast<double>(i) / static_cast<double>(n);
         p.drawLine(QPointF(x, 28 + 14), QPointF(x, H - 18 - 14));
     }
+    p.restore();
     const QPainterPath bracket = loopBracketPath(region);
     p.setBrush(Qt::NoBrush);
     p.setPen(pen(rgb(ui::rgb::aqua, 0.35 * pulse), 6, true));
     p.drawPath(bracket);
     QPen line = pen(rgb(ui::rgb::aqua, pulse), 1.6, true);
     if (d.live) {
+        // The dashes march 24 pt a second; the phase is taken modulo the
+        // pattern so that it stays small whatever the frame time.
         line.setDashPattern({5 / 1.6, 3 / 1.6});
-        line.setDashOffset(24 * f.t / 1.6);
+        line.setDashOffset(std::fmod(24 * f.t, 8.0) / 1.6);
     }
     p.setPen(line);
     p.drawPath(bracket);

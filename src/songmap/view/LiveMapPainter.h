@@ -12,6 +12,7 @@
 #include "songmap/view/MapFonts.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <memory>
 
@@ -60,7 +61,18 @@ private:
                        const std::optional<InfoPill>& pill) const;
     void drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill) const;
 
+    // A particle's dot, pre-rendered: colour group (0 halo, 1 dim cyan, 2 dim
+    // violet, 3 bright cyan, 4 bright violet), radius in tenths of a point
+    // and a quarter-pixel phase on each axis, at the device's scale.
+    const QImage& dot(int colour, int radiusTenths, int phaseX, int phaseY, double scale);
+    struct Dot {
+        QPointF at;
+        int radius = 8; // tenths of a point
+    };
+
     std::shared_ptr<const MapFonts> fonts_;
+    QHash<quint32, QImage> dots_;
+    double dotScale_ = 0;
     QImage sprite_;   // 96 x 96 px, 48 x 48 pt
     QImage flagGlow_; // the frontier flag's blurred triangle
     const QPaintDevice* device_ = nullptr;
