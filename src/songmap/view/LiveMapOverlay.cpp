@@ -120,9 +120,9 @@ void LiveMapOverlay::reconnect() {
 }
 
 void LiveMapOverlay::advance() {
-    if (client_ != nullptr && layer_ != nullptr) {
-        layer_->setPosition(client_->playheadBarAt(client_->now()));
-    }
+    // Gathered here, on the thread the items live on: painting may run on
+    // the scene graph's thread and only reads the gathered frame.
+    frame_ = currentFrame();
     update();
 }
 
@@ -187,7 +187,7 @@ void LiveMapOverlay::paint(QPainter* painter) {
     if (client_ == nullptr || layer_ == nullptr) {
         return;
     }
-    livePainter().paint(*painter, currentFrame());
+    livePainter().paint(*painter, frame_);
     ++frames_;
     particles_ = painter_->lastParticles();
     emit painted();

@@ -65,7 +65,7 @@ public:
     // Moves the map to the playhead at the client's time and asks for a frame.
     Q_INVOKABLE void advance();
 
-    // What the next frame is drawn from (at the client's time).
+    // What a frame drawn now would show (at the client's time).
     LiveMapFrame currentFrame() const;
     // The info pill of the current frame, if any (text, for tests).
     Q_INVOKABLE QString infoPillText() const;
@@ -89,6 +89,7 @@ private:
     bool motion_ = true;
     mutable std::unique_ptr<LiveMapPainter> painter_; // made on first use
     QList<QMetaObject::Connection> connections_;
+    LiveMapFrame frame_; // the frame the next paint draws
     int frames_ = 0;
     int particles_ = 0;
 };
