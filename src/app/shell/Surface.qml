@@ -73,6 +73,9 @@ Item {
             SongMapView {
                 anchors.fill: parent
                 client: root.client
+                review: root.features ? root.features.review ?? null : null
+                drafts: root.features ? root.features.drafts ?? null : null
+                summon: root.features ? root.features.summon ?? null : null
                 motion: root.motion
             }
         }

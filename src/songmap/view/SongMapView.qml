@@ -3,21 +3,30 @@ import Velmorin.UI
 import Velmorin.SongMap
 
 // The song map: the static layer in 1024-pt slices, scrolled to hold the
-// playhead at 38 % of the width. The live overlay stacks above it and reads
-// the layer's layout, scroll and full width for the same playhead position.
-// A client without a song map (or none yet) leaves the map empty and quiet.
+// playhead at 38 % of the width; the live overlay over it, redrawn on every
+// frame while the surface animates or a drag is under way; the gesture area
+// that turns hovers, clicks and drags into operations; the branch card and
+// the hint pill floating above. A client without a song map (or none yet)
+// leaves the map empty and quiet.
 Item {
     id: root
 
     property QtObject client: null
+    // The typed features the map calls: listening back (songmap::Review),
+    // loop drafts and take branches (lanes::MapDrafts), SUMMON's energy
+    // editing (summon::SummonModel). Any of them may be missing.
+    property QtObject review: null
+    property QtObject drafts: null
+    property QtObject summon: null
     property bool motion: true
     readonly property StaticMapLayer staticLayer: staticLayer
+    readonly property LiveMapOverlay overlay: overlay
+    readonly property MapGestureArea gestures: gestures
     readonly property bool hasMap: root.client !== null && root.client.map !== undefined && typeof root.client.playheadBarAt === "function"
-
-    function follow() {
-        if (root.hasMap)
-            staticLayer.position = root.client.playheadBarAt(root.client.now());
-    }
+    readonly property var confirm: root.review ? root.review.mapConfirm : undefined
+    readonly property var hint: root.review ? root.review.mapHint : undefined
+    readonly property bool cardShown: root.confirm !== undefined && root.confirm !== null
+    readonly property bool hintShown: !root.cardShown && root.hint !== undefined && root.hint !== null
 
     clip: true
 
@@ -36,20 +45,78 @@ Item {
         when: root.hasMap
     }
 
-    // The map follows the playhead while the surface animates.
+    LiveMapOverlay {
+        id: overlay
+
+        objectName: "liveMapOverlay"
+        anchors.fill: parent
+        visible: root.hasMap
+        client: root.hasMap ? root.client : null
+        review: root.review
+        drafts: root.drafts
+        gestures: gestures
+        mapLayer: staticLayer
+        motion: root.motion
+    }
+
+    // The map's timeline: every frame while the surface animates or a drag
+    // is under way; paused otherwise (the overlay then redraws on changes).
     FrameAnimation {
-        running: root.hasMap && root.motion && root.visible
-        onTriggered: root.follow()
+        running: root.hasMap && overlay.animating && root.visible
+        onTriggered: overlay.advance()
     }
 
-    Connections {
-        function onMapChanged() {
-            root.follow();
+    MapGestureArea {
+        id: gestures
+
+        objectName: "mapGestures"
+        anchors.fill: parent
+        visible: root.hasMap
+        client: root.hasMap ? root.client : null
+        review: root.review
+        drafts: root.drafts
+        summon: root.summon
+        mapLayer: staticLayer
+    }
+
+    MapBranchCard {
+        id: card
+
+        objectName: "mapBranchCard"
+        confirm: root.cardShown ? root.confirm : null
+        texts: gestures
+        visible: opacity > 0
+        opacity: root.cardShown ? 1 : 0
+        x: root.cardShown ? gestures.cardCentreX(root.confirm.bar, staticLayer.scroll) - width / 2 : x
+        y: 70 - height / 2
+        onBranch: root.review.confirmMapBranch(root.confirm.bar, root.confirm.step)
+        onCancel: root.review.clearMapConfirm()
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutCubic
+            }
         }
-
-        target: root.hasMap ? root.client : null
-        ignoreUnknownSignals: true
     }
 
-    Component.onCompleted: root.follow()
+    MapHintPill {
+        id: hintPill
+
+        objectName: "mapHintPill"
+        text: root.hintShown ? root.hint.text : text
+        visible: opacity > 0
+        opacity: root.hintShown ? 1 : 0
+        x: root.hintShown ? gestures.hintCentreX(root.hint.bar, hintPill.textWidth, staticLayer.scroll) - width / 2 : x
+        y: 62 - height / 2
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 200
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+
+    Component.onCompleted: overlay.advance()
 }

@@ -1,0 +1,103 @@
+#include "songmap/model/MapGestureRules.h"
+
+#include "songmap/model/MapGeometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace songmap {
+
+MapLoopRequest mapLoopSpan(double a, double b, qint64 songBars) {
+    if (!std::isfinite(a)) {
+        a = 0;
+    }
+    if (!std::isfinite(b)) {
+        b = a;
+    }
+    qint64 hi = static_cast<qint64>(std::ceil(std::max(a, b)));
+    const qint64 lo = static_cast<qint64>(std::floor(std::min(a, b)));
+    if (hi <= lo) {
+        hi = lo + 1;
+    }
+    const qint64 bars = std::min<qint64>(hi - lo, 16);
+    qint64 start = b < a ? hi - bars : lo;
+    start = std::clamp<qint64>(start, 0, std::max<qint64>(songBars - bars, 0));
+    return {start, bars};
+}
+
+MapCursor mapCursorFor(const std::optional<MapHover>& hover, bool canSeek, bool canReview,
+                       qsizetype stepCount) {
+    if (!hover) {
+        return MapCursor::arrow;
+    }
+    switch (hover->kind) {
+    case MapHover::Kind::bar:
+        return MapCursor::crosshair;
+    case MapHover::Kind::playhead:
+        return MapCursor::resizeLeftRight;
+    case MapHover::Kind::ghost:
+    case MapHover::Kind::header:
+        return MapCursor::pointingHand;
+    case MapHover::Kind::node:
+        return canSeek && (canReview || hover->index < stepCount - 1) ? MapCursor::pointingHand
+                                                                      : MapCursor::arrow;
+    }
+    return MapCursor::arrow;
+}
+
+double mapCardCentreX(qint64 bar, double fullWidth, qint64 songBars, double scroll,
+                      double viewWidth) {
+    const double x = mapContentX(static_cast<double>(bar), fullWidth, songBars) - scroll;
+    return std::min(std::max(x, 220.0), viewWidth - 220.0);
+}
+
+double mapHintCentreX(double bar, double textWidth, double fullWidth, qint64 songBars,
+                      double scroll, double viewWidth) {
+    const double half = (std::ceil(textWidth) + 2) / 2 + 20;
+    const double x = mapContentX(bar, fullWidth, songBars) - scroll;
+    return std::min(std::max(x, half + 8), viewWidth - half - 8);
+}
+
+bool mapPillIsFree(const MapLayout& layout, const QRectF& rect) {
+    const QRectF grown = rect.adjusted(-3, -2, 3, 2);
+    return std::none_of(layout.labels.cbegin(), layout.labels.cend(), [&](const MapLabel& label) {
+        return label.visible && grown.intersects(label.rect);
+    });
+}
+
+QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double preferredCentre,
+                        double width, double scroll) {
+    constexpr double height = 20;
+    const double left = scroll + 4;
+    const double bottom = layout.size.height() - 18;
+    const double x0 = std::max(left, preferredCentre - width / 2);
+    const QRectF top(x0, 34, width, height);
+    if (mapPillIsFree(layout, top)) {
+        return top;
+    }
+    const double c = std::max(anchor.x(), left + width / 2);
+    const std::array<double, 5> offsets{0, width / 3, -width / 3, 2 * width / 3, -2 * width / 3};
+    for (const double y : {anchor.y() + 20, anchor.y() + 36}) {
+        for (const double offset : offsets) {
+            const QRectF rect(std::max(left, c + offset - width / 2), y, width, height);
+            if (y + height <= bottom && mapPillIsFree(layout, rect)) {
+                return rect;
+            }
+        }
+    }
+    const QRectF above(std::max(left, c - width / 2), anchor.y() - 40, width, height);
+    if (above.y() >= 28 && mapPillIsFree(layout, above)) {
+        return above;
+    }
+    if (anchor.y() + 40 <= bottom) {
+        return {std::max(left, c - width / 2), anchor.y() + 20, width, height};
+    }
+    return top;
+}
+
+double mapInfoPillWidth(double textWidth) {
+    return std::ceil(textWidth) + 2 + 15;
+}
+
+} // namespace songmap

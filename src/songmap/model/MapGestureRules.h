@@ -1,0 +1,54 @@
+#pragma once
+
+// The rules of the song map's one drag gesture and of what floats over the
+// map: the loop span a ⇧-drag asks for, the cursor of a hover, where the
+// branch card and the hint pill sit, and where a hovered step's or ghost
+// take's info pill goes so that it covers no visible label.
+
+#include "songmap/model/MapHitTest.h"
+#include "songmap/model/MapLayout.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <optional>
+
+namespace songmap {
+
+// The whole-bar loop a drag from anchor bar `a` to bar `b` asks for: 1 to 16
+// bars, dragging left keeps the anchor's end, never past the song's end.
+struct MapLoopRequest {
+    qint64 start = 0;
+    qint64 bars = 1;
+    bool operator==(const MapLoopRequest&) const = default;
+};
+MapLoopRequest mapLoopSpan(double a, double b, qint64 songBars);
+
+// The cursors the map shows.
+enum class MapCursor { arrow, pointingHand, crosshair, resizeLeftRight, resizeUpDown, closedHand };
+
+// The cursor over a hover. A node points only where a click does something:
+// with map jumps and (listening back, or a step before the last).
+MapCursor mapCursorFor(const std::optional<MapHover>& hover, bool canSeek, bool canReview,
+                       qsizetype stepCount);
+
+// Centre x (view coordinates) of the branch card for a confirm at `bar`.
+double mapCardCentreX(qint64 bar, double fullWidth, qint64 songBars, double scroll,
+                      double viewWidth);
+// Centre x of the hint pill at `bar`, its text `textWidth` wide.
+double mapHintCentreX(double bar, double textWidth, double fullWidth, qint64 songBars,
+                      double scroll, double viewWidth);
+
+// Whether a pill at `rect` (grown 3 pt left and right, 2 up and down) meets
+// no visible label of the layout.
+bool mapPillIsFree(const MapLayout& layout, const QRectF& rect);
+
+// The info pill's rectangle (map coordinates, 20 high, `width` wide) for an
+// anchor and a preferred centre x: the top row, then under the anchor (two
+// rows, five offsets each), then above it, then under it anyway or the top row.
+QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double preferredCentre,
+                        double width, double scroll);
+
+// The width an info pill's text `textWidth` wide needs: ceil(tw) + 2 + 15.
+double mapInfoPillWidth(double textWidth);
+
+} // namespace songmap

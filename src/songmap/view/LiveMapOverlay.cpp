@@ -1,0 +1,196 @@
+#include "songmap/view/LiveMapOverlay.h"
+
+#include "engine/model/EngineClient.h"
+#include "lanes/model/MapDrafts.h"
+#include "songmap/model/Review.h"
+#include "songmap/view/LiveMapPainter.h"
+#include "songmap/view/MapGestureArea.h"
+#include "songmap/view/StaticMapLayer.h"
+#include "ui/Theme.h"
+
+#include <QPainter>
+
+namespace songmap {
+
+namespace {
+
+FlashResult flashResultOf(lanes::BranchFlash::Result result) {
+    switch (result) {
+    case lanes::BranchFlash::Result::Sent:
+        return FlashResult::sent;
+    case lanes::BranchFlash::Result::Ok:
+        return FlashResult::ok;
+    case lanes::BranchFlash::Result::NotFound:
+        return FlashResult::notFound;
+    case lanes::BranchFlash::Result::Unsupported:
+        return FlashResult::unsupported;
+    }
+    return FlashResult::sent;
+}
+
+} // namespace
+
+LiveMapOverlay::LiveMapOverlay(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+    setOpaquePainting(false);
+    setAntialiasing(true);
+}
+
+LiveMapOverlay::~LiveMapOverlay() = default;
+
+bool LiveMapOverlay::animating() const {
+    return motion_ || (gestures_ != nullptr && gestures_->dragging());
+}
+
+void LiveMapOverlay::setClient(engine::EngineClient* client) {
+    if (client_ != client) {
+        client_ = client;
+        reconnect();
+    }
+}
+
+void LiveMapOverlay::setReview(Review* review) {
+    if (review_ != review) {
+        review_ = review;
+        reconnect();
+    }
+}
+
+void LiveMapOverlay::setDrafts(lanes::MapDrafts* drafts) {
+    if (drafts_ != drafts) {
+        drafts_ = drafts;
+        reconnect();
+    }
+}
+
+void LiveMapOverlay::setGestures(MapGestureArea* gestures) {
+    if (gestures_ != gestures) {
+        gestures_ = gestures;
+        reconnect();
+        emit animatingChanged();
+    }
+}
+
+void LiveMapOverlay::setMapLayer(StaticMapLayer* layer) {
+    if (layer_ != layer) {
+        layer_ = layer;
+        reconnect();
+    }
+}
+
+void LiveMapOverlay::setMotion(bool motion) {
+    if (motion_ != motion) {
+        motion_ = motion;
+        emit animatingChanged();
+        advance();
+    }
+}
+
+void LiveMapOverlay::reconnect() {
+    for (const QMetaObject::Connection& connection : connections_) {
+        disconnect(connection);
+    }
+    connections_.clear();
+    // At rest the overlay redraws only when something it shows changes.
+    if (client_ != nullptr) {
+        connections_ << connect(client_, &engine::EngineClient::mapChanged, this,
+                                &LiveMapOverlay::advance);
+    }
+    if (review_ != nullptr) {
+        connections_ << connect(review_, &Review::reviewChanged, this, &LiveMapOverlay::advance);
+    }
+    if (drafts_ != nullptr) {
+        connections_ << connect(drafts_, &lanes::MapDrafts::loopDraftChanged, this,
+                                &LiveMapOverlay::advance);
+        connections_ << connect(drafts_, &lanes::MapDrafts::branchFlashChanged, this,
+                                &LiveMapOverlay::advance);
+    }
+    if (gestures_ != nullptr) {
+        connections_ << connect(gestures_, &MapGestureArea::hoverChanged, this,
+                                &LiveMapOverlay::advance);
+        connections_ << connect(gestures_, &MapGestureArea::dragChanged, this,
+                                &LiveMapOverlay::advance);
+        connections_ << connect(gestures_, &MapGestureArea::dragChanged, this,
+                                &LiveMapOverlay::animatingChanged);
+    }
+    emit inputsChanged();
+    advance();
+}
+
+void LiveMapOverlay::advance() {
+    // Gathered here, on the thread the items live on: painting may run on
+    // the scene graph's thread and only reads the gathered frame.
+    frame_ = currentFrame();
+    update();
+}
+
+LiveMapFrame LiveMapOverlay::currentFrame() const {
+    LiveMapFrame frame;
+    frame.viewWidth = width();
+    frame.height = height();
+    if (client_ == nullptr || layer_ == nullptr) {
+        return frame;
+    }
+    frame.t = client_->now();
+    frame.clock = client_->clock();
+    frame.pos = client_->playheadBarAt(frame.t);
+    layer_->setPosition(frame.pos);
+    layer_->sync();
+    frame.model = layer_->model();
+    frame.layout = layer_->layout();
+    frame.scroll = layer_->scroll();
+    frame.fullWidth = layer_->fullWidth();
+    frame.canSeek = client_->round1b();
+    if (gestures_ != nullptr) {
+        frame.hover = gestures_->overlayHover();
+        frame.scrubBar = gestures_->scrubBar();
+        frame.optionDown = gestures_->optionDown();
+    }
+    if (review_ != nullptr) {
+        frame.frontierBar = review_->listenableLimit();
+        frame.canReview = review_->available();
+    } else {
+        frame.frontierBar = frame.model.songBars;
+    }
+    if (drafts_ != nullptr) {
+        if (const auto& draft = drafts_->loopDraft()) {
+            const QPointF shown = draft->shownSpan(frame.t);
+            frame.loopDraft =
+                OverlayLoopDraft{shown.x(),        shown.y(),   draft->span.start,
+                                 draft->span.bars, draft->live, draft->morphAt.has_value()};
+        }
+        if (const auto& flash = drafts_->branchFlash()) {
+            frame.flash = OverlayFlash{flash->stepIndex, flash->labelIndex, flash->label, flash->at,
+                                       flashResultOf(flash->result)};
+        }
+    }
+    return frame;
+}
+
+LiveMapPainter& LiveMapOverlay::livePainter() const {
+    if (painter_ == nullptr) {
+        painter_ = std::make_unique<LiveMapPainter>(
+            std::shared_ptr<const MapFonts>(&MapFonts::bundled(), [](const MapFonts*) {}),
+            ui::Theme::glowSprite().toLocalFile());
+    }
+    return *painter_;
+}
+
+QString LiveMapOverlay::infoPillText() const {
+    const std::optional<InfoPill> pill = livePainter().infoPill(currentFrame());
+    return pill ? pill->text : QString();
+}
+
+void LiveMapOverlay::paint(QPainter* painter) {
+    if (client_ == nullptr || layer_ == nullptr) {
+        return;
+    }
+    livePainter().paint(*painter, frame_);
+    ++frames_;
+    particles_ = painter_->lastParticles();
+    emit painted();
+}
+
+} // namespace songmap

@@ -1,0 +1,97 @@
+#pragma once
+
+// The moving layer of the song map, one painted item over the static
+// slices: every frame is drawn from the client's clock and map, the map's
+// drafts and the gesture area's hover and scrub. It is advanced by the map
+// view's frame timeline while the surface animates or a drag is under way,
+// and otherwise only when something it shows changes; it takes no input.
+
+#include "engine/model/EngineClient.h"
+#include "lanes/model/MapDrafts.h"
+#include "songmap/model/Review.h"
+#include "songmap/view/LiveMapFrame.h"
+#include "songmap/view/MapGestureArea.h"
+#include "songmap/view/StaticMapLayer.h"
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+namespace songmap {
+
+class LiveMapPainter;
+
+class LiveMapOverlay : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY inputsChanged)
+    Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY inputsChanged)
+    Q_PROPERTY(lanes::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
+    Q_PROPERTY(
+        songmap::MapGestureArea* gestures READ gestures WRITE setGestures NOTIFY inputsChanged)
+    Q_PROPERTY(
+        songmap::StaticMapLayer* mapLayer READ mapLayer WRITE setMapLayer NOTIFY inputsChanged)
+    // The surface animates (the client's motion switch).
+    Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY animatingChanged)
+    // The frame timeline should run: motion on, or a drag under way.
+    Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
+    // Frames painted since creation, and particles in the last one.
+    Q_PROPERTY(int frames READ frames NOTIFY painted)
+    Q_PROPERTY(int particles READ particles NOTIFY painted)
+
+public:
+    explicit LiveMapOverlay(QQuickItem* parent = nullptr);
+    ~LiveMapOverlay() override;
+
+    engine::EngineClient* client() const { return client_; }
+    Review* review() const { return review_; }
+    lanes::MapDrafts* drafts() const { return drafts_; }
+    MapGestureArea* gestures() const { return gestures_; }
+    StaticMapLayer* mapLayer() const { return layer_; }
+    bool motion() const { return motion_; }
+    bool animating() const;
+    int frames() const { return frames_; }
+    int particles() const { return particles_; }
+
+    void setClient(engine::EngineClient* client);
+    void setReview(Review* review);
+    void setDrafts(lanes::MapDrafts* drafts);
+    void setGestures(MapGestureArea* gestures);
+    void setMapLayer(StaticMapLayer* layer);
+    void setMotion(bool motion);
+
+    // Moves the map to the playhead at the client's time and asks for a frame.
+    Q_INVOKABLE void advance();
+
+    // What a frame drawn now would show (at the client's time).
+    LiveMapFrame currentFrame() const;
+    // The info pill of the current frame, if any (text, for tests).
+    Q_INVOKABLE QString infoPillText() const;
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void inputsChanged();
+    void animatingChanged();
+    void painted();
+
+private:
+    void reconnect();
+    LiveMapPainter& livePainter() const;
+
+    QPointer<engine::EngineClient> client_;
+    QPointer<Review> review_;
+    QPointer<lanes::MapDrafts> drafts_;
+    QPointer<MapGestureArea> gestures_;
+    QPointer<StaticMapLayer> layer_;
+    bool motion_ = true;
+    mutable std::unique_ptr<LiveMapPainter> painter_; // made on first use
+    QList<QMetaObject::Connection> connections_;
+    LiveMapFrame frame_; // the frame the next paint draws
+    int frames_ = 0;
+    int particles_ = 0;
+};
+
+} // namespace songmap

@@ -1,0 +1,819 @@
+#include "songmap/view/LiveMapPainter.h"
+
+#include "engine/model/LaneTables.h"
+#include "songmap/model/MapGeometry.h"
+#include "songmap/model/MapGestureRules.h"
+#include "songmap/model/MapRiver.h"
+#include "songmap/model/StaticMapGeometry.h"
+#include "songmap/view/MapBlur.h"
+#include "songmap/view/MapPalette.h"
+#include "ui/Colors.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+
+namespace songmap {
+
+namespace {
+
+constexpr int maxParticles = 400;
+
+QColor rgb(quint32 value, double opacity = 1.0) {
+    return mapRgbColor(value, opacity);
+}
+
+QColor white(double opacity) {
+    return mapRgbColor(0xFFFFFF, opacity);
+}
+
+QPen pen(const QColor& colour, double width, bool round = false) {
+    QPen result(colour, width);
+    result.setCapStyle(round ? Qt::RoundCap : Qt::FlatCap);
+    result.setJoinStyle(round ? Qt::RoundJoin : Qt::MiterJoin);
+    result.setMiterLimit(10);
+    return result;
+}
+
+QPen dashed(const QColor& colour, double width, double on, double off, double phase = 0) {
+    QPen result = pen(colour, width);
+    // Qt's dash lengths are in units of the pen width.
+    const double w = width > 0 ? width : 1;
+    result.setDashPattern({on / w, off / w});
+    result.setDashOffset(phase / w);
+    return result;
+}
+
+QPainterPath forkCurve(const GhostFork& fork) {
+    const double dx = fork.to.x() - fork.from.x();
+    QPainterPath path(fork.from);
+    path.cubicTo(QPointF(fork.from.x() + 0.3 * dx, fork.from.y()),
+                 QPointF(fork.from.x() + 0.4 * dx, fork.to.y()), fork.to);
+    return path;
+}
+
+QPainterPath roundedRect(const QRectF& rect, double radius) {
+    QPainterPath path;
+    const double r = std::min({radius, rect.width() / 2, rect.height() / 2});
+    path.addRoundedRect(rect, std::max(r, 0.0), std::max(r, 0.0));
+    return path;
+}
+
+// The section of the plan the position lies in: the last one starting at
+// or before it.
+const engine::PlanSection* sectionAt(const engine::SongMapModel& model, double pos) {
+    const engine::PlanSection* found = nullptr;
+    for (const engine::PlanSection& section : model.plan) {
+        if (static_cast<double>(section.start) <= pos) {
+            found = &section;
+        }
+    }
+    return found;
+}
+
+bool stickyShown(const LiveMapFrame& f, const engine::PlanSection*& section) {
+    section = sectionAt(f.model, f.pos);
+    if (section == nullptr) {
+        return false;
+    }
+    const double xs =
+        mapContentX(static_cast<double>(section->start), f.fullWidth, f.model.songBars);
+    const double xe = mapContentX(static_cast<double>(section->start + section->bars), f.fullWidth,
+                                  f.model.songBars);
+    return xs + 10 < f.scroll + 6 && xe - f.scroll > 110;
+}
+
+CaptionContext captionContext(const LiveMapFrame& f) {
+    return {f.frontierBar, f.model.reviewing, f.optionDown, f.canReview, f.canSeek};
+}
+
+// The flag of the frontier: the closed triangle from its pole top.
+QPolygonF flagTriangle(double fx) {
+    return QPolygonF({QPointF(fx, 30), QPointF(fx + 13, 34.5), QPointF(fx, 39)});
+}
+
+// The flag's soft glow, made once: the triangle filled at 0.3, blurred by 3 pt.
+constexpr double flagGlowPad = 10;
+constexpr double flagGlowScale = 2;
+
+QImage makeFlagGlow() {
+    const int w = static_cast<int>((13 + 2 * flagGlowPad) * flagGlowScale);
+    const int h = static_cast<int>((9 + 2 * flagGlowPad) * flagGlowScale);
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(flagGlowScale, flagGlowScale);
+        p.translate(flagGlowPad, flagGlowPad - 30);
+        p.setPen(Qt::NoPen);
+        p.setBrush(rgb(frontierCream, 0.3));
+        p.drawPolygon(flagTriangle(0));
+    }
+    blurImage(image, 3 * flagGlowScale);
+    image.setDevicePixelRatio(flagGlowScale);
+    return image;
+}
+
+QImage makeSprite(const QString& file) {
+    if (file.isEmpty()) {
+        return {};
+    }
+    const QImage art(file);
+    if (art.isNull()) {
+        return {};
+    }
+    QImage sprite = art.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                        .scaled(96, 96, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    sprite.setDevicePixelRatio(2);
+    return sprite;
+}
+
+} // namespace
+
+LiveMapPainter::LiveMapPainter(std::shared_ptr<const MapFonts> fonts, const QString& glowSprite)
+    : fonts_(std::move(fonts))
+    , sprite_(makeSprite(glowSprite))
+    , flagGlow_(makeFlagGlow()) {}
+
+QFont LiveMapPainter::font(double size, QFont::Weight weight, double tracking) const {
+    return fonts_->font(size, weight, tracking, nullptr);
+}
+
+double LiveMapPainter::textWidth(const QString& text, double size, QFont::Weight weight,
+                                 double tracking) const {
+    return QFontMetricsF(font(size, weight, tracking)).horizontalAdvance(text);
+}
+
+void LiveMapPainter::drawCaptionPill(QPainter& p, const QString& text, const QColor& colour,
+                                     double size, double x, double cy) const {
+    const QFont f = font(size, QFont::DemiBold, 0.5);
+    const QFontMetricsF metrics(f);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, 600, 40), Qt::AlignLeft | Qt::AlignTop, text);
+    const double tw = bounds.width();
+    const double th = bounds.height();
+    const QRectF rect(x, cy - th / 2 - 3, tw + 13, th + 6);
+    QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
+    fill.setColorAt(0, rgb(ui::rgb::glassTop, 0.94));
+    fill.setColorAt(1, rgb(ui::rgb::mapPanel, 0.96));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(roundedRect(rect, rect.height() / 2));
+    const QRectF inner = rect.adjusted(1, 1, -1, -1);
+    QLinearGradient highlight(rect.topLeft(), QPointF(rect.left(), rect.center().y()));
+    highlight.setColorAt(0, white(ui::whites::glassHighlight));
+    highlight.setColorAt(1, white(0));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(highlight), 1));
+    p.drawPath(roundedRect(inner, rect.height() / 2 - 1));
+    p.setPen(pen(withOpacity(colour, 0.5), 1));
+    p.drawPath(roundedRect(rect, rect.height() / 2));
+    p.setFont(f);
+    p.setPen(colour);
+    const double baseline = cy + (metrics.ascent() - metrics.descent()) / 2;
+    p.drawText(QPointF(x + 6.5, baseline), text);
+}
+
+std::optional<InfoPill> LiveMapPainter::infoPill(const LiveMapFrame& f) const {
+    if (!f.hover) {
+        return std::nullopt;
+    }
+    const MapLayout& layout = f.layout;
+    const CaptionContext context = captionContext(f);
+    QString text;
+    QColor colour;
+    QPointF anchor;
+    double preferred = 0;
+    if (f.hover->kind == MapHover::Kind::node) {
+        const qint64 i = f.hover->index;
+        if (i < 0 || i >= layout.nodes.size() || i >= layout.steps.size()) {
+            return std::nullopt;
+        }
+        const engine::PathStep& step = layout.steps.at(i);
+        anchor = layout.nodes.at(i);
+        preferred = std::max(anchor.x(), f.scroll + 170);
+        colour = mapMoveColor(engine::moveFamily(step.move));
+        text = stepPillText(step, i == layout.nodes.size() - 1, mapStepsAfter(f.model, step.bar),
+                            context);
+    } else if (f.hover->kind == MapHover::Kind::ghost) {
+        const qint64 j = f.hover->index;
+        if (f.flash || j < 0 || j >= layout.labels.size()) {
+            return std::nullopt;
+        }
+        const MapLabel& label = layout.labels.at(j);
+        const qint64 o = label.owner;
+        if (o < 0 || o >= layout.steps.size()) {
+            return std::nullopt;
+        }
+        anchor = o < layout.nodes.size() ? layout.nodes.at(o) : label.at;
+        preferred = std::max(anchor.x(), f.scroll + 220);
+        colour = rgb(ui::rgb::lavender);
+        text = ghostPillText(label.full, layout.steps.at(o).bar);
+    } else {
+        return std::nullopt;
+    }
+    const double width = mapInfoPillWidth(textWidth(text, 10, QFont::DemiBold, 0.5));
+    return InfoPill{text, colour, placeMapInfoPill(layout, anchor, preferred, width, f.scroll)};
+}
+
+void LiveMapPainter::paint(QPainter& p, const LiveMapFrame& f) {
+    device_ = p.device();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const std::optional<InfoPill> pill = infoPill(f);
+
+    drawStickyBacking(p, f);
+    p.save();
+    p.translate(-f.scroll, 0);
+
+    double barPulse = 0;
+    double beatPulse = 0.3;
+    if (f.clock.running) {
+        const double beats = f.clock.beats(f.t);
+        const double q = beats - 4 * std::floor(beats / 4);
+        barPulse = std::exp(-1.4 * q);
+        beatPulse = std::exp(-3.2 * (q - std::floor(q)));
+    }
+    const bool moving =
+        f.model.transport != QStringLiteral("paused") || (f.model.reviewing && f.model.atFrontier);
+    const double hx = mapContentX(f.pos, f.fullWidth, f.model.songBars);
+
+    drawLoop(p, f, barPulse);
+    drawParticles(p, f, moving && f.clock.running ? beatPulse : 0, hx);
+    if (f.hover && f.hover->kind == MapHover::Kind::header) {
+        drawHeaderHover(p, f, f.hover->index);
+    } else if (f.hover && f.hover->kind == MapHover::Kind::bar) {
+        drawBarHover(p, f, f.hover->index);
+    }
+    drawLoopDraft(p, f);
+    drawFrontier(p, f);
+    drawPlayhead(p, f, hx, moving, beatPulse);
+    if ((f.hover && f.hover->kind == MapHover::Kind::playhead) || f.scrubBar) {
+        drawHandle(p, f, hx);
+    }
+    if (!moving) {
+        const double breath = 0.6 + 0.4 * (0.55 + 0.45 * std::sin(2.4 * f.t));
+        drawCaptionPill(p, pausedCaption(), rgb(ui::rgb::lavender, breath), 10, hx + 2, 30);
+    }
+    drawStar(p, f, hx, moving, beatPulse);
+    drawRipple(p, f, barPulse);
+    if (f.hover && f.hover->kind == MapHover::Kind::ghost) {
+        drawGhostHover(p, f, f.hover->index);
+    }
+    drawFlash(p, f);
+    if (f.hover && f.hover->kind == MapHover::Kind::node) {
+        drawStepHover(p, f, f.hover->index, pill);
+    }
+    p.restore();
+
+    drawStickyHeader(p, f);
+    if (pill) {
+        drawInfoPill(p, f, *pill);
+    }
+}
+
+void LiveMapPainter::drawStickyBacking(QPainter& p, const LiveMapFrame& f) const {
+    const engine::PlanSection* section = nullptr;
+    if (!stickyShown(f, section)) {
+        return;
+    }
+    QLinearGradient backing(QPointF(0, 0), QPointF(120, 0));
+    backing.setColorAt(0, rgb(ui::rgb::mapInk, 0.75));
+    backing.setColorAt(1, rgb(ui::rgb::mapInk, 0));
+    p.fillRect(QRectF(0, 4, 120, 24), backing);
+}
+
+void LiveMapPainter::drawStickyHeader(QPainter& p, const LiveMapFrame& f) const {
+    const engine::PlanSection* section = nullptr;
+    if (!stickyShown(f, section)) {
+        return;
+    }
+    const QFont name = font(11.5, QFont::DemiBold, 2);
+    p.setFont(name);
+    p.setPen(rgb(ui::rgb::cyan));
+    const QFontMetricsF metrics(name);
+    p.drawText(QPointF(14, 9 + metrics.ascent()), section->name.toUpper());
+}
+
+void LiveMapPainter::drawLoop(QPainter& p, const LiveMapFrame& f, double barPulse) const {
+    if (!f.model.loop) {
+        return;
+    }
+    const qint64 s = f.model.loop->start;
+    const qint64 n = f.model.loop->bars;
+    const double H = f.height;
+    const double xs = mapContentX(static_cast<double>(s), f.fullWidth, f.model.songBars);
+    const double lw = mapContentX(static_cast<double>(s + n), f.fullWidth, f.model.songBars) - xs;
+    const QRectF region(xs - 12, 28, std::max(lw, 24.0) + 12, H - 46);
+    const qint64 k =
+        n <= 0 ? -1 : std::clamp<qint64>(static_cast<qint64>(std::floor(f.pos)) - s, 0, n - 1);
+    const double cellW = lw / static_cast<double>(std::max<qint64>(n, 1));
+    p.setPen(Qt::NoPen);
+    p.setBrush(rgb(ui::rgb::aqua, 0.06 * barPulse + 0.03));
+    p.drawPath(roundedRect(QRectF(xs + static_cast<double>(k) * cellW, 28, cellW, H - 46), 8));
+    const QPainterPath bracket = loopBracketPath(region);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(rgb(ui::rgb::aqua, 0.4 * barPulse + 0.14), 6, true));
+    p.drawPath(bracket);
+    p.setPen(pen(white(0.6 * barPulse + 0.25), 1.6, true));
+    p.drawPath(bracket);
+}
+
+void LiveMapPainter::drawParticles(QPainter& p, const LiveMapFrame& f, double pulse, double hx) {
+    lastParticles_ = 0;
+    const QList<QPointF>& nodes = f.layout.nodes;
+    if (nodes.size() < 2 || f.model.songBars < 1) {
+        return;
+    }
+    const double first = nodes.first().x();
+    const double last = nodes.last().x();
+    const double vs = std::max(first, f.scroll - 8);
+    const double ve = std::min(f.scroll + f.viewWidth + 8, last);
+    if (vs >= ve) {
+        return;
+    }
+    const double bw = mapUsableWidth(f.fullWidth) / static_cast<double>(f.model.songBars);
+    const double a = f.viewWidth / std::max(bw, 1.0) * 24;
+    const double density = a >= 1 ? std::min(maxParticles / a, 1.0) : 1.0;
+    const double pr = 1 - f.clock.beatsToNextBar(f.t) / 4;
+    const double k = 0.75 + 0.25 * pulse;
+    const double b0 = (vs - kMapMargin) / bw;
+    const double b1 = (ve - kMapMargin) / bw;
+
+    // Five groups filled in order: the halo, the dim dots of each colour
+    // group, the bright dots of each; every dot is a pre-rendered sprite.
+    std::array<QList<Dot>, 5> groups;
+    int placed = 0;
+    for (const Current::Lane& lane : Current::lanes) {
+        if (placed >= maxParticles) {
+            break;
+        }
+        const double m = std::max(1.0, std::round(density * lane.perBar));
+        const double K = lane.shift + pr * lane.speed;
+        for (auto j = static_cast<qint64>(std::floor(b0 * m - K)); placed < maxParticles; ++j) {
+            const double c = (K + static_cast<double>(j)) / m;
+            if (c > b1) {
+                break;
+            }
+            const double x = kMapMargin + bw * c;
+            if (x < vs || x < first || x > last) {
+                continue;
+            }
+            const double y = riverStrandY(nodes, lane, x);
+            const double v =
+                0.4 * std::exp(-std::abs(x - hx) / 180) +
+                k * lane.bright * (0.3 + 0.7 * (0.5 + 0.5 * std::sin(3 * lane.phase + 0.137 * x)));
+            const double r = 0.8 + 1.1 * std::min(v, 1.0);
+            const int tenths = static_cast<int>(std::lround(r * 10));
+            const int group = lane.violet ? 1 : 0;
+            if (v > 0.6) {
+                groups[3 + group].append({QPointF(x, y), tenths});
+                groups[0].append({QPointF(x, y), tenths + 24});
+            } else {
+                groups[1 + group].append({QPointF(x, y), tenths});
+            }
+            ++placed;
+        }
+    }
+    lastParticles_ = placed;
+    const double scale = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = p.transform();
+    p.save();
+    p.resetTransform();
+    const double haloOpacity = 0.1 + 0.08 * pulse;
+    for (int g = 0; g < 5; ++g) {
+        p.setOpacity(g == 0 ? haloOpacity : 1.0);
+        for (const Dot& d : groups[g]) {
+            // Device pixels; the sprite is centred on the dot at quarter-pixel phases.
+            const QPointF at = toDevice.map(d.at) * scale;
+            const double fx = std::floor(at.x() * 4) / 4;
+            const double fy = std::floor(at.y() * 4) / 4;
+            const int px = static_cast<int>(std::floor(fx));
+            const int py = static_cast<int>(std::floor(fy));
+            const QImage& sprite = dot(g, d.radius, static_cast<int>((fx - px) * 4),
+                                       static_cast<int>((fy - py) * 4), scale);
+            const int half = sprite.width() / 2;
+            p.drawImage(QPointF(px - half, py - half) / scale, sprite);
+        }
+    }
+    p.restore();
+}
+
+const QImage& LiveMapPainter::dot(int colour, int radiusTenths, int phaseX, int phaseY,
+                                  double scale) {
+    if (scale != dotScale_) {
+        dots_.clear();
+        dotScale_ = scale;
+    }
+    const quint32 key = static_cast<quint32>(colour) | static_cast<quint32>(radiusTenths) << 4 |
+                        static_cast<quint32>(phaseX) << 12 | static_cast<quint32>(phaseY) << 16;
+    auto found = dots_.find(key);
+    if (found != dots_.end()) {
+        return *found;
+    }
+    static const std::array<QColor, 5> colours{rgb(ui::rgb::cyan), rgb(ui::rgb::cyan, 0.55),
+                                               rgb(ui::rgb::lavender, 0.45), rgb(0xDDFBFF, 0.95),
+                                               rgb(ui::rgb::lavender, 0.9)};
+    const double r = radiusTenths / 10.0 * scale;
+    const int half = static_cast<int>(std::ceil(r)) + 2;
+    QImage image(2 * half, 2 * half, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours.at(static_cast<size_t>(colour)));
+        painter.drawEllipse(QPointF(half + phaseX / 4.0, half + phaseY / 4.0), r, r);
+    }
+    image.setDevicePixelRatio(scale);
+    return *dots_.insert(key, image);
+}
+
+void LiveMapPainter::drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k) const {
+    if (k < 0 || k >= f.model.plan.size()) {
+        return;
+    }
+    const engine::PlanSection& section = f.model.plan.at(k);
+    const double H = f.height;
+    const double sx =
+        mapContentX(static_cast<double>(section.start), f.fullWidth, f.model.songBars);
+    const double sw = mapContentX(static_cast<double>(section.start + section.bars), f.fullWidth,
+                                  f.model.songBars) -
+                      sx;
+    p.setBrush(rgb(ui::rgb::cyan, 0.05));
+    p.setPen(dashed(rgb(ui::rgb::cyan, 0.35), 1, 3, 3));
+    p.drawPath(roundedRect(QRectF(sx, 4, sw, H - 20), 10));
+    p.setBrush(Qt::NoBrush);
+    const double nw = textWidth(section.name.toUpper(), 11.5, QFont::DemiBold, 2);
+    p.setPen(pen(rgb(ui::rgb::cyan, 0.9), 1.5));
+    p.drawLine(QPointF(sx + 10, 25), QPointF(sx + 10 + std::ceil(nw) + 2, 25));
+    p.setPen(dashed(rgb(ui::rgb::cyan, 0.7), 1.2, 3, 3));
+    p.drawLine(QPointF(sx, 4), QPointF(sx, H - 16));
+    drawCaptionPill(p, headerCaption(section.name, section.start, captionContext(f)),
+                    rgb(ui::rgb::cyan), 10, std::max(sx, f.scroll + 8) + 4, 44);
+}
+
+void LiveMapPainter::drawBarHover(QPainter& p, const LiveMapFrame& f, qint64 b) const {
+    const double H = f.height;
+    const double bx = mapContentX(static_cast<double>(b), f.fullWidth, f.model.songBars);
+    const double bw = mapContentX(static_cast<double>(b + 1), f.fullWidth, f.model.songBars) - bx;
+    QLinearGradient column(QPointF(0, 28), QPointF(0, H - 16));
+    column.setColorAt(0, white(0));
+    column.setColorAt(1, rgb(ui::rgb::cyan, 0.06));
+    p.fillRect(QRectF(bx, 28, bw, H - 44), column);
+    p.fillRect(QRectF(bx, H - 16, bw, 16), rgb(ui::rgb::cyan, 0.28));
+    p.setPen(dashed(rgb(ui::rgb::cyan, 0.75), 1, 3, 3));
+    p.drawLine(QPointF(bx, 28), QPointF(bx, H));
+    drawCaptionPill(p, barHoverCaption(b, mapStepsAfter(f.model, b), captionContext(f)),
+                    rgb(ui::rgb::cyan), 9.5, bx + 2, H - 28);
+}
+
+void LiveMapPainter::drawLoopDraft(QPainter& p, const LiveMapFrame& f) const {
+    if (!f.loopDraft) {
+        return;
+    }
+    const OverlayLoopDraft& d = *f.loopDraft;
+    const double H = f.height;
+    const double xs = mapContentX(d.shownStart, f.fullWidth, f.model.songBars);
+    const double w = mapContentX(d.shownStart + d.shownBars, f.fullWidth, f.model.songBars) - xs;
+    const QRectF region(xs, 28, std::max(w, 8.0), H - 46);
+    const double pulse = d.live ? 0.75 + 0.25 * std::sin(9 * f.t) : 0.6;
+    p.setPen(Qt::NoPen);
+    p.setBrush(rgb(ui::rgb::aqua, d.live ? 0.1 : 0.06));
+    p.drawPath(roundedRect(region, 10));
+    p.fillRect(QRectF(xs, H - 16, w, 16), rgb(ui::rgb::aqua, 0.35));
+    const qint64 n = d.bars;
+    // Dotted hairlines: drawn without antialiasing, which keeps them on the
+    // raster engine's fast line path.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(dashed(rgb(ui::rgb::aqua, 0.25), 1, 1, 4));
+    for (qint64 i = 1; i < n; ++i) {
+        const double x = xs + w * static_cast<double>(i) / static_cast<double>(n);
+        p.drawLine(QPointF(x, 28 + 14), QPointF(x, H - 18 - 14));
+    }
+    p.restore();
+    const QPainterPath bracket = loopBracketPath(region);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(rgb(ui::rgb::aqua, 0.35 * pulse), 6, true));
+    p.drawPath(bracket);
+    QPen line = pen(rgb(ui::rgb::aqua, pulse), 1.6, true);
+    if (d.live) {
+        // The dashes march 24 pt a second; the phase is taken modulo the
+        // pattern so that it stays small whatever the frame time.
+        line.setDashPattern({5 / 1.6, 3 / 1.6});
+        line.setDashOffset(std::fmod(24 * f.t, 8.0) / 1.6);
+    }
+    p.setPen(line);
+    p.drawPath(bracket);
+    const LoopDraftPhase phase = d.live
+                                     ? LoopDraftPhase::live
+                                     : (d.snapped ? LoopDraftPhase::snapped : LoopDraftPhase::sent);
+    drawCaptionPill(p, loopDraftCaption(d.start, d.bars, phase), rgb(ui::rgb::aqua), 9.5, xs + 2,
+                    40);
+}
+
+void LiveMapPainter::drawFrontier(QPainter& p, const LiveMapFrame& f) const {
+    if (!f.model.reviewing) {
+        return;
+    }
+    const double H = f.height;
+    const double fx =
+        mapContentX(static_cast<double>(f.model.frontier), f.fullWidth, f.model.songBars);
+    p.setPen(dashed(rgb(frontierCream, 0.42), 1, 2, 3));
+    p.drawLine(QPointF(fx, 30), QPointF(fx, H - 16));
+    // The glow picture holds the triangle blurred, padded on every side.
+    p.drawImage(QPointF(fx - flagGlowPad, 30 - flagGlowPad), flagGlow_);
+    p.setPen(Qt::NoPen);
+    p.setBrush(rgb(frontierCream, 0.95));
+    p.drawPolygon(flagTriangle(fx));
+    p.setPen(pen(rgb(frontierCream), 1.4));
+    p.drawLine(QPointF(fx, 28), QPointF(fx, 41));
+    p.fillRect(QRectF(fx - 1, H - 16, 2, 16), rgb(frontierCream, 0.8));
+    const QString label = f.model.songComplete
+                              ? QStringLiteral("THE END")
+                              : QStringLiteral("BAR ") + QString::number(f.model.frontier + 1);
+    p.setFont(font(8.5, QFont::Bold, 0.6));
+    p.setPen(rgb(frontierCream, 0.85));
+    drawMapText(p, label, QPointF(fx + 16, 34.5));
+}
+
+void LiveMapPainter::drawPlayhead(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
+                                  double beatPulse) const {
+    const double H = f.height;
+    const bool reviewing = f.model.reviewing;
+    const quint32 P = reviewing ? ui::rgb::teal : ui::rgb::cyan;
+    const QLineF line(QPointF(hx, 26), QPointF(hx, H));
+    if (moving) {
+        if (reviewing) {
+            p.setPen(pen(rgb(P, 0.12 * beatPulse + 0.16), 6));
+            p.drawLine(line);
+        }
+        QLinearGradient gradient(line.p1(), line.p2());
+        gradient.setColorAt(0, rgb(P, 0.05));
+        gradient.setColorAt(0.5, rgb(P, reviewing ? 0.95 : 0.85));
+        gradient.setColorAt(1, rgb(P, 0.25));
+        QPen gradientPen(QBrush(gradient), reviewing ? 1.5 : 1);
+        gradientPen.setCapStyle(Qt::FlatCap);
+        p.setPen(gradientPen);
+        p.drawLine(line);
+    } else {
+        p.setPen(dashed(rgb(P, reviewing ? 0.45 : 0.22), 1, 3, 4));
+        p.drawLine(line);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(rgb(P, moving ? (reviewing ? 1.0 : 0.7) : 0.4));
+    p.drawPolygon(QPolygonF({QPointF(hx - 4, 26), QPointF(hx + 4, 26), QPointF(hx, 31)}));
+}
+
+void LiveMapPainter::drawHandle(QPainter& p, const LiveMapFrame& f, double hx) const {
+    const double H = f.height;
+    p.setBrush(white(f.scrubBar ? 0.25 : 0.16));
+    p.setPen(pen(white(0.7), 1));
+    p.drawPath(roundedRect(QRectF(hx - 7, 20, 14, 13), 4));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(white(0.12), 6));
+    p.drawLine(QPointF(hx, 33), QPointF(hx, H));
+    if (!f.scrubBar) {
+        drawCaptionPill(p, playheadHint(f.canReview), white(0.8), 9.5, hx + 6, 44);
+        return;
+    }
+    const qint64 g = scrubTargetBar(*f.scrubBar, f.model.songBars);
+    const double gx = mapContentX(static_cast<double>(g), f.fullWidth, f.model.songBars);
+    p.setPen(pen(rgb(ui::rgb::cyan, 0.25), 7));
+    p.drawLine(QPointF(gx, 26), QPointF(gx, H));
+    p.setPen(pen(rgb(ui::rgb::cyan), 1.5));
+    p.drawLine(QPointF(gx, 26), QPointF(gx, H));
+    p.setPen(Qt::NoPen);
+    p.setBrush(rgb(ui::rgb::cyan));
+    p.drawPolygon(QPolygonF({QPointF(gx - 5, 24), QPointF(gx + 5, 24), QPointF(gx, 31)}));
+    p.fillRect(QRectF(gx - 1, H - 16, 2, 16), rgb(ui::rgb::cyan));
+    drawCaptionPill(p, scrubCaption(g, captionContext(f)), rgb(ui::rgb::cyan), 9.5, gx + 4, 44);
+}
+
+void LiveMapPainter::drawStar(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
+                              double beatPulse) const {
+    const QList<double>& energy = f.model.energy;
+    if (energy.isEmpty()) {
+        return;
+    }
+    QList<double> values = energy;
+    values.append(energy.last());
+    const auto n = static_cast<double>(energy.size());
+    double e = smoothEnergyAt(
+        values, f.pos * n / static_cast<double>(std::max<qint64>(f.model.songBars, 1)));
+    const engine::PlanSection* section = sectionAt(f.model, f.pos);
+    if (section != nullptr && section->name.toLower() == QStringLiteral("outro") &&
+        section->bars >= 1) {
+        const double s = std::clamp((f.pos - static_cast<double>(section->start)) /
+                                        static_cast<double>(section->bars),
+                                    0.0, 1.0);
+        e *= 1 - s * s * (3 - 2 * s);
+    }
+    e = std::clamp(e, 0.0, 1.0);
+    if (f.model.songComplete && !f.model.reviewing) {
+        e = 0;
+        moving = false;
+    }
+    const double H = f.height;
+    const double y = (H - 20) - ((H - 20) - 0.3 * H) * e;
+    const double x = hx;
+    const quint32 P = f.model.reviewing ? ui::rgb::teal : ui::rgb::cyan;
+    const double i = moving ? 0.65 + 0.35 * beatPulse : 0.35;
+    const double r = 14 * (0.85 + 0.3 * i);
+    if (!sprite_.isNull()) {
+        p.save();
+        p.setOpacity(0.55 + 0.45 * i);
+        p.drawImage(QRectF(x - 1.6 * r, y - 1.6 * r, 3.2 * r, 3.2 * r), sprite_);
+        p.restore();
+    }
+    QRadialGradient glow(QPointF(x, y), r);
+    glow.setColorAt(0, rgb(P, 0.55 * i));
+    glow.setColorAt(0.5, rgb(P, 0.12 * i));
+    glow.setColorAt(1, rgb(P, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(QPointF(x, y), r, r);
+    QLinearGradient horizontal(QPointF(x - 2.6 * r, y), QPointF(x + 2.6 * r, y));
+    horizontal.setColorAt(0, rgb(P, 0));
+    horizontal.setColorAt(0.25, rgb(P, 0.7 * i));
+    horizontal.setColorAt(0.5, white(0.9 * i));
+    horizontal.setColorAt(0.75, rgb(P, 0.7 * i));
+    horizontal.setColorAt(1, rgb(P, 0));
+    p.fillRect(QRectF(x - 2.6 * r, y - 0.5, 5.2 * r, 1), horizontal);
+    QLinearGradient vertical(QPointF(x, y - 1.5 * r), QPointF(x, y + 1.5 * r));
+    vertical.setColorAt(0, rgb(P, 0));
+    vertical.setColorAt(0.25, rgb(P, 0.6 * i));
+    vertical.setColorAt(0.5, white(0.8 * i));
+    vertical.setColorAt(0.75, rgb(P, 0.6 * i));
+    vertical.setColorAt(1, rgb(P, 0));
+    p.fillRect(QRectF(x - 0.5, y - 1.5 * r, 1, 3 * r), vertical);
+    p.setBrush(white(0.6 + 0.4 * i));
+    p.drawEllipse(QPointF(x, y), 2.4, 2.4);
+}
+
+void LiveMapPainter::drawRipple(QPainter& p, const LiveMapFrame& f, double barPulse) const {
+    if (f.layout.steps.isEmpty() || f.layout.nodes.isEmpty() || barPulse <= 0.02) {
+        return;
+    }
+    const double radius = (1 - barPulse) * 14 + 6;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(rgb(ui::rgb::cyan, 0.7 * barPulse), 1.5));
+    p.drawEllipse(f.layout.nodes.last(), radius, radius);
+}
+
+void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j) const {
+    const MapLayout& layout = f.layout;
+    if (j < 0 || j >= layout.labels.size()) {
+        return;
+    }
+    const MapLabel& label = layout.labels.at(j);
+    for (const GhostFork& fork : layout.forks) {
+        if (fork.owner == label.owner && fork.label != j && fork.label >= 0 &&
+            fork.label < layout.labels.size() && !layout.labels.at(fork.label).visible) {
+            const MapLabel& sibling = layout.labels.at(fork.label);
+            drawCaptionPill(p, sibling.full, rgb(ui::rgb::lavender, 0.8), 9, sibling.at.x() - 6,
+                            sibling.at.y());
+        }
+    }
+    for (const GhostFork& fork : layout.forks) {
+        if (fork.label != j) {
+            continue;
+        }
+        const QPainterPath curve = forkCurve(fork);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(pen(rgb(ui::rgb::violet, 0.35), 5));
+        p.drawPath(curve);
+        p.setPen(pen(rgb(ui::rgb::lavender), 1.4));
+        p.drawPath(curve);
+        p.setPen(Qt::NoPen);
+        p.setBrush(rgb(ui::rgb::lavender));
+        p.drawEllipse(fork.to, 3.5, 3.5);
+    }
+    drawCaptionPill(p, label.full + QStringLiteral("  ▸"), rgb(ui::rgb::lavender), 9.5,
+                    label.at.x() - 6, label.at.y());
+}
+
+void LiveMapPainter::drawFlash(QPainter& p, const LiveMapFrame& f) const {
+    if (!f.flash || f.flash->stepIndex < 0 || f.flash->stepIndex >= f.layout.nodes.size()) {
+        return;
+    }
+    const OverlayFlash& flash = *f.flash;
+    const QPointF node = f.layout.nodes.at(flash.stepIndex);
+    const double a = f.t - flash.at;
+    const double G = std::clamp((1.8 - a) / 0.35, 0.0, 1.0);
+    if (G <= 0) {
+        return;
+    }
+    const bool failed =
+        flash.result == FlashResult::notFound || flash.result == FlashResult::unsupported;
+    const quint32 F = failed ? ui::rgb::pink : ui::rgb::lavender;
+    p.setBrush(Qt::NoBrush);
+    for (const double r : {1.5 * a, 1.5 * a - 0.28, 1.5 * a - 0.56}) {
+        if (r > 0 && r < 1) {
+            p.setPen(pen(rgb(F, (1 - r) * 0.9 * G), 2));
+            p.drawEllipse(node, 34 * r + 8, 34 * r + 8);
+        }
+    }
+    QRadialGradient core(node, 16);
+    core.setColorAt(2.0 / 16, rgb(F, 0.75 * G));
+    core.setColorAt(1, rgb(F, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(core);
+    p.drawEllipse(node, 16, 16);
+    for (const GhostFork& fork : f.layout.forks) {
+        if (fork.label != flash.labelIndex) {
+            continue;
+        }
+        p.setBrush(Qt::NoBrush);
+        p.setPen(pen(rgb(F, 0.9 * G), 2));
+        p.drawPath(forkCurve(fork));
+        p.setPen(Qt::NoPen);
+        p.setBrush(rgb(F, G));
+        const double dot = 3 * std::exp(-3 * a) + 4;
+        p.drawEllipse(fork.to, dot, dot);
+    }
+    const QString text = flashCaption(flash.label, flash.result);
+    const double tw = QFontMetricsF(font(10, QFont::DemiBold, 0.5))
+                          .boundingRect(QRectF(0, 0, 600, 40), Qt::AlignLeft | Qt::AlignTop, text)
+                          .width();
+    p.save();
+    p.setOpacity(G);
+    drawCaptionPill(p, text, rgb(F), 10, node.x() - tw / 2 - 7, std::max(node.y() - 24, 44.0));
+    p.restore();
+}
+
+void LiveMapPainter::drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
+                                   const std::optional<InfoPill>& pill) const {
+    const MapLayout& layout = f.layout;
+    if (i < 0 || i >= layout.nodes.size() || i >= layout.steps.size()) {
+        return;
+    }
+    const QPointF node = layout.nodes.at(i);
+    const QColor C = keyMoveColor(engine::moveFamily(layout.steps.at(i).move));
+    for (const GhostFork& fork : layout.forks) {
+        if (fork.owner != i) {
+            continue;
+        }
+        const QPainterPath curve = forkCurve(fork);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(pen(rgb(ui::rgb::violet, 0.18), 4));
+        p.drawPath(curve);
+        p.setPen(pen(rgb(ui::rgb::violet, 0.7), 1));
+        p.drawPath(curve);
+        p.setPen(Qt::NoPen);
+        p.setBrush(rgb(ui::rgb::lavender, 0.85));
+        p.drawEllipse(fork.to, 2.5, 2.5);
+        if (fork.label >= 0 && fork.label < layout.labels.size()) {
+            const MapLabel& label = layout.labels.at(fork.label);
+            drawCaptionPill(p, label.full, rgb(ui::rgb::lavender, 0.9), 9, label.at.x() - 6,
+                            label.at.y());
+        }
+    }
+    QRadialGradient halo(node, 14);
+    halo.setColorAt(4.0 / 14, withOpacity(C, 0.55));
+    halo.setColorAt(1, withOpacity(C, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(halo);
+    p.drawEllipse(node, 14, 14);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(white(0.9), 1.5));
+    p.drawEllipse(node, 9, 9);
+    if (pill) {
+        const double middle = pill->rect.center().y();
+        const bool pillAbove = middle < node.y();
+        const double edge = pillAbove ? pill->rect.bottom() : pill->rect.top();
+        p.setPen(dashed(withOpacity(C, 0.55), 1, 2, 3));
+        p.drawLine(QPointF(node.x(), edge),
+                   QPointF(node.x(), pillAbove ? node.y() - 10 : node.y() + 10));
+    }
+}
+
+void LiveMapPainter::drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill) const {
+    const QRectF rect = pill.rect.translated(-f.scroll, 0);
+    const QFont pillFont = font(10, QFont::DemiBold, 0.5);
+    const QFontMetricsF metrics(pillFont);
+    const double width = metrics.horizontalAdvance(pill.text) + 15;
+    const QRectF body(rect.x(), rect.y(), width, rect.height());
+    const QPainterPath capsule = roundedRect(body, body.height() / 2);
+    // The frosted body: the glass colours, the rim in the pill's colour.
+    QLinearGradient fill(body.topLeft(), body.bottomLeft());
+    fill.setColorAt(0, rgb(ui::rgb::glassTop, 0.86));
+    fill.setColorAt(1, rgb(ui::rgb::mapPanel, 0.9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(capsule);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(withOpacity(pill.color, 0.46 * 0.62 + 0.2), 1));
+    p.drawPath(capsule);
+    p.setFont(pillFont);
+    p.setPen(pill.color);
+    drawMapText(p, pill.text, QPointF(body.x() + 7.5, body.center().y()));
+}
+
+} // namespace songmap

@@ -1,0 +1,82 @@
+#pragma once
+
+// Draws one frame of the live map overlay: the pulsing loop, the flowing
+// current particles, the hover highlights and captions, the loop draft, the
+// frontier flag, the playhead with its handle and scrub target, the paused
+// caption, the star, the ripple on the newest step, ghost and flash
+// feedback, the sticky section header and the info pill. Soft glows come
+// from pictures made once (the glow sprite, the flag's glow); nothing is
+// blurred per frame.
+
+#include "songmap/view/LiveMapFrame.h"
+#include "songmap/view/MapFonts.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <memory>
+
+class QPainter;
+
+namespace songmap {
+
+class LiveMapPainter {
+public:
+    // `fonts`: the map's text face; `glowSprite`: the star's sprite file
+    // (none or unreadable: the star is drawn from its gradients alone).
+    LiveMapPainter(std::shared_ptr<const MapFonts> fonts, const QString& glowSprite);
+
+    // Draws the frame in view coordinates of a canvas (viewWidth x height).
+    void paint(QPainter& painter, const LiveMapFrame& frame);
+
+    // The info pill of the frame's hover, measured on `device`'s resolution.
+    std::optional<InfoPill> infoPill(const LiveMapFrame& frame) const;
+
+    // Particles placed by the last frame (at most 400).
+    int lastParticles() const { return lastParticles_; }
+
+private:
+    QFont font(double size, QFont::Weight weight, double tracking) const;
+    double textWidth(const QString& text, double size, QFont::Weight weight, double tracking) const;
+    void drawCaptionPill(QPainter& p, const QString& text, const QColor& colour, double size,
+                         double x, double cy) const;
+
+    void drawStickyBacking(QPainter& p, const LiveMapFrame& f) const;
+    void drawStickyHeader(QPainter& p, const LiveMapFrame& f) const;
+    void drawLoop(QPainter& p, const LiveMapFrame& f, double barPulse) const;
+    void drawParticles(QPainter& p, const LiveMapFrame& f, double pulse, double hx);
+    void drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k) const;
+    void drawBarHover(QPainter& p, const LiveMapFrame& f, qint64 b) const;
+    void drawLoopDraft(QPainter& p, const LiveMapFrame& f) const;
+    void drawFrontier(QPainter& p, const LiveMapFrame& f) const;
+    void drawPlayhead(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
+                      double beatPulse) const;
+    void drawHandle(QPainter& p, const LiveMapFrame& f, double hx) const;
+    void drawStar(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
+                  double beatPulse) const;
+    void drawRipple(QPainter& p, const LiveMapFrame& f, double barPulse) const;
+    void drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j) const;
+    void drawFlash(QPainter& p, const LiveMapFrame& f) const;
+    void drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
+                       const std::optional<InfoPill>& pill) const;
+    void drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill) const;
+
+    // A particle's dot, pre-rendered: colour group (0 halo, 1 dim cyan, 2 dim
+    // violet, 3 bright cyan, 4 bright violet), radius in tenths of a point
+    // and a quarter-pixel phase on each axis, at the device's scale.
+    const QImage& dot(int colour, int radiusTenths, int phaseX, int phaseY, double scale);
+    struct Dot {
+        QPointF at;
+        int radius = 8; // tenths of a point
+    };
+
+    std::shared_ptr<const MapFonts> fonts_;
+    QHash<quint32, QImage> dots_;
+    double dotScale_ = 0;
+    QImage sprite_;   // 96 x 96 px, 48 x 48 pt
+    QImage flagGlow_; // the frontier flag's blurred triangle
+    const QPaintDevice* device_ = nullptr;
+    int lastParticles_ = 0;
+};
+
+} // namespace songmap

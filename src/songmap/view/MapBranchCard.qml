@@ -1,0 +1,131 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmorin.UI
+
+// The map's "branch here?" card: the bar, the ghost take it would take, what
+// the branch erases, and its two buttons. Return and Escape answer it too.
+// The card keeps its natural size and absorbs clicks that miss the buttons.
+Item {
+    id: root
+
+    // The client's pending map branch (MapBranchConfirm).
+    property var confirm: null
+    // The card's texts come from the map's text builders.
+    property QtObject texts: null
+
+    signal branch
+    signal cancel
+
+    readonly property bool discarding: root.confirm !== null && root.confirm.discards > 0
+
+    implicitWidth: row.implicitWidth + 14 + 8
+    implicitHeight: row.implicitHeight + 16
+    width: implicitWidth
+    height: implicitHeight
+
+    // Two shadows: the cyan halo and the dark drop below.
+    RectangularGlow {
+        anchors.fill: glass
+        glowRadius: 7
+        cornerRadius: 14 + glowRadius
+        color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.18)
+    }
+
+    RectangularGlow {
+        anchors.fill: glass
+        anchors.topMargin: 6
+        anchors.bottomMargin: -6
+        glowRadius: 7
+        cornerRadius: 14 + glowRadius
+        color: Qt.rgba(0, 0, 0, 0.6)
+    }
+
+    GlassShape {
+        id: glass
+
+        anchors.fill: parent
+        radius: 14
+        tint: "white"
+        tintAmount: 0
+        edge: Theme.cyan
+        edgeAmount: 0.42
+        bodyOpacity: 0.9
+    }
+
+    MouseArea {
+        // Absorbs a tap that misses the buttons.
+        anchors.fill: parent
+    }
+
+    Row {
+        id: row
+
+        x: 14
+        y: 8
+        spacing: 10
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                objectName: "mapBranchTitle"
+                text: root.confirm && root.texts ? root.texts.cardTitle(root.confirm.bar) : ""
+                textFormat: Text.PlainText
+                font: Theme.trackedFont(true, false, false, 11, Theme.Semibold, 0.6)
+                color: Qt.rgba(1, 1, 1, 0.95)
+            }
+
+            Text {
+                objectName: "mapBranchTakes"
+                visible: root.confirm !== null && root.confirm.hasGhost
+                text: visible && root.texts ? root.texts.cardTakes(root.confirm.ghost.full) : ""
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 10.5, Theme.Medium)
+                color: Theme.lavender
+            }
+
+            Text {
+                objectName: "mapBranchDetail"
+                text: root.confirm && root.texts ? root.texts.cardDetail(root.confirm.discards) : ""
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 10.5, Theme.Regular)
+                color: root.discarding ? "#FF9BCB" : Qt.rgba(1, 1, 1, 0.66)
+            }
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 6
+
+                MapCardButton {
+                    objectName: "mapBranchButton"
+                    title: "BRANCH"
+                    filled: true
+                    tone: Theme.cyan
+                    onClicked: root.branch()
+                }
+
+                MapCardButton {
+                    objectName: "mapCancelButton"
+                    title: "CANCEL"
+                    filled: false
+                    tone: Qt.rgba(1, 1, 1, 0.7)
+                    onClicked: root.cancel()
+                }
+            }
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "↩ branch · esc cancel"
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 9, Theme.Regular)
+                color: Qt.rgba(1, 1, 1, 0.38)
+            }
+        }
+    }
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// The song map's pointer: what the pointer is over (hover), the cursor, and
+// the one drag gesture that carries every mouse interaction on the map. A
+// plain press ends as a click (listen from a bar, ⌥ asks to branch, a ghost
+// take asks to branch onto it); a press on the playhead scrubs; ⇧-drag draws
+// a loop; Ctrl-drag (⌘) shapes the energy of a section. Alt or Meta count as ⌥.
+
+#include "engine/model/EngineClient.h"
+#include "lanes/model/MapDrafts.h"
+#include "songmap/model/MapHitTest.h"
+#include "songmap/model/Review.h"
+#include "songmap/view/StaticMapLayer.h"
+#include "summon/model/SummonModel.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <variant>
+
+namespace songmap {
+
+class MapGestureArea : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY inputsChanged)
+    Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY inputsChanged)
+    Q_PROPERTY(lanes::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
+    Q_PROPERTY(summon::SummonModel* summon READ summon WRITE setSummon NOTIFY inputsChanged)
+    Q_PROPERTY(
+        songmap::StaticMapLayer* mapLayer READ mapLayer WRITE setMapLayer NOTIFY inputsChanged)
+    // A test input: ≥ 0 a node, -2 the playhead, ≤ -1000 header -v - 1000,
+    // -999...-100 ghost -v - 100; other negatives no hover; unset: the pointer.
+    Q_PROPERTY(QVariant debugHover READ debugHover WRITE setDebugHover NOTIFY hoverChanged)
+    Q_PROPERTY(bool dragging READ dragging NOTIFY dragChanged)
+    // "node 3", "ghost 1", "header 0", "bar 12", "playhead" or "" (for tests).
+    Q_PROPERTY(QString hoverText READ hoverText NOTIFY hoverChanged)
+    Q_PROPERTY(int cursorShape READ cursorShape NOTIFY cursorChanged)
+
+public:
+    struct Click {
+        std::optional<MapHover> hover;
+        QPointF origin;
+        bool option = false;
+        bool operator==(const Click&) const = default;
+    };
+    struct Scrub {
+        double bar = 0;
+        bool operator==(const Scrub&) const = default;
+    };
+    struct Loop {
+        double anchor = 0;
+        double current = 0;
+        bool operator==(const Loop&) const = default;
+    };
+    struct Energy {
+        int section = 0;
+        bool operator==(const Energy&) const = default;
+    };
+    using Drag = std::variant<Click, Scrub, Loop, Energy>;
+
+    explicit MapGestureArea(QQuickItem* parent = nullptr);
+
+    engine::EngineClient* client() const { return client_; }
+    Review* review() const { return review_; }
+    lanes::MapDrafts* drafts() const { return drafts_; }
+    summon::SummonModel* summon() const { return summon_; }
+    StaticMapLayer* mapLayer() const { return layer_; }
+    QVariant debugHover() const;
+    void setClient(engine::EngineClient* client);
+    void setReview(Review* review);
+    void setDrafts(lanes::MapDrafts* drafts);
+    void setSummon(summon::SummonModel* summon);
+    void setMapLayer(StaticMapLayer* layer);
+    void setDebugHover(const QVariant& value);
+
+    bool dragging() const { return drag_.has_value(); }
+    const std::optional<Drag>& drag() const { return drag_; }
+    const std::optional<MapHover>& hover() const { return hover_; }
+    QString hoverText() const;
+    int cursorShape() const { return cursorShape_; }
+
+    // The hover the overlay draws this frame: the test input alone when set;
+    // else, with no drag and the pointer inside, resolved afresh at the
+    // pointer so captions follow the moving map; else none.
+    std::optional<MapHover> overlayHover() const;
+    // The bar under the pointer while the playhead is dragged.
+    std::optional<double> scrubBar() const;
+    // ⌥ held (Alt or Meta), as the last event and the keyboard say.
+    bool optionDown() const;
+    // Engine capabilities the gestures and captions follow.
+    bool canSeek() const;
+    bool canReview() const;
+
+    // Placement of the branch card and the hint pill (view coordinates).
+    Q_INVOKABLE double cardCentreX(qint64 bar, double scroll) const;
+    Q_INVOKABLE double hintCentreX(double bar, double textWidth, double scroll) const;
+    // The branch card's texts.
+    Q_INVOKABLE QString cardTitle(qint64 bar) const;
+    Q_INVOKABLE QString cardDetail(qint64 discards) const;
+    Q_INVOKABLE QString cardTakes(const QString& full) const;
+    // Asks to branch onto ghost label `label` of the layout (shows the card).
+    Q_INVOKABLE void branchOnGhost(qint64 label);
+
+signals:
+    void inputsChanged();
+    void hoverChanged();
+    void dragChanged();
+    void cursorChanged();
+
+protected:
+    void hoverEnterEvent(QHoverEvent* event) override;
+    void hoverMoveEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+
+private:
+    double currentScroll() const;
+    double barAt(double viewX) const;
+    std::optional<MapHover> hoverAt(const QPointF& point) const;
+    void setHover(const std::optional<MapHover>& hover);
+    void setCursorFor(const std::optional<MapHover>& hover);
+    void setCursorShape(Qt::CursorShape shape);
+    void setDrag(const std::optional<Drag>& drag);
+    void dragChange(const QPointF& start, const QPointF& location, Qt::KeyboardModifiers mods);
+    void dragEnd(const QPointF& location);
+    void writeLiveDraft(double a, double b);
+    void pointerMoved(const QPointF& point, Qt::KeyboardModifiers mods);
+
+    QPointer<engine::EngineClient> client_;
+    QPointer<Review> review_;
+    QPointer<lanes::MapDrafts> drafts_;
+    QPointer<summon::SummonModel> summon_;
+    QPointer<StaticMapLayer> layer_;
+    std::optional<int> debugHover_;
+
+    std::optional<MapHover> hover_;
+    std::optional<QPointF> pointer_;
+    std::optional<Drag> drag_;
+    std::optional<QPointF> dragOrigin_;
+    QPointF pressAt_;
+    Qt::KeyboardModifiers modifiers_;
+    int cursorShape_ = Qt::ArrowCursor;
+};
+
+} // namespace songmap

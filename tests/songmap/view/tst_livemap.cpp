@@ -1,0 +1,331 @@
+// The live song map as the user plays it: a window fed by scripted
+// snapshots, the listening-back, loop-draft and SUMMON features installed,
+// and the mouse driving the map. Asserts on the actions posted and on what
+// the map shows.
+
+#include "ReviewRig.h"
+#include "lanes/model/LanesInstall.h"
+#include "lanes/model/MapDrafts.h"
+#include "songmap/model/MapGeometry.h"
+#include "songmap/view/LiveMapOverlay.h"
+#include "songmap/view/MapGestureArea.h"
+#include "songmap/view/StaticMapLayer.h"
+#include "summon/model/SummonInstall.h"
+#include "summon/model/SummonModel.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
+Q_IMPORT_QML_PLUGIN(VelmorinSongMapPlugin)
+
+namespace {
+
+constexpr auto viewQml = R"(
+import QtQuick
+import Velmorin.SongMap
+
+Window {
+    id: root
+    required property QtObject client
+    required property QtObject review
+    required property QtObject drafts
+    required property QtObject summon
+    width: 1000
+    height: 360
+    visible: true
+    color: "#07081A"
+
+    SongMapView {
+        objectName: "map"
+        anchors.fill: parent
+        client: root.client
+        review: root.review
+        drafts: root.drafts
+        summon: root.summon
+    }
+}
+)";
+
+// 64 bars at 120 bpm (a bar lasts 2 s), committed steps at bars 0 to 8,
+// listening back available, playing at bar 8.
+rig::Snap playing(qint64 bar = 8) {
+    rig::Snap snap;
+    snap.bar = bar;
+    snap.stepBars = {0, 2, 4, 6, 8};
+    snap.review = rig::reviewBlock(false, bar, bar);
+    return snap;
+}
+
+// x on screen of a bar while the map is not scrolled (1000 wide, 64 bars).
+double xOfBar(double bar) {
+    return 44 + 38 * bar;
+}
+
+} // namespace
+
+class TestLiveMap : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<rig::ReviewRig> rig_;
+    lanes::MapDrafts* drafts_ = nullptr;
+    summon::SummonModel* summon_ = nullptr;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+
+    bool load(const rig::Snap& snap) {
+        rig_ = std::make_unique<rig::ReviewRig>();
+        drafts_ = lanes::installLanes(*rig_->client, *rig_->link).drafts;
+        summon_ = summon::installSummon(*rig_->client, *rig_->link);
+        rig_->apply(snap);
+        engine_ = std::make_unique<QQmlEngine>();
+        engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(engine_.get());
+        component.setData(viewQml, QUrl());
+        if (component.isError()) {
+            qWarning() << component.errors();
+            return false;
+        }
+        window_.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
+            {{QStringLiteral("client"), QVariant::fromValue<QObject*>(rig_->client.get())},
+             {QStringLiteral("review"), QVariant::fromValue<QObject*>(rig_->review)},
+             {QStringLiteral("drafts"), QVariant::fromValue<QObject*>(drafts_)},
+             {QStringLiteral("summon"), QVariant::fromValue<QObject*>(summon_)}})));
+        if (window_ == nullptr) {
+            qWarning() << component.errors();
+            return false;
+        }
+        if (!QTest::qWaitForWindowExposed(window_.get())) {
+            return false;
+        }
+        rig_->sender->clearSent();
+        return true;
+    }
+
+    template <typename T> T* find(const char* name) {
+        return window_->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QPoint at(double bar, double y = 300) const { return QPoint(qRound(xOfBar(bar)), qRound(y)); }
+
+    void drag(const QPoint& from, const QPoint& to, Qt::KeyboardModifiers mods) {
+        QTest::mousePress(window_.get(), Qt::LeftButton, mods, from);
+        const QPoint step = (to - from) / 4;
+        for (int i = 1; i <= 3; ++i) {
+            QTest::mouseMove(window_.get(), from + step * i);
+        }
+        QTest::mouseMove(window_.get(), to);
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, mods, to);
+    }
+
+private slots:
+    void cleanup() {
+        window_.reset();
+        engine_.reset();
+        rig_.reset();
+    }
+
+    // A click on a bar listens from it.
+    void clickListensFromBar() {
+        QVERIFY(load(playing()));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, at(3.5));
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("review")),
+                 QStringList{QStringLiteral(R"(review {"bar":3})")});
+        // A press that wanders 5 pt or more ends in nothing.
+        rig_->sender->clearSent();
+        drag(at(5.3), at(5.3) + QPoint(8, 0), Qt::NoModifier);
+        QVERIFY(rig_->sender->sent().isEmpty());
+    }
+
+    // ⌥-click (Alt, or Meta) asks first: the card names the bar; Return's
+    // operation or the card's BRANCH button confirms.
+    void optionClickAsksToBranch_data() {
+        QTest::addColumn<Qt::KeyboardModifier>("modifier");
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("alt, return") << Qt::AltModifier << false;
+        QTest::newRow("meta, branch button") << Qt::MetaModifier << true;
+    }
+    void optionClickAsksToBranch() {
+        QFETCH(Qt::KeyboardModifier, modifier);
+        QFETCH(bool, byButton);
+        QVERIFY(load(playing()));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, modifier, at(3.5));
+        QVERIFY(rig_->review->mapConfirm());
+        QCOMPARE(rig_->review->mapConfirm()->bar, qint64(3));
+        auto* card = find<QQuickItem>("mapBranchCard");
+        auto* title = find<QQuickItem>("mapBranchTitle");
+        QVERIFY(card && title);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("BRANCH HERE? · BAR 4"));
+        QCOMPARE(find<QQuickItem>("mapBranchDetail")->property("text").toString(),
+                 QStringLiteral("discards 3 steps after this"));
+        // Held at least 220 pt from the edges, 70 pt down.
+        QCOMPARE(card->x() + card->width() / 2, 220.0);
+        QCOMPARE(card->y() + card->height() / 2, 70.0);
+        QVERIFY(rig_->sender->sentNamed(QStringLiteral("review")).isEmpty());
+
+        if (byButton) {
+            auto* button = find<QQuickItem>("mapBranchButton");
+            QVERIFY(button);
+            const QPointF centre =
+                button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+            QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        } else {
+            rig_->review->confirmPendingMapBranch();
+        }
+        // Not listening back: the branch moves the song to that bar.
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("seek")),
+                 QStringList{QStringLiteral(R"(seek {"bar":3})")});
+        QVERIFY(!rig_->review->mapConfirm());
+        QTRY_COMPARE(card->opacity(), 0.0);
+    }
+
+    // A press while the card shows only dismisses it.
+    void pressDismissesTheCard() {
+        QVERIFY(load(playing()));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::AltModifier, at(3.5));
+        QVERIFY(rig_->review->mapConfirm());
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, at(1.5));
+        QVERIFY(!rig_->review->mapConfirm());
+        QVERIFY(rig_->sender->sentNamed(QStringLiteral("review")).isEmpty());
+    }
+
+    // ⇧-drag draws a live draft while dragging and asks for the loop on release.
+    void shiftDragRequestsALoop_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("leftwards") << 10.4 << 2.2 << R"(loop {"bars":9,"start":2})";
+        QTest::newRow("rightwards") << 3.5 << 6.2 << R"(loop {"bars":4,"start":3})";
+        QTest::newRow("inside one bar") << 7.2 << 7.8 << R"(loop {"bars":1,"start":7})";
+    }
+    void shiftDragRequestsALoop() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QString, request);
+        QVERIFY(load(playing()));
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        QVERIFY(overlay);
+        QTest::mousePress(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at(from));
+        QTest::mouseMove(window_.get(), at(to));
+        QVERIFY(drafts_->loopDraft());
+        QVERIFY(drafts_->loopDraft()->live);
+        // The draft is in the frame the overlay draws.
+        const songmap::LiveMapFrame frame = overlay->currentFrame();
+        QVERIFY(frame.loopDraft);
+        QVERIFY(frame.loopDraft->live);
+        QVERIFY(!frame.hover); // no captions during a drag
+        const int frames = overlay->frames();
+        QTRY_VERIFY(overlay->frames() > frames);
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at(to));
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("loop")), QStringList{request});
+        QVERIFY(drafts_->loopDraft());
+        QVERIFY(!drafts_->loopDraft()->live);
+    }
+
+    // ⌘-drag (Ctrl) shapes the section's energy and commits it on release.
+    void ctrlDragShapesEnergy() {
+        QVERIFY(load(playing()));
+        drag(at(2.5, 250), at(2.5, 90), Qt::ControlModifier);
+        const bool posted = !rig_->sender->sentNamed(QStringLiteral("summon")).isEmpty();
+        const bool explained =
+            std::any_of(rig_->shown.cbegin(), rig_->shown.cend(), [](const QString& t) {
+                return t.startsWith(QStringLiteral("Editing the curve needs a newer sound engine"));
+            });
+        QVERIFY2(posted || explained, qPrintable(rig_->sender->sent().join(u'\n')));
+        QVERIFY(rig_->sender->sentNamed(QStringLiteral("review")).isEmpty());
+        QVERIFY(rig_->sender->sentNamed(QStringLiteral("loop")).isEmpty());
+    }
+
+    // Dragging the playhead scrubs; the release listens from the rounded bar.
+    void playheadDragScrubs() {
+        QVERIFY(load(playing()));
+        auto* gestures = find<songmap::MapGestureArea>("mapGestures");
+        QVERIFY(gestures);
+        QTest::mouseMove(window_.get(), at(8, 300));
+        QCOMPARE(gestures->hoverText(), QStringLiteral("playhead"));
+        QCOMPARE(gestures->cursorShape(), int(Qt::SizeHorCursor));
+        QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, at(8, 300));
+        QTest::mouseMove(window_.get(), at(4.45, 300));
+        QVERIFY(gestures->scrubBar());
+        QCOMPARE(gestures->cursorShape(), int(Qt::ClosedHandCursor));
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, at(4.6, 300));
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("review")),
+                 QStringList{QStringLiteral(R"(review {"bar":5})")});
+        // A press on the playhead that does not move listens from its own bar.
+        rig_->sender->clearSent();
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, at(8, 300));
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("review")),
+                 QStringList{QStringLiteral(R"(review {"bar":8})")});
+    }
+
+    // Hovering tells what a click would do.
+    void hoverCaptions() {
+        QVERIFY(load(playing()));
+        auto* gestures = find<songmap::MapGestureArea>("mapGestures");
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        QTest::mouseMove(window_.get(), at(3.5));
+        QCOMPARE(gestures->hoverText(), QStringLiteral("bar 3"));
+        QCOMPARE(gestures->cursorShape(), int(Qt::CrossCursor));
+        gestures->setDebugHover(2);
+        QCOMPARE(overlay->infoPillText(),
+                 QStringLiteral("STEP 2  ·  bar 5  ·  click: listen from here · ⌥-click: branch"));
+        gestures->setDebugHover(-1000);
+        QCOMPARE(gestures->hoverText(), QStringLiteral("header 0"));
+        QCOMPARE(overlay->infoPillText(), QString());
+    }
+
+    // The map scrolls with the clock and keeps the playhead at 38 %.
+    void followsTheMovingClock() {
+        QVERIFY(load(playing()));
+        auto* layer = find<songmap::StaticMapLayer>("staticMapLayer");
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        QVERIFY(layer && overlay);
+        QTRY_COMPARE(layer->scroll(), 0.0);
+        // Particles flow along the river of the committed steps in view.
+        QTRY_VERIFY(overlay->particles() > 0);
+        QVERIFY(overlay->particles() <= 400);
+        // The engine's snapshots move the song on; the clock runs between them.
+        qint64 previous = 8;
+        for (const qint64 bar : {18, 30, 40}) {
+            rig_->time->advance(2.0 * static_cast<double>(bar - previous));
+            rig_->apply(playing(bar));
+            previous = bar;
+            rig_->time->advance(0.5); // a beat into the bar
+            const double pos = rig_->client->playheadBarAt(rig_->client->now());
+            QVERIFY(pos > static_cast<double>(bar));
+            QTRY_COMPARE(layer->position(), pos);
+            const double expected = songmap::mapScrollOffset(pos, 1000, 64).offset;
+            QTRY_COMPARE(layer->scroll(), expected);
+            QCOMPARE(songmap::mapContentX(pos, layer->fullWidth(), 64) - layer->scroll(), 380.0);
+        }
+        QCOMPARE(layer->scroll(), 1184.0 + 9.5); // bar 40.25
+        // Near the end the song's end meets the right edge and the playhead moves on.
+        rig_->time->advance(40.0);
+        rig_->apply(playing(60));
+        QTRY_COMPARE(layer->scroll(), layer->maxScroll());
+    }
+
+    // With motion off and nothing dragged the overlay stays idle.
+    void idleWithoutMotion() {
+        QVERIFY(load(playing()));
+        auto* map = find<QQuickItem>("map");
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        map->setProperty("motion", false);
+        QVERIFY(!overlay->animating());
+        // A drag runs the timeline again.
+        QTest::mousePress(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at(3.5));
+        QVERIFY(overlay->animating());
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at(3.5));
+        QVERIFY(!overlay->animating());
+    }
+};
+
+QTEST_MAIN(TestLiveMap)
+#include "tst_livemap.moc"
