@@ -3,6 +3,7 @@
 // a hovered step (its forks, halo, leader line and info pill) and the most
 // particles the river allows (at most 400), drawn at scale 1 and 2.
 
+#include "BenchApp.h"
 #include "MapSongs.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapHitTest.h"
@@ -16,20 +17,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void ensureApp() {
-    if (QGuiApplication::instance() != nullptr) {
-        return;
-    }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "velmorin-bench";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QGuiApplication(argc, argv);
-    Q_UNUSED(app);
-}
 
 songmap::LiveMapFrame overlayFrame(double viewWidth) {
     songmap::LiveMapFrame f;
@@ -54,7 +41,7 @@ songmap::LiveMapFrame overlayFrame(double viewWidth) {
 }
 
 void mapOverlayFrame(benchmark::State& state) {
-    ensureApp();
+    bench::ensureGuiApplication();
     const double scale = static_cast<double>(state.range(0));
     const double viewWidth = static_cast<double>(state.range(1));
     const songmap::LiveMapFrame frame = overlayFrame(viewWidth);
