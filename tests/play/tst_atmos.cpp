@@ -318,7 +318,7 @@ private slots:
         QTest::newRow("no answer") << 0 << ""
                                    << "Branch / The sound engine did not answer.";
         QTest::newRow("too old") << 404 << ""
-                                 << "Listening back needs a newer sound engine / ⌥-click still "
+                                 << "Listening back needs a newer sound engine / Alt-click still "
                                     "branches there (that erases what follows).";
     }
     void aFailedBranchDropsTheOp() {

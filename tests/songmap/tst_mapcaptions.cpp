@@ -1,5 +1,5 @@
 // The live map's words and rules: captions and pills for every hover, the
-// scrub, loop and flash captions, the loop span of a ⇧-drag, the scrub
+// scrub, loop and flash captions, the loop span of a Shift-drag, the scrub
 // release rounding, cursors, and where the info pill, card and hint go.
 
 #include "MapFixtures.h"
@@ -50,7 +50,7 @@ private slots:
         QTest::newRow("made, listening back")
             << qint64(0) << ctx(false, false, true) << "LISTEN FROM CHORUS · BAR 1  ▸";
         QTest::newRow("made, no listening back")
-            << qint64(0) << ctx(false, false, false) << "⌥ REWIND TO CHORUS · BAR 1  ▸";
+            << qint64(0) << ctx(false, false, false) << "Alt REWIND TO CHORUS · BAR 1  ▸";
     }
     void headerCaptions() {
         QFETCH(qint64, start);
@@ -65,19 +65,19 @@ private slots:
         QTest::addColumn<CaptionContext>("context");
         QTest::addColumn<QString>("caption");
         QTest::newRow("beyond") << qint64(12) << qint64(0) << ctx(false, false, true)
-                                << "BAR 13  ·  not made yet · ⌥-click sets the length";
+                                << "BAR 13  ·  not made yet · Alt-click sets the length";
         QTest::newRow("beyond, reviewing")
             << qint64(12) << qint64(0) << ctx(true, false, true) << "BAR 13  ·  not made yet";
         QTest::newRow("listen") << qint64(3) << qint64(2) << ctx(false, false, true)
-                                << "BAR 4  ·  listen from here · ⌥ branch";
+                                << "BAR 4  ·  listen from here · Alt branch";
         QTest::newRow("rewind") << qint64(3) << qint64(2) << ctx(false, false, false)
-                                << "BAR 4  ·  ⌥-click: rewind here";
+                                << "BAR 4  ·  Alt-click: rewind here";
         QTest::newRow("⌥, none after")
-            << qint64(8) << qint64(0) << ctx(false, true, true) << "BAR 9  ·  ⌥ branch here";
+            << qint64(8) << qint64(0) << ctx(false, true, true) << "BAR 9  ·  Alt branch here";
         QTest::newRow("⌥, one after") << qint64(3) << qint64(1) << ctx(false, true, true)
-                                      << "BAR 4  ·  ⌥ branch here · discards 1 step";
+                                      << "BAR 4  ·  Alt branch here · discards 1 step";
         QTest::newRow("⌥, three after") << qint64(3) << qint64(3) << ctx(false, true, true)
-                                        << "BAR 4  ·  ⌥ branch here · discards 3 steps";
+                                        << "BAR 4  ·  Alt branch here · discards 3 steps";
     }
     void barCaptions() {
         QFETCH(qint64, bar);
@@ -99,18 +99,18 @@ private slots:
             << lead + "jumping on the map needs a newer sound engine";
         QTest::newRow("⌥, two after")
             << false << qint64(2) << ctx(false, true, true) << QStringList()
-            << lead + "⌥-click: branch here · discards 2 steps";
+            << lead + "Alt-click: branch here · discards 2 steps";
         QTest::newRow("⌥, none after") << true << qint64(0) << ctx(false, true, false)
-                                       << QStringList() << lead + "⌥-click: branch here";
+                                       << QStringList() << lead + "Alt-click: branch here";
         QTest::newRow("earlier, no listening back")
             << false << qint64(1) << ctx(false, false, false) << QStringList()
-            << lead + "⌥-click: rewind here (next bar)";
+            << lead + "Alt-click: rewind here (next bar)";
         QTest::newRow("last, no listening back")
             << true << qint64(0) << ctx(false, false, false) << QStringList() << lead + "now";
         QTest::newRow("listening back, substituted")
             << true << qint64(0) << ctx(false, false, true)
             << QStringList{QStringLiteral("bass"), QStringLiteral("keys")}
-            << lead + "click: listen from here · ⌥-click: branch  ·  substituted: bass, keys";
+            << lead + "click: listen from here · Alt-click: branch  ·  substituted: bass, keys";
     }
     void stepPills() {
         QFETCH(bool, last);

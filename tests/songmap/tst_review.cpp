@@ -27,7 +27,7 @@ Snap composing(qint64 bar = 20) {
 }
 
 const QString tooOld = QStringLiteral(
-    "Listening back needs a newer sound engine / ⌥-click still branches there (that erases "
+    "Listening back needs a newer sound engine / Alt-click still branches there (that erases "
     "what follows).");
 
 } // namespace
@@ -88,7 +88,7 @@ private slots:
         r.review->listenFromBar(4);
         QVERIFY(r.sender->sent().isEmpty());
         QCOMPARE(r.toasts(), QStringList{QStringLiteral(
-                                 "Listening back needs a newer sound engine / ⌥-click to branch "
+                                 "Listening back needs a newer sound engine / Alt-click to branch "
                                  "there instead (that erases what follows).")});
     }
 
@@ -646,7 +646,7 @@ private slots:
             << "composing" << qint64(10) << true << QStringList{} << "card";
         QTest::newRow("beyond: not there yet")
             << "composing" << qint64(25) << false << QStringList{}
-            << "the song hasn’t got there yet · ⌥-click to set the length";
+            << "the song hasn’t got there yet · Alt-click to set the length";
         QTest::newRow("beyond with ⌥: the length")
             << "composing" << qint64(25) << true
             << QStringList{R"(knob {"name":"length","value":24})"}
@@ -745,7 +745,7 @@ private slots:
         QVERIFY(r.sender->sent().isEmpty());
         QCOMPARE(r.client->knobs().length, 320.0);
         QCOMPARE(r.review->mapHint()->text,
-                 QStringLiteral("the song hasn’t got there yet · ⌥-click to set the length"));
+                 QStringLiteral("the song hasn’t got there yet · Alt-click to set the length"));
     }
 
     void dragHint_data() {
@@ -777,7 +777,7 @@ private slots:
         r.review->maybeShowDragHint(6.5);
         QCOMPARE(r.review->mapHint() &&
                      r.review->mapHint()->text ==
-                         QStringLiteral("⌘-drag to shape the energy · ⇧-drag to set a loop"),
+                         QStringLiteral("Ctrl-drag to shape the energy · Shift-drag to set a loop"),
                  shown);
         if (shown) {
             QCOMPARE(r.review->mapHint()->bar, 6.5);

@@ -168,7 +168,7 @@ private slots:
         review->listenFromBar(0);
         QCOMPARE(toastTitles(c.client),
                  QStringList{QStringLiteral("Listening back needs a newer sound engine / "
-                                            "⌥-click to branch there instead (that erases what "
+                                            "Alt-click to branch there instead (that erases what "
                                             "follows).")});
         atmos->atmosNext();
         QTRY_COMPARE_WITH_TIMEOUT(toastTitles(c.client).size(), 2, kWaitMs);

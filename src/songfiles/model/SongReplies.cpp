@@ -1,5 +1,7 @@
 #include "songfiles/model/SongReplies.h"
 
+#include "engine/model/KeyNames.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -89,7 +91,7 @@ bool Notice::sameAs(const Notice& other) const {
 
 QString saveShortcutText() {
 #ifdef Q_OS_MACOS
-    return QStringLiteral("⌘S");
+    return engine::platformKeys(QStringLiteral("⌘S"));
 #else
     return QStringLiteral("Ctrl+S");
 #endif

@@ -1,5 +1,7 @@
 #include "songmap/model/MapCaptions.h"
 
+#include "engine/model/KeyNames.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -37,7 +39,8 @@ QString headerVerb(qint64 sectionStart, const CaptionContext& context) {
     if (context.optionDown) {
         return QStringLiteral("BRANCH AT");
     }
-    return context.canReview ? QStringLiteral("LISTEN FROM") : QStringLiteral("⌥ REWIND TO");
+    return context.canReview ? QStringLiteral("LISTEN FROM")
+                             : engine::platformKeys(QStringLiteral("⌥ REWIND TO"));
 }
 
 QString headerCaption(const QString& name, qint64 sectionStart, const CaptionContext& context) {
@@ -47,17 +50,20 @@ QString headerCaption(const QString& name, qint64 sectionStart, const CaptionCon
 
 QString barCaption(qint64 bar, qint64 stepsAfter, const CaptionContext& context) {
     if (bar > context.frontierBar) {
-        return context.reviewing ? QStringLiteral("not made yet")
-                                 : QStringLiteral("not made yet · ⌥-click sets the length");
+        return context.reviewing
+                   ? QStringLiteral("not made yet")
+                   : engine::platformKeys(QStringLiteral("not made yet · ⌥-click sets the length"));
     }
     if (!context.optionDown) {
-        return context.canReview ? QStringLiteral("listen from here · ⌥ branch")
-                                 : QStringLiteral("⌥-click: rewind here");
+        return context.canReview
+                   ? engine::platformKeys(QStringLiteral("listen from here · ⌥ branch"))
+                   : engine::platformKeys(QStringLiteral("⌥-click: rewind here"));
     }
     if (stepsAfter <= 0) {
-        return QStringLiteral("⌥ branch here");
+        return engine::platformKeys(QStringLiteral("⌥ branch here"));
     }
-    return QStringLiteral("⌥ branch here · discards ") + discardsCount(stepsAfter);
+    return engine::platformKeys(QStringLiteral("⌥ branch here · discards ")) +
+           discardsCount(stepsAfter);
 }
 
 QString barHoverCaption(qint64 bar, qint64 stepsAfter, const CaptionContext& context) {
@@ -71,14 +77,16 @@ QString stepAction(bool lastNode, qint64 stepsAfter, const CaptionContext& conte
     }
     if (context.optionDown) {
         if (stepsAfter > 0) {
-            return QStringLiteral("⌥-click: branch here · discards ") + discardsCount(stepsAfter);
+            return engine::platformKeys(QStringLiteral("⌥-click: branch here · discards ")) +
+                   discardsCount(stepsAfter);
         }
-        return QStringLiteral("⌥-click: branch here");
+        return engine::platformKeys(QStringLiteral("⌥-click: branch here"));
     }
     if (context.canReview) {
-        return QStringLiteral("click: listen from here · ⌥-click: branch");
+        return engine::platformKeys(QStringLiteral("click: listen from here · ⌥-click: branch"));
     }
-    return lastNode ? QStringLiteral("now") : QStringLiteral("⌥-click: rewind here (next bar)");
+    return lastNode ? QStringLiteral("now")
+                    : engine::platformKeys(QStringLiteral("⌥-click: rewind here (next bar)"));
 }
 
 QString stepPillText(const engine::PathStep& step, bool lastNode, qint64 stepsAfter,

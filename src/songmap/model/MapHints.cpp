@@ -1,5 +1,7 @@
 #include "songmap/model/MapHints.h"
 
+#include "engine/model/KeyNames.h"
+
 #include <algorithm>
 #include <set>
 
@@ -11,7 +13,8 @@ constexpr qint64 longestSong = 256;
 } // namespace
 
 QString notThereYetText() {
-    return QStringLiteral("the song hasn’t got there yet · ⌥-click to set the length");
+    return engine::platformKeys(
+        QStringLiteral("the song hasn’t got there yet · ⌥-click to set the length"));
 }
 
 QString lengthSetText(qint64 bars) {
@@ -20,7 +23,8 @@ QString lengthSetText(qint64 bars) {
 }
 
 QString dragHintText() {
-    return QStringLiteral("⌘-drag to shape the energy · ⇧-drag to set a loop");
+    return engine::platformKeys(
+        QStringLiteral("⌘-drag to shape the energy · ⇧-drag to set a loop"));
 }
 
 std::optional<qint64> lengthFromMap(const QList<engine::PlanSection>& plan, qint64 songBars,

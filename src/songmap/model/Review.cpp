@@ -3,6 +3,7 @@
 #include "engine/link/PlayActions.h"
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
+#include "engine/model/KeyNames.h"
 #include "engine/model/PlayFeedback.h"
 #include "songmap/model/MockReview.h"
 #include "songmap/model/ReviewReply.h"
@@ -179,7 +180,8 @@ bool Review::reviewReplyFailed(const QString& title, int status, const QString& 
     case ReviewReplyVerdict::Kind::Done:
         return false;
     case ReviewReplyVerdict::Kind::TooOld:
-        toast(QString::fromUtf8(tooOldTitle), QString::fromUtf8(tooOldDetail));
+        toast(QString::fromUtf8(tooOldTitle),
+              engine::platformKeys(QString::fromUtf8(tooOldDetail)));
         return true;
     case ReviewReplyVerdict::Kind::Refused:
     case ReviewReplyVerdict::Kind::NoAnswer:
@@ -196,7 +198,8 @@ void Review::listenFromBar(qint64 bar) {
     setReviewConfirm(std::nullopt);
     setMapConfirm(std::nullopt);
     if (!available()) {
-        toast(QString::fromUtf8(tooOldTitle), QString::fromUtf8(unavailableDetail));
+        toast(QString::fromUtf8(tooOldTitle),
+              engine::platformKeys(QString::fromUtf8(unavailableDetail)));
         return;
     }
     bar = std::clamp<qint64>(bar, 0, std::max<qint64>(listenableLimit(), 0));

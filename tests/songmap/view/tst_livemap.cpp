@@ -143,7 +143,7 @@ private slots:
         QVERIFY(rig_->sender->sent().isEmpty());
     }
 
-    // ⌥-click (Alt, or Meta) asks first: the card names the bar; Return's
+    // Alt-click (Alt, or Meta) asks first: the card names the bar; Return's
     // operation or the card's BRANCH button confirms.
     void optionClickAsksToBranch_data() {
         QTest::addColumn<Qt::KeyboardModifier>("modifier");
@@ -196,7 +196,7 @@ private slots:
         QVERIFY(rig_->sender->sentNamed(QStringLiteral("review")).isEmpty());
     }
 
-    // ⇧-drag draws a live draft while dragging and asks for the loop on release.
+    // Shift-drag draws a live draft while dragging and asks for the loop on release.
     void shiftDragRequestsALoop_data() {
         QTest::addColumn<double>("from");
         QTest::addColumn<double>("to");
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(!drafts_->loopDraft()->live);
     }
 
-    // ⌘-drag (Ctrl) shapes the section's energy and commits it on release.
+    // Ctrl-drag (Ctrl) shapes the section's energy and commits it on release.
     void ctrlDragShapesEnergy() {
         QVERIFY(load(playing()));
         drag(at(2.5, 250), at(2.5, 90), Qt::ControlModifier);
@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(gestures->cursorShape(), int(Qt::CrossCursor));
         gestures->setDebugHover(2);
         QCOMPARE(overlay->infoPillText(),
-                 QStringLiteral("STEP 2  ·  bar 5  ·  click: listen from here · ⌥-click: branch"));
+                 QStringLiteral("STEP 2  ·  bar 5  ·  click: listen from here · Alt-click: branch"));
         gestures->setDebugHover(-1000);
         QCOMPARE(gestures->hoverText(), QStringLiteral("header 0"));
         QCOMPARE(overlay->infoPillText(), QString());
