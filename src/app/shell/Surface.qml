@@ -146,6 +146,19 @@ Item {
                     y: 12
                     width: laneRow.width - 26 - transportSlot.width - 26 - knobColumn.width
                     height: laneRow.height - 12
+
+                    LanesView {
+                        id: lanesView
+
+                        anchors.fill: parent
+                        client: root.client
+                        mixer: root.features ? root.features.mixer ?? null : null
+                        recorder: root.features ? root.features.recorder ?? null : null
+                        devices: root.features ? root.features.devices ?? null : null
+                        vocalSpace: root.features ? root.features.vocalSpace ?? null : null
+                        drafts: root.features ? root.features.drafts ?? null : null
+                        motion: root.motion
+                    }
                 }
 
                 Item {
@@ -254,6 +267,14 @@ Item {
 
         objectName: "inputPopoverSlot"
         anchors.fill: parent
+
+        InputPopoverLayer {
+            anchors.fill: parent
+            client: root.client
+            recorder: lanesView.recorder
+            devices: lanesView.devices
+            anchorItem: lanesView.youHeader
+        }
     }
 
     Item {
@@ -261,5 +282,13 @@ Item {
 
         objectName: "exportMenuSlot"
         anchors.fill: parent
+
+        // The anchor is the transport's EXPORT button.
+        ExportMenuLayer {
+            anchors.fill: parent
+            client: root.client
+            link: root.features ? root.features.link : null
+            anchorItem: null
+        }
     }
 }
