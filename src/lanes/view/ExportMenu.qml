@@ -21,49 +21,34 @@ Item {
             root.client.exportMenuOpen = false;
     }
 
+    // The tinted glow and the drop shadow around the panel.
     RectangularGlow {
-        anchors.fill: panel
+        anchors.fill: parent
         glowRadius: 8
-        spread: 0
         cornerRadius: 14 + glowRadius
         color: Qt.rgba(Theme.teal.r, Theme.teal.g, Theme.teal.b, 0.1)
     }
 
-    DropShadow {
-        anchors.fill: panel
-        source: panel
-        transparentBorder: true
-        verticalOffset: 8
-        radius: 20
-        samples: 41
+    RectangularGlow {
+        anchors.fill: parent
+        anchors.topMargin: 8
+        anchors.bottomMargin: -8
+        glowRadius: 10
+        cornerRadius: 14 + glowRadius
         color: Qt.rgba(0, 0, 0, 0.7)
     }
 
+    // The body, the 1 pt rim inside its edge (a gradient over the body),
+    // and the body again inside the rim.
     Rectangle {
-        id: panel
-
         anchors.fill: parent
         radius: 14
-
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Qt.rgba(28 / 255, 31 / 255, 40 / 255, 1)
-            }
-            GradientStop {
-                position: 1
-                color: Qt.rgba(17 / 255, 19 / 255, 25 / 255, 1)
-            }
-        }
+        gradient: panelFill
     }
 
-    // The 1 pt border, white at the top to teal at the bottom.
     Rectangle {
-        id: rim
-
         anchors.fill: parent
         radius: 14
-        visible: false
 
         gradient: Gradient {
             GradientStop {
@@ -78,20 +63,23 @@ Item {
     }
 
     Rectangle {
-        id: rimMask
-
         anchors.fill: parent
-        radius: 14
-        color: "transparent"
-        border.width: 1
-        border.color: "white"
-        visible: false
+        anchors.margins: 1
+        radius: 14 - 1
+        gradient: panelFill
     }
 
-    OpacityMask {
-        anchors.fill: parent
-        source: rim
-        maskSource: rimMask
+    Gradient {
+        id: panelFill
+
+        GradientStop {
+            position: 0
+            color: Qt.rgba(28 / 255, 31 / 255, 40 / 255, 1)
+        }
+        GradientStop {
+            position: 1
+            color: Qt.rgba(17 / 255, 19 / 255, 25 / 255, 1)
+        }
     }
 
     // Clicks that hit no row stay in the menu.

@@ -23,47 +23,34 @@ Item {
     width: 300
     height: column.implicitHeight + 32
 
+    // The tinted glow and the drop shadow around the panel.
     RectangularGlow {
-        anchors.fill: panel
+        anchors.fill: parent
         glowRadius: 9
         cornerRadius: 16 + glowRadius
         color: Qt.rgba(Theme.red.r, Theme.red.g, Theme.red.b, 0.12)
     }
 
-    DropShadow {
-        anchors.fill: panel
-        source: panel
-        transparentBorder: true
-        verticalOffset: 10
-        radius: 24
-        samples: 49
+    RectangularGlow {
+        anchors.fill: parent
+        anchors.topMargin: 10
+        anchors.bottomMargin: -10
+        glowRadius: 12
+        cornerRadius: 16 + glowRadius
         color: Qt.rgba(0, 0, 0, 0.7)
     }
 
+    // The body, the 1 pt rim inside its edge (a gradient over the body),
+    // and the body again inside the rim.
     Rectangle {
-        id: panel
-
         anchors.fill: parent
         radius: 16
-
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Qt.rgba(28 / 255, 31 / 255, 40 / 255, 1)
-            }
-            GradientStop {
-                position: 1
-                color: Qt.rgba(17 / 255, 19 / 255, 25 / 255, 1)
-            }
-        }
+        gradient: panelFill
     }
 
     Rectangle {
-        id: rim
-
         anchors.fill: parent
         radius: 16
-        visible: false
 
         gradient: Gradient {
             GradientStop {
@@ -78,20 +65,23 @@ Item {
     }
 
     Rectangle {
-        id: rimMask
-
         anchors.fill: parent
-        radius: 16
-        color: "transparent"
-        border.width: 1
-        border.color: "white"
-        visible: false
+        anchors.margins: 1
+        radius: 16 - 1
+        gradient: panelFill
     }
 
-    OpacityMask {
-        anchors.fill: parent
-        source: rim
-        maskSource: rimMask
+    Gradient {
+        id: panelFill
+
+        GradientStop {
+            position: 0
+            color: Qt.rgba(28 / 255, 31 / 255, 40 / 255, 1)
+        }
+        GradientStop {
+            position: 1
+            color: Qt.rgba(17 / 255, 19 / 255, 25 / 255, 1)
+        }
     }
 
     // A click inside the panel stays in it.

@@ -5,9 +5,11 @@
 
 #include "../../engine/link/LinkRig.h"
 #include "engine/model/LaneTables.h"
+#include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/Recorder.h"
+#include "lanes/model/VocalSpace.h"
 #include "lanes/view/LanesCanvas.h"
 
 #include <QDir>
