@@ -1,6 +1,8 @@
 // The lanes panel's per-frame drawing: ten lanes with waveforms, their
-// meters and the playhead at scale 2 with every tile warm (the frame the
-// panel paints up to 30 times a second), and the cold build of one tile.
+// meters and the playhead at scale 2 with every tile warm (what the panel
+// paints up to 30 times a second over its still backdrop of row backgrounds),
+// the backdrop itself (painted when the rows change), and the cold build of
+// one tile.
 
 #include "engine/model/LiveClock.h"
 #include "engine/model/LiveMix.h"
@@ -123,6 +125,28 @@ void lanes_frame(benchmark::State& state) {
     }
 }
 BENCHMARK(lanes_frame)->Unit(benchmark::kMillisecond);
+
+void lanes_backdrop(benchmark::State& state) {
+    ensureGuiApplication();
+    TenLanes song;
+    lanes::WaveFrame frame;
+    frame.setRows(song.rows);
+    QImage image(static_cast<int>(canvasWidth * scale), static_cast<int>(song.height() * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    lanes::WaveFrameInput in;
+    in.width = canvasWidth;
+    in.rowH = rowH;
+    in.gap = gap;
+    in.scale = scale;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(scale, scale);
+        frame.paintBackdrop(p, in);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(lanes_backdrop)->Unit(benchmark::kMillisecond);
 
 // One cold tile of a 4-bar loop (the whole past band) in each style.
 void wave_tile_build(benchmark::State& state) {

@@ -28,7 +28,10 @@ void LanesLayer::setPanel(LanesPanel* panel) {
             update();
         });
         connect(panel_, &LanesPanel::layoutChanged, this, [this] { update(); });
-        connect(panel_, &LanesPanel::recChanged, this, &LanesLayer::refreshTicking);
+        connect(panel_, &LanesPanel::recChanged, this, [this] {
+            refreshTicking();
+            update();
+        });
     }
     panelRowsChanged();
     refreshTicking();
@@ -80,7 +83,20 @@ void WaveformCanvas::setSection(int section) {
     emit sectionChanged();
 }
 
+void WaveformCanvas::setBackdrop(bool backdrop) {
+    if (backdrop_ == backdrop) {
+        return;
+    }
+    backdrop_ = backdrop;
+    refreshTicking();
+    update();
+    emit sectionChanged();
+}
+
 bool WaveformCanvas::wantsTicks() const {
+    if (backdrop_) {
+        return false;
+    }
     return motion() || (panel() != nullptr && panel()->recState() != QLatin1String("idle"));
 }
 
@@ -109,7 +125,11 @@ void WaveformCanvas::paint(QPainter* painter) {
     in.clock = &p->client()->clock();
     in.mix = &p->client()->mix();
     in.live = p->recorder() != nullptr ? &p->recorder()->live() : nullptr;
-    frame_.paint(*painter, in);
+    if (backdrop_) {
+        frame_.paintBackdrop(*painter, in);
+    } else {
+        frame_.paint(*painter, in);
+    }
     countFrame();
 }
 

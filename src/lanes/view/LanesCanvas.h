@@ -1,9 +1,10 @@
 #pragma once
 
-// The lanes panel's two drawing layers: the waveform canvas under the row
-// controls and the meter column over the strips. Each repaints on a 30 fps
-// timer only while the surface moves (and the waveform canvas also while a
-// take is being recorded); otherwise it keeps its last frame.
+// The lanes panel's drawing layers: the waveform canvas (a still backdrop
+// and the moving frame over it) under the row controls, and the meter column
+// over the strips. The moving layers repaint on a 30 fps timer only while the
+// surface moves (the waveform canvas also while a take is being recorded);
+// otherwise they keep their last frame.
 
 #include "lanes/view/LanesPanel.h"
 #include "lanes/view/WaveFrame.h"
@@ -60,6 +61,9 @@ class WaveformCanvas : public LanesLayer {
     QML_ELEMENT
     // 0: all rows, 1: the rows above the recording row, 2: the recording row.
     Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
+    // The still part under the moving one: row backgrounds and centre lines,
+    // repainted only when the rows change.
+    Q_PROPERTY(bool backdrop READ backdrop WRITE setBackdrop NOTIFY sectionChanged)
     Q_PROPERTY(int pathGeneration READ pathGeneration NOTIFY framesChanged)
     Q_PROPERTY(int tileCount READ tileCount NOTIFY framesChanged)
 
@@ -68,6 +72,8 @@ public:
 
     int section() const { return section_; }
     void setSection(int section);
+    bool backdrop() const { return backdrop_; }
+    void setBackdrop(bool backdrop);
     int pathGeneration() const { return frame_.pathCache().generation(); }
     int tileCount() const { return frame_.tileCache().size(); }
 
@@ -82,6 +88,7 @@ protected:
 
 private:
     int section_ = 0;
+    bool backdrop_ = false;
     WaveFrame frame_;
 };
 

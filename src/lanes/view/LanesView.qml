@@ -42,6 +42,17 @@ Item {
 
     // One canvas for all rows while they fit.
     WaveformCanvas {
+        backdrop: true
+        objectName: "waveAllBackdrop"
+        visible: lanesPanel.fits
+        x: lanesPanel.stripWidth + 10
+        width: Math.max(root.width - x, 0)
+        height: root.allRowsHeight
+        panel: lanesPanel
+        section: 0
+        motion: root.motion
+    }
+    WaveformCanvas {
         objectName: "waveAll"
         visible: lanesPanel.fits
         x: lanesPanel.stripWidth + 10
@@ -73,6 +84,17 @@ Item {
                 policy: lanesPanel.fits || root.offscreen ? ScrollBar.AlwaysOff : ScrollBar.AsNeeded
             }
 
+            WaveformCanvas {
+                backdrop: true
+                objectName: "waveUpperBackdrop"
+                visible: !lanesPanel.fits
+                x: lanesPanel.stripWidth + 10
+                width: Math.max(root.width - x, 0)
+                height: lanesPanel.contentHeight
+                panel: lanesPanel
+                section: 1
+                motion: root.motion
+            }
             WaveformCanvas {
                 objectName: "waveUpper"
                 visible: !lanesPanel.fits
@@ -136,6 +158,17 @@ Item {
         width: root.width
         height: lanesPanel.rowH
 
+        WaveformCanvas {
+            backdrop: true
+            objectName: "waveRecBackdrop"
+            visible: !lanesPanel.fits
+            x: lanesPanel.stripWidth + 10
+            width: Math.max(root.width - x, 0)
+            height: lanesPanel.rowH
+            panel: lanesPanel
+            section: 2
+            motion: root.motion
+        }
         WaveformCanvas {
             objectName: "waveRec"
             visible: !lanesPanel.fits

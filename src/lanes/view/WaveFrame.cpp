@@ -30,11 +30,54 @@ double frac(double v) {
     return v - std::floor(v);
 }
 
+// A length on the device's pixel grid.
+double snap(double v, double scale) {
+    return std::round(v * scale) / scale;
+}
+
+// A tile at `at`, `width` x `height` in the painter's units: a plain copy
+// when the tile has exactly that size, else stretched (a loop wider than
+// the widest tile).
+void placeTile(QPainter& p, QPointF at, const QImage& tile, double width, double height) {
+    const double dpr = tile.devicePixelRatio();
+    if (std::abs(tile.width() / dpr - width) < 1.0 / dpr &&
+        std::abs(tile.height() / dpr - height) < 1.0 / dpr) {
+        p.drawImage(at, tile);
+    } else {
+        p.drawImage(QRectF(at, QSizeF(width, height)), tile);
+    }
+}
+
 bool recording(const QString& state) {
     return state == QLatin1String("recording") || state == QLatin1String("finishing");
 }
 
 } // namespace
+
+const QImage& WaveFrame::background(const QColor& top, double width, double height, double scale) {
+    const QString key = top.name(QColor::HexArgb) + u'|' + QString::number(width) + u'|' +
+                        QString::number(height) + u'|' + QString::number(scale);
+    const auto found = backgrounds_.constFind(key);
+    if (found != backgrounds_.constEnd()) {
+        return *found;
+    }
+    if (backgrounds_.size() > 32) {
+        backgrounds_.clear();
+    }
+    QImage image(std::max(1, static_cast<int>(std::ceil(width * scale))),
+                 std::max(1, static_cast<int>(std::ceil(height * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 0, height);
+    bg.setColorAt(0, top);
+    bg.setColorAt(1, alpha(ui::Theme::ink(), 0.25));
+    p.fillPath(rounded(QRectF(0, 0, width, height), 6), bg);
+    p.end();
+    return *backgrounds_.insert(key, image);
+}
 
 void WaveFrame::setRows(const QList<RowSpec>& rows) {
     rows_ = rows;
@@ -47,6 +90,49 @@ void WaveFrame::setRows(const QList<RowSpec>& rows) {
     paths_ = pathCache_.paths(lanes);
 }
 
+namespace {
+
+// A lane's colour, layer opacity and level by whether it is on and heard.
+struct LaneLook {
+    QColor colour;
+    double layer = 1;
+    bool lit = true; // glows with its level
+};
+
+LaneLook laneLook(const RowSpec& row) {
+    if (!row.inactive && row.audible) {
+        return {row.color, 1.0, true};
+    }
+    if (!row.inactive) {
+        return {ui::Theme::grey(), 0.3, false};
+    }
+    return {row.audible ? row.color : ui::Theme::grey(), 0.26, false};
+}
+
+} // namespace
+
+void WaveFrame::paintBackdrop(QPainter& p, const WaveFrameInput& in) {
+    const double w = in.width;
+    p.setRenderHint(QPainter::Antialiasing);
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const RowSpec& row = rows_.at(i);
+        const double y = static_cast<double>(i) * (in.rowH + in.gap);
+        const bool recRow = row.kind == RowKind::rec;
+        const bool highlight = row.isTarget || (recRow && in.recState != QLatin1String("idle"));
+        const QColor top = highlight  ? alpha(ui::Theme::pink(), 0.08)
+                           : row.lane ? alpha(row.color, 0.045)
+                                      : alpha(row.color, 0.02);
+        p.drawImage(QPointF(0, snap(y, in.scale)), background(top, w, in.rowH, in.scale));
+        if (row.lane && (row.kind == RowKind::lane || row.kind == RowKind::take)) {
+            const LaneLook look = laneLook(row);
+            const double inset = row.kind == RowKind::take ? 74 : 0;
+            const double mid = y + in.rowH / 2;
+            p.setPen(QPen(alpha(look.colour, std::max(look.layer, 0.5) * 0.25), 0.8));
+            p.drawLine(QPointF(inset, mid), QPointF(w, mid));
+        }
+    }
+}
+
 void WaveFrame::paint(QPainter& p, const WaveFrameInput& in) {
     const double w = in.width;
     const double F = playheadX(w);
@@ -54,28 +140,14 @@ void WaveFrame::paint(QPainter& p, const WaveFrameInput& in) {
     const double beats = in.clock ? in.clock->beats(in.t) : 0;
     const bool recOn = recording(in.recState);
     p.setRenderHint(QPainter::Antialiasing);
-    QList<QLineF> grid;
-    for (qsizetype i = 0; i < rows_.size(); ++i) {
-        const RowSpec& row = rows_.at(i);
-        const double y = static_cast<double>(i) * (in.rowH + in.gap);
-        const QRectF rect(0, y, w, in.rowH);
-        const bool recRow = row.kind == RowKind::rec;
-        // Background.
-        const bool highlight = row.isTarget || (recRow && in.recState != QLatin1String("idle"));
-        const QColor top = highlight  ? alpha(ui::Theme::pink(), 0.08)
-                           : row.lane ? alpha(row.color, 0.045)
-                                      : alpha(row.color, 0.02);
-        QLinearGradient bg(0, y, 0, y + in.rowH);
-        bg.setColorAt(0, top);
-        bg.setColorAt(1, alpha(ui::Theme::ink(), 0.25));
-        p.fillPath(rounded(rect, 6), bg);
-        if (row.isTarget) {
-            p.setPen(QPen(alpha(ui::Theme::pink(), 0.45 + 0.25 * std::sin(4 * in.t)), 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(rounded(rect.adjusted(0.5, 0.5, -0.5, -0.5), 6));
-        }
-        // Beat grid.
-        if (!(recRow && recOn) && W > 0.5) {
+    // The beat grid of every row, under the waveforms.
+    if (W > 0.5) {
+        QList<QLineF> grid;
+        for (qsizetype i = 0; i < rows_.size(); ++i) {
+            if (rows_.at(i).kind == RowKind::rec && recOn) {
+                continue;
+            }
+            const double y = static_cast<double>(i) * (in.rowH + in.gap);
             for (double x = F - W * frac(beats); x > 0; x -= W) {
                 if (x < w) {
                     grid.append(QLineF(x, y + 4, x, y + in.rowH - 4));
@@ -85,17 +157,24 @@ void WaveFrame::paint(QPainter& p, const WaveFrameInput& in) {
                 grid.append(QLineF(x, y + 4, x, y + in.rowH - 4));
             }
         }
-        if (row.lane && (row.kind == RowKind::lane || row.kind == RowKind::take)) {
-            paintLane(p, in, row, y, F);
-        } else if (recRow) {
-            paintRec(p, in, y, F);
-        }
-    }
-    if (!grid.isEmpty()) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(alpha(ui::Theme::cyan(), 0.035), 1));
         p.drawLines(grid);
         p.setRenderHint(QPainter::Antialiasing);
+    }
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const RowSpec& row = rows_.at(i);
+        const double y = static_cast<double>(i) * (in.rowH + in.gap);
+        if (row.lane && (row.kind == RowKind::lane || row.kind == RowKind::take)) {
+            paintLane(p, in, row, y, F);
+        } else if (row.kind == RowKind::rec) {
+            paintRec(p, in, y, F);
+        }
+        if (row.isTarget) {
+            p.setPen(QPen(alpha(ui::Theme::pink(), 0.45 + 0.25 * std::sin(4 * in.t)), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(rounded(QRectF(0, y, w, in.rowH).adjusted(0.5, 0.5, -0.5, -0.5), 6));
+        }
     }
     // The playhead.
     const qsizetype n = rows_.size();
@@ -122,25 +201,14 @@ void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowSpec& 
     const double w = in.width;
     const double inset = row.kind == RowKind::take ? 74 : 0;
     const double mid = y + in.rowH / 2;
-    QColor colour = row.color;
-    double layer = 1;
+    const LaneLook look = laneLook(row);
     double level = 0;
-    if (!row.inactive && row.audible) {
-        if (in.mix) {
-            const auto found = in.mix->lanes.constFind(lane.role);
-            if (found != in.mix->lanes.constEnd()) {
-                level = std::min(std::sqrt(std::max(meterRead(*found, in.t).x(), 0.0)), 1.0);
-            }
+    if (look.lit && in.mix) {
+        const auto found = in.mix->lanes.constFind(lane.role);
+        if (found != in.mix->lanes.constEnd()) {
+            level = std::min(std::sqrt(std::max(meterRead(*found, in.t).x(), 0.0)), 1.0);
         }
-    } else if (!row.inactive) {
-        colour = ui::Theme::grey();
-        layer = 0.3;
-    } else {
-        colour = row.audible ? row.color : ui::Theme::grey();
-        layer = 0.26;
     }
-    p.setPen(QPen(alpha(colour, std::max(layer, 0.5) * 0.25), 0.8));
-    p.drawLine(QPointF(inset, mid), QPointF(w, mid));
     const auto path = paths_.constFind(lane.role);
     if (path == paths_.constEnd()) {
         return;
@@ -156,6 +224,7 @@ void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowSpec& 
         s -= std::ceil((s - inset) / L) * L;
     }
     const int gen = pathCache_.generation();
+    const QColor& colour = look.colour;
     const auto past = tiles_.tile(lane.role + QStringLiteral("|past"), *path, gen, colour,
                                   WaveTileCache::Style::body, L, 2 * h, in.scale);
     const auto glow = tiles_.tile(lane.role + QStringLiteral("|glow"), *path, gen, colour,
@@ -166,49 +235,57 @@ void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowSpec& 
     if (!past || !glow || !future) {
         return;
     }
-    // Past: into a scratch layer the width of the past band, faded towards
-    // the left by destination-in, then onto the row at the layer opacity.
-    const QSize px(static_cast<int>(std::ceil(F * in.scale)),
-                   static_cast<int>(std::ceil(in.rowH * in.scale)));
-    if (px.isEmpty()) {
-        return;
-    }
-    if (scratch_.width() < px.width() || scratch_.height() < px.height()) {
-        scratch_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
-    }
-    scratch_.fill(Qt::transparent);
-    {
-        QPainter sp(&scratch_);
-        sp.scale(in.scale, in.scale);
-        sp.setClipRect(QRectF(inset, 0, F - inset, in.rowH));
-        sp.setOpacity(0.3 + 0.7 * level);
-        for (double x = s; x < F; x += L) {
-            sp.drawImage(QRectF(x, in.rowH / 2 - h, L, 2 * h), *glow);
-        }
-        for (double x = s; x < F; x += L) {
-            sp.drawImage(QRectF(x, in.rowH / 2 - h, L, 2 * h), *past);
-        }
-        sp.setOpacity(1);
-        sp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QLinearGradient fade(inset, 0, F, 0);
-        fade.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.35f));
-        fade.setColorAt(1, Qt::white);
-        sp.fillRect(QRectF(inset, 0, std::max(F - inset, 1.0), in.rowH), fade);
-    }
+    const QImage& pastLayer = pastWithGlow(*past, *glow);
     const double saved = p.opacity();
-    p.setOpacity(saved * layer);
-    p.drawImage(QRectF(0, y, px.width() / in.scale, px.height() / in.scale), scratch_,
-                QRectF(0, 0, px.width(), px.height()));
-    // Future, right of the playhead.
+    const double top = snap(mid - h, in.scale);
     p.save();
+    // Past, left of the playhead: the glow under the body at 0.3 + 0.7 x
+    // level, fading from 35 % at the inset to full at the playhead, drawn
+    // as narrow strips of falling opacity (no layer of its own).
+    const double band = std::max(F - inset, 1.0);
+    const int strips = std::clamp(static_cast<int>(std::ceil(band / 16)), 1, 48);
+    const double stripW = band / strips;
+    for (int k = 0; k < strips; ++k) {
+        const double x0 = snap(inset + k * stripW, in.scale);
+        const double x1 = k + 1 == strips ? F : snap(inset + (k + 1) * stripW, in.scale);
+        const double fade = 0.35 + 0.65 * (k + 0.5) / strips;
+        p.setClipRect(QRectF(x0, y, x1 - x0, in.rowH));
+        p.setOpacity(saved * look.layer * (0.3 + 0.7 * level) * fade);
+        for (double x = s; x < x1; x += L) {
+            if (x + L > x0) {
+                placeTile(p, QPointF(snap(x, in.scale), top), pastLayer, L, 2 * h);
+            }
+        }
+    }
+    // Future, right of the playhead.
     p.setClipRect(QRectF(F, y, w - F, in.rowH));
+    p.setOpacity(saved * look.layer);
     for (double x = s; x < w; x += L) {
         if (x + L > F) {
-            p.drawImage(QRectF(x, mid - h, L, 2 * h), *future);
+            placeTile(p, QPointF(snap(x, in.scale), top), *future, L, 2 * h);
         }
     }
     p.restore();
-    p.setOpacity(saved);
+}
+
+const QImage& WaveFrame::pastWithGlow(const QImage& past, const QImage& glow) {
+    const qint64 key = past.cacheKey() ^ (glow.cacheKey() << 1);
+    const auto found = composed_.constFind(key);
+    if (found != composed_.constEnd()) {
+        return *found;
+    }
+    if (composed_.size() > 32) {
+        composed_.clear();
+    }
+    QImage image(past.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter c(&image);
+        c.drawImage(QPoint(0, 0), glow);
+        c.drawImage(QPoint(0, 0), past);
+    }
+    image.setDevicePixelRatio(past.devicePixelRatio());
+    return *composed_.insert(key, image);
 }
 
 void WaveFrame::paintRec(QPainter& p, const WaveFrameInput& in, double y, double F) {

@@ -14,6 +14,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -50,6 +51,10 @@ public:
     // The rows changed: takes their paths from the path cache.
     void setRows(const QList<RowSpec>& rows);
     const QList<RowSpec>& rows() const { return rows_; }
+    // What stays still between frames: the row backgrounds and centre lines.
+    void paintBackdrop(QPainter& painter, const WaveFrameInput& in);
+    // One frame over the backdrop: the grid, the waveforms, the recording
+    // row and the playhead.
     void paint(QPainter& painter, const WaveFrameInput& in);
 
     const PeakPathCache& pathCache() const { return pathCache_; }
@@ -60,13 +65,20 @@ public:
 
 private:
     void paintLane(QPainter& p, const WaveFrameInput& in, const RowSpec& row, double y, double F);
+    // The glow and body tiles as one image (the past band draws them as one
+    // layer), kept until the tiles change.
+    const QImage& pastWithGlow(const QImage& past, const QImage& glow);
     void paintRec(QPainter& p, const WaveFrameInput& in, double y, double F);
 
     QList<RowSpec> rows_;
     PeakPathCache pathCache_;
     QHash<QString, QPainterPath> paths_;
     WaveTileCache tiles_;
-    QImage scratch_;
+    // The row backgrounds by colour and size.
+    const QImage& background(const QColor& top, double width, double height, double scale);
+
+    QHash<qint64, QImage> composed_;
+    QHash<QString, QImage> backgrounds_;
 };
 
 // The post-fader meters of the rows with a lane (an empty role: no meter),
