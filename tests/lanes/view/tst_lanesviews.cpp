@@ -184,6 +184,32 @@ private slots:
         shoot(QStringLiteral("lanes"));
     }
 
+    void tenLanesScrollUnderThePill() {
+        m_lanes->apply(rig::lanesSnapshot(
+            {"drums", "kick", "snare", "hat", "perc", "bass", "chords", "pads", "lead", "arp"}));
+        auto* panel =
+            qobject_cast<lanes::LanesPanel*>(item("lanes")->property("panel").value<QObject*>());
+        QVERIFY(panel);
+        QVERIFY(panel->compact());
+        QVERIFY(!panel->fits());
+        QCOMPARE(panel->rowH(), 28.0);
+        QCOMPARE(panel->gap(), 3.0);
+        QCOMPARE(panel->stripWidth(), 162.0);
+        // 250 pt: the scroll area shows 219 pt; rows 7 to 9 are at most half visible.
+        QCOMPARE(panel->visibleHeight(), 219.0);
+        QTRY_VERIFY(item("morePill")->isVisible());
+        QCOMPARE(item("morePill")->property("text").toString(), QStringLiteral("+3"));
+        // The recording row stays pinned below the scroll area.
+        QCOMPARE(rectOf("recRow").top(), rectOf("lanes").top() + 219 + 3);
+        item("lanesScroll")->setProperty("contentY", 31);
+        QTRY_COMPARE(item("morePill")->property("text").toString(), QStringLiteral("+2"));
+        item("lanesScroll")->setProperty("contentY", 107);
+        QTRY_VERIFY(!item("morePill")->isVisible());
+        // Compact strips: no gain text beside the fader.
+        QVERIFY(!item("gain-bass")->isVisible());
+        shoot(QStringLiteral("lanes-scrolling"));
+    }
+
     void faderDragPostsThrottledTrack() {
         auto* fader = qobject_cast<lanes::FaderPill*>(item("fader-bass"));
         QVERIFY(fader);
