@@ -243,7 +243,7 @@ void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowSpec& 
     // level, fading from 35 % at the inset to full at the playhead, drawn
     // as narrow strips of falling opacity (no layer of its own).
     const double band = std::max(F - inset, 1.0);
-    const int strips = std::clamp(static_cast<int>(std::ceil(band / 16)), 1, 48);
+    const int strips = std::clamp(static_cast<int>(std::ceil(band / 24)), 1, 32);
     const double stripW = band / strips;
     for (int k = 0; k < strips; ++k) {
         const double x0 = snap(inset + k * stripW, in.scale);
