@@ -73,9 +73,9 @@ Item {
             SongMapView {
                 anchors.fill: parent
                 client: root.client
-                review: root.features ? root.features.review ?? null : null
-                drafts: root.features ? root.features.drafts ?? null : null
-                summon: root.features ? root.features.summon ?? null : null
+                review: root.features ? root.features.review : null
+                drafts: root.features ? root.features.drafts : null
+                summon: root.features ? root.features.summon : null
                 motion: root.motion
             }
         }
@@ -158,6 +158,28 @@ Item {
                     y: 12
                     width: laneRow.width - 26 - transportSlot.width - 26 - knobColumn.width
                     height: laneRow.height - 12
+
+                    LanesView {
+                        id: lanesView
+
+                        anchors.fill: parent
+                        client: root.client
+                        mixer: root.features ? root.features.mixer : null
+                        recorder: root.features ? root.features.recorder : null
+                        devices: root.features ? root.features.devices : null
+                        vocalSpace: root.features ? root.features.vocalSpace : null
+                        drafts: root.features ? root.features.drafts : null
+                        motion: root.motion
+                        barsBadge: Component {
+                            BarsBadge {
+                            }
+                        }
+                        atmosCaption: Component {
+                            AtmosLaneCaption {
+                                atmos: root.features ? root.features.atmos.atmos : undefined
+                            }
+                        }
+                    }
                 }
 
                 Item {
@@ -169,13 +191,20 @@ Item {
                     height: laneRow.height
 
                     TransportView {
+                        id: transportView
+
                         anchors.fill: parent
                         client: root.client
                         link: root.features ? root.features.link : null
                         review: root.features ? root.features.review : null
                         atmos: root.features ? root.features.atmos : null
                         recorder: root.features ? root.features.recorder : null
-                        // The lanes view hands in vocalSpace and its chip.
+                        vocalSpace: root.features ? root.features.vocalSpace : null
+                        vocalSpaceChip: Component {
+                            VocalSpaceChip {
+                                vocalSpace: root.features ? root.features.vocalSpace : null
+                            }
+                        }
                         motion: root.motion
                     }
                 }
@@ -291,6 +320,14 @@ Item {
 
         objectName: "inputPopoverSlot"
         anchors.fill: parent
+
+        InputPopoverLayer {
+            anchors.fill: parent
+            client: root.client
+            recorder: lanesView.recorder
+            devices: lanesView.devices
+            anchorItem: lanesView.youHeader
+        }
     }
 
     Item {
@@ -298,5 +335,13 @@ Item {
 
         objectName: "exportMenuSlot"
         anchors.fill: parent
+
+        // Opens under the transport's EXPORT button.
+        ExportMenuLayer {
+            anchors.fill: parent
+            client: root.client
+            link: root.features ? root.features.link : null
+            anchorItem: transportView.exportAnchor
+        }
     }
 }

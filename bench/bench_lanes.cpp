@@ -1,0 +1,157 @@
+// The lanes panel's per-frame drawing: ten lanes with waveforms, their
+// meters and the playhead at scale 2 with every tile warm (what the panel
+// paints up to 30 times a second over its still backdrop of row backgrounds),
+// the backdrop itself (painted when the rows change), and the cold build of
+// one tile.
+
+#include "BenchApp.h"
+#include "engine/model/LiveClock.h"
+#include "engine/model/LiveMix.h"
+#include "lanes/model/LiveRec.h"
+#include "lanes/view/WaveCaches.h"
+#include "lanes/view/WaveFrame.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace {
+
+constexpr double canvasWidth = 700; // points: a 1920-wide window's waveform band
+constexpr double rowH = 28;
+constexpr double gap = 3;
+constexpr double scale = 2;
+
+QList<double> peaksOf(int seed, int count) {
+    QList<double> peaks;
+    for (int i = 0; i < count; ++i) {
+        peaks.append(0.5 + 0.45 * std::sin(i * 0.37 + seed) * std::cos(i * 0.11 * seed));
+    }
+    return peaks;
+}
+
+struct TenLanes {
+    QList<lanes::RowSpec> rows;
+    QStringList roles;
+    engine::LiveClock clock;
+    engine::LiveMix mix;
+    lanes::LiveRec live;
+
+    TenLanes() {
+        const QStringList names = {"drums", "kick",   "snare", "hat",  "perc",
+                                   "bass",  "chords", "pads",  "lead", "you"};
+        clock.running = true;
+        clock.bpm = 120;
+        for (int i = 0; i < names.size(); ++i) {
+            lanes::RowSpec spec;
+            spec.kind =
+                names.at(i) == QLatin1String("you") ? lanes::RowKind::take : lanes::RowKind::lane;
+            engine::LaneModel lane;
+            lane.role = names.at(i);
+            lane.name = names.at(i);
+            lane.peaks = peaksOf(i + 1, 256);
+            lane.bars = i % 3 == 0 ? 4 : (i % 3 == 1 ? 2 : 1);
+            spec.lane = lane;
+            spec.color = QColor::fromHsvF(static_cast<float>(i) / 10.f, 0.6f, 1.f);
+            rows.append(spec);
+            roles.append(lane.role);
+            clock.lanePhase.insert(lane.role, {0.3, 0, lane.bars});
+            mix.meterSet(lane.role, 0.2 + 0.07 * i, 0);
+        }
+        lanes::RowSpec rec;
+        rec.kind = lanes::RowKind::rec;
+        rec.color = Qt::gray;
+        rows.append(rec);
+        roles.append(QString());
+    }
+    double height() const { return static_cast<double>(rows.size()) * (rowH + gap) - gap; }
+};
+
+void lanes_frame(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    TenLanes song;
+    lanes::WaveFrame frame;
+    frame.setRows(song.rows);
+    QImage waves(static_cast<int>(canvasWidth * scale), static_cast<int>(song.height() * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    QImage meters(static_cast<int>(162 * scale), static_cast<int>(song.height() * scale),
+                  QImage::Format_ARGB32_Premultiplied);
+    lanes::WaveFrameInput in;
+    in.width = canvasWidth;
+    in.rowH = rowH;
+    in.gap = gap;
+    in.scale = scale;
+    in.clock = &song.clock;
+    in.mix = &song.mix;
+    in.live = &song.live;
+    const auto paint = [&](double t) {
+        in.t = t;
+        waves.fill(Qt::transparent);
+        {
+            QPainter p(&waves);
+            p.scale(scale, scale);
+            frame.paint(p, in);
+        }
+        meters.fill(Qt::transparent);
+        QPainter p(&meters);
+        p.scale(scale, scale);
+        lanes::paintLaneMeters(p, song.roles, song.mix, rowH, gap, 162 - 51, t);
+    };
+    paint(0.0); // warms the tiles
+    const int renders = frame.tileCache().renders();
+    double t = 0;
+    for (auto _ : state) {
+        t += 1.0 / 30;
+        paint(t);
+        benchmark::DoNotOptimize(waves.constBits());
+    }
+    if (frame.tileCache().renders() != renders) {
+        state.SkipWithError("a warm frame rendered tiles");
+    }
+}
+BENCHMARK(lanes_frame)->Unit(benchmark::kMillisecond);
+
+void lanes_backdrop(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    TenLanes song;
+    lanes::WaveFrame frame;
+    frame.setRows(song.rows);
+    QImage image(static_cast<int>(canvasWidth * scale), static_cast<int>(song.height() * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    lanes::WaveFrameInput in;
+    in.width = canvasWidth;
+    in.rowH = rowH;
+    in.gap = gap;
+    in.scale = scale;
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(scale, scale);
+        frame.paintBackdrop(p, in);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(lanes_backdrop)->Unit(benchmark::kMillisecond);
+
+// One cold tile of a 4-bar loop (the whole past band) in each style.
+void wave_tile_build(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    const auto style = static_cast<lanes::WaveTileCache::Style>(state.range(0));
+    const QPainterPath path = lanes::peakPath(peaksOf(3, 256), true);
+    const double loopWidth = 0.86 * canvasWidth;
+    const int pw = static_cast<int>(std::round(loopWidth * scale));
+    const int ph = static_cast<int>(std::round(2 * 0.44 * rowH * scale));
+    for (auto _ : state) {
+        const QImage tile =
+            lanes::WaveTileCache::render(path, QColor(255, 95, 178), style, pw, ph, scale);
+        benchmark::DoNotOptimize(tile.constBits());
+    }
+}
+BENCHMARK(wave_tile_build)
+    ->Arg(static_cast<int>(lanes::WaveTileCache::Style::body))
+    ->Arg(static_cast<int>(lanes::WaveTileCache::Style::glow))
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,125 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmorin.UI
+import Velmorin.Lanes
+
+// The export choices: the mix alone, or the mix with a WAV per lane.
+Item {
+    id: root
+
+    property QtObject client: null
+    property QtObject link: null
+    readonly property int laneCount: client && client.lanes ? client.lanes.count : 0
+
+    width: 264
+    height: column.implicitHeight + 16
+
+    function startExport(stems) {
+        if (root.link)
+            root.link.startExport(stems);
+        if (root.client)
+            root.client.exportMenuOpen = false;
+    }
+
+    // The tinted glow and the drop shadow around the panel.
+    RectangularGlow {
+        anchors.fill: parent
+        glowRadius: 8
+        cornerRadius: 14 + glowRadius
+        color: Qt.rgba(Theme.teal.r, Theme.teal.g, Theme.teal.b, 0.1)
+    }
+
+    RectangularGlow {
+        anchors.fill: parent
+        anchors.topMargin: 8
+        anchors.bottomMargin: -8
+        glowRadius: 10
+        cornerRadius: 14 + glowRadius
+        color: Qt.rgba(0, 0, 0, 0.7)
+    }
+
+    // The body, the 1 pt rim inside its edge (a gradient over the body),
+    // and the body again inside the rim.
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        gradient: panelFill
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Theme.whiteOpacity(0.24)
+            }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(Theme.teal.r, Theme.teal.g, Theme.teal.b, 0.25)
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 1
+        radius: 14 - 1
+        gradient: panelFill
+    }
+
+    Gradient {
+        id: panelFill
+
+        GradientStop {
+            position: 0
+            color: Qt.rgba(28 / 255, 31 / 255, 40 / 255, 1)
+        }
+        GradientStop {
+            position: 1
+            color: Qt.rgba(17 / 255, 19 / 255, 25 / 255, 1)
+        }
+    }
+
+    // Clicks that hit no row stay in the menu.
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Column {
+        id: column
+
+        x: 8
+        y: 8
+        width: root.width - 16
+        spacing: 4
+
+        Text {
+            leftPadding: 10
+            bottomPadding: 2
+            text: "EXPORT"
+            textFormat: Text.PlainText
+            font: Theme.trackedFont(false, false, false, 10, Theme.Semibold, 1)
+            color: Theme.whiteOpacity(0.45)
+        }
+
+        ExportMenuRow {
+            objectName: "exportMix"
+            width: column.width
+            symbol: "waveform"
+            title: "Mix"
+            detail: "one stereo WAV · 24-bit"
+            onActivated: root.startExport(false)
+        }
+
+        ExportMenuRow {
+            objectName: "exportStems"
+            width: column.width
+            symbol: "square.stack.3d.down.right"
+            title: "Mix + stems"
+            detail: LanesText.stemsDetail(root.laneCount)
+            onActivated: root.startExport(true)
+        }
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Lanes
+
+// The export menu over the whole window while the client's exportMenuOpen is
+// set and the EXPORT button is on screen: centred under the button, 8 pt
+// below it. A click outside the menu closes it.
+Item {
+    id: root
+
+    property QtObject client: null
+    property QtObject link: null
+    // The EXPORT button.
+    property Item anchorItem: null
+    readonly property bool shown: client !== null && client.exportMenuOpen && anchorItem !== null
+    readonly property rect anchorRect: anchorItem ? anchorItem.mapToItem(root, 0, 0, anchorItem.width, anchorItem.height) : Qt.rect(0, 0, 0, 0)
+
+    // Closes through the setter only when open; a closed flag is left alone.
+    function close() {
+        if (root.client && root.client.exportMenuOpen)
+            root.client.exportMenuOpen = false;
+    }
+
+    visible: shown || opacity > 0
+    opacity: shown ? 1 : 0
+
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 120
+            easing.type: Easing.OutQuad
+        }
+    }
+
+    MouseArea {
+        objectName: "exportDim"
+        anchors.fill: parent
+        enabled: root.shown
+        // A second click soon after the first arrives as a double click.
+        onClicked: root.close()
+        onDoubleClicked: root.close()
+    }
+
+    ExportMenu {
+        objectName: "exportMenu"
+        x: root.anchorRect.x + root.anchorRect.width / 2 - 132
+        y: root.anchorRect.y + root.anchorRect.height + 8
+        client: root.client
+        link: root.link
+    }
+}

@@ -1,0 +1,273 @@
+#include "lanes/view/FaderPill.h"
+
+#include "engine/model/LaneTables.h"
+#include "lanes/model/DbLabel.h"
+#include "lanes/model/LogFile.h"
+#include "ui/Theme.h"
+#include "ui/ThemeFont.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace lanes {
+
+namespace {
+
+QColor alpha(QColor c, double a) {
+    c.setAlphaF(static_cast<float>(std::clamp(a, 0.0, 1.0)));
+    return c;
+}
+
+// Grey by (1 - saturation) as the whole pill's desaturation.
+QColor desaturated(const QColor& c, double saturation) {
+    const double grey = 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
+    const auto mix = [&](double v) { return static_cast<float>(grey + (v - grey) * saturation); };
+    return QColor::fromRgbF(mix(c.redF()), mix(c.greenF()), mix(c.blueF()), c.alphaF());
+}
+
+} // namespace
+
+FaderPill::FaderPill(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptHoverEvents(true);
+    setAntialiasing(true);
+    connect(this, &FaderPill::lookChanged, this, [this] { update(); });
+    connect(this, &FaderPill::stateChanged, this, [this] { update(); });
+}
+
+template <typename T> void FaderPill::assign(T& field, const T& value) {
+    if (field == value) {
+        return;
+    }
+    field = value;
+    emit lookChanged();
+}
+
+void FaderPill::setRole(const QString& v) {
+    assign(role_, v);
+}
+void FaderPill::setGainDb(double v) {
+    assign(gainDb_, v);
+}
+void FaderPill::setDefaultDb(double v) {
+    assign(defaultDb_, v);
+}
+void FaderPill::setColor(const QColor& v) {
+    assign(color_, v);
+}
+void FaderPill::setRowH(double v) {
+    assign(rowH_, v);
+}
+void FaderPill::setAudible(bool v) {
+    assign(audible_, v);
+}
+void FaderPill::setMixable(bool v) {
+    assign(enabled_, v);
+}
+void FaderPill::setActive(bool v) {
+    assign(active_, v);
+}
+void FaderPill::setCompact(bool v) {
+    assign(compact_, v);
+}
+
+double FaderPill::knobX() const {
+    return faderKnobX(width(), faderPosition(gainDb_), std::min(rowH_ / 2.6, 9.0));
+}
+
+void FaderPill::handle(double x, Qt::KeyboardModifiers mods, bool doubleClick) {
+    mods |= QGuiApplication::queryKeyboardModifiers();
+    FaderMods m;
+    m.shift = mods.testFlag(Qt::ShiftModifier);
+    // Window managers often take Alt with the mouse: Meta resets as well.
+    m.reset = mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::MetaModifier) || doubleClick;
+    const bool wasPressed = gesture_.pressed();
+    gesture_.move(
+        pressX_, x, width(), m, [this] { return gainDb_; }, [this] { return defaultDb_; },
+        [this](const FaderStep& step) {
+            if (faderLogOn()) {
+                appendFaderLog(faderLogLine(logTimeNow(), role_, step));
+            }
+            if (step.kind == FaderStep::Kind::reset) {
+                emit resetRequested();
+                return;
+            }
+            if (!step.send) {
+                return;
+            }
+            const double before = gainDb_;
+            emit changeRequested(step.newDb);
+            if (gainDb_ == before) {
+                // Shown at once, as the mixer stores it, until the binding
+                // brings the client's value.
+                gainDb_ = std::round(std::clamp(step.newDb, -60.0, 6.0) * 10) / 10;
+                emit lookChanged();
+            }
+        });
+    if (!wasPressed) {
+        emit stateChanged();
+    }
+}
+
+void FaderPill::mousePressEvent(QMouseEvent* event) {
+    pressX_ = event->position().x();
+    gesture_.end();
+    handle(pressX_, event->modifiers(), false);
+    event->accept();
+}
+
+void FaderPill::mouseDoubleClickEvent(QMouseEvent* event) {
+    pressX_ = event->position().x();
+    gesture_.end();
+    handle(pressX_, event->modifiers(), true);
+    event->accept();
+}
+
+void FaderPill::mouseMoveEvent(QMouseEvent* event) {
+    if (gesture_.pressed()) {
+        handle(event->position().x(), event->modifiers(), false);
+    }
+    event->accept();
+}
+
+void FaderPill::mouseReleaseEvent(QMouseEvent* event) {
+    gesture_.end();
+    emit stateChanged();
+    event->accept();
+}
+
+void FaderPill::hoverEnterEvent(QHoverEvent* event) {
+    hovered_ = true;
+    setCursor(Qt::SizeHorCursor);
+    emit stateChanged();
+    event->accept();
+}
+
+void FaderPill::hoverLeaveEvent(QHoverEvent* event) {
+    hovered_ = false;
+    unsetCursor();
+    emit stateChanged();
+    event->accept();
+}
+
+void FaderPill::paint(QPainter* p) {
+    const double w = width();
+    const double h = height();
+    const double r = std::min(rowH_ / 2.6, 9.0);
+    const bool drag = gesture_.pressed();
+    const double opacity = audible_ ? (active_ ? 1.0 : 0.55) : 0.42;
+    const double saturation = audible_ ? 1.0 : 0.35;
+    const QColor lane = desaturated(color_, saturation);
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setOpacity(opacity);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), r, r);
+    // Glass body, then the lane tint and its edge.
+    QLinearGradient glass(0, 0, 0, h);
+    glass.setColorAt(0, alpha(ui::Theme::glassTop(), 0.66));
+    glass.setColorAt(1, alpha(ui::Theme::glassBottom(), 0.66));
+    p->fillPath(shape, glass);
+    QLinearGradient tint(0, 0, w, 0);
+    tint.setColorAt(0, alpha(lane, 0.13));
+    tint.setColorAt(0.5, alpha(lane, 0.03));
+    tint.setColorAt(1, alpha(lane, 0));
+    p->fillPath(shape, tint);
+    p->setPen(QPen(alpha(lane, (drag || hovered_) ? 0.34 : 0.12), 1));
+    p->setBrush(Qt::NoBrush);
+    p->drawPath(shape);
+
+    const double line = h - std::max(0.13 * rowH_, 4.0);
+    const double kx = knobX();
+    p->setPen(Qt::NoPen);
+    p->setBrush(ui::whiteOpacity(0.09));
+    p->drawRoundedRect(QRectF(6, line - 0.75, std::max(w - 12, 0.0), 1.5), 0.75, 0.75);
+    // Fill with a soft glow.
+    const double fillW = std::max(kx - 6, 0.0);
+    if (fillW > 0) {
+        p->setBrush(alpha(lane, 0.18));
+        p->drawRoundedRect(QRectF(6, line - 2, fillW, 4), 2, 2);
+        QLinearGradient fill(6, 0, 6 + fillW, 0);
+        fill.setColorAt(0, alpha(lane, 0.25));
+        fill.setColorAt(1, alpha(lane, 0.95));
+        p->setBrush(fill);
+        p->drawRoundedRect(QRectF(6, line - 0.75, fillW, 1.5), 0.75, 0.75);
+    }
+    p->fillRect(QRectF(w * faderZeroPosition() - 0.5, line - 2.5, 1, 5), ui::whiteOpacity(0.38));
+    // Knob with its glow.
+    const double kw = drag ? 12 : 10;
+    const double glowR = drag ? 7 : 4;
+    QRadialGradient halo(QPointF(kx, line), kw / 2 + glowR);
+    halo.setColorAt(0, alpha(lane, 0.6));
+    halo.setColorAt(1, alpha(lane, 0));
+    p->setBrush(halo);
+    p->drawEllipse(QPointF(kx, line), kw / 2 + glowR, 2 + glowR);
+    p->setBrush(ui::whiteOpacity(enabled_ ? 0.96 : 0.5));
+    p->drawRoundedRect(QRectF(kx - kw / 2, line - 2, kw, 4), 2, 2);
+    p->setBrush(alpha(lane, 0.35));
+    p->drawRoundedRect(QRectF(kx - kw / 2, line - 2, kw, 4), 2, 2);
+
+    // Label: icon and name (or, compact while hovered or dragged, the gain).
+    const double lead = std::min(0.3 * rowH_, 11.0);
+    const double lift = std::min(0.07 * rowH_, 3.0);
+    const double cy = h / 2 - lift;
+    double x = lead;
+    if (engine::isTakeRole(role_)) {
+        const double s = std::min(0.34 * rowH_, 11.0);
+        QPainterPath mic;
+        mic.addRoundedRect(QRectF(x + s * 0.3, cy - s * 0.5, s * 0.4, s * 0.62), s * 0.2, s * 0.2);
+        p->setBrush(lane);
+        p->drawPath(mic);
+        p->setPen(QPen(lane, std::max(s * 0.09, 1.0)));
+        p->setBrush(Qt::NoBrush);
+        p->drawArc(QRectF(x + s * 0.15, cy - s * 0.3, s * 0.7, s * 0.55), 180 * 16, 180 * 16);
+        p->drawLine(QPointF(x + s * 0.5, cy + s * 0.25), QPointF(x + s * 0.5, cy + s * 0.45));
+        x += s + 6;
+    } else {
+        QRadialGradient dotGlow(QPointF(x + 3, cy), 6);
+        dotGlow.setColorAt(0, alpha(lane, 0.9));
+        dotGlow.setColorAt(1, alpha(lane, 0));
+        p->setPen(Qt::NoPen);
+        p->setBrush(dotGlow);
+        p->drawEllipse(QPointF(x + 3, cy), 6, 6);
+        p->setBrush(lane);
+        p->drawEllipse(QRectF(x, cy - 3, 6, 6));
+        x += 6 + 6;
+    }
+    const bool showGain = compact_ && (hovered_ || drag);
+    ui::FontRequest req;
+    req.textFace = true;
+    req.weight = ui::FontWeight::semibold;
+    QString text;
+    if (showGain) {
+        req.fixedDigits = true;
+        req.size = std::clamp(0.42 * rowH_, 10.5, 13.0);
+        text = dbLabel(gainDb_) + QStringLiteral(" dB");
+    } else {
+        req.size = std::clamp(0.38 * rowH_, 10.5, 13.0);
+        text = engine::laneLabel(role_);
+    }
+    QFont font = ui::themeFont(req);
+    if (!showGain) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    }
+    const double room = std::max(w - 7 - 2 - x, 1.0);
+    QFontMetricsF metrics(font);
+    const double textW = metrics.horizontalAdvance(text);
+    if (textW > room) {
+        // Scaled down to 0.6 when it does not fit, then cut.
+        font.setPointSizeF(font.pointSizeF() * std::max(room / textW, 0.6));
+        metrics = QFontMetricsF(font);
+    }
+    p->setFont(font);
+    p->setPen(ui::whiteOpacity(0.9));
+    p->drawText(QRectF(x, cy - metrics.height() / 2, room, metrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, room));
+}
+
+} // namespace lanes

@@ -1,0 +1,455 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Velmorin.UI
+import Velmorin.Lanes
+
+// The input popover: the audio input, monitoring, the input latency, the
+// latency trim for two devices, and the output device.
+Item {
+    id: root
+
+    property QtObject client: null
+    property QtObject recorder: null
+    property QtObject devices: null
+    property bool mockOn: false
+    readonly property var input: devices ? devices.input : null
+    readonly property var output: devices ? devices.output : null
+    readonly property var rec: recorder ? recorder.rec : null
+    readonly property bool hasInput: input !== null && input.input !== undefined && input.input !== null
+    // The trim while dragging, in whole ms; null otherwise.
+    property var draft: null
+
+    width: 300
+    height: column.implicitHeight + 32
+
+    // The tinted glow and the drop shadow around the panel.
+    RectangularGlow {
+        anchors.fill: parent
+        glowRadius: 9
+        cornerRadius: 16 + glowRadius
+        color: Qt.rgba(Theme.red.r, Theme.red.g, Theme.red.b, 0.12)
+    }
+
+    RectangularGlow {
+        anchors.fill: parent
+        anchors.topMargin: 10
+        anchors.bottomMargin: -10
+        glowRadius: 12
+        cornerRadius: 16 + glowRadius
+        color: Qt.rgba(0, 0, 0, 0.7)
+    }
+
+    // The body, the 1 pt rim inside its edge (a gradient over the body),
+    // and the body again inside the rim.
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        gradient: panelFill
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Theme.whiteOpacity(0.22)
+            }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(Theme.red.r, Theme.red.g, Theme.red.b, 0.25)
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 1
+        radius: 16 - 1
+        gradient: panelFill
+    }
+
+    Gradient {
+        id: panelFill
+
+        GradientStop {
+            position: 0
+            color: Qt.rgba(28 / 255, 31 / 255, 40 / 255, 1)
+        }
+        GradientStop {
+            position: 1
+            color: Qt.rgba(17 / 255, 19 / 255, 25 / 255, 1)
+        }
+    }
+
+    // A click inside the panel stays in it.
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Column {
+        id: column
+
+        x: 16
+        y: 16
+        width: root.width - 32
+        spacing: 12
+
+        // Header.
+        Item {
+            width: column.width
+            height: 16
+
+            Row {
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+
+                LaneGlyph {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 13
+                    height: 13
+                    name: "mic.fill"
+                    color: Theme.red
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "INPUT"
+                    textFormat: Text.PlainText
+                    font: Theme.trackedFont(false, false, false, 10.5, Theme.Semibold, 1)
+                    color: Theme.whiteOpacity(0.6)
+                }
+            }
+
+            LevelMeter {
+                objectName: "inputMeter"
+                visible: root.hasInput
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 90
+                height: 5
+                horizontal: true
+                client: root.client
+                recorder: root.recorder
+            }
+        }
+
+        // Inputs.
+        Column {
+            width: column.width
+            spacing: 2
+
+            InputRow {
+                objectName: "inputNone"
+                width: column.width
+                text: "None"
+                selected: !root.hasInput
+                onActivated: root.devices.setAudioInputValue(null)
+            }
+
+            Text {
+                visible: root.input !== null && root.input.inputs.length === 0
+                leftPadding: 10
+                topPadding: 6
+                bottomPadding: 6
+                text: (root.client && root.client.round2) || root.mockOn ? "no input devices found" : "listing inputs needs a newer sound engine"
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 11, Theme.Regular)
+                color: Theme.whiteOpacity(0.4)
+            }
+
+            Repeater {
+                model: root.input ? root.input.inputs : []
+
+                InputRow {
+                    objectName: "input-" + modelData
+                    width: column.width
+                    text: modelData
+                    selected: root.hasInput && root.input.input === modelData
+                    onActivated: root.devices.setAudioInputValue(modelData)
+                }
+            }
+        }
+
+        Rectangle {
+            width: column.width
+            height: 1
+            color: Theme.whiteOpacity(0.08)
+        }
+
+        // Monitoring.
+        Item {
+            width: column.width
+            height: Math.max(monitorText.height, 22)
+
+            Column {
+                id: monitorText
+
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 3
+
+                Text {
+                    text: "MONITOR"
+                    textFormat: Text.PlainText
+                    font: Theme.trackedFont(false, false, false, 10.5, Theme.Semibold, 1)
+                    color: root.input && root.input.monitorOn ? Theme.teal : Theme.whiteOpacity(0.6)
+                }
+
+                Text {
+                    objectName: "monitorStatus"
+                    text: root.input ? LanesText.monitorStatus(root.hasInput, root.input.monitorOn, root.input.monitorLatencyMs) : ""
+                    textFormat: Text.PlainText
+                    font: Theme.font(true, true, false, 11, Theme.Regular)
+                    color: Theme.whiteOpacity(root.input && root.input.monitorOn ? 0.8 : 0.45)
+                }
+            }
+
+            MonitorSwitch {
+                objectName: "monitorSwitch"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                on: root.input !== null && root.input.monitorOn
+                enabled2: root.hasInput
+                onToggled: root.devices.setMonitor(!root.input.monitorOn)
+            }
+        }
+
+        Text {
+            readonly property string line: root.rec && root.input ? LanesText.latencyLine(root.rec.compensationMs, root.hasInput, root.input.inputLatencyMs) : ""
+
+            visible: line.length > 0
+            text: line
+            textFormat: Text.PlainText
+            font: Theme.font(true, true, false, 10, Theme.Regular)
+            color: Theme.whiteOpacity(0.35)
+        }
+
+        // The trim for two devices.
+        Item {
+            visible: root.rec !== null && root.rec.twoClock
+            width: column.width
+            height: visible ? trimColumn.implicitHeight + 20 : 0
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 10
+                color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.07)
+                border.width: 1
+                border.color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.25)
+            }
+
+            Column {
+                id: trimColumn
+
+                x: 10
+                y: 10
+                width: parent.width - 20
+                spacing: 7
+
+                Row {
+                    spacing: 7
+
+                    LaneGlyph {
+                        width: 12
+                        height: 12
+                        name: "exclamationmark.triangle.fill"
+                        color: Theme.amber
+                    }
+
+                    Text {
+                        width: trimColumn.width - 19
+                        wrapMode: Text.WordWrap
+                        text: "two devices · compensation estimated · trim it if your take lands early or late"
+                        textFormat: Text.PlainText
+                        font: Theme.font(true, false, false, 10.5, Theme.Regular)
+                        color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.95)
+                    }
+                }
+
+                Text {
+                    visible: root.rec && root.rec.inDevice !== undefined && root.rec.inDevice !== null && root.rec.outDevice !== undefined && root.rec.outDevice !== null
+                    width: trimColumn.width
+                    text: visible ? "in: " + root.rec.inDevice + " · out: " + root.rec.outDevice : ""
+                    textFormat: Text.PlainText
+                    elide: Text.ElideMiddle
+                    font: Theme.font(true, false, false, 9.5, Theme.Regular)
+                    color: Theme.whiteOpacity(0.4)
+                }
+
+                Row {
+                    spacing: 8
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "TRIM"
+                        textFormat: Text.PlainText
+                        font: Theme.trackedFont(false, false, false, 10.5, Theme.Semibold, 1)
+                        color: Theme.whiteOpacity(0.6)
+                    }
+
+                    Slider {
+                        id: trim
+
+                        objectName: "trimSlider"
+                        width: trimColumn.width - 60 - 36
+                        from: -100
+                        to: 100
+                        value: root.draft !== null ? root.draft : (root.rec && root.rec.trimMs !== undefined && root.rec.trimMs !== null ? root.rec.trimMs : 0)
+                        palette.dark: Theme.amber
+                        onMoved: root.draft = Math.round(value)
+                        onPressedChanged: {
+                            if (!pressed && root.draft !== null) {
+                                root.recorder.setLatencyTrim(root.draft);
+                                draftReset.restart();
+                            }
+                        }
+
+                        HoverHandler {
+                            id: trimHover
+                        }
+
+                        ChromeToolTip {
+                            hovered: trimHover.hovered
+                            text: "Moves future takes: + earlier (more compensation), − later. Kept for this pair of devices."
+                        }
+                    }
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 52
+                        horizontalAlignment: Text.AlignRight
+                        text: LanesText.trimValueText(trim.value)
+                        textFormat: Text.PlainText
+                        font: Theme.font(true, true, false, 11, Theme.Regular)
+                        color: Theme.whiteOpacity(0.85)
+                    }
+                }
+
+                Item {
+                    width: trimColumn.width
+                    height: 12
+
+                    Text {
+                        x: 40
+                        text: "− take later"
+                        textFormat: Text.PlainText
+                        font: Theme.font(true, false, false, 9, Theme.Regular)
+                        color: Theme.whiteOpacity(0.3)
+                    }
+
+                    Text {
+                        anchors.right: parent.right
+                        anchors.rightMargin: 60
+                        text: "take earlier +"
+                        textFormat: Text.PlainText
+                        font: Theme.font(true, false, false, 9, Theme.Regular)
+                        color: Theme.whiteOpacity(0.3)
+                    }
+                }
+
+                Text {
+                    visible: root.rec && root.rec.compMs !== undefined && root.rec.compMs !== null
+                    width: trimColumn.width
+                    text: visible ? LanesText.compensationLine(root.rec.compMs) : ""
+                    textFormat: Text.PlainText
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 7
+                    font: Theme.font(true, true, false, 9, Theme.Regular)
+                    color: Theme.whiteOpacity(0.35)
+                }
+            }
+
+            Timer {
+                id: draftReset
+
+                interval: 600
+                onTriggered: root.draft = null
+            }
+        }
+
+        Text {
+            width: column.width
+            wrapMode: Text.WordWrap
+            text: "Headphones when monitoring: on speakers a mic will feed back."
+            textFormat: Text.PlainText
+            font: Theme.font(true, false, false, 10, Theme.Regular)
+            color: Theme.whiteOpacity(0.3)
+        }
+
+        // The output device.
+        Column {
+            visible: root.output !== null && root.output.supported
+            width: column.width
+            spacing: 8
+
+            Rectangle {
+                width: column.width
+                height: 1
+                color: Theme.whiteOpacity(0.08)
+            }
+
+            Item {
+                width: column.width
+                height: 14
+
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+
+                    LaneGlyph {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 12
+                        height: 12
+                        name: "speaker.wave.2.fill"
+                        color: Theme.teal
+                    }
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "OUTPUT"
+                        textFormat: Text.PlainText
+                        font: Theme.trackedFont(false, false, false, 10.5, Theme.Semibold, 1)
+                        color: Theme.whiteOpacity(0.6)
+                    }
+                }
+
+                Text {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, column.width - 90)
+                    elide: Text.ElideRight
+                    text: root.output && root.output.device !== undefined && root.output.device !== null ? root.output.device : "none"
+                    textFormat: Text.PlainText
+                    font: Theme.font(true, false, false, 10.5, Theme.Regular)
+                    color: Theme.whiteOpacity(0.45)
+                }
+            }
+
+            Column {
+                width: column.width
+                spacing: 2
+
+                InputRow {
+                    width: column.width
+                    readonly property bool known: root.output && root.output.systemDefault !== undefined && root.output.systemDefault !== null
+                    text: "Follow system default" + (known ? " · " + root.output.systemDefault : "")
+                    selected: root.output && (root.output.pinned === undefined || root.output.pinned === null)
+                    onActivated: root.devices.setOutputPinValue(null)
+                }
+
+                Repeater {
+                    model: root.output ? root.output.devices : []
+
+                    InputRow {
+                        width: column.width
+                        text: modelData
+                        selected: root.output.pinned === modelData
+                        onActivated: root.devices.setOutputPinValue(modelData)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Lanes
+
+// The input panel over the whole window while the recorder's inputPanelOpen
+// is set and the YOU header is on screen: flush with the header's left edge,
+// its bottom 10 pt above the header. A click outside the panel closes it.
+Item {
+    id: root
+
+    property QtObject client: null
+    property QtObject recorder: null
+    property QtObject devices: null
+    // The recording mock runs: an empty input list is then no fault.
+    property bool mockOn: false
+    // The YOU header.
+    property Item anchorItem: null
+    readonly property bool shown: recorder !== null && recorder.inputPanelOpen && anchorItem !== null
+    readonly property rect anchorRect: anchorItem ? anchorItem.mapToItem(root, 0, 0, anchorItem.width, anchorItem.height) : Qt.rect(0, 0, 0, 0)
+
+    // Closes through the setter only when open; a closed flag is left alone.
+    function close() {
+        if (root.recorder && root.recorder.inputPanelOpen)
+            root.recorder.inputPanelOpen = false;
+    }
+
+    visible: shown || opacity > 0
+    opacity: shown ? 1 : 0
+
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 150
+            easing.type: Easing.OutQuad
+        }
+    }
+
+    MouseArea {
+        objectName: "inputDim"
+        anchors.fill: parent
+        enabled: root.shown
+        // A second click soon after the first arrives as a double click.
+        onClicked: root.close()
+        onDoubleClicked: root.close()
+    }
+
+    // The panel exists only while open: closing it drops an unsent trim.
+    Loader {
+        active: root.shown
+        x: root.anchorRect.x
+        y: root.anchorRect.y - 10 - height
+
+        sourceComponent: InputPanel {
+            objectName: "inputPanel"
+            client: root.client
+            recorder: root.recorder
+            devices: root.devices
+            mockOn: root.mockOn
+        }
+    }
+}

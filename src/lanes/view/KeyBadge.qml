@@ -1,0 +1,51 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Lanes
+
+// Whether a take's detected key suits the song: a dot in aqua or pink, the
+// key and "in key" or "clashes".
+Rectangle {
+    id: root
+
+    property var row: ({})
+    property bool compact: false
+    readonly property color tone: row.keyFits ? Theme.aqua : Theme.pink
+
+    width: line.width + (compact ? 14 : 18)
+    height: compact ? 17 : 20
+    radius: height / 2
+    color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.9)
+    border.width: 0.8
+    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.4)
+
+    Row {
+        id: line
+
+        anchors.centerIn: parent
+        spacing: 6
+
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 5
+            height: 5
+            radius: 2.5
+            color: root.tone
+        }
+
+        Text {
+            text: root.row.keyText || ""
+            textFormat: Text.PlainText
+            font: Theme.font(true, false, false, root.compact ? 9.5 : 10.5, Theme.Medium)
+            color: Theme.whiteOpacity(0.78)
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    ChromeToolTip {
+        hovered: hover.hovered
+        text: root.row.keyHelp || ""
+    }
+}

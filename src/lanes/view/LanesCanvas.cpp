@@ -1,0 +1,158 @@
+#include "lanes/view/LanesCanvas.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+
+namespace lanes {
+
+LanesLayer::LanesLayer(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    timer_.setInterval(33); // at most 30 frames a second
+    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
+    connect(this, &QQuickItem::visibleChanged, this, &LanesLayer::refreshTicking);
+    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
+    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
+}
+
+void LanesLayer::setPanel(LanesPanel* panel) {
+    if (panel_ == panel) {
+        return;
+    }
+    if (panel_ != nullptr) {
+        disconnect(panel_, nullptr, this, nullptr);
+    }
+    panel_ = panel;
+    if (panel_ != nullptr) {
+        connect(panel_, &LanesPanel::specsChanged, this, [this] {
+            panelRowsChanged();
+            update();
+        });
+        connect(panel_, &LanesPanel::layoutChanged, this, [this] { update(); });
+        connect(panel_, &LanesPanel::recChanged, this, [this] {
+            refreshTicking();
+            update();
+        });
+    }
+    panelRowsChanged();
+    refreshTicking();
+    update();
+    emit panelChanged();
+}
+
+void LanesLayer::setMotion(bool motion) {
+    if (motion_ == motion) {
+        return;
+    }
+    motion_ = motion;
+    refreshTicking();
+    emit motionChanged();
+}
+
+void LanesLayer::refreshTicking() {
+    const bool run = isVisible() && panel_ != nullptr && wantsTicks();
+    if (run == timer_.isActive()) {
+        return;
+    }
+    if (run) {
+        timer_.start();
+    } else {
+        timer_.stop();
+    }
+    emit tickingChanged();
+}
+
+void LanesLayer::countFrame() {
+    ++frames_;
+    emit framesChanged();
+}
+
+double LanesLayer::now() const {
+    return panel_ != nullptr && panel_->client() != nullptr ? panel_->client()->now() : 0;
+}
+
+WaveformCanvas::WaveformCanvas(QQuickItem* parent)
+    : LanesLayer(parent) {}
+
+void WaveformCanvas::setSection(int section) {
+    if (section_ == section) {
+        return;
+    }
+    section_ = section;
+    panelRowsChanged();
+    update();
+    emit sectionChanged();
+}
+
+void WaveformCanvas::setBackdrop(bool backdrop) {
+    if (backdrop_ == backdrop) {
+        return;
+    }
+    backdrop_ = backdrop;
+    refreshTicking();
+    update();
+    emit sectionChanged();
+}
+
+bool WaveformCanvas::wantsTicks() const {
+    if (backdrop_) {
+        return false;
+    }
+    return motion() || (panel() != nullptr && panel()->recState() != QLatin1String("idle"));
+}
+
+void WaveformCanvas::panelRowsChanged() {
+    if (panel() == nullptr) {
+        frame_.setRows({});
+        return;
+    }
+    frame_.setRows(section_ == 1   ? panel()->upperSpecs()
+                   : section_ == 2 ? panel()->recSpecs()
+                                   : panel()->allSpecs());
+}
+
+void WaveformCanvas::paint(QPainter* painter) {
+    LanesPanel* p = panel();
+    if (p == nullptr || p->client() == nullptr) {
+        return;
+    }
+    WaveFrameInput in;
+    in.width = width();
+    in.rowH = p->rowH();
+    in.gap = p->gap();
+    in.scale = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+    in.t = now();
+    in.recState = p->recState();
+    in.clock = &p->client()->clock();
+    in.mix = &p->client()->mix();
+    in.live = p->recorder() != nullptr ? &p->recorder()->live() : nullptr;
+    if (backdrop_) {
+        frame_.paintBackdrop(*painter, in);
+    } else {
+        frame_.paint(*painter, in);
+    }
+    countFrame();
+}
+
+LaneMeters::LaneMeters(QQuickItem* parent)
+    : LanesLayer(parent) {}
+
+void LaneMeters::setMeterX(double x) {
+    if (meterX_ == x) {
+        return;
+    }
+    meterX_ = x;
+    update();
+    emit meterXChanged();
+}
+
+void LaneMeters::paint(QPainter* painter) {
+    LanesPanel* p = panel();
+    if (p == nullptr || p->client() == nullptr) {
+        return;
+    }
+    paintLaneMeters(*painter, p->meterRoles(), p->client()->mix(), p->rowH(), p->gap(), meterX_,
+                    now());
+    countFrame();
+}
+
+} // namespace lanes

@@ -1,0 +1,116 @@
+#pragma once
+
+// The lanes panel's drawing layers: the waveform canvas (a still backdrop
+// and the moving frame over it) under the row controls, and the meter column
+// over the strips. The moving layers repaint on a 30 fps timer only while the
+// surface moves (the waveform canvas also while a take is being recorded);
+// otherwise they keep their last frame.
+
+#include "lanes/view/LanesPanel.h"
+#include "lanes/view/WaveFrame.h"
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+namespace lanes {
+
+class LanesLayer : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QObject* panel READ panel WRITE setPanelObject NOTIFY panelChanged)
+    Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
+    // Whether the frame timer runs now, and the frames painted so far.
+    Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
+    Q_PROPERTY(int frames READ frames NOTIFY framesChanged)
+
+public:
+    explicit LanesLayer(QQuickItem* parent = nullptr);
+
+    LanesPanel* panel() const { return panel_; }
+    void setPanel(LanesPanel* panel);
+    void setPanelObject(QObject* o) { setPanel(qobject_cast<LanesPanel*>(o)); }
+    bool motion() const { return motion_; }
+    void setMotion(bool motion);
+    bool ticking() const { return timer_.isActive(); }
+    int frames() const { return frames_; }
+
+signals:
+    void panelChanged();
+    void motionChanged();
+    void tickingChanged();
+    void framesChanged();
+
+protected:
+    virtual bool wantsTicks() const { return motion_; }
+    virtual void panelRowsChanged() {}
+    void refreshTicking();
+    void countFrame();
+    double now() const;
+
+private:
+    QPointer<LanesPanel> panel_;
+    bool motion_ = true;
+    QTimer timer_;
+    int frames_ = 0;
+};
+
+class WaveformCanvas : public LanesLayer {
+    Q_OBJECT
+    QML_ELEMENT
+    // 0: all rows, 1: the rows above the recording row, 2: the recording row.
+    Q_PROPERTY(int section READ section WRITE setSection NOTIFY sectionChanged)
+    // The still part under the moving one: row backgrounds and centre lines,
+    // repainted only when the rows change.
+    Q_PROPERTY(bool backdrop READ backdrop WRITE setBackdrop NOTIFY sectionChanged)
+    Q_PROPERTY(int pathGeneration READ pathGeneration NOTIFY framesChanged)
+    Q_PROPERTY(int tileCount READ tileCount NOTIFY framesChanged)
+
+public:
+    explicit WaveformCanvas(QQuickItem* parent = nullptr);
+
+    int section() const { return section_; }
+    void setSection(int section);
+    bool backdrop() const { return backdrop_; }
+    void setBackdrop(bool backdrop);
+    int pathGeneration() const { return frame_.pathCache().generation(); }
+    int tileCount() const { return frame_.tileCache().size(); }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void sectionChanged();
+
+protected:
+    bool wantsTicks() const override;
+    void panelRowsChanged() override;
+
+private:
+    int section_ = 0;
+    bool backdrop_ = false;
+    WaveFrame frame_;
+};
+
+class LaneMeters : public LanesLayer {
+    Q_OBJECT
+    QML_ELEMENT
+    // The left edge of the meter column (strip width - 51).
+    Q_PROPERTY(double meterX READ meterX WRITE setMeterX NOTIFY meterXChanged)
+
+public:
+    explicit LaneMeters(QQuickItem* parent = nullptr);
+
+    double meterX() const { return meterX_; }
+    void setMeterX(double x);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void meterXChanged();
+
+private:
+    double meterX_ = 145;
+};
+
+} // namespace lanes

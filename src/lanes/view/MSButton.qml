@@ -1,0 +1,76 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Lanes
+
+// A round mute or solo button: 19 wide, `h` high, the circle inscribed.
+Item {
+    id: root
+
+    property string label: "M"
+    property bool on: false
+    property color color: Theme.aqua
+    property real h: 22
+    property string help: ""
+    readonly property real d: Math.min(h, 19)
+    readonly property string symbol: label === "M" ? (on ? "speaker.slash.fill" : "speaker.wave.2.fill") : "headphones"
+    readonly property bool hovered: area.containsMouse
+
+    signal clicked
+
+    width: 19
+    height: h
+
+    Rectangle {
+        id: circle
+
+        anchors.centerIn: parent
+        width: root.d
+        height: root.d
+        radius: root.d / 2
+        border.width: root.on ? 1 : 0.8
+        border.color: root.on ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.85) : Theme.whiteOpacity(root.hovered ? 0.3 : 0.13)
+
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Qt.rgba(Theme.glassTop.r, Theme.glassTop.g, Theme.glassTop.b, 0.75)
+            }
+            GradientStop {
+                position: 1
+                color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.85)
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            visible: root.on
+            color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.16)
+        }
+
+        LaneGlyph {
+            anchors.centerIn: parent
+            width: 0.44 * root.d * 1.15
+            height: width
+            name: root.symbol
+            weight: 1.2
+            color: root.on ? root.color : Theme.whiteOpacity(root.hovered ? 0.85 : 0.5)
+        }
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.centerIn: parent
+        width: root.d
+        height: root.d
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+
+    ChromeToolTip {
+        hovered: root.hovered
+        text: root.help
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Lanes
+
+// Hear the input through the song: a 38 x 22 switch.
+Item {
+    id: root
+
+    property bool on: false
+    property bool enabled2: true
+    readonly property bool hovered: area.containsMouse
+
+    signal toggled
+
+    width: 38
+    height: 22
+    opacity: enabled2 ? 1 : 0.4
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 11
+        color: root.on ? Qt.rgba(Theme.teal.r, Theme.teal.g, Theme.teal.b, 0.85) : Theme.whiteOpacity(0.12)
+    }
+
+    Rectangle {
+        x: root.on ? root.width - 20 : 2
+        y: 2
+        width: 18
+        height: 18
+        radius: 9
+        color: "white"
+
+        Behavior on x  {
+            NumberAnimation {
+                duration: 150
+                easing.type: Easing.OutQuad
+            }
+        }
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: root.enabled2 ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: {
+            if (root.enabled2)
+                root.toggled();
+        }
+    }
+
+    ChromeToolTip {
+        hovered: root.hovered
+        text: root.enabled2 ? "Hear your input through the song (default off)" : "Choose an input first"
+    }
+}

@@ -1,0 +1,354 @@
+// The lanes panel, the export menu and the input popover as the surface
+// places them, offscreen, over a real client with the lanes features fed by
+// scripted snapshots; the actions they post go to a recording transport.
+
+#include "../LanesRig.h"
+#include "lanes/view/FaderPill.h"
+#include "lanes/view/LanesPanel.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cmath>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
+Q_IMPORT_QML_PLUGIN(VelmorinLanesPlugin)
+
+namespace {
+
+constexpr auto viewsQml = R"(
+import QtQuick
+import Velmorin.UI
+import Velmorin.Lanes
+
+Window {
+    id: root
+    required property QtObject client
+    required property QtObject link
+    required property QtObject mixer
+    required property QtObject recorder
+    required property QtObject devices
+    required property QtObject vocalSpace
+    width: 1100
+    height: 600
+    visible: true
+    color: Theme.ink
+
+    LanesView {
+        id: lanes
+        objectName: "lanes"
+        x: 30
+        y: 330
+        width: 720
+        height: 250
+        client: root.client
+        mixer: root.mixer
+        recorder: root.recorder
+        devices: root.devices
+        vocalSpace: root.vocalSpace
+        motion: false
+    }
+
+    Rectangle {
+        id: exportButton
+        objectName: "exportButton"
+        x: 860
+        y: 300
+        width: 90
+        height: 30
+        color: "#333"
+    }
+
+    VocalSpaceChip {
+        objectName: "vocalChip"
+        x: 800
+        y: 420
+        vocalSpace: root.vocalSpace
+    }
+
+    InputPopoverLayer {
+        anchors.fill: parent
+        client: root.client
+        recorder: root.recorder
+        devices: root.devices
+        anchorItem: lanes.youHeader
+    }
+
+    ExportMenuLayer {
+        anchors.fill: parent
+        client: root.client
+        link: root.link
+        anchorItem: exportButton
+    }
+}
+)";
+
+QByteArray threeLanesAndTake() {
+    return rig::lanesSnapshot(
+        {"drums", "bass", "pads", "you"},
+        R"("vocal_space":{"on":false,"auto":true,"you_live":false,"dip_active":false,"dip_db":0})");
+}
+
+} // namespace
+
+class TestLanesViews : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<rig::Lanes> m_lanes;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+        for (QQuickItem* child : item->childItems()) {
+            if (child->objectName() == name) {
+                found.append(child);
+            }
+            collect(child, name, found);
+        }
+    }
+    QQuickItem* item(const QString& name) const {
+        QList<QQuickItem*> found;
+        collect(m_window->contentItem(), name, found);
+        for (QQuickItem* i : found) {
+            if (i->isVisible()) {
+                return i;
+            }
+        }
+        return found.value(0);
+    }
+    QRectF rectOf(const QString& name) const {
+        QQuickItem* i = item(name);
+        if (i == nullptr) {
+            return {};
+        }
+        return QRectF(i->mapToScene(QPointF(0, 0)), QSizeF(i->width(), i->height()));
+    }
+    QPoint centre(const QString& name) const { return rectOf(name).center().toPoint(); }
+    QStringList tracks() const { return m_lanes->wire->jsonOf(QStringLiteral("track")); }
+    void shoot(const QString& name) {
+        const QString folder = qEnvironmentVariable("VELMORIN_LANES_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(300);
+            m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        }
+    }
+
+private slots:
+    void init() {
+        m_lanes = std::make_unique<rig::Lanes>();
+        m_lanes->client->setConnected(true);
+        m_lanes->client->setReady(true);
+        m_lanes->client->setRound2(true);
+        m_lanes->client->setRound2b(true);
+        m_lanes->apply(threeLanesAndTake());
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(m_engine.get());
+        component.setData(viewsQml, QUrl(QStringLiteral("qrc:/lanes-test/Views.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        const auto obj = [](QObject* o) { return QVariant::fromValue(o); };
+        QObject* made = component.createWithInitialProperties(
+            {{QStringLiteral("client"), obj(m_lanes->client.get())},
+             {QStringLiteral("link"), obj(m_lanes->link.get())},
+             {QStringLiteral("mixer"), obj(m_lanes->features.mixer)},
+             {QStringLiteral("recorder"), obj(m_lanes->features.recorder)},
+             {QStringLiteral("devices"), obj(m_lanes->features.devices)},
+             {QStringLiteral("vocalSpace"), obj(m_lanes->features.vocalSpace)}});
+        QVERIFY2(made != nullptr, qPrintable(component.errorString()));
+        m_window.reset(qobject_cast<QQuickWindow*>(made));
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_engine.reset();
+        m_lanes.reset();
+    }
+
+    void rowsAndHint() {
+        // Three lanes, one placeholder, the take, the recording row.
+        QVERIFY(item("row-drums") && item("row-bass") && item("row-pads"));
+        QVERIFY(item("row-placeholder-0"));
+        QVERIFY(item("row-you"));
+        QVERIFY(rectOf("row-placeholder-0").top() < rectOf("row-you").top());
+        QCOMPARE(rectOf("row-drums").height(), 36.0);
+        QCOMPARE(item("recHint")->property("text").toString(),
+                 QStringLiteral("no input · click YOU to choose one"));
+        shoot(QStringLiteral("lanes"));
+    }
+
+    void tenLanesScrollUnderThePill() {
+        m_lanes->apply(rig::lanesSnapshot(
+            {"drums", "kick", "snare", "hat", "perc", "bass", "chords", "pads", "lead", "arp"}));
+        auto* panel =
+            qobject_cast<lanes::LanesPanel*>(item("lanes")->property("panel").value<QObject*>());
+        QVERIFY(panel);
+        QVERIFY(panel->compact());
+        QVERIFY(!panel->fits());
+        QCOMPARE(panel->rowH(), 28.0);
+        QCOMPARE(panel->gap(), 3.0);
+        QCOMPARE(panel->stripWidth(), 162.0);
+        // 250 pt: the scroll area shows 219 pt; rows 7 to 9 are at most half visible.
+        QCOMPARE(panel->visibleHeight(), 219.0);
+        QTRY_VERIFY(item("morePill")->isVisible());
+        QCOMPARE(item("morePill")->property("text").toString(), QStringLiteral("+3"));
+        // The recording row stays pinned below the scroll area.
+        QCOMPARE(rectOf("recRow").top(), rectOf("lanes").top() + 219 + 3);
+        item("lanesScroll")->setProperty("contentY", 31);
+        QTRY_COMPARE(item("morePill")->property("text").toString(), QStringLiteral("+2"));
+        item("lanesScroll")->setProperty("contentY", 107);
+        QTRY_VERIFY(!item("morePill")->isVisible());
+        // Compact strips: no gain text beside the fader.
+        QVERIFY(!item("gain-bass")->isVisible());
+        shoot(QStringLiteral("lanes-scrolling"));
+    }
+
+    void faderDragPostsThrottledTrack() {
+        auto* fader = qobject_cast<lanes::FaderPill*>(item("fader-bass"));
+        QVERIFY(fader);
+        const QRectF r = rectOf("fader-bass");
+        const int y = static_cast<int>(r.center().y());
+        const int x0 = static_cast<int>(r.left() + r.width() / 2);
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, QPoint(x0, y));
+        // The click jumps to the middle: -13.2 dB, sent at once and shown.
+        QCOMPARE(tracks(), QStringList{R"({"gain_db":-13.2,"role":"bass"})"});
+        QTRY_COMPARE(item("gain-bass")->property("text").toString(), QStringLiteral("−13.2"));
+        // A drag within 0.05 s waits; only the newest value goes after it.
+        for (int dx = 10; dx <= 40; dx += 10) {
+            QTest::mouseMove(m_window.get(), QPoint(x0 + dx, y));
+        }
+        QCOMPARE(tracks().size(), 1);
+        m_lanes->time->advance(0.05);
+        QCOMPARE(tracks().size(), 2);
+        const double expected =
+            std::round(lanes::faderDb(lanes::faderPosition(-13.2) + 40.0 / r.width()) * 10) / 10;
+        QCOMPARE(m_lanes->wire->named("track").back().value.toObject().value("gain_db").toDouble(),
+                 expected);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(x0 + 40, y));
+        QVERIFY(!fader->dragging());
+        QTRY_VERIFY(std::abs(fader->gainDb() - expected) < 0.001);
+
+        // Alt-click (or Meta-click, which window managers leave alone)
+        // returns to the default.
+        m_lanes->time->advance(1);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::MetaModifier, QPoint(x0 - 30, y));
+        QCOMPARE(tracks().last(), QStringLiteral(R"({"reset":true,"role":"bass"})"));
+    }
+
+    void muteAndSoloShowAtOnce() {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("mute-pads"));
+        QCOMPARE(tracks(), QStringList{R"({"mute":true,"role":"pads"})"});
+        QVERIFY(item("mute-pads")->property("on").toBool());
+        QCOMPARE(item("mute-pads")->property("symbol").toString(),
+                 QStringLiteral("speaker.slash.fill"));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("solo-drums"));
+        QCOMPARE(tracks().last(), QStringLiteral(R"({"role":"drums","solo":true})"));
+        QVERIFY(item("solo-drums")->property("on").toBool());
+        // A snapshot that still says otherwise does not undo the override.
+        m_lanes->apply(threeLanesAndTake());
+        QVERIFY(item("mute-pads")->property("on").toBool());
+        QVERIFY(item("solo-drums")->property("on").toBool());
+    }
+
+    void takeHoldRemovesAndShortPressHints() {
+        QQuickItem* ring = item("remove-you");
+        QVERIFY(ring);
+        const QPoint at = centre("remove-you");
+        // A press released after 0.2 s removes nothing and says HOLD.
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, at);
+        m_lanes->time->advance(0.2);
+        QCOMPARE(ring->property("label").toString(), QStringLiteral("REMOVE"));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, at);
+        QVERIFY(tracks().isEmpty());
+        QCOMPARE(ring->property("label").toString(), QStringLiteral("HOLD"));
+        QCOMPARE(ring->property("labelColor").value<QColor>(), QColor(0x4F, 0xE3, 0xFF));
+        m_lanes->time->advance(1.25);
+        QCOMPARE(ring->property("label").toString(), QString());
+        // Held 0.3 s: removed exactly once, however long it is held.
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, at);
+        m_lanes->time->advance(0.3);
+        QCOMPARE(tracks(), QStringList{R"({"remove":true,"role":"you"})"});
+        m_lanes->time->advance(2);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, at);
+        QCOMPARE(tracks().size(), 1);
+        // The engine's pending removal shows without a press.
+        QByteArray pending = threeLanesAndTake();
+        pending.replace(R"("role":"you","name":"you",)",
+                        R"("role":"you","name":"you","pending_remove":true,)");
+        m_lanes->apply(pending);
+        QTRY_COMPARE(ring->property("label").toString(), QStringLiteral("OUT ON THE BAR"));
+        QCOMPARE(ring->property("progress").toDouble(), 1.0);
+    }
+
+    void toggleCountsToTheBar() {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("toggle-you"));
+        QCOMPARE(tracks(), QStringList{R"({"active":false,"role":"you"})"});
+        QTRY_COMPARE(item("toggleWord-you")->property("text").toString(), QStringLiteral("STOP"));
+        QQuickItem* ring = item("ring-you");
+        QVERIFY(ring->property("pending").toBool());
+        // The clock stopped: a full ring.
+        QCOMPARE(ring->property("arc").toDouble(), 1.0);
+    }
+
+    void popoversOpenAtTheirAnchorsAndCloseOutside() {
+        auto* recorder = m_lanes->features.recorder;
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+        QVERIFY(recorder->inputPanelOpen());
+        QTRY_VERIFY(item("inputPanel") != nullptr);
+        const QRectF header = rectOf("recHeader");
+        QTRY_COMPARE(rectOf("inputPanel").bottom(), header.top() - 10);
+        QCOMPARE(rectOf("inputPanel").left(), header.left());
+        QCOMPARE(rectOf("inputPanel").width(), 300.0);
+        // A click inside the panel keeps it open.
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          rectOf("inputPanel").topLeft().toPoint() + QPoint(150, 6));
+        QVERIFY(recorder->inputPanelOpen());
+        shoot(QStringLiteral("input-panel"));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(1080, 20));
+        QVERIFY(!recorder->inputPanelOpen());
+
+        m_lanes->client->setExportMenuOpen(true);
+        const QRectF button = rectOf("exportButton");
+        QTRY_COMPARE(rectOf("exportMenu").top(), button.bottom() + 8);
+        QCOMPARE(rectOf("exportMenu").center().x(), button.center().x());
+        QCOMPARE(item("exportStems")->property("detail").toString(),
+                 QStringLiteral("mix.wav + 4 lane WAVs, aligned"));
+        // Padding and header do not close it; outside does, without exporting.
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          rectOf("exportMenu").topLeft().toPoint() + QPoint(4, 4));
+        QVERIFY(m_lanes->client->exportMenuOpen());
+        shoot(QStringLiteral("export-menu"));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(!m_lanes->client->exportMenuOpen());
+        QVERIFY(m_lanes->client->exportState().state != engine::ExportUI::State::Rendering);
+        // A row exports and closes the menu.
+        m_lanes->client->setExportMenuOpen(true);
+        QTRY_VERIFY(item("exportMenu")->isVisible() && m_window->contentItem()->childAt(1, 1));
+        QTRY_COMPARE(rectOf("exportMenu").top(), button.bottom() + 8);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("exportMix"));
+        QVERIFY(!m_lanes->client->exportMenuOpen());
+        QCOMPARE(m_lanes->client->exportState().state, engine::ExportUI::State::Rendering);
+    }
+
+    void vocalChipClicks() {
+        auto* vocal = m_lanes->features.vocalSpace;
+        QVERIFY(vocal->present());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("vocalChip"));
+        QCOMPARE(m_lanes->wire->jsonOf("vocal_space"), QStringList{"true"});
+        QVERIFY(vocal->on() && !vocal->automatic());
+        // The right button (which no window manager takes) asks for automatic.
+        QTest::mouseClick(m_window.get(), Qt::RightButton, {}, centre("vocalChip"));
+        QCOMPARE(m_lanes->wire->jsonOf("vocal_space").last(), QStringLiteral("\"auto\""));
+        QVERIFY(vocal->automatic());
+    }
+};
+
+QTEST_MAIN(TestLanesViews)
+#include "tst_lanesviews.moc"

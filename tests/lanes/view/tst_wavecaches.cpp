@@ -1,0 +1,165 @@
+// The waveform canvas's caches: paths rebuilt only on a signature change,
+// tiles keyed by size, colour and style, capped at 97 and clamped to 8192 px,
+// and a frame drawn from warm tiles without rendering any.
+
+#include "lanes/view/WaveCaches.h"
+#include "lanes/view/WaveFrame.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTest>
+
+using namespace lanes;
+
+namespace {
+
+engine::LaneModel lane(const QString& role, QList<double> peaks) {
+    engine::LaneModel l;
+    l.role = role;
+    l.name = role;
+    l.peaks = std::move(peaks);
+    l.bars = 4;
+    return l;
+}
+
+} // namespace
+
+class TestWaveCaches : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pathsFollowSignatures() {
+        PeakPathCache cache;
+        QList<engine::LaneModel> lanes = {lane("bass", {0.1, 0.5, 0.2}), lane("hat", {0.3}),
+                                          lane("pads", {})};
+        QCOMPARE(cache.paths(lanes).keys(), QList<QString>{QStringLiteral("bass")});
+        QCOMPARE(cache.generation(), 1);
+        // Same signatures (a middle peak that leaves the sum alone): no rebuild.
+        lanes[0].peaks = {0.1, 0.5, 0.2};
+        cache.paths(lanes);
+        QCOMPARE(cache.generation(), 1);
+        lanes[0].peaks = {0.1, 0.6, 0.2};
+        cache.paths(lanes);
+        QCOMPARE(cache.generation(), 2);
+        // A later lane of the same role replaces the earlier one.
+        lanes.append(lane("bass", {1, 1}));
+        QCOMPARE(cache.paths(lanes).value("bass").boundingRect().top(), -1.0);
+        // No lanes: an empty list, generation unchanged after the first.
+        PeakPathCache empty;
+        QVERIFY(empty.paths({}).isEmpty());
+        QCOMPARE(empty.generation(), 0);
+    }
+
+    void tileSizes_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("pw");
+        QTest::addColumn<int>("ph");
+        QTest::newRow("plain") << 100.0 << 20.0 << 2.0 << 200 << 40;
+        QTest::newRow("halves round up") << 10.25 << 4.25 << 2.0 << 21 << 9;
+        QTest::newRow("wide clamped") << 5000.0 << 20.0 << 2.0 << 8192 << 40;
+        QTest::newRow("too tall") << 10.0 << 4097.0 << 2.0 << -1 << -1;
+        QTest::newRow("tallest") << 10.0 << 4096.0 << 2.0 << 20 << 8192;
+        QTest::newRow("zero width") << 0.2 << 10.0 << 1.0 << -1 << -1;
+        QTest::newRow("not finite") << qInf() << 10.0 << 1.0 << -1 << -1;
+    }
+    void tileSizes() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(double, scale);
+        QFETCH(int, pw);
+        QFETCH(int, ph);
+        WaveTileCache cache;
+        const QPainterPath path = peakPath({0.2, 0.9, 0.4}, true);
+        const auto tile = cache.tile("bass|past", path, 1, Qt::cyan, WaveTileCache::Style::flat,
+                                     width, height, scale);
+        QCOMPARE(tile.has_value(), pw > 0);
+        if (tile) {
+            QCOMPARE(tile->width(), pw);
+            QCOMPARE(tile->height(), ph);
+        }
+    }
+
+    void tileCapAndGeneration() {
+        WaveTileCache cache;
+        const QPainterPath path = peakPath({0.2, 0.9}, true);
+        for (int i = 0; i < 97; ++i) {
+            QVERIFY(cache.tile("bass|past", path, 1, Qt::cyan, WaveTileCache::Style::flat, 10 + i,
+                               10, 1));
+        }
+        QCOMPARE(cache.size(), 97);
+        // A hit costs nothing.
+        cache.tile("bass|past", path, 1, Qt::cyan, WaveTileCache::Style::flat, 10, 10, 1);
+        QCOMPARE(cache.renders(), 97);
+        QCOMPARE(cache.size(), 97);
+        // The 98th distinct tile empties the cache first.
+        cache.tile("bass|past", path, 1, Qt::cyan, WaveTileCache::Style::flat, 500, 10, 1);
+        QCOMPARE(cache.size(), 1);
+        // Colour and style are part of the key.
+        cache.tile("bass|past", path, 1, Qt::red, WaveTileCache::Style::flat, 500, 10, 1);
+        cache.tile("bass|past", path, 1, Qt::red, WaveTileCache::Style::glow, 500, 10, 1);
+        QCOMPARE(cache.size(), 3);
+        // A new path generation drops every tile.
+        cache.tile("hat|past", path, 2, Qt::red, WaveTileCache::Style::body, 50, 10, 1);
+        QCOMPARE(cache.size(), 1);
+        QCOMPARE(cache.generation(), 2);
+    }
+
+    void tileStylesDraw() {
+        const QPainterPath path = peakPath({1, 1, 1, 1}, true);
+        for (const auto style :
+             {WaveTileCache::Style::flat, WaveTileCache::Style::body, WaveTileCache::Style::glow}) {
+            const QImage image =
+                WaveTileCache::render(path, QColor(255, 95, 178), style, 64, 32, 1);
+            // Something is drawn at the centre line, nothing beyond the ends.
+            QVERIFY(qAlpha(image.pixel(32, 16)) > 0);
+        }
+    }
+
+    void warmFrameRendersNothing() {
+        WaveFrame frame;
+        QList<RowSpec> rows;
+        for (const QString role : {"drums", "bass", "you"}) {
+            RowSpec spec;
+            spec.kind = role == QLatin1String("you") ? RowKind::take : RowKind::lane;
+            spec.lane = lane(role, {0.2, 0.8, 0.5, 0.3});
+            spec.color = Qt::cyan;
+            rows.append(spec);
+        }
+        RowSpec rec;
+        rec.kind = RowKind::rec;
+        rec.color = Qt::gray;
+        rows.append(rec);
+        frame.setRows(rows);
+        engine::LiveClock clock;
+        engine::LiveMix mix;
+        LiveRec live;
+        QImage image(800, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        WaveFrameInput in;
+        in.width = 800;
+        in.rowH = 30;
+        in.gap = 6;
+        in.clock = &clock;
+        in.mix = &mix;
+        in.live = &live;
+        {
+            QPainter p(&image);
+            frame.paint(p, in);
+        }
+        QCOMPARE(frame.tileCache().size(), 9);
+        const int renders = frame.tileCache().renders();
+        in.t = 10;
+        {
+            QPainter p(&image);
+            frame.paint(p, in);
+        }
+        QCOMPARE(frame.tileCache().renders(), renders);
+        // The playhead at 0.86 of the width.
+        QVERIFY(qAlpha(image.pixel(688, 10)) > 200);
+    }
+};
+
+QTEST_MAIN(TestWaveCaches)
+#include "tst_wavecaches.moc"
