@@ -251,11 +251,11 @@ private slots:
         QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(items.at(1)));
         QCOMPARE(sent(u"song"_s, u"open"_s).size(), 0);
         QVERIFY(recent->property("opened").toBool());
-        QMetaObject::invokeMethod(items.at(2), "triggered");
+        QTest::mouseMove(window_, centreOf(items.at(2)));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(items.at(2)));
         QTRY_COMPARE(sent(u"song"_s, u"open"_s).size(), 1);
         QCOMPARE(sent(u"song"_s, u"open"_s).at(0).value.toObject().value(u"path"_s).toString(),
                  u"/songs/Dawn/song.velmorin"_s);
-        QMetaObject::invokeMethod(menu, "dismiss");
         QTRY_VERIFY(!menu->property("visible").toBool());
     }
 
