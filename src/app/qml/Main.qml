@@ -2,14 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Velmorin
+import Velmorin.SongFiles
 
 // The one main window: menus, the root view, and the About and quit dialogs.
 ApplicationWindow {
     id: window
 
     readonly property int menuBarHeight: menuBar.height
+    readonly property QtObject songFiles: AppShell.features ? AppShell.features.songFiles : null
 
-    title: "Velmorin"
+    title: songFiles ? songFiles.windowTitle : "Velmorin"
     visible: true
     width: 1440
     height: 900 + menuBarHeight
@@ -44,6 +46,7 @@ ApplicationWindow {
         quitAction: quitAction
         preferencesAction: preferencesAction
         helpAction: helpAction
+        songCommands: songCommands
         onAboutRequested: about.open()
     }
 
@@ -106,6 +109,29 @@ ApplicationWindow {
 
     AboutDialog {
         id: about
+    }
+
+    // New, Open…, Save, Save As… with their shortcuts and dialogs, and the
+    // unsaved-changes question.
+    SongFileCommands {
+        id: songCommands
+
+        songFiles: window.songFiles
+    }
+
+    PreferencesWindow {
+        id: preferencesWindow
+
+        transientParent: null
+        preferences: window.songFiles ? window.songFiles.preferences : null
+    }
+
+    Connections {
+        function onPreferencesRequested() {
+            preferencesWindow.present();
+        }
+
+        target: AppShell
     }
 
     QuitDialog {

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import Velmorin
+import Velmorin.SongFiles
 
-// File, Edit and Help. The song commands (New, Open…, Open Recent, Save,
-// Save As…) join the File menu with the song files.
+// File, Edit and Help. The File menu is the song files' (New, Open…, Open
+// Recent, Close, Save, Save As…, Quit).
 MenuBar {
     id: root
 
@@ -13,22 +14,15 @@ MenuBar {
     required property Action quitAction
     required property Action preferencesAction
     required property Action helpAction
+    // The song commands and their dialogs (SongFileCommands in the window).
+    required property Item songCommands
 
     signal aboutRequested
 
-    Menu {
-        title: qsTr("&File")
-
-        MenuItem {
-            action: root.closeAction
-        }
-
-        MenuSeparator {
-        }
-
-        MenuItem {
-            action: root.quitAction
-        }
+    SongFileMenu {
+        commands: root.songCommands
+        closeAction: root.closeAction
+        quitAction: root.quitAction
     }
 
     Menu {

@@ -42,6 +42,12 @@ Item {
                 anchors.fill: parent
                 client: root.client
                 compact: root.compact
+
+                titleChip: Component {
+                    SongTitleChip {
+                        songFiles: root.features ? root.features.songFiles : null
+                    }
+                }
             }
         }
 
@@ -295,6 +301,11 @@ Item {
             implicitHeight: childrenRect.height
             width: implicitWidth
             height: implicitHeight
+
+            RecoverCard {
+                songFiles: root.features ? root.features.songFiles : null
+                motion: root.motion
+            }
         }
 
         Item {

@@ -1,0 +1,227 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmorin.UI
+import Velmorin.SongFiles
+
+// "Recover the song you were playing?": shown while the song files offer an
+// autosaved song back. START FRESH keeps the empty song (nothing is sent);
+// RECOVER asks the engine for the copy. It slides in from the top edge and
+// fades, and leaves the same way when the offer goes.
+Item {
+    id: root
+
+    property QtObject songFiles: null
+    property bool motion: true
+
+    readonly property bool offered: songFiles !== null && songFiles.hasRecoverOffer
+    // 0 gone, 1 in place.
+    property real progress: offered ? 1 : 0
+    // The last offer's line stays while the card leaves.
+    property string detail: ""
+
+    objectName: "recoverCard"
+    visible: progress > 0
+    implicitWidth: row.implicitWidth
+    implicitHeight: card.height * progress
+    width: implicitWidth
+    height: implicitHeight
+    clip: false
+
+    onOfferedChanged: {
+        if (offered)
+            detail = songFiles.recoverDetail;
+    }
+    Component.onCompleted: {
+        if (offered)
+            detail = songFiles.recoverDetail;
+    }
+
+    Behavior on progress  {
+        NumberAnimation {
+            duration: root.motion ? 350 : 0
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    DropShadow {
+        anchors.fill: card
+        source: card
+        cached: true
+        transparentBorder: true
+        horizontalOffset: 0
+        verticalOffset: 8
+        radius: 18
+        samples: 37
+        color: Qt.rgba(0, 0, 0, 0.65)
+        opacity: card.opacity
+        y: card.y
+    }
+
+    Rectangle {
+        id: card
+
+        y: -(1 - root.progress) * height
+        opacity: root.progress
+        width: row.implicitWidth
+        height: row.implicitHeight
+        radius: 16
+        color: Qt.rgba(21 / 255, 23 / 255, 30 / 255, 0.97)
+        border.width: 1
+        border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
+    }
+
+    Row {
+        id: row
+
+        y: card.y
+        opacity: card.opacity
+        leftPadding: 16
+        rightPadding: 12
+        topPadding: 12
+        bottomPadding: 12
+        spacing: 14
+
+        SongFileIcon {
+            id: icon
+
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            name: "arrow.counterclockwise.circle.fill"
+            color: Theme.cyan
+            layer.enabled: true
+
+            layer.effect: Glow {
+                radius: 6
+                samples: 13
+                spread: 0
+                transparentBorder: true
+                color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.6)
+            }
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+            width: Math.min(420, Math.max(headline.implicitWidth, detailText.implicitWidth))
+
+            Text {
+                id: headline
+
+                objectName: "recoverHeadline"
+                width: parent.width
+                text: root.songFiles ? root.songFiles.recoverHeadline : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Qt.rgba(1, 1, 1, 0.95)
+                font: Theme.font(true, false, false, 14, Theme.Medium)
+            }
+
+            Text {
+                id: detailText
+
+                objectName: "recoverDetail"
+                width: parent.width
+                text: root.detail
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                maximumLineCount: 1
+                color: Qt.rgba(1, 1, 1, 0.6)
+                font: Theme.font(true, false, false, 11, Theme.Regular)
+            }
+        }
+
+        Item {
+            id: startFresh
+
+            objectName: "startFreshButton"
+            anchors.verticalCenter: parent.verticalCenter
+            width: freshText.implicitWidth + 28
+            height: 28
+
+            RectangularGlow {
+                anchors.fill: parent
+                glowRadius: 6
+                spread: 0
+                cornerRadius: height / 2 + glowRadius
+                color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.12)
+            }
+
+            GlassShape {
+                anchors.fill: parent
+                radius: height / 2
+                tint: "white"
+                tintAmount: 0
+                edge: Theme.cyan
+                edgeAmount: 0.26
+                shadow: false
+                opacity: 0.7
+            }
+
+            Text {
+                id: freshText
+
+                anchors.centerIn: parent
+                text: "START FRESH"
+                color: Qt.rgba(1, 1, 1, 0.75)
+                font: Theme.trackedFont(false, false, false, 11, Theme.Regular, 1.6)
+            }
+
+            HoverHandler {
+                id: freshHover
+
+                cursorShape: Qt.PointingHandCursor
+            }
+
+            TapHandler {
+                onTapped: {
+                    if (root.songFiles)
+                        root.songFiles.startFresh();
+                }
+            }
+
+            ChromeToolTip {
+                hovered: freshHover.hovered
+                text: root.songFiles ? root.songFiles.startFreshTooltip : ""
+            }
+        }
+
+        Rectangle {
+            id: recover
+
+            objectName: "recoverButton"
+            anchors.verticalCenter: parent.verticalCenter
+            width: recoverText.implicitWidth + 32
+            height: 28
+            radius: 14
+            color: Theme.cyan
+
+            Text {
+                id: recoverText
+
+                anchors.centerIn: parent
+                text: "RECOVER"
+                color: Qt.rgba(0, 0, 0, 0.85)
+                font: Theme.trackedFont(false, false, false, 11, Theme.Semibold, 1.6)
+            }
+
+            HoverHandler {
+                id: recoverHover
+
+                cursorShape: Qt.PointingHandCursor
+            }
+
+            TapHandler {
+                onTapped: {
+                    if (root.songFiles)
+                        root.songFiles.recoverSong();
+                }
+            }
+
+            ChromeToolTip {
+                hovered: recoverHover.hovered
+                text: root.songFiles ? root.songFiles.recoverTooltip : ""
+            }
+        }
+    }
+}

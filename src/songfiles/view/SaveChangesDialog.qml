@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import Velmorin.UI
+
+// "Do you want to save the changes to “title”?" with Save, Don’t Save and
+// Cancel; shown while the song files ask it. Escape answers Cancel.
+Dialog {
+    id: root
+
+    property QtObject questions: null
+    readonly property bool asked: questions !== null && questions.saveChangesOpen
+
+    objectName: "saveChangesDialog"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    padding: 24
+    closePolicy: Popup.CloseOnEscape
+    onAskedChanged: asked ? open() : close()
+    // Escape, or anything else that closes it unanswered, is Cancel.
+    onClosed: {
+        if (asked)
+            questions.answerSaveChanges(2);
+    }
+
+    background: Rectangle {
+        color: "#15171E"
+        opacity: 0.97
+        radius: 14
+        border.width: 1
+        border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
+    }
+
+    contentItem: Column {
+        spacing: 10
+        width: 400
+
+        Text {
+            objectName: "saveChangesMessage"
+            width: parent.width
+            text: root.questions ? root.questions.saveChangesMessage : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: "white"
+            font: Theme.font(true, false, false, 15, Theme.Semibold)
+        }
+
+        Text {
+            objectName: "saveChangesDetail"
+            width: parent.width
+            text: root.questions ? root.questions.saveChangesDetail : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Qt.rgba(1, 1, 1, 0.72)
+            font: Theme.font(true, false, false, 12, Theme.Regular)
+        }
+
+        Row {
+            anchors.right: parent.right
+            spacing: 10
+            topPadding: 8
+
+            Button {
+                objectName: "saveChangesDontSave"
+                text: "Don’t Save"
+                onClicked: root.questions.answerSaveChanges(1)
+            }
+
+            Button {
+                objectName: "saveChangesCancel"
+                text: "Cancel"
+                onClicked: root.questions.answerSaveChanges(2)
+            }
+
+            Button {
+                objectName: "saveChangesSave"
+                text: "Save"
+                highlighted: true
+                onClicked: root.questions.answerSaveChanges(0)
+            }
+        }
+    }
+}

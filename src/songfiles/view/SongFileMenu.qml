@@ -1,0 +1,99 @@
+import QtQuick
+import Velmorin.SongFiles
+import QtQuick.Controls
+
+// The File menu: New, Open…, Open Folder…, Open Recent, then Close, Save,
+// Save As…, then Quit. Every item is enabled; the commands refuse what cannot
+// be done. Open Recent lists the engine's recent songs; a song whose file is
+// gone is shown "(missing)" and cannot be chosen.
+Menu {
+    id: fileMenu
+
+    required property Item commands
+    required property Action closeAction
+    required property Action quitAction
+
+    readonly property QtObject songFiles: commands.songFiles
+
+    objectName: "fileMenu"
+    width: 250
+    title: qsTr("&File")
+
+    FileMenuItem {
+        objectName: "fileNew"
+        action: fileMenu.commands.newAction
+        shortcutText: SongFileViews.shortcutText(fileMenu.commands.newKeys)
+    }
+
+    FileMenuItem {
+        objectName: "fileOpen"
+        action: fileMenu.commands.openAction
+        shortcutText: SongFileViews.shortcutText(fileMenu.commands.openKeys)
+    }
+
+    FileMenuItem {
+        objectName: "fileOpenFolder"
+        action: fileMenu.commands.openFolderAction
+        shortcutText: SongFileViews.shortcutText(fileMenu.commands.openFolderKeys)
+    }
+
+    Menu {
+        id: recentMenu
+
+        objectName: "openRecentMenu"
+        width: 300
+        title: qsTr("Open Recent")
+
+        Instantiator {
+            model: fileMenu.songFiles ? fileMenu.songFiles.recentMenu : [{
+                    "title": "No recent songs",
+                    "path": "",
+                    "enabled": false
+                }]
+            onObjectAdded: (index, object) => recentMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => recentMenu.removeItem(object)
+
+            delegate: FileMenuItem {
+                required property var modelData
+
+                objectName: "recentSong"
+                text: modelData.title
+                enabled: modelData.enabled
+                onTriggered: {
+                    if (fileMenu.songFiles)
+                        fileMenu.songFiles.openSong(modelData.path, true);
+                }
+            }
+        }
+    }
+
+    MenuSeparator {
+    }
+
+    FileMenuItem {
+        objectName: "fileClose"
+        action: fileMenu.closeAction
+        shortcutText: SongFileViews.shortcutText(fileMenu.commands.closeKeys)
+    }
+
+    FileMenuItem {
+        objectName: "fileSave"
+        action: fileMenu.commands.saveAction
+        shortcutText: SongFileViews.shortcutText(fileMenu.commands.saveKeys)
+    }
+
+    FileMenuItem {
+        objectName: "fileSaveAs"
+        action: fileMenu.commands.saveAsAction
+        shortcutText: SongFileViews.shortcutText(fileMenu.commands.saveAsKeys)
+    }
+
+    MenuSeparator {
+    }
+
+    FileMenuItem {
+        objectName: "fileQuit"
+        action: fileMenu.quitAction
+        shortcutText: SongFileViews.shortcutText(fileMenu.commands.quitKeys)
+    }
+}

@@ -1,0 +1,485 @@
+// The song files' views in the application's main window (Main.qml) over a
+// real engine client with every feature installed, its requests caught and
+// answered by hand: the File menu and its shortcuts, Open Recent, the window
+// title and the title chip, the unsaved-changes question on quitting, the
+// recover card and the preferences window. With VELMORIN_SHOT_DIR set, the
+// states are also saved there as PNGs.
+#include "../SongFilesRig.h"
+#include "app/QmlModules.h"
+#include "app/features/Features.h"
+#include "app/shell/AppShell.h"
+#include "app/shell/QuitGuard.h"
+#include "songfiles/model/PreferencesModel.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QQuickItem* findIn(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findIn(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QPoint centreOf(const QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+class SongFilesViewsTest : public QObject {
+    Q_OBJECT
+
+    app::AppShell* shell_ = nullptr;
+    QQmlApplicationEngine* qml_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+    engine::EngineClient* client_ = nullptr;
+    app::Features* features_ = nullptr;
+    songfiles::SongFiles* files_ = nullptr;
+    std::shared_ptr<QList<rig::Request>> requests_ = std::make_shared<QList<rig::Request>>();
+    bool timeoutResult_ = true;
+
+    // An item of the window, its open popups (in its overlay) included.
+    QQuickItem* find(const QString& name, QQuickWindow* in = nullptr) const {
+        return findIn((in != nullptr ? in : window_)->contentItem(), name);
+    }
+    static QQuickWindow* topLevel(const QString& name) {
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (w->objectName() == name) {
+                return qobject_cast<QQuickWindow*>(w);
+            }
+        }
+        return nullptr;
+    }
+    QObject* dialog(const char* name) const {
+        return window_->findChild<QObject*>(QString::fromLatin1(name));
+    }
+
+    void apply(const QJsonObject& json) {
+        const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
+        const std::optional<engine::Snapshot> s = engine::decodeSnapshot(bytes);
+        QVERIFY2(s, bytes.constData());
+        client_->apply(*s);
+    }
+
+    QList<rig::Request> sent(const QString& name, const QString& op = {}) const {
+        QList<rig::Request> out;
+        for (const rig::Request& r : *requests_) {
+            if (r.name == name &&
+                (op.isEmpty() || r.value.toObject().value(u"op"_s).toString() == op)) {
+                out.append(r);
+            }
+        }
+        return out;
+    }
+
+    void answer(const QString& name, const QString& op, const QJsonObject& body) {
+        const QString text = QString::fromUtf8(QJsonDocument(body).toJson());
+        for (rig::Request& r : *requests_) {
+            if (r.name == name && r.done &&
+                (op.isEmpty() || r.value.toObject().value(u"op"_s).toString() == op)) {
+                auto done = std::move(r.done);
+                r.done = nullptr;
+                done(200, text);
+                return;
+            }
+        }
+        QFAIL(qPrintable(u"no open request %1 %2"_s.arg(name, op)));
+    }
+
+    bool hasToast(const QString& title) const {
+        for (const engine::Toast& t : client_->toasts()->visible()) {
+            if (t.title == title) {
+                return true;
+            }
+        }
+        for (const auto& q : client_->toasts()->queue()) {
+            if (q.toast.title == title) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QObject* fileMenu() const { return window_->findChild<QObject*>(u"fileMenu"_s); }
+    static QList<QQuickItem*> menuItems(QObject* menu) {
+        QList<QQuickItem*> out;
+        const int count = menu->property("count").toInt();
+        for (int i = 0; i < count; ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item),
+                                      Q_ARG(int, i));
+            out.append(item);
+        }
+        return out;
+    }
+
+    void shoot(QQuickWindow* w, const QString& name) {
+        const QString dir = qEnvironmentVariable("VELMORIN_SHOT_DIR");
+        if (dir.isEmpty()) {
+            return;
+        }
+        QTest::qWait(500); // fades
+        QVERIFY(w->grabWindow().save(dir + u"/"_s + name + u".png"_s));
+    }
+
+    // A live client with the given song (and committed steps).
+    void live(int steps, const QJsonObject& song) {
+        apply(rig::snapshotJson(steps, song));
+        QTRY_VERIFY(find(u"songMapSlot"_s) != nullptr && find(u"songMapSlot"_s)->isVisible());
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("VELMORIN_NO_LOOP", "1");
+        platform::userDefaults()->clear();
+        shell_ = new app::AppShell(this);
+        shell_->setClientFactory([this](QObject* parent) -> app::AppShell::ClientParts {
+            auto* client =
+                new engine::EngineClient(std::make_unique<engine::ManualTimeBase>(1000), parent);
+            auto* link = new engine::ClientLink(*client, client);
+            link->setOffline(true);
+            client_ = client;
+            features_ = app::installFeatures(*client, *link);
+            files_ = features_->songFiles();
+            client->setActionSender(
+                std::make_unique<rig::CatchingSender>(requests_, &timeoutResult_));
+            client->setConnected(true);
+            return {client, features_};
+        });
+        qml_ = new QQmlApplicationEngine(this);
+        qml_->addImportPath(u"qrc:/qt/qml"_s);
+        qml_->load(QUrl(u"qrc:/qt/qml/Velmorin/qml/Main.qml"_s));
+        QVERIFY(!qml_->rootObjects().isEmpty());
+        window_ = qobject_cast<QQuickWindow*>(qml_->rootObjects().first());
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        window_->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        QVERIFY(files_ != nullptr);
+    }
+
+    void init() { requests_->clear(); }
+
+    // The views go before the client they show.
+    void cleanupTestCase() {
+        delete qml_;
+        qml_ = nullptr;
+    }
+
+    // The File menu's entries in order, each with its shortcut as shown.
+    void fileMenuEntries() {
+        QObject* menu = fileMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->property("title").toString(), u"&File"_s);
+        QStringList shown;
+        for (QQuickItem* item : menuItems(menu)) {
+            const QString text = item->property("text").toString();
+            if (text.isEmpty()) {
+                continue; // separators
+            }
+            shown << text + u" | "_s + item->property("shortcutText").toString();
+            QVERIFY2(item->isEnabled(), qPrintable(text));
+        }
+        const QStringList expected{u"New | Ctrl+N"_s,
+                                   u"Open… | Ctrl+O"_s,
+                                   u"Open Folder… | Ctrl+Shift+O"_s,
+                                   u"Open Recent | "_s,
+                                   u"Close | Ctrl+W"_s,
+                                   u"Save | Ctrl+S"_s,
+                                   u"Save As… | Ctrl+Shift+S"_s,
+                                   u"Quit Velmorin | Ctrl+Q"_s};
+        QCOMPARE(shown, expected);
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        shoot(window_, u"file-menu"_s);
+        QMetaObject::invokeMethod(menu, "dismiss");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
+    // Open Recent: the placeholder, then the engine's list with a missing song
+    // disabled; choosing a song opens it.
+    void openRecent() {
+        QObject* menu = fileMenu();
+        QObject* recent = window_->findChild<QObject*>(u"openRecentMenu"_s);
+        QCOMPARE(menuItems(menu).at(3)->property("subMenu").value<QObject*>(), recent);
+        QVERIFY(recent);
+        QList<QQuickItem*> items = menuItems(recent);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.at(0)->property("text").toString(), u"No recent songs"_s);
+        QVERIFY(!items.at(0)->isEnabled());
+
+        live(0, rig::songBlock());
+        QTRY_COMPARE(sent(u"song"_s, u"recent"_s).size(), 1);
+        const QJsonArray list{QJsonObject{{u"path"_s, u"/songs/Night Drive/song.velmorin"_s},
+                                          {u"name"_s, u"Night Drive"_s},
+                                          {u"exists"_s, true}},
+                              QJsonObject{{u"path"_s, u"/songs/Gone/song.velmorin"_s},
+                                          {u"name"_s, u"Gone"_s},
+                                          {u"exists"_s, false}},
+                              QJsonObject{{u"path"_s, u"/songs/Dawn/song.velmorin"_s},
+                                          {u"name"_s, u"Dawn"_s},
+                                          {u"exists"_s, true}}};
+        answer(u"song"_s, u"recent"_s, QJsonObject{{u"recent"_s, list}});
+        QTRY_COMPARE(menuItems(recent).size(), 3);
+        items = menuItems(recent);
+        QCOMPARE(items.at(0)->property("text").toString(), u"Night Drive"_s);
+        QCOMPARE(items.at(1)->property("text").toString(), u"Gone (missing)"_s);
+        QCOMPARE(items.at(2)->property("text").toString(), u"Dawn"_s);
+        QVERIFY(items.at(0)->isEnabled());
+        QVERIFY(!items.at(1)->isEnabled());
+        QVERIFY(items.at(2)->isEnabled());
+
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QMetaObject::invokeMethod(recent, "open");
+        QTRY_VERIFY(recent->property("opened").toBool());
+        shoot(window_, u"open-recent"_s);
+        // A click on the missing song does nothing; choosing the one after it
+        // opens it.
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(items.at(1)));
+        QCOMPARE(sent(u"song"_s, u"open"_s).size(), 0);
+        QVERIFY(recent->property("opened").toBool());
+        QTest::mouseMove(window_, centreOf(items.at(2)));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(items.at(2)));
+        QTRY_COMPARE(sent(u"song"_s, u"open"_s).size(), 1);
+        QCOMPARE(sent(u"song"_s, u"open"_s).at(0).value.toObject().value(u"path"_s).toString(),
+                 u"/songs/Dawn/song.velmorin"_s);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
+    // The window's title and the chip follow the song: dim until it has its
+    // own file, the dot while it has unsaved changes.
+    void titleAndChip() {
+        live(0, rig::songBlock());
+        QTRY_COMPARE(window_->title(), u"Untitled · Velmorin"_s);
+        QQuickItem* chip = nullptr;
+        QTRY_VERIFY((chip = find(u"songTitleChip"_s)) != nullptr && chip->isVisible());
+        QQuickItem* text = find(u"songTitleText"_s);
+        QCOMPARE(text->property("text").toString(), u"Untitled"_s);
+        QCOMPARE(qRound(text->property("color").value<QColor>().alphaF() * 100), 50);
+        QVERIFY(!find(u"unsavedDot"_s)->isVisible());
+
+        apply(rig::snapshotJson(
+            2, rig::songBlock(u"/songs/Night Drive/song.velmorin"_s, true, u"Night Drive"_s)));
+        QTRY_COMPARE(window_->title(), u"Night Drive · Velmorin"_s);
+        QTRY_COMPARE(text->property("text").toString(), u"Night Drive"_s);
+        QCOMPARE(qRound(text->property("color").value<QColor>().alphaF() * 100), 78);
+        QTRY_VERIFY(find(u"unsavedDot"_s)->isVisible());
+        shoot(window_, u"title-chip-unsaved"_s);
+
+        apply(rig::snapshotJson(
+            2, rig::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s)));
+        QTRY_VERIFY(!find(u"unsavedDot"_s)->isVisible());
+
+        // No song block: no chip, and it takes no room.
+        apply(rig::snapshotJson(2));
+        QTRY_VERIFY(!chip->isVisible());
+        QCOMPARE(chip->width(), 0.0);
+    }
+
+    // The shortcuts reach the commands while the menus are closed.
+    void shortcuts() {
+        live(2, rig::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s));
+        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(sent(u"song"_s, u"save"_s).size(), 1);
+        QCOMPARE(sent(u"song"_s, u"save"_s).at(0).value.toObject().value(u"path"_s).toString(),
+                 u"/songs/Night Drive/song.velmorin"_s);
+        answer(u"song"_s, u"save"_s, QJsonObject{{u"ok"_s, true}, {u"steps"_s, 2}});
+
+        QObject* questions = files_->questions();
+        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(questions->property("savePanelOpen").toBool());
+        QCOMPARE(questions->property("savePanelName").toString(), u"Night Drive"_s);
+        QObject* save = dialog("saveSongDialog");
+        QVERIFY(save);
+        QTRY_VERIFY(save->property("visible").toBool());
+        QCOMPARE(save->property("nameFilters").toStringList(),
+                 QStringList{u"Velmorin song (*.velmorin)"_s});
+        QCOMPARE(save->property("selectedFile").toUrl().fileName(), u"Night Drive.velmorin"_s);
+        shoot(window_, u"save-dialog"_s);
+        QMetaObject::invokeMethod(save, "reject");
+        QTRY_VERIFY(!questions->property("savePanelOpen").toBool());
+        QCOMPARE(sent(u"song"_s, u"save"_s).size(), 1);
+
+        QTest::keyClick(window_, Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(questions->property("openPanelOpen").toBool());
+        QObject* open = dialog("openSongDialog");
+        QTRY_VERIFY(open->property("visible").toBool());
+        QMetaObject::invokeMethod(open, "reject");
+        QTRY_VERIFY(!questions->property("openPanelOpen").toBool());
+
+        // Open Folder… asks for a folder.
+        QTest::keyClick(window_, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QObject* folder = dialog("openSongFolderDialog");
+        QTRY_VERIFY(folder->property("visible").toBool());
+        QMetaObject::invokeMethod(folder, "reject");
+        QTRY_VERIFY(!folder->property("visible").toBool());
+        QCOMPARE(sent(u"song"_s, u"open"_s).size(), 0);
+
+        // New with unsaved changes asks first; Cancel keeps the song.
+        apply(rig::snapshotJson(
+            3, rig::songBlock(u"/songs/Night Drive/song.velmorin"_s, true, u"Night Drive"_s)));
+        QTRY_VERIFY(files_->hasUnsavedChanges());
+        requests_->clear();
+        QTest::keyClick(window_, Qt::Key_N, Qt::ControlModifier);
+        QQuickItem* cancel = nullptr;
+        QTRY_VERIFY((cancel = find(u"saveChangesCancel"_s)) != nullptr && cancel->isVisible());
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(cancel));
+        QTRY_VERIFY(!questions->property("saveChangesOpen").toBool());
+        QVERIFY(requests_->isEmpty());
+    }
+
+    // Quitting with unsaved changes: the question's three buttons and where
+    // each leads; a save that fails or is cancelled keeps the window open.
+    void quitWithUnsavedChanges_data() {
+        QTest::addColumn<bool>("hasPath");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("saveReply"); // "ok", "refused", "cancel" (the panel), ""
+        QTest::addColumn<int>("terminated");
+        QTest::newRow("save then quit") << true << u"saveChangesSave"_s << u"ok"_s << 1;
+        QTest::newRow("quit without saving") << true << u"saveChangesDontSave"_s << u""_s << 1;
+        QTest::newRow("cancel") << true << u"saveChangesCancel"_s << u""_s << 0;
+        QTest::newRow("failed save stays") << true << u"saveChangesSave"_s << u"refused"_s << 0;
+        QTest::newRow("untitled, save dialog cancelled stays")
+            << false << u"saveChangesSave"_s << u"cancel"_s << 0;
+        QTest::newRow("untitled, saved through the dialog quits")
+            << false << u"saveChangesSave"_s << u"ok"_s << 1;
+    }
+    void quitWithUnsavedChanges() {
+        QFETCH(bool, hasPath);
+        QFETCH(QString, button);
+        QFETCH(QString, saveReply);
+        QFETCH(int, terminated);
+
+        const std::optional<QString> path =
+            hasPath ? std::optional<QString>(u"/songs/Night Drive/song.velmorin"_s) : std::nullopt;
+        live(3, rig::songBlock(path, true, u"Night Drive"_s));
+        QTRY_VERIFY(files_->hasUnsavedChanges());
+        requests_->clear();
+
+        // A guard of its own per row: a confirmed quit is never taken back.
+        app::QuitGuard guard;
+        guard.setUnsavedChangesStep(app::unsavedChangesStep(*features_));
+        int quits = 0;
+        guard.setTerminate([&quits] { ++quits; });
+        guard.requestQuit();
+
+        QQuickItem* pressed = nullptr;
+        QTRY_VERIFY((pressed = find(button)) != nullptr && pressed->isVisible());
+        for (const char* name : {"saveChangesSave", "saveChangesDontSave", "saveChangesCancel"}) {
+            QVERIFY(find(QString::fromLatin1(name))->isVisible());
+        }
+        QCOMPARE(
+            find(u"saveChangesMessage"_s)->property("text").toString().contains(u"Night Drive"_s),
+            true);
+        if (button == u"saveChangesSave"_s && hasPath && saveReply == u"ok"_s) {
+            shoot(window_, u"unsaved-changes"_s);
+        }
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(pressed));
+        QTRY_VERIFY(!files_->questions()->saveChangesOpen());
+
+        if (!hasPath && button == u"saveChangesSave"_s) {
+            QTRY_VERIFY(files_->questions()->savePanelOpen());
+            files_->questions()->answerSavePanel(
+                saveReply == u"cancel"_s ? QVariant() : QVariant(u"/songs/New/song.velmorin"_s));
+        }
+        if (saveReply == u"ok"_s || saveReply == u"refused"_s) {
+            QTRY_COMPARE(sent(u"song"_s, u"save"_s).size(), 1);
+            answer(u"song"_s, u"save"_s,
+                   saveReply == u"ok"_s
+                       ? QJsonObject{{u"ok"_s, true}, {u"steps"_s, 3}}
+                       : QJsonObject{{u"ok"_s, false}, {u"error"_s, u"disk full"_s}});
+        } else {
+            QCOMPARE(sent(u"song"_s, u"save"_s).size(), 0);
+        }
+        QTRY_COMPARE(quits, terminated);
+        QCOMPARE(guard.quitConfirmed(), terminated == 1);
+        if (saveReply == u"refused"_s) {
+            QTRY_VERIFY(hasToast(u"Could not save the song"_s));
+        }
+        QVERIFY(window_->isVisible());
+    }
+
+    // The recover card: START FRESH sends nothing and the same copy is not
+    // offered again; RECOVER asks the engine.
+    void recoverCard() {
+        QJsonObject song = rig::songBlock();
+        song.insert(u"autosave"_s,
+                    rig::autosaveBlock(u"/autosave/a"_s, 12, 96, true, u"not a date"_s));
+        live(0, song);
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY((card = find(u"recoverCard"_s)) != nullptr && card->isVisible());
+        QTRY_COMPARE(card->property("progress").toDouble(), 1.0);
+        QCOMPARE(find(u"recoverHeadline"_s)->property("text").toString(),
+                 u"Recover the song you were playing?"_s);
+        QCOMPARE(find(u"recoverDetail"_s)->property("text").toString(),
+                 u"Untitled · 12 steps · 96 bars"_s);
+        shoot(window_, u"recover-card"_s);
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(find(u"startFreshButton"_s)));
+        QTRY_VERIFY(!card->isVisible());
+        QCOMPARE(sent(u"song"_s, u"recover"_s).size(), 0);
+        apply(rig::snapshotJson(0, song));
+        QVERIFY(!files_->hasRecoverOffer());
+
+        song.insert(u"autosave"_s,
+                    rig::autosaveBlock(u"/autosave/b"_s, 1, 8, true, u"not a date"_s));
+        apply(rig::snapshotJson(0, song));
+        QTRY_VERIFY(card->isVisible());
+        QTRY_COMPARE(find(u"recoverDetail"_s)->property("text").toString(),
+                     u"Untitled · 1 step · 8 bars"_s);
+        QTRY_COMPARE(card->property("progress").toDouble(), 1.0);
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(find(u"recoverButton"_s)));
+        QTRY_COMPARE(sent(u"song"_s, u"recover"_s).size(), 1);
+        QTRY_VERIFY(!card->isVisible());
+    }
+
+    // Edit ▸ Preferences (Ctrl+,) opens the window, 560 wide, with its four
+    // cards; the switches write through.
+    void preferencesWindow() {
+        QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
+        QQuickWindow* prefs = nullptr;
+        QTRY_VERIFY((prefs = topLevel(u"preferencesWindow"_s)) != nullptr && prefs->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(prefs));
+        QCOMPARE(prefs->width(), 560);
+        QStringList titles;
+        for (const char* card : {"foldersCard", "startQuitCard", "audioInputCard", "scorerCard"}) {
+            QQuickItem* c = find(QString::fromLatin1(card), prefs);
+            QVERIFY2(c != nullptr && c->isVisible(), card);
+            titles << findIn(c, u"prefsCardTitle"_s)->property("text").toString();
+        }
+        QCOMPARE(titles, (QStringList{u"WHERE THINGS GO"_s, u"STARTING AND QUITTING"_s,
+                                      u"AUDIO INPUT"_s, u"CULVANE"_s}));
+        songfiles::PreferencesModel* model = files_->preferences();
+        QCOMPARE(find(u"rememberedInputDetail"_s, prefs)->property("text").toString(),
+                 model->rememberedInputDetail());
+        QVERIFY(!find(u"clearInputs"_s, prefs)->isEnabled());
+        QVERIFY(!find(u"defaultTakes"_s, prefs)->isVisible());
+
+        const bool before = model->openLastSong();
+        QQuickItem* openLast = findIn(find(u"openLastRow"_s, prefs), u"prefsSwitch"_s);
+        QTest::mouseClick(prefs, Qt::LeftButton, {}, centreOf(openLast));
+        QTRY_COMPARE(model->openLastSong(), !before);
+
+        model->chooseTakesFolder(QVariant(QDir::tempPath()));
+        QTRY_VERIFY(find(u"defaultTakes"_s, prefs)->isVisible());
+        shoot(prefs, u"preferences"_s);
+        QTest::mouseClick(prefs, Qt::LeftButton, {}, centreOf(find(u"defaultTakes"_s, prefs)));
+        QTRY_VERIFY(!model->takesDirChosen());
+        prefs->close();
+    }
+};
+
+QTEST_MAIN(SongFilesViewsTest)
+#include "tst_songfilesviews.moc"
