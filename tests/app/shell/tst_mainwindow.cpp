@@ -199,7 +199,7 @@ private slots:
 
     // The window is the configured main window with File, Edit and Help.
     void menus() {
-        QCOMPARE(app_->window()->title(), QStringLiteral("Velmorin"));
+        QCOMPARE(app_->window()->title(), QStringLiteral("Untitled · Velmorin"));
         QCOMPARE(app_->shell().mainWindow(), app_->window());
         QCOMPARE(app_->window()->objectName(), QString::fromLatin1(app::mainWindowIdentifier));
         QCOMPARE(app_->window()->width(), 1440);
@@ -221,12 +221,14 @@ private slots:
             return out;
         })())"))
                                       .toStringList();
-        QCOMPARE(menus, (QStringList{
-                            QStringLiteral("&File: Close, -, Quit Velmorin"),
-                            QStringLiteral("&Edit: Preferences…"),
-                            QStringLiteral("&Help: Velmorin Help, -, Licence, Privacy, -, "
-                                           "About Velmorin"),
-                        }));
+        QCOMPARE(menus,
+                 (QStringList{
+                     QStringLiteral("&File: New, Open…, Open Folder…, Open Recent, -, Close, Save, "
+                                    "Save As…, -, Quit Velmorin"),
+                     QStringLiteral("&Edit: Preferences…"),
+                     QStringLiteral("&Help: Velmorin Help, -, Licence, Privacy, -, "
+                                    "About Velmorin"),
+                 }));
 
         // Help ▸ About Velmorin opens the About dialog.
         QCOMPARE(app_->eval(QStringLiteral("about.opened")).toBool(), false);
