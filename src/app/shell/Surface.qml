@@ -209,6 +209,7 @@ Item {
                         vocalSpaceChip: Component {
                             VocalSpaceChip {
                                 vocalSpace: root.features ? root.features.vocalSpace : null
+                                stacked: true
                             }
                         }
                         motion: root.motion
