@@ -1,5 +1,6 @@
 #include "ui/FrameClock.h"
 
+#include <QAbstractAnimation>
 #include <QQuickWindow>
 
 namespace ui {
@@ -9,9 +10,22 @@ namespace {
 // A frame counts as due this much before the interval is up, so a 30-a-second
 // ticker takes every other frame of a 60 Hz window.
 constexpr int frameSlackMs = 5;
-constexpr int watchdogMs = 50;
 
 } // namespace
+
+// An endless animation: Qt Quick advances it once a frame.
+class FrameClock::Driver : public QAbstractAnimation {
+public:
+    explicit Driver(FrameClock& clock)
+        : clock_(clock) {}
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override { clock_.frame(); }
+
+private:
+    FrameClock& clock_;
+};
 
 FrameClock* FrameClock::of(QQuickWindow* window) {
     if (window == nullptr) {
@@ -25,11 +39,10 @@ FrameClock* FrameClock::of(QQuickWindow* window) {
 
 FrameClock::FrameClock(QQuickWindow* window)
     : QObject(window)
-    , window_(window) {
-    lastFrame_.start();
-    watchdog_.setInterval(watchdogMs);
-    connect(window, &QQuickWindow::afterAnimating, this, &FrameClock::frame);
-    connect(&watchdog_, &QTimer::timeout, this, &FrameClock::watch);
+    , driver_(std::make_unique<Driver>(*this)) {}
+
+FrameClock::~FrameClock() {
+    driver_->stop();
 }
 
 void FrameClock::add(FrameTicker* ticker) {
@@ -37,46 +50,30 @@ void FrameClock::add(FrameTicker* ticker) {
         return;
     }
     tickers_.append(ticker);
-    if (tickers_.size() == 1) {
-        watchdog_.start();
-        window_->update();
+    if (driver_->state() != QAbstractAnimation::Running) {
+        // Starting sets the animation's time at once; the first tick waits
+        // for the next frame.
+        starting_ = true;
+        driver_->start();
+        starting_ = false;
     }
 }
 
 void FrameClock::remove(FrameTicker* ticker) {
     tickers_.removeOne(ticker);
     if (tickers_.isEmpty()) {
-        watchdog_.stop();
+        driver_->stop();
     }
 }
 
 void FrameClock::frame() {
-    lastFrame_.restart();
-    if (tickers_.isEmpty()) {
+    if (starting_) {
         return;
     }
     const QList<FrameTicker*> now = tickers_;
     for (FrameTicker* ticker : now) {
         if (tickers_.contains(ticker)) {
             ticker->deliver();
-        }
-    }
-    if (!tickers_.isEmpty()) {
-        window_->update();
-    }
-}
-
-void FrameClock::watch() {
-    // The window draws no frames: tick from here.
-    if (lastFrame_.elapsed() >= watchdogMs) {
-        const QList<FrameTicker*> now = tickers_;
-        for (FrameTicker* ticker : now) {
-            if (tickers_.contains(ticker)) {
-                ticker->deliver();
-            }
-        }
-        if (!tickers_.isEmpty()) {
-            window_->update();
         }
     }
 }

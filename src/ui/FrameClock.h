@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 class QQuickWindow;
 
@@ -13,11 +14,12 @@ namespace ui {
 
 class FrameTicker;
 
-// One frame tick for all animated C++ items of a window. It follows the
-// window's own frames (afterAnimating, on the GUI thread, before the scene is
-// synchronised), asks for the next frame only while some ticker runs, and
-// rests otherwise. While the window draws no frames (hidden, not exposed) a
-// slow watchdog keeps the tickers' time moving so they can come to rest.
+// One frame tick for all animated C++ items of a window. It runs on Qt
+// Quick's own animation clock, as the QML animations do: while a ticker runs,
+// the window draws frames at its usual pace (at most 60 a second, or its
+// display's rate), each ticker is called once per frame before the scene is
+// synchronised, and a frame the QML animations ask for anyway serves both.
+// With no ticker running the clock rests and asks for no frames.
 class FrameClock : public QObject {
     Q_OBJECT
 
@@ -29,16 +31,16 @@ public:
 
 private:
     friend class FrameTicker;
+    class Driver;
     explicit FrameClock(QQuickWindow* window);
+    ~FrameClock() override;
     void add(FrameTicker* ticker);
     void remove(FrameTicker* ticker);
     void frame();
-    void watch();
 
-    QQuickWindow* window_;
     QList<FrameTicker*> tickers_;
-    QElapsedTimer lastFrame_;
-    QTimer watchdog_;
+    std::unique_ptr<Driver> driver_;
+    bool starting_ = false;
 };
 
 // An object's place on its window's frame clock: `tick` is called once a
