@@ -20,6 +20,7 @@ Item {
         source: glass
         visible: root.shadow
         transparentBorder: true
+        cached: true
         horizontalOffset: 0
         verticalOffset: 10
         radius: 18

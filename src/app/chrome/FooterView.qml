@@ -76,6 +76,7 @@ Item {
                     anchors.fill: statusDot
                     source: statusDot
                     transparentBorder: true
+                    cached: true
                     radius: 7
                     samples: 15
                     color: Qt.rgba(statusDot.color.r, statusDot.color.g, statusDot.color.b, 0.5)
@@ -85,6 +86,7 @@ Item {
                     anchors.fill: statusDot
                     source: statusDot
                     transparentBorder: true
+                    cached: true
                     radius: 3
                     samples: 7
                     color: Qt.rgba(statusDot.color.r, statusDot.color.g, statusDot.color.b, 0.9)

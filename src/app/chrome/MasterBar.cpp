@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace app {
 
@@ -23,11 +24,28 @@ QPainterPath roundedBar(double x, double y, double w, double h) {
 } // namespace
 
 MasterBar::MasterBar(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , m_timeline([this] {
+        if (shownKey() != m_shown) {
+            update();
+        }
+    }) {
     setAntialiasing(true);
     setOpaquePainting(false);
     m_timeline.setInterval(frameMilliseconds);
-    connect(&m_timeline, &QTimer::timeout, this, [this] { update(); });
+}
+
+std::array<int, 5> MasterBar::shownKey() const {
+    MeterFrame frame;
+    if (!m_client.isNull()) {
+        const engine::LiveMix::Meter& master = m_client->mix().master;
+        frame = meterFrame(master.v, master.hold, master.t, m_client->now());
+    }
+    const auto quarters = [this](double fraction) {
+        return static_cast<int>(std::lround(fraction * width() * 4));
+    };
+    return {frame.showFill ? quarters(frame.fill) : -1, frame.showTick ? quarters(frame.tick) : -1,
+            frame.tickHot ? 1 : 0, static_cast<int>(height()), static_cast<int>(width())};
 }
 
 void MasterBar::setClient(QObject* client) {
@@ -58,6 +76,7 @@ void MasterBar::itemChange(ItemChange change, const ItemChangeData& value) {
 }
 
 void MasterBar::updateTimeline() {
+    m_timeline.setWindow(window());
     const bool tick = m_motion && !m_client.isNull() && isVisible() && window() != nullptr;
     if (tick && !m_timeline.isActive()) {
         m_timeline.start();
@@ -67,6 +86,7 @@ void MasterBar::updateTimeline() {
 }
 
 void MasterBar::paint(QPainter* painter) {
+    m_shown = shownKey();
     MeterFrame frame;
     if (!m_client.isNull()) {
         const engine::LiveMix::Meter& master = m_client->mix().master;

@@ -2,17 +2,19 @@
 
 #include "app/chrome/MeterFrame.h"
 #include "engine/model/EngineClient.h"
+#include "ui/FrameClock.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 
 namespace app {
 
 // The master meter's bar: the client's master level and held peak, falling
 // between snapshots, redrawn at most 30 times a second while `motion` is on
-// (the bar keeps its last picture while it is off). It reads the client's
+// (the bar keeps its last picture while it is off), on the window's frame
+// clock and only when the picture changes. It reads the client's
 // plain meter storage and never observes it.
 class MasterBar : public QQuickPaintedItem {
     Q_OBJECT
@@ -47,7 +49,11 @@ private:
     QPointer<QObject> m_object;
     QPointer<engine::EngineClient> m_client;
     bool m_motion = true;
-    QTimer m_timeline;
+    // What the last picture showed, in quarter pixels: a frame that
+    // would draw the same is skipped.
+    std::array<int, 5> shownKey() const;
+    std::array<int, 5> m_shown{};
+    ui::FrameTicker m_timeline;
 };
 
 } // namespace app

@@ -38,6 +38,7 @@ Item {
         anchors.fill: capsule
         source: capsule
         transparentBorder: true
+        cached: true
         verticalOffset: 8
         radius: 18
         samples: 37
@@ -48,6 +49,7 @@ Item {
         anchors.fill: capsule
         source: capsule
         transparentBorder: true
+        cached: true
         radius: 14
         samples: 29
         spread: 0
@@ -89,6 +91,7 @@ Item {
                 anchors.fill: icon
                 source: icon
                 transparentBorder: true
+                cached: true
                 radius: 5
                 samples: 11
                 color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.7)

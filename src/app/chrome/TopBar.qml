@@ -169,6 +169,7 @@ Item {
                     samples: 11
                     spread: 0
                     transparentBorder: true
+                    cached: true
                     color: Qt.rgba(bar.cyan.r, bar.cyan.g, bar.cyan.b, 0.35)
                 }
             }

@@ -22,6 +22,7 @@ Item {
         anchors.fill: back
         source: back
         transparentBorder: true
+        cached: true
         verticalOffset: 6
         radius: 14
         samples: 29
@@ -32,6 +33,7 @@ Item {
         anchors.fill: back
         source: back
         transparentBorder: true
+        cached: true
         radius: 10
         samples: 21
         color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.25)

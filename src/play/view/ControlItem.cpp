@@ -8,16 +8,15 @@
 namespace play {
 
 ControlItem::ControlItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , ticker_([this] {
+        update();
+        updateTimeline();
+    }) {
     setAntialiasing(true);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
-    timer_.setTimerType(Qt::PreciseTimer);
     setFrameRate(60);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        update();
-        updateTimeline();
-    });
 }
 
 engine::EngineClient* ControlItem::engineClient() const {
@@ -75,18 +74,19 @@ void ControlItem::refresh() {
 }
 
 void ControlItem::setFrameRate(int fps) {
-    timer_.setInterval(1000 / std::max(fps, 1));
+    ticker_.setInterval(1000 / std::max(fps, 1));
 }
 
 void ControlItem::updateTimeline() {
+    ticker_.setWindow(window());
     const bool run = motion_ && isVisible() && window() != nullptr && animating(now());
-    if (run == timer_.isActive()) {
+    if (run == ticker_.isActive()) {
         return;
     }
     if (run) {
-        timer_.start();
+        ticker_.start();
     } else {
-        timer_.stop();
+        ticker_.stop();
         update(); // the resting picture
     }
     emit tickingChanged();

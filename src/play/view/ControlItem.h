@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/FrameClock.h"
+
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace engine {
@@ -13,10 +14,10 @@ namespace play {
 
 // The base of the play controls drawn in C++: the client whose clock gives
 // the frame time, the surface's motion flag, a timeline that redraws at a
-// set rate only while the control moves, motion is on and it is visible,
-// hover with the pointing-hand cursor, and a margin around the control's
-// face (`bleed`) so glows and shadows are not cut off. The face is the
-// item's rectangle inset by the bleed; QML places the item with that margin.
+// set rate on the window's frame clock only while the control moves, motion is on and it is
+// visible, hover with the pointing-hand cursor, and a margin around the control's face (`bleed`) so
+// glows and shadows are not cut off. The face is the item's rectangle inset by the bleed; QML
+// places the item with that margin.
 class ControlItem : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
@@ -36,7 +37,7 @@ public:
     double bleed() const { return bleed_; }
     void setBleed(double bleed);
     bool hovered() const { return hovered_; }
-    bool ticking() const { return timer_.isActive(); }
+    bool ticking() const { return ticker_.isActive(); }
 
     // Seconds since 2001 on the client's time base (the wall clock without
     // a client).
@@ -80,7 +81,7 @@ private:
     bool motion_ = true;
     double bleed_ = 0;
     bool hovered_ = false;
-    QTimer timer_;
+    ui::FrameTicker ticker_;
 };
 
 } // namespace play

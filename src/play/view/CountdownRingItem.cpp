@@ -8,11 +8,9 @@ namespace play {
 
 CountdownRingItem::CountdownRingItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
-    , numeralFont_(ui::themeFont({false, true, false, 11, ui::FontWeight::semibold})) {
+    , numeralFont_(ui::themeFont({false, true, false, 11, ui::FontWeight::semibold}))
+    , ticker_([this] { refresh(); }) {
     setAntialiasing(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(16);
-    connect(&timer_, &QTimer::timeout, this, &CountdownRingItem::refresh);
     refresh();
 }
 
@@ -65,13 +63,14 @@ void CountdownRingItem::itemChange(ItemChange change, const ItemChangeData& valu
 }
 
 void CountdownRingItem::updateTimeline() {
+    ticker_.setWindow(window());
     const bool run =
         client_ && motion_ && isVisible() && window() && ringAnimates(client_->transport());
-    if (run != timer_.isActive()) {
+    if (run != ticker_.isActive()) {
         if (run) {
-            timer_.start();
+            ticker_.start();
         } else {
-            timer_.stop();
+            ticker_.stop();
         }
         emit animatingChanged();
     }

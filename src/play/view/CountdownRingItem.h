@@ -3,12 +3,12 @@
 #include "engine/model/EngineClient.h"
 #include "play/model/CountdownRingFace.h"
 #include "play/view/KeyPainters.h"
+#include "ui/FrameClock.h"
 
 #include <QColor>
 #include <QFont>
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace play {
@@ -45,7 +45,7 @@ public:
     QString numeral() const { return face_.numeral; }
     QString glyph() const { return face_.glyph; }
     double fraction() const { return face_.fraction; }
-    bool animating() const { return timer_.isActive(); }
+    bool animating() const { return ticker_.isActive(); }
 
     void paint(QPainter* painter) override;
 
@@ -70,7 +70,7 @@ private:
     QString tooltip_;
     QFont numeralFont_;
     SymbolCache symbols_;
-    QTimer timer_;
+    ui::FrameTicker ticker_;
     QList<QMetaObject::Connection> clientConnections_;
 };
 

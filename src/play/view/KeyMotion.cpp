@@ -2,6 +2,7 @@
 
 #include "play/model/KeyGlowLevel.h"
 
+#include <QQuickItem>
 #include <cmath>
 
 namespace play {
@@ -14,12 +15,10 @@ constexpr double hoverScale = 1.012;
 } // namespace
 
 KeyMotion::KeyMotion(QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+    , ticker_([this] { tick(); }) {
     elapsed_.start();
     press_ = Spring{0, 0, 0, 0, 0.1, 0.7};
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(16);
-    connect(&timer_, &QTimer::timeout, this, &KeyMotion::tick);
     tick();
 }
 
@@ -119,6 +118,15 @@ void KeyMotion::release() {
     updateTimeline();
 }
 
+QQuickWindow* KeyMotion::window() const {
+    for (QObject* object = parent(); object != nullptr; object = object->parent()) {
+        if (auto* item = qobject_cast<QQuickItem*>(object)) {
+            return item->window();
+        }
+    }
+    return nullptr;
+}
+
 bool KeyMotion::moving(double t) const {
     return !press_.settled(t) || !hover_.done(t) || fadePending_ || !fade_.done(t) ||
            (keyGlowAnimates(armed_, lit_) && client_);
@@ -151,19 +159,20 @@ void KeyMotion::tick() {
         glowLevel_ = keyGlowLevel(armed_, lit_, h, false, 0, 0);
     }
     emit frame();
-    if (timer_.isActive() && !moving(t)) {
-        timer_.stop();
+    if (ticker_.isActive() && !moving(t)) {
+        ticker_.stop();
         emit tickingChanged();
     }
 }
 
 void KeyMotion::updateTimeline() {
     const bool run = motion_ && moving(seconds());
-    if (run != timer_.isActive()) {
+    if (run != ticker_.isActive()) {
         if (run) {
-            timer_.start();
+            ticker_.setWindow(window());
+            ticker_.start();
         } else {
-            timer_.stop();
+            ticker_.stop();
         }
         emit tickingChanged();
     }

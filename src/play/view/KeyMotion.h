@@ -2,12 +2,14 @@
 
 #include "engine/model/EngineClient.h"
 #include "play/model/Motion.h"
+#include "ui/FrameClock.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+class QQuickWindow;
 
 namespace play {
 
@@ -15,7 +17,8 @@ namespace play {
 // when its press counter changes, the lift under the pointer, and the
 // brightness of its glow (swelling on each bar line while armed). It ticks
 // at most 60 times a second and only while something moves: a spring or a
-// fade is under way, or the key is armed with an option and `motion` is on.
+// fade is under way, or the key is armed with an option and `motion` is on;
+// it ticks on the frame clock of its key's window.
 // With `motion` off every motion jumps to its end.
 class KeyMotion : public QObject {
     Q_OBJECT
@@ -57,7 +60,7 @@ public:
     double glowLevel() const { return glowLevel_; }
     bool pressed() const { return pressed_; }
     int flashes() const { return flashes_; }
-    bool ticking() const { return timer_.isActive(); }
+    bool ticking() const { return ticker_.isActive(); }
 
 signals:
     void clientChanged();
@@ -77,6 +80,8 @@ private:
     void settle();
     bool moving(double t) const;
     void updateTimeline();
+    // The window of the item this object belongs to (its nearest item parent).
+    QQuickWindow* window() const;
 
     QPointer<engine::EngineClient> client_;
     int hit_ = 0;
@@ -97,7 +102,7 @@ private:
     double glowLevel_ = 0;
     bool pressed_ = false;
     int flashes_ = 0;
-    QTimer timer_;
+    ui::FrameTicker ticker_;
 };
 
 } // namespace play
