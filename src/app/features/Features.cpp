@@ -99,6 +99,11 @@ Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link
     features->summon_ = summon::installSummon(client, link);
     features->songFiles_ = songfiles::installSongFiles(client, link);
 
+    // The SUMMON and Library panels are not part of this window yet: their
+    // models stay closed rather than take the keys while nothing shows.
+    features->summon_->setPanelAvailable(false);
+    features->library_->setPanelAvailable(false);
+
     connectTakeBranch(*features->review_, *features->drafts_);
     connectInputMemory(*features->songFiles_, *features->devices_);
     connectPanels(*features->summon_, *features->library_, *features->songFiles_);

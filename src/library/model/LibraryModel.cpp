@@ -255,6 +255,9 @@ qint64 LibraryModel::playableCount() const {
 // ---- The Library overlay ----------------------------------------------------------
 
 void LibraryModel::openLibrary() {
+    if (!panelAvailable_) {
+        return;
+    }
     if (hooks_.closeSummon) {
         hooks_.closeSummon();
     }

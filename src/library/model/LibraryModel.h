@@ -106,8 +106,14 @@ public:
     // ---- The Library overlay ----------------------------------------------------
 
     // Opens the Library (closing SUMMON first) and asks for folders, health
-    // and the current page, every time.
+    // and the current page, every time. Does nothing while no panel can show
+    // it.
     Q_INVOKABLE void openLibrary();
+    // Whether a Library panel is there to show the model (true unless the
+    // application has none): without one the Library never opens, so it
+    // cannot hold the keys behind something the player cannot see.
+    void setPanelAvailable(bool available) { panelAvailable_ = available; }
+    bool panelAvailable() const { return panelAvailable_; }
     // Closes it, dropping the picker, an open edit and the removal arming; a
     // ready first-run card is done.
     Q_INVOKABLE void closeLibrary();
@@ -314,6 +320,7 @@ private:
 
     // Observed.
     bool open_ = false;
+    bool panelAvailable_ = true;
     engine::LibraryWire wire_;
     LibRootListModel* rootsModel_;
     std::optional<engine::LibHealth> health_;

@@ -195,7 +195,13 @@ public:
 
     // Opens the panel (closing the Library first); a clean draft starts over
     // from the song's intent, a dirty one keeps the user's arc on the map.
+    // Does nothing while no panel can show it.
     Q_INVOKABLE void openSummon();
+    // Whether a SUMMON panel is there to show the model (true unless the
+    // application has none): without one the panel never opens, so it cannot
+    // hold the keys behind something the player cannot see.
+    void setPanelAvailable(bool available) { panelAvailable_ = available; }
+    bool panelAvailable() const { return panelAvailable_; }
     // Closes the panel; `afterSummon` keeps the summoned arc on the map for a
     // while, otherwise the map goes back to the engine's energy. Cancels a
     // pending landing's announcement.
@@ -444,6 +450,7 @@ private:
     engine::EngineClient& client_;
 
     bool open_ = false;
+    bool panelAvailable_ = true;
     engine::Intent draft_;
     bool dirty_ = false;
     QSet<QString> touched_;

@@ -68,6 +68,9 @@ bool SummonModel::isTransportStopped() const {
 // ---- Opening and closing ------------------------------------------------------
 
 void SummonModel::openSummon() {
+    if (!panelAvailable_) {
+        return;
+    }
     if (neighbours_.libraryOpen && neighbours_.closeLibrary && neighbours_.libraryOpen()) {
         neighbours_.closeLibrary();
     }

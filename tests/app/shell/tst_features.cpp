@@ -158,15 +158,14 @@ private slots:
             << QStringList{"track"} << "";
         QTest::newRow("return leaves listening back")
             << key(Qt::Key_Return, "\r") << "listening back" << QStringList{"review exit"} << "";
-        QTest::newRow("ctrl+k opens SUMMON")
+        // Without their panels in the window, SUMMON and the Library stay
+        // closed, so the keys go on playing.
+        QTest::newRow("ctrl+k without a SUMMON panel")
             << key(Qt::Key_K, "k", Qt::ControlModifier, app::scan::keyK) << "" << QStringList{}
-            << "summon open";
-        QTest::newRow("ctrl+k closes SUMMON")
-            << key(Qt::Key_K, "k", Qt::ControlModifier, app::scan::keyK) << "summon"
-            << QStringList{} << "summon closed";
-        QTest::newRow("ctrl+l opens the Library")
+            << "summon closed";
+        QTest::newRow("ctrl+l without a Library panel")
             << key(Qt::Key_L, "l", Qt::ControlModifier, app::scan::keyL) << "" << QStringList{}
-            << "library open";
+            << "library closed";
     }
     void keyTableReachesOperations() {
         QFETCH(KeyPress, press);
@@ -179,8 +178,6 @@ private slots:
             app.client.setExportMenuOpen(true);
         } else if (state == u"input panel") {
             f.recorder()->setInputPanelOpen(true);
-        } else if (state == u"summon") {
-            f.summon()->openSummon();
         } else if (!state.isEmpty()) {
             app.apply(state);
         }
@@ -204,12 +201,10 @@ private slots:
             QVERIFY(!app.client.exportMenuOpen());
         } else if (effect == u"panel closed") {
             QVERIFY(!f.recorder()->inputPanelOpen());
-        } else if (effect == u"summon open") {
-            QVERIFY(f.summon()->open());
         } else if (effect == u"summon closed") {
             QVERIFY(!f.summon()->open());
-        } else if (effect == u"library open") {
-            QVERIFY(f.library()->open());
+        } else if (effect == u"library closed") {
+            QVERIFY(!f.library()->open());
         }
     }
 
