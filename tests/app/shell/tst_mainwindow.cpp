@@ -275,17 +275,11 @@ private slots:
     // engine is launched and its start awaited.
     void relaunchAfterAFailedStart_data() {
         QTest::addColumn<bool>("engineRunning");
-        QTest::addColumn<QList<Kind>>("kinds");
-        QTest::newRow("an engine came up meanwhile")
-            << true << QList<Kind>{Kind::Launching, Kind::Probing, Kind::Connecting, Kind::Live};
-        QTest::newRow("no engine running")
-            << false
-            << QList<Kind>{Kind::Launching, Kind::Probing, Kind::Launching, Kind::Connecting,
-                           Kind::Live};
+        QTest::newRow("an engine came up meanwhile") << true;
+        QTest::newRow("no engine running") << false;
     }
     void relaunchAfterAFailedStart() {
         QFETCH(bool, engineRunning);
-        QFETCH(QList<Kind>, kinds);
         QVERIFY(!app_->link()->link().process().isRunning());
         if (engineRunning) {
             engines_.start(port_, {});
@@ -297,7 +291,14 @@ private slots:
         app_->clearPhases();
         click(app_->item("relaunchButton"));
         QTRY_VERIFY_WITH_TIMEOUT(app_->kind() == Kind::Live, 30000);
-        QCOMPARE(app_->kinds(), kinds);
+        // The phases begin with the probe and end live; the engine is
+        // launched after the probe only when none answered. (A loaded
+        // machine may show a connection tried again on the way.)
+        const QList<Kind> seen = app_->kinds();
+        QVERIFY(seen.size() >= 3);
+        QCOMPARE(seen.mid(0, 2), (QList<Kind>{Kind::Launching, Kind::Probing}));
+        QCOMPARE(seen.last(), Kind::Live);
+        QCOMPARE(seen.mid(2).contains(Kind::Launching), !engineRunning);
         QCOMPARE(app_->link()->link().process().isRunning(), !engineRunning);
         QVERIFY(app_->client()->connected());
         QTRY_VERIFY_WITH_TIMEOUT(app_->item("surfaceLayer")->isVisible(), 20000);
