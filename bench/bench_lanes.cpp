@@ -33,7 +33,7 @@ QList<double> peaksOf(int seed, int count) {
 }
 
 struct TenLanes {
-    QList<lanes::RowSpec> rows;
+    QList<lanes::RowEntry> rows;
     QStringList roles;
     engine::LiveClock clock;
     engine::LiveMix mix;
@@ -45,22 +45,22 @@ struct TenLanes {
         clock.running = true;
         clock.bpm = 120;
         for (int i = 0; i < names.size(); ++i) {
-            lanes::RowSpec spec;
-            spec.kind =
+            lanes::RowEntry entry;
+            entry.kind =
                 names.at(i) == QLatin1String("you") ? lanes::RowKind::take : lanes::RowKind::lane;
             engine::LaneModel lane;
             lane.role = names.at(i);
             lane.name = names.at(i);
             lane.peaks = peaksOf(i + 1, 256);
             lane.bars = i % 3 == 0 ? 4 : (i % 3 == 1 ? 2 : 1);
-            spec.lane = lane;
-            spec.color = QColor::fromHsvF(static_cast<float>(i) / 10.f, 0.6f, 1.f);
-            rows.append(spec);
+            entry.lane = lane;
+            entry.color = QColor::fromHsvF(static_cast<float>(i) / 10.f, 0.6f, 1.f);
+            rows.append(entry);
             roles.append(lane.role);
             clock.lanePhase.insert(lane.role, {0.3, 0, lane.bars});
             mix.meterSet(lane.role, 0.2 + 0.07 * i, 0);
         }
-        lanes::RowSpec rec;
+        lanes::RowEntry rec;
         rec.kind = lanes::RowKind::rec;
         rec.color = Qt::gray;
         rows.append(rec);

@@ -42,14 +42,14 @@ private slots:
     // ---- Knobs ------------------------------------------------------------------
 
     void knobTable() {
-        const auto& specs = knobSpecs();
-        QCOMPARE(specs[0].engineName, QStringLiteral("energy"));
-        QCOMPARE(specs[2].step, OptionalDouble(4));
-        QCOMPARE(specs[2].lower, 16.0);
-        QCOMPARE(specs[2].upper, 256.0);
-        QCOMPARE(specs[3].step, OptionalDouble(12));
-        QCOMPARE(specs[3].defaultValue, 0.0);
-        QVERIFY(!specs[1].step);
+        const auto& entries = knobEntries();
+        QCOMPARE(entries[0].engineName, QStringLiteral("energy"));
+        QCOMPARE(entries[2].step, OptionalDouble(4));
+        QCOMPARE(entries[2].lower, 16.0);
+        QCOMPARE(entries[2].upper, 256.0);
+        QCOMPARE(entries[3].step, OptionalDouble(12));
+        QCOMPARE(entries[3].defaultValue, 0.0);
+        QVERIFY(!entries[1].step);
         QCOMPARE(knobTooltip(QStringLiteral("Energy")),
                  QStringLiteral("Energy: drag up/down · Alt fine · double-click resets"));
         QCOMPARE(knobTooltip(QStringLiteral("tone knob")),
@@ -81,9 +81,9 @@ private slots:
 
     void knobDrag() {
         QFETCH(int, knob);
-        const KnobSpec& spec = knobSpecs()[static_cast<size_t>(knob)];
+        const KnobEntry& entry = knobEntries()[static_cast<size_t>(knob)];
         QCOMPARE(knobDragValue(fetched<double>("start"), fetched<double>("dy"),
-                               fetched<bool>("fine"), spec.lower, spec.upper, spec.step),
+                               fetched<bool>("fine"), entry.lower, entry.upper, entry.step),
                  fetched<double>("expected"));
     }
 

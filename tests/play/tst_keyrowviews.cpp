@@ -53,7 +53,7 @@ Window {
 }
 )";
 
-struct KeySpec {
+struct KeyEntry {
     const char* label;
     const char* hue;
     const char* why;
@@ -62,7 +62,7 @@ struct KeySpec {
     QStringList after;
 };
 
-const QList<KeySpec> eightKeys{
+const QList<KeyEntry> eightKeys{
     {"Lift off", "build", "more drive", {"lead"}, {}, {"drums", "bass", "lead"}},
     {"Drop out", "drop", "room to breathe", {}, {"bass"}, {"drums"}},
     {"Add keys", "add", "a harmony", {"chords"}, {}, {"drums", "bass", "chords"}},
@@ -89,7 +89,7 @@ QJsonObject snapshot(int optionCount, const QJsonObject& extra = {}) {
     QJsonObject s = QJsonDocument::fromJson(base.json()).object();
     QJsonArray options;
     for (int i = 0; i < optionCount; ++i) {
-        const KeySpec& k = eightKeys[i];
+        const KeyEntry& k = eightKeys[i];
         options.append(QJsonObject{{QStringLiteral("label"), QString::fromUtf8(k.label)},
                                    {QStringLiteral("move"), QString::fromUtf8(k.hue)},
                                    {QStringLiteral("hue"), QString::fromUtf8(k.hue)},
@@ -179,7 +179,7 @@ private slots:
         show();
         apply(snapshot(8));
         for (int i = 0; i < 8; ++i) {
-            const KeySpec& k = eightKeys[i];
+            const KeyEntry& k = eightKeys[i];
             QCOMPARE(text(find(QStringLiteral("keyCaption%1").arg(i))),
                      QString::fromUtf8(k.hue).toUpper());
             QCOMPARE(text(inKey(i, "keyLabel")), QString::fromUtf8(k.label).toUpper());

@@ -23,7 +23,7 @@ void LanesLayer::setPanel(LanesPanel* panel) {
     }
     panel_ = panel;
     if (panel_ != nullptr) {
-        connect(panel_, &LanesPanel::specsChanged, this, [this] {
+        connect(panel_, &LanesPanel::entriesChanged, this, [this] {
             panelRowsChanged();
             update();
         });
@@ -105,9 +105,9 @@ void WaveformCanvas::panelRowsChanged() {
         frame_.setRows({});
         return;
     }
-    frame_.setRows(section_ == 1   ? panel()->upperSpecs()
-                   : section_ == 2 ? panel()->recSpecs()
-                                   : panel()->allSpecs());
+    frame_.setRows(section_ == 1   ? panel()->upperEntries()
+                   : section_ == 2 ? panel()->recEntries()
+                                   : panel()->allEntries());
 }
 
 void WaveformCanvas::paint(QPainter* painter) {

@@ -143,8 +143,8 @@ QString LanesPanel::hint() const {
 
 QStringList LanesPanel::meterRoles() const {
     QStringList roles;
-    for (const RowSpec& spec : upperSpecs_) {
-        roles.append(spec.lane ? spec.lane->role : QString());
+    for (const RowEntry& entry : upperEntries_) {
+        roles.append(entry.lane ? entry.lane->role : QString());
     }
     return roles;
 }
@@ -177,23 +177,23 @@ void LanesPanel::rebuild() {
 
     QList<QVariantMap> upper;
     QList<QVariantMap> recRecords;
-    QList<RowSpec> upperSpecs;
-    QList<RowSpec> recSpecs;
+    QList<RowEntry> upperEntries;
+    QList<RowEntry> recEntries;
     for (const PanelRow& row : plan_.rows) {
-        RowSpec spec;
-        spec.kind = row.kind;
-        spec.color = ui::Theme::grey();
+        RowEntry entry;
+        entry.kind = row.kind;
+        entry.color = ui::Theme::grey();
         QVariantMap r;
         r.insert(QStringLiteral("rowId"), row.id());
         r.insert(QStringLiteral("placeholder"), row.placeholder);
         if (row.kind == RowKind::lane || row.kind == RowKind::take) {
             const engine::LaneModel& lane = row.lane;
             const bool take = row.kind == RowKind::take;
-            spec.lane = lane;
-            spec.color = ui::laneColor(lane.role);
-            spec.audible = !lane.mute && (lane.solo || !anySolo);
-            spec.inactive = take && !lane.active;
-            spec.isTarget = recOn && lane.role == target;
+            entry.lane = lane;
+            entry.color = ui::laneColor(lane.role);
+            entry.audible = !lane.mute && (lane.solo || !anySolo);
+            entry.inactive = take && !lane.active;
+            entry.isTarget = recOn && lane.role == target;
             const bool enabled = lane.hasMixer || mock;
             std::optional<bool> pendingWant;
             if (mixer_ != nullptr && mixer_->pendingActive().contains(lane.role)) {
@@ -213,10 +213,10 @@ void LanesPanel::rebuild() {
             r.insert(QStringLiteral("solo"), lane.solo);
             r.insert(QStringLiteral("active"), lane.active);
             r.insert(QStringLiteral("enabled"), enabled);
-            r.insert(QStringLiteral("laneColor"), spec.color);
-            r.insert(QStringLiteral("audible"), spec.audible);
-            r.insert(QStringLiteral("inactive"), spec.inactive);
-            r.insert(QStringLiteral("isTarget"), spec.isTarget);
+            r.insert(QStringLiteral("laneColor"), entry.color);
+            r.insert(QStringLiteral("audible"), entry.audible);
+            r.insert(QStringLiteral("inactive"), entry.inactive);
+            r.insert(QStringLiteral("isTarget"), entry.isTarget);
             r.insert(QStringLiteral("pending"), pendingWant.has_value());
             r.insert(QStringLiteral("pendingWant"), pendingWant.value_or(false));
             r.insert(QStringLiteral("pendingRemove"), lane.pendingRemove);
@@ -252,18 +252,18 @@ void LanesPanel::rebuild() {
         }
         if (row.kind == RowKind::rec) {
             recRecords.append(r);
-            recSpecs.append(spec);
+            recEntries.append(entry);
         } else {
             upper.append(r);
-            upperSpecs.append(spec);
+            upperEntries.append(entry);
         }
     }
     rows_->assign(upper);
     recRows_->assign(recRecords);
-    if (upperSpecs != upperSpecs_ || recSpecs != recSpecs_) {
-        upperSpecs_ = upperSpecs;
-        recSpecs_ = recSpecs;
-        emit specsChanged();
+    if (upperEntries != upperEntries_ || recEntries != recEntries_) {
+        upperEntries_ = upperEntries;
+        recEntries_ = recEntries;
+        emit entriesChanged();
     }
     emit layoutChanged();
     emit scrollChanged();

@@ -99,9 +99,9 @@ public:
 
     // The rows the canvases draw: above the recording row, the recording row,
     // or all of them; and the meter roles of the rows above it.
-    const QList<RowSpec>& upperSpecs() const { return upperSpecs_; }
-    const QList<RowSpec>& recSpecs() const { return recSpecs_; }
-    QList<RowSpec> allSpecs() const { return upperSpecs_ + recSpecs_; }
+    const QList<RowEntry>& upperEntries() const { return upperEntries_; }
+    const QList<RowEntry>& recEntries() const { return recEntries_; }
+    QList<RowEntry> allEntries() const { return upperEntries_ + recEntries_; }
     QStringList meterRoles() const;
 
     Q_INVOKABLE void toggleInputPanel();
@@ -114,7 +114,7 @@ signals:
     void scrollChanged();
     void recChanged();
     // The rows the canvases draw changed.
-    void specsChanged();
+    void entriesChanged();
 
 private:
     void rebuild();
@@ -132,8 +132,8 @@ private:
     RowGeometry geometry_;
     PanelRowModel* rows_;
     PanelRowModel* recRows_;
-    QList<RowSpec> upperSpecs_;
-    QList<RowSpec> recSpecs_;
+    QList<RowEntry> upperEntries_;
+    QList<RowEntry> recEntries_;
 };
 
 } // namespace lanes

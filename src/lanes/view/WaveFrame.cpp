@@ -79,10 +79,10 @@ const QImage& WaveFrame::background(const QColor& top, double width, double heig
     return *backgrounds_.insert(key, image);
 }
 
-void WaveFrame::setRows(const QList<RowSpec>& rows) {
+void WaveFrame::setRows(const QList<RowEntry>& rows) {
     rows_ = rows;
     QList<engine::LaneModel> lanes;
-    for (const RowSpec& row : rows_) {
+    for (const RowEntry& row : rows_) {
         if (row.lane) {
             lanes.append(*row.lane);
         }
@@ -99,7 +99,7 @@ struct LaneLook {
     bool lit = true; // glows with its level
 };
 
-LaneLook laneLook(const RowSpec& row) {
+LaneLook laneLook(const RowEntry& row) {
     if (!row.inactive && row.audible) {
         return {row.color, 1.0, true};
     }
@@ -115,7 +115,7 @@ void WaveFrame::paintBackdrop(QPainter& p, const WaveFrameInput& in) {
     const double w = in.width;
     p.setRenderHint(QPainter::Antialiasing);
     for (qsizetype i = 0; i < rows_.size(); ++i) {
-        const RowSpec& row = rows_.at(i);
+        const RowEntry& row = rows_.at(i);
         const double y = static_cast<double>(i) * (in.rowH + in.gap);
         const bool recRow = row.kind == RowKind::rec;
         const bool highlight = row.isTarget || (recRow && in.recState != QLatin1String("idle"));
@@ -163,7 +163,7 @@ void WaveFrame::paint(QPainter& p, const WaveFrameInput& in) {
         p.setRenderHint(QPainter::Antialiasing);
     }
     for (qsizetype i = 0; i < rows_.size(); ++i) {
-        const RowSpec& row = rows_.at(i);
+        const RowEntry& row = rows_.at(i);
         const double y = static_cast<double>(i) * (in.rowH + in.gap);
         if (row.lane && (row.kind == RowKind::lane || row.kind == RowKind::take)) {
             paintLane(p, in, row, y, F);
@@ -195,7 +195,7 @@ void WaveFrame::paint(QPainter& p, const WaveFrameInput& in) {
     }
 }
 
-void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowSpec& row, double y,
+void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowEntry& row, double y,
                           double F) {
     const engine::LaneModel& lane = *row.lane;
     const double w = in.width;

@@ -24,14 +24,14 @@ class QPainter;
 namespace lanes {
 
 // One row as the waveform canvas draws it.
-struct RowSpec {
+struct RowEntry {
     RowKind kind = RowKind::placeholder;
     std::optional<engine::LaneModel> lane;
     QColor color;
     bool audible = true;
     bool inactive = false;
     bool isTarget = false;
-    bool operator==(const RowSpec&) const = default;
+    bool operator==(const RowEntry&) const = default;
 };
 
 struct WaveFrameInput {
@@ -49,8 +49,8 @@ struct WaveFrameInput {
 class WaveFrame {
 public:
     // The rows changed: takes their paths from the path cache.
-    void setRows(const QList<RowSpec>& rows);
-    const QList<RowSpec>& rows() const { return rows_; }
+    void setRows(const QList<RowEntry>& rows);
+    const QList<RowEntry>& rows() const { return rows_; }
     // What stays still between frames: the row backgrounds and centre lines.
     void paintBackdrop(QPainter& painter, const WaveFrameInput& in);
     // One frame over the backdrop: the grid, the waveforms, the recording
@@ -64,13 +64,13 @@ public:
     static double playheadX(double width) { return 0.86 * width; }
 
 private:
-    void paintLane(QPainter& p, const WaveFrameInput& in, const RowSpec& row, double y, double F);
+    void paintLane(QPainter& p, const WaveFrameInput& in, const RowEntry& row, double y, double F);
     // The glow and body tiles as one image (the past band draws them as one
     // layer), kept until the tiles change.
     const QImage& pastWithGlow(const QImage& past, const QImage& glow);
     void paintRec(QPainter& p, const WaveFrameInput& in, double y, double F);
 
-    QList<RowSpec> rows_;
+    QList<RowEntry> rows_;
     PeakPathCache pathCache_;
     QHash<QString, QPainterPath> paths_;
     WaveTileCache tiles_;

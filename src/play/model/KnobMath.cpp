@@ -7,8 +7,8 @@
 
 namespace play {
 
-const std::array<KnobSpec, 4>& knobSpecs() {
-    static const std::array<KnobSpec, 4> specs{{
+const std::array<KnobEntry, 4>& knobEntries() {
+    static const std::array<KnobEntry, 4> entries{{
         {QStringLiteral("Energy"), QStringLiteral("energy"), 0, 1, 0.5, std::nullopt,
          KnobFormat::Percent},
         {QStringLiteral("Wander"), QStringLiteral("wander"), 0, 1, 0.5, std::nullopt,
@@ -16,7 +16,7 @@ const std::array<KnobSpec, 4>& knobSpecs() {
         {QStringLiteral("Length"), QStringLiteral("length"), 16, 256, 64, 4.0, KnobFormat::Bars},
         {QStringLiteral("Tone"), QStringLiteral("tone"), -12, 12, 0, 12.0, KnobFormat::Octave},
     }};
-    return specs;
+    return entries;
 }
 
 QString formatPercent(double value) {

@@ -14,7 +14,7 @@ namespace play {
 
 enum class KnobFormat { Percent, Bars, Octave };
 
-struct KnobSpec {
+struct KnobEntry {
     QString title;      // "Energy", "Wander", "Length", "Tone"
     QString engineName; // "energy", "wander", "length", "tone"
     double lower = 0;
@@ -29,7 +29,7 @@ inline constexpr double knobDragPoints = 220;
 inline constexpr double knobFineDragPoints = 900;
 
 // Energy, Wander, Length, Tone, in that order.
-const std::array<KnobSpec, 4>& knobSpecs();
+const std::array<KnobEntry, 4>& knobEntries();
 
 // "50%", "64 bars", "+1 oct" / "0 oct" / "−1 oct".
 QString formatPercent(double value);

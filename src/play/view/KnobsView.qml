@@ -11,13 +11,13 @@ Row {
     property QtObject client: null
     property QtObject link: null
     property bool motion: true
-    readonly property var specs: PlayTexts.knobs()
+    readonly property var entries: PlayTexts.knobs()
 
     spacing: 0
     height: 132
 
     Repeater {
-        model: row.specs
+        model: row.entries
 
         Item {
             id: slot

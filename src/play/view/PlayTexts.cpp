@@ -50,16 +50,16 @@ PlayTexts::PlayTexts(QObject* parent)
 
 QVariantList PlayTexts::knobs() {
     QVariantList out;
-    for (const KnobSpec& spec : knobSpecs()) {
+    for (const KnobEntry& entry : knobEntries()) {
         out.append(QVariantMap{
-            {QStringLiteral("title"), spec.title},
-            {QStringLiteral("engineName"), spec.engineName},
-            {QStringLiteral("lower"), spec.lower},
-            {QStringLiteral("upper"), spec.upper},
-            {QStringLiteral("defaultValue"), spec.defaultValue},
-            {QStringLiteral("step"), spec.step ? QVariant(*spec.step) : QVariant()},
-            {QStringLiteral("format"), static_cast<int>(spec.format)},
-            {QStringLiteral("tooltip"), knobTooltip(spec.title)},
+            {QStringLiteral("title"), entry.title},
+            {QStringLiteral("engineName"), entry.engineName},
+            {QStringLiteral("lower"), entry.lower},
+            {QStringLiteral("upper"), entry.upper},
+            {QStringLiteral("defaultValue"), entry.defaultValue},
+            {QStringLiteral("step"), entry.step ? QVariant(*entry.step) : QVariant()},
+            {QStringLiteral("format"), static_cast<int>(entry.format)},
+            {QStringLiteral("tooltip"), knobTooltip(entry.title)},
         });
     }
     return out;

@@ -119,15 +119,15 @@ private slots:
 
     void warmFrameRendersNothing() {
         WaveFrame frame;
-        QList<RowSpec> rows;
+        QList<RowEntry> rows;
         for (const QString role : {"drums", "bass", "you"}) {
-            RowSpec spec;
-            spec.kind = role == QLatin1String("you") ? RowKind::take : RowKind::lane;
-            spec.lane = lane(role, {0.2, 0.8, 0.5, 0.3});
-            spec.color = Qt::cyan;
-            rows.append(spec);
+            RowEntry entry;
+            entry.kind = role == QLatin1String("you") ? RowKind::take : RowKind::lane;
+            entry.lane = lane(role, {0.2, 0.8, 0.5, 0.3});
+            entry.color = Qt::cyan;
+            rows.append(entry);
         }
-        RowSpec rec;
+        RowEntry rec;
         rec.kind = RowKind::rec;
         rec.color = Qt::gray;
         rows.append(rec);
