@@ -133,6 +133,62 @@ QImage makeSprite(const QString& file) {
     return sprite;
 }
 
+// The caption pill's text box, measured within 600 x 40.
+QRectF captionTextBounds(const QFont& font, const QString& text) {
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, 600, 40), Qt::AlignLeft | Qt::AlignTop,
+                                            text);
+}
+
+// The dash pattern (on, off) along a polyline from a phase into the pattern,
+// as the pieces drawn (a piece may turn a corner).
+QList<QPolygonF> dashPieces(const QPolygonF& line, double on, double off, double phase) {
+    QList<QPolygonF> pieces;
+    const double period = on + off;
+    double at = std::fmod(phase, period); // the place in the pattern
+    if (at < 0) {
+        at += period;
+    }
+    QPolygonF piece;
+    if (at < on) {
+        piece << line.first();
+    }
+    for (int i = 1; i < line.size(); ++i) {
+        const QPointF a = line.at(i - 1);
+        const QPointF b = line.at(i);
+        const double length = QLineF(a, b).length();
+        double done = 0;
+        while (done < length) {
+            const bool inDash = at < on;
+            const double step = std::min(inDash ? on - at : period - at, length - done);
+            done += step;
+            at += step;
+            const QPointF p = a + (b - a) * (done / length);
+            if (inDash) {
+                piece << p;
+                if (at >= on) {
+                    pieces << piece;
+                    piece.clear();
+                }
+            } else if (at >= period) {
+                at = 0;
+                piece << p;
+            }
+        }
+    }
+    if (piece.size() > 1) {
+        pieces << piece;
+    }
+    return pieces;
+}
+
+// The loop bracket's two polylines (as loopBracketPath draws them).
+std::array<QPolygonF, 2> bracketLines(const QRectF& r) {
+    return {QPolygonF({QPointF(r.left() + 12, r.top()), r.topLeft(), r.bottomLeft(),
+                       QPointF(r.left() + 12, r.bottom())}),
+            QPolygonF({QPointF(r.right() - 12, r.top()), r.topRight(), r.bottomRight(),
+                       QPointF(r.right() - 12, r.bottom())})};
+}
+
 } // namespace
 
 LiveMapPainter::LiveMapPainter(std::shared_ptr<const MapFonts> fonts, const QString& glowSprite)
@@ -153,8 +209,7 @@ void LiveMapPainter::drawCaptionPill(QPainter& p, const QString& text, const QCo
                                      double size, double x, double cy) const {
     const QFont f = font(size, QFont::DemiBold, 0.5);
     const QFontMetricsF metrics(f);
-    const QRectF bounds =
-        metrics.boundingRect(QRectF(0, 0, 600, 40), Qt::AlignLeft | Qt::AlignTop, text);
+    const QRectF bounds = captionTextBounds(f, text);
     const double tw = bounds.width();
     const double th = bounds.height();
     const QRectF rect(x, cy - th / 2 - 3, tw + 13, th + 6);
@@ -177,6 +232,28 @@ void LiveMapPainter::drawCaptionPill(QPainter& p, const QString& text, const QCo
     p.setPen(colour);
     const double baseline = cy + (metrics.ascent() - metrics.descent()) / 2;
     p.drawText(QPointF(x + 6.5, baseline), text);
+}
+
+void LiveMapPainter::stampCaptionPill(QPainter& p, const LiveMapFrame& f, const QString& text,
+                                      const QColor& colour, double size, double x, double cy) {
+    const QRectF box = captionTextBounds(font(size, QFont::DemiBold, 0.5), text);
+    const QRectF bounds(x - 2, cy - box.height() / 2 - 5, box.width() + 17, box.height() + 10);
+    stamp(p, f, StampKey("caption") << text << colour << size << x << cy, bounds, 1,
+          [&](QPainter& q) { drawCaptionPill(q, text, colour, size, x, cy); });
+}
+
+void LiveMapPainter::stamp(QPainter& p, const LiveMapFrame& f, StampKey key, QRectF bounds,
+                           double opacity, const OverlayStamps::Drawing& drawing) {
+    // A part wider than the view is kept only around it, in steps of a band,
+    // so that no stamp grows with the song.
+    constexpr double band = 512;
+    if (bounds.width() > f.viewWidth + band) {
+        const double left = p.transform().inverted().map(QPointF(0, 0)).x();
+        const double start = std::floor((left - band) / band) * band;
+        bounds &= QRectF(start, bounds.top(), f.viewWidth + 3 * band, bounds.height());
+        key << start;
+    }
+    stamps_.draw(p, key, bounds, opacity, drawing);
 }
 
 std::optional<InfoPill> LiveMapPainter::infoPill(const LiveMapFrame& f) const {
@@ -257,6 +334,7 @@ void LiveMapPainter::paint(QPainter& p, const LiveMapFrame& f) {
         drawHandle(p, f, hx);
     }
     if (!moving) {
+        // The pill breathes in its colour alone: drawn afresh.
         const double breath = 0.6 + 0.4 * (0.55 + 0.45 * std::sin(2.4 * f.t));
         drawCaptionPill(p, pausedCaption(), rgb(ui::rgb::lavender, breath), 10, hx + 2, 30);
     }
@@ -275,6 +353,7 @@ void LiveMapPainter::paint(QPainter& p, const LiveMapFrame& f) {
     if (pill) {
         drawInfoPill(p, f, *pill);
     }
+    stamps_.endFrame();
 }
 
 void LiveMapPainter::drawStickyBacking(QPainter& p, const LiveMapFrame& f) const {
@@ -300,7 +379,7 @@ void LiveMapPainter::drawStickyHeader(QPainter& p, const LiveMapFrame& f) const 
     p.drawText(QPointF(14, 9 + metrics.ascent()), section->name.toUpper());
 }
 
-void LiveMapPainter::drawLoop(QPainter& p, const LiveMapFrame& f, double barPulse) const {
+void LiveMapPainter::drawLoop(QPainter& p, const LiveMapFrame& f, double barPulse) {
     if (!f.model.loop) {
         return;
     }
@@ -313,15 +392,26 @@ void LiveMapPainter::drawLoop(QPainter& p, const LiveMapFrame& f, double barPuls
     const qint64 k =
         n <= 0 ? -1 : std::clamp<qint64>(static_cast<qint64>(std::floor(f.pos)) - s, 0, n - 1);
     const double cellW = lw / static_cast<double>(std::max<qint64>(n, 1));
-    p.setPen(Qt::NoPen);
-    p.setBrush(rgb(ui::rgb::aqua, 0.06 * barPulse + 0.03));
-    p.drawPath(roundedRect(QRectF(xs + static_cast<double>(k) * cellW, 28, cellW, H - 46), 8));
+    // Drawn at full strength once, pulsing by opacity.
+    const QRectF cell(xs + static_cast<double>(k) * cellW, 28, cellW, H - 46);
+    stamp(p, f, StampKey("loop cell") << cell, cell.adjusted(-1, -1, 1, 1), 0.06 * barPulse + 0.03,
+          [&](QPainter& q) {
+              q.setPen(Qt::NoPen);
+              q.setBrush(rgb(ui::rgb::aqua));
+              q.drawPath(roundedRect(cell, 8));
+          });
     const QPainterPath bracket = loopBracketPath(region);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(pen(rgb(ui::rgb::aqua, 0.4 * barPulse + 0.14), 6, true));
-    p.drawPath(bracket);
-    p.setPen(pen(white(0.6 * barPulse + 0.25), 1.6, true));
-    p.drawPath(bracket);
+    const QRectF around = region.adjusted(-4, -4, 4, 4);
+    stamp(p, f, StampKey("loop glow") << region, around, 0.4 * barPulse + 0.14, [&](QPainter& q) {
+        q.setBrush(Qt::NoBrush);
+        q.setPen(pen(rgb(ui::rgb::aqua), 6, true));
+        q.drawPath(bracket);
+    });
+    stamp(p, f, StampKey("loop line") << region, around, 0.6 * barPulse + 0.25, [&](QPainter& q) {
+        q.setBrush(Qt::NoBrush);
+        q.setPen(pen(white(1), 1.6, true));
+        q.drawPath(bracket);
+    });
 }
 
 void LiveMapPainter::drawParticles(QPainter& p, const LiveMapFrame& f, double pulse, double hx) {
@@ -434,7 +524,7 @@ const QImage& LiveMapPainter::dot(int colour, int radiusTenths, int phaseX, int 
     return *dots_.insert(key, image);
 }
 
-void LiveMapPainter::drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k) const {
+void LiveMapPainter::drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k) {
     if (k < 0 || k >= f.model.plan.size()) {
         return;
     }
@@ -445,35 +535,41 @@ void LiveMapPainter::drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 
     const double sw = mapContentX(static_cast<double>(section.start + section.bars), f.fullWidth,
                                   f.model.songBars) -
                       sx;
-    p.setBrush(rgb(ui::rgb::cyan, 0.05));
-    p.setPen(dashed(rgb(ui::rgb::cyan, 0.35), 1, 3, 3));
-    p.drawPath(roundedRect(QRectF(sx, 4, sw, H - 20), 10));
-    p.setBrush(Qt::NoBrush);
     const double nw = textWidth(section.name.toUpper(), 11.5, QFont::DemiBold, 2);
-    p.setPen(pen(rgb(ui::rgb::cyan, 0.9), 1.5));
-    p.drawLine(QPointF(sx + 10, 25), QPointF(sx + 10 + std::ceil(nw) + 2, 25));
-    p.setPen(dashed(rgb(ui::rgb::cyan, 0.7), 1.2, 3, 3));
-    p.drawLine(QPointF(sx, 4), QPointF(sx, H - 16));
-    drawCaptionPill(p, headerCaption(section.name, section.start, captionContext(f)),
-                    rgb(ui::rgb::cyan), 10, std::max(sx, f.scroll + 8) + 4, 44);
+    stamp(p, f, StampKey("header") << sx << sw << H << nw,
+          QRectF(sx - 2, 2, std::max(sw, std::ceil(nw) + 14) + 4, H - 16), 1, [&](QPainter& q) {
+              q.setBrush(rgb(ui::rgb::cyan, 0.05));
+              q.setPen(dashed(rgb(ui::rgb::cyan, 0.35), 1, 3, 3));
+              q.drawPath(roundedRect(QRectF(sx, 4, sw, H - 20), 10));
+              q.setBrush(Qt::NoBrush);
+              q.setPen(pen(rgb(ui::rgb::cyan, 0.9), 1.5));
+              q.drawLine(QPointF(sx + 10, 25), QPointF(sx + 10 + std::ceil(nw) + 2, 25));
+              q.setPen(dashed(rgb(ui::rgb::cyan, 0.7), 1.2, 3, 3));
+              q.drawLine(QPointF(sx, 4), QPointF(sx, H - 16));
+          });
+    stampCaptionPill(p, f, headerCaption(section.name, section.start, captionContext(f)),
+                     rgb(ui::rgb::cyan), 10, std::max(sx, f.scroll + 8) + 4, 44);
 }
 
-void LiveMapPainter::drawBarHover(QPainter& p, const LiveMapFrame& f, qint64 b) const {
+void LiveMapPainter::drawBarHover(QPainter& p, const LiveMapFrame& f, qint64 b) {
     const double H = f.height;
     const double bx = mapContentX(static_cast<double>(b), f.fullWidth, f.model.songBars);
     const double bw = mapContentX(static_cast<double>(b + 1), f.fullWidth, f.model.songBars) - bx;
-    QLinearGradient column(QPointF(0, 28), QPointF(0, H - 16));
-    column.setColorAt(0, white(0));
-    column.setColorAt(1, rgb(ui::rgb::cyan, 0.06));
-    p.fillRect(QRectF(bx, 28, bw, H - 44), column);
-    p.fillRect(QRectF(bx, H - 16, bw, 16), rgb(ui::rgb::cyan, 0.28));
-    p.setPen(dashed(rgb(ui::rgb::cyan, 0.75), 1, 3, 3));
-    p.drawLine(QPointF(bx, 28), QPointF(bx, H));
-    drawCaptionPill(p, barHoverCaption(b, mapStepsAfter(f.model, b), captionContext(f)),
-                    rgb(ui::rgb::cyan), 9.5, bx + 2, H - 28);
+    stamp(p, f, StampKey("bar") << bx << bw << H, QRectF(bx - 1, 27, bw + 2, H - 26), 1,
+          [&](QPainter& q) {
+              QLinearGradient column(QPointF(0, 28), QPointF(0, H - 16));
+              column.setColorAt(0, white(0));
+              column.setColorAt(1, rgb(ui::rgb::cyan, 0.06));
+              q.fillRect(QRectF(bx, 28, bw, H - 44), column);
+              q.fillRect(QRectF(bx, H - 16, bw, 16), rgb(ui::rgb::cyan, 0.28));
+              q.setPen(dashed(rgb(ui::rgb::cyan, 0.75), 1, 3, 3));
+              q.drawLine(QPointF(bx, 28), QPointF(bx, H));
+          });
+    stampCaptionPill(p, f, barHoverCaption(b, mapStepsAfter(f.model, b), captionContext(f)),
+                     rgb(ui::rgb::cyan), 9.5, bx + 2, H - 28);
 }
 
-void LiveMapPainter::drawLoopDraft(QPainter& p, const LiveMapFrame& f) const {
+void LiveMapPainter::drawLoopDraft(QPainter& p, const LiveMapFrame& f) {
     if (!f.loopDraft) {
         return;
     }
@@ -483,64 +579,107 @@ void LiveMapPainter::drawLoopDraft(QPainter& p, const LiveMapFrame& f) const {
     const double w = mapContentX(d.shownStart + d.shownBars, f.fullWidth, f.model.songBars) - xs;
     const QRectF region(xs, 28, std::max(w, 8.0), H - 46);
     const double pulse = d.live ? 0.75 + 0.25 * std::sin(9 * f.t) : 0.6;
-    p.setPen(Qt::NoPen);
-    p.setBrush(rgb(ui::rgb::aqua, d.live ? 0.1 : 0.06));
-    p.drawPath(roundedRect(region, 10));
-    p.fillRect(QRectF(xs, H - 16, w, 16), rgb(ui::rgb::aqua, 0.35));
     const qint64 n = d.bars;
-    // Dotted hairlines: drawn without antialiasing, which keeps them on the
-    // raster engine's fast line path.
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(dashed(rgb(ui::rgb::aqua, 0.25), 1, 1, 4));
-    for (qint64 i = 1; i < n; ++i) {
-        const double x = xs + w * static_cast<double>(i) / static_cast<double>(n);
-        p.drawLine(QPointF(x, 28 + 14), QPointF(x, H - 18 - 14));
-    }
-    p.restore();
+    stamp(p, f, StampKey("draft") << region << w << static_cast<double>(n) << (d.live ? 1.0 : 0.0),
+          QRectF(xs - 1, 27, std::max(w, 8.0) + 2, H - 26), 1, [&](QPainter& q) {
+              q.setPen(Qt::NoPen);
+              q.setBrush(rgb(ui::rgb::aqua, d.live ? 0.1 : 0.06));
+              q.drawPath(roundedRect(region, 10));
+              q.fillRect(QRectF(xs, H - 16, w, 16), rgb(ui::rgb::aqua, 0.35));
+              // Dotted hairlines: drawn without antialiasing, which keeps
+              // them on the raster engine's fast line path.
+              q.setRenderHint(QPainter::Antialiasing, false);
+              q.setPen(dashed(rgb(ui::rgb::aqua, 0.25), 1, 1, 4));
+              for (qint64 i = 1; i < n; ++i) {
+                  const double x = xs + w * static_cast<double>(i) / static_cast<double>(n);
+                  q.drawLine(QPointF(x, 28 + 14), QPointF(x, H - 18 - 14));
+              }
+          });
     const QPainterPath bracket = loopBracketPath(region);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(pen(rgb(ui::rgb::aqua, 0.35 * pulse), 6, true));
-    p.drawPath(bracket);
-    QPen line = pen(rgb(ui::rgb::aqua, pulse), 1.6, true);
+    const QRectF around = region.adjusted(-4, -4, 4, 4);
+    stamp(p, f, StampKey("draft glow") << region, around, 0.35 * pulse, [&](QPainter& q) {
+        q.setBrush(Qt::NoBrush);
+        q.setPen(pen(rgb(ui::rgb::aqua), 6, true));
+        q.drawPath(bracket);
+    });
     if (d.live) {
-        // The dashes march 24 pt a second; the phase is taken modulo the
-        // pattern so that it stays small whatever the frame time.
-        line.setDashPattern({5 / 1.6, 3 / 1.6});
-        line.setDashOffset(std::fmod(24 * f.t, 8.0) / 1.6);
+        // The dashes march 24 pt a second: each is drawn from a stamp of
+        // one dash, only those turning a corner afresh.
+        drawMarchingBracket(p, f, region, pulse, std::fmod(24 * f.t, 8.0));
+    } else {
+        stamp(p, f, StampKey("draft line") << region, around, pulse, [&](QPainter& q) {
+            q.setBrush(Qt::NoBrush);
+            q.setPen(pen(rgb(ui::rgb::aqua), 1.6, true));
+            q.drawPath(bracket);
+        });
     }
-    p.setPen(line);
-    p.drawPath(bracket);
     const LoopDraftPhase phase = d.live
                                      ? LoopDraftPhase::live
                                      : (d.snapped ? LoopDraftPhase::snapped : LoopDraftPhase::sent);
-    drawCaptionPill(p, loopDraftCaption(d.start, d.bars, phase), rgb(ui::rgb::aqua), 9.5, xs + 2,
-                    40);
+    stampCaptionPill(p, f, loopDraftCaption(d.start, d.bars, phase), rgb(ui::rgb::aqua), 9.5,
+                     xs + 2, 40);
 }
 
-void LiveMapPainter::drawFrontier(QPainter& p, const LiveMapFrame& f) const {
+void LiveMapPainter::drawMarchingBracket(QPainter& p, const LiveMapFrame& f, const QRectF& region,
+                                         double opacity, double phase) {
+    constexpr double on = 5;
+    constexpr double off = 3;
+    const QPen line = pen(rgb(ui::rgb::aqua), 1.6, true);
+    const QRectF dashBounds(-1.5, -1.5, 3, on + 3);
+    for (const QPolygonF& side : bracketLines(region)) {
+        for (const QPolygonF& piece : dashPieces(side, on, off, phase)) {
+            const QPointF a = piece.first();
+            const QPointF b = piece.last();
+            if (piece.size() == 2 && a.x() == b.x() && std::abs(b.y() - a.y() - on) < 1e-6) {
+                // A whole dash down a side.
+                p.save();
+                p.translate(a);
+                stamp(p, f, StampKey("dash"), dashBounds, opacity, [&](QPainter& q) {
+                    q.setBrush(Qt::NoBrush);
+                    q.setPen(line);
+                    q.drawLine(QPointF(0, 0), QPointF(0, on));
+                });
+                p.restore();
+                continue;
+            }
+            p.save();
+            p.setOpacity(p.opacity() * opacity);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(line);
+            p.drawPolyline(piece);
+            p.restore();
+        }
+    }
+}
+
+void LiveMapPainter::drawFrontier(QPainter& p, const LiveMapFrame& f) {
     if (!f.model.reviewing) {
         return;
     }
     const double H = f.height;
     const double fx =
         mapContentX(static_cast<double>(f.model.frontier), f.fullWidth, f.model.songBars);
-    p.setPen(dashed(rgb(frontierCream, 0.42), 1, 2, 3));
-    p.drawLine(QPointF(fx, 30), QPointF(fx, H - 16));
-    // The glow picture holds the triangle blurred, padded on every side.
-    p.drawImage(QPointF(fx - flagGlowPad, 30 - flagGlowPad), flagGlow_);
-    p.setPen(Qt::NoPen);
-    p.setBrush(rgb(frontierCream, 0.95));
-    p.drawPolygon(flagTriangle(fx));
-    p.setPen(pen(rgb(frontierCream), 1.4));
-    p.drawLine(QPointF(fx, 28), QPointF(fx, 41));
-    p.fillRect(QRectF(fx - 1, H - 16, 2, 16), rgb(frontierCream, 0.8));
     const QString label = f.model.songComplete
                               ? QStringLiteral("THE END")
                               : QStringLiteral("BAR ") + QString::number(f.model.frontier + 1);
-    p.setFont(font(8.5, QFont::Bold, 0.6));
-    p.setPen(rgb(frontierCream, 0.85));
-    drawMapText(p, label, QPointF(fx + 16, 34.5));
+    const QFont labelFont = font(8.5, QFont::Bold, 0.6);
+    const double labelWidth = QFontMetricsF(labelFont).horizontalAdvance(label);
+    const QRectF bounds(fx - flagGlowPad - 1, 18, flagGlowPad + 20 + labelWidth, H - 18);
+    stamp(p, f, StampKey("frontier") << fx << H << label, bounds, 1, [&](QPainter& q) {
+        q.setPen(dashed(rgb(frontierCream, 0.42), 1, 2, 3));
+        q.drawLine(QPointF(fx, 30), QPointF(fx, H - 16));
+        // The glow picture holds the triangle blurred, padded on every side.
+        q.drawImage(QPointF(fx - flagGlowPad, 30 - flagGlowPad), flagGlow_);
+        q.setPen(Qt::NoPen);
+        q.setBrush(rgb(frontierCream, 0.95));
+        q.drawPolygon(flagTriangle(fx));
+        q.setPen(pen(rgb(frontierCream), 1.4));
+        q.drawLine(QPointF(fx, 28), QPointF(fx, 41));
+        q.fillRect(QRectF(fx - 1, H - 16, 2, 16), rgb(frontierCream, 0.8));
+        q.setFont(labelFont);
+        q.setPen(rgb(frontierCream, 0.85));
+        drawMapText(q, label, QPointF(fx + 16, 34.5));
+    });
 }
 
 void LiveMapPainter::drawPlayhead(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
@@ -571,29 +710,41 @@ void LiveMapPainter::drawPlayhead(QPainter& p, const LiveMapFrame& f, double hx,
     p.drawPolygon(QPolygonF({QPointF(hx - 4, 26), QPointF(hx + 4, 26), QPointF(hx, 31)}));
 }
 
-void LiveMapPainter::drawHandle(QPainter& p, const LiveMapFrame& f, double hx) const {
+void LiveMapPainter::drawHandle(QPainter& p, const LiveMapFrame& f, double hx) {
     const double H = f.height;
-    p.setBrush(white(f.scrubBar ? 0.25 : 0.16));
-    p.setPen(pen(white(0.7), 1));
-    p.drawPath(roundedRect(QRectF(hx - 7, 20, 14, 13), 4));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(pen(white(0.12), 6));
-    p.drawLine(QPointF(hx, 33), QPointF(hx, H));
-    if (!f.scrubBar) {
-        drawCaptionPill(p, playheadHint(f.canReview), white(0.8), 9.5, hx + 6, 44);
+    const bool scrubbing = f.scrubBar.has_value();
+    // Drawn from the playhead, which holds still on screen while the map scrolls.
+    p.save();
+    p.translate(hx, 0);
+    stamp(p, f, StampKey("handle") << H << (scrubbing ? 1.0 : 0.0), QRectF(-9, 18, 18, H - 17), 1,
+          [&](QPainter& q) {
+              q.setBrush(white(scrubbing ? 0.25 : 0.16));
+              q.setPen(pen(white(0.7), 1));
+              q.drawPath(roundedRect(QRectF(-7, 20, 14, 13), 4));
+              q.setBrush(Qt::NoBrush);
+              q.setPen(pen(white(0.12), 6));
+              q.drawLine(QPointF(0, 33), QPointF(0, H));
+          });
+    if (!scrubbing) {
+        stampCaptionPill(p, f, playheadHint(f.canReview), white(0.8), 9.5, 6, 44);
+    }
+    p.restore();
+    if (!scrubbing) {
         return;
     }
     const qint64 g = scrubTargetBar(*f.scrubBar, f.model.songBars);
     const double gx = mapContentX(static_cast<double>(g), f.fullWidth, f.model.songBars);
-    p.setPen(pen(rgb(ui::rgb::cyan, 0.25), 7));
-    p.drawLine(QPointF(gx, 26), QPointF(gx, H));
-    p.setPen(pen(rgb(ui::rgb::cyan), 1.5));
-    p.drawLine(QPointF(gx, 26), QPointF(gx, H));
-    p.setPen(Qt::NoPen);
-    p.setBrush(rgb(ui::rgb::cyan));
-    p.drawPolygon(QPolygonF({QPointF(gx - 5, 24), QPointF(gx + 5, 24), QPointF(gx, 31)}));
-    p.fillRect(QRectF(gx - 1, H - 16, 2, 16), rgb(ui::rgb::cyan));
-    drawCaptionPill(p, scrubCaption(g, captionContext(f)), rgb(ui::rgb::cyan), 9.5, gx + 4, 44);
+    stamp(p, f, StampKey("scrub") << gx << H, QRectF(gx - 6, 22, 12, H - 21), 1, [&](QPainter& q) {
+        q.setPen(pen(rgb(ui::rgb::cyan, 0.25), 7));
+        q.drawLine(QPointF(gx, 26), QPointF(gx, H));
+        q.setPen(pen(rgb(ui::rgb::cyan), 1.5));
+        q.drawLine(QPointF(gx, 26), QPointF(gx, H));
+        q.setPen(Qt::NoPen);
+        q.setBrush(rgb(ui::rgb::cyan));
+        q.drawPolygon(QPolygonF({QPointF(gx - 5, 24), QPointF(gx + 5, 24), QPointF(gx, 31)}));
+        q.fillRect(QRectF(gx - 1, H - 16, 2, 16), rgb(ui::rgb::cyan));
+    });
+    stampCaptionPill(p, f, scrubCaption(g, captionContext(f)), rgb(ui::rgb::cyan), 9.5, gx + 4, 44);
 }
 
 void LiveMapPainter::drawStar(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
@@ -667,7 +818,7 @@ void LiveMapPainter::drawRipple(QPainter& p, const LiveMapFrame& f, double barPu
     p.drawEllipse(f.layout.nodes.last(), radius, radius);
 }
 
-void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j) const {
+void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j) {
     const MapLayout& layout = f.layout;
     if (j < 0 || j >= layout.labels.size()) {
         return;
@@ -677,26 +828,29 @@ void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j
         if (fork.owner == label.owner && fork.label != j && fork.label >= 0 &&
             fork.label < layout.labels.size() && !layout.labels.at(fork.label).visible) {
             const MapLabel& sibling = layout.labels.at(fork.label);
-            drawCaptionPill(p, sibling.full, rgb(ui::rgb::lavender, 0.8), 9, sibling.at.x() - 6,
-                            sibling.at.y());
+            stampCaptionPill(p, f, sibling.full, rgb(ui::rgb::lavender, 0.8), 9, sibling.at.x() - 6,
+                             sibling.at.y());
         }
     }
     for (const GhostFork& fork : layout.forks) {
         if (fork.label != j) {
             continue;
         }
-        const QPainterPath curve = forkCurve(fork);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(pen(rgb(ui::rgb::violet, 0.35), 5));
-        p.drawPath(curve);
-        p.setPen(pen(rgb(ui::rgb::lavender), 1.4));
-        p.drawPath(curve);
-        p.setPen(Qt::NoPen);
-        p.setBrush(rgb(ui::rgb::lavender));
-        p.drawEllipse(fork.to, 3.5, 3.5);
+        const QRectF bounds = QRectF(fork.from, fork.to).normalized().adjusted(-5, -5, 5, 5);
+        stamp(p, f, StampKey("ghost fork") << fork.from << fork.to, bounds, 1, [&](QPainter& q) {
+            const QPainterPath curve = forkCurve(fork);
+            q.setBrush(Qt::NoBrush);
+            q.setPen(pen(rgb(ui::rgb::violet, 0.35), 5));
+            q.drawPath(curve);
+            q.setPen(pen(rgb(ui::rgb::lavender), 1.4));
+            q.drawPath(curve);
+            q.setPen(Qt::NoPen);
+            q.setBrush(rgb(ui::rgb::lavender));
+            q.drawEllipse(fork.to, 3.5, 3.5);
+        });
     }
-    drawCaptionPill(p, label.full + QStringLiteral("  ▸"), rgb(ui::rgb::lavender), 9.5,
-                    label.at.x() - 6, label.at.y());
+    stampCaptionPill(p, f, label.full + QStringLiteral("  ▸"), rgb(ui::rgb::lavender), 9.5,
+                     label.at.x() - 6, label.at.y());
 }
 
 void LiveMapPainter::drawFlash(QPainter& p, const LiveMapFrame& f) const {
@@ -749,7 +903,7 @@ void LiveMapPainter::drawFlash(QPainter& p, const LiveMapFrame& f) const {
 }
 
 void LiveMapPainter::drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
-                                   const std::optional<InfoPill>& pill) const {
+                                   const std::optional<InfoPill>& pill) {
     const MapLayout& layout = f.layout;
     if (i < 0 || i >= layout.nodes.size() || i >= layout.steps.size()) {
         return;
@@ -760,60 +914,83 @@ void LiveMapPainter::drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
         if (fork.owner != i) {
             continue;
         }
-        const QPainterPath curve = forkCurve(fork);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(pen(rgb(ui::rgb::violet, 0.18), 4));
-        p.drawPath(curve);
-        p.setPen(pen(rgb(ui::rgb::violet, 0.7), 1));
-        p.drawPath(curve);
-        p.setPen(Qt::NoPen);
-        p.setBrush(rgb(ui::rgb::lavender, 0.85));
-        p.drawEllipse(fork.to, 2.5, 2.5);
+        const QRectF bounds = QRectF(fork.from, fork.to).normalized().adjusted(-4, -4, 4, 4);
+        stamp(p, f, StampKey("step fork") << fork.from << fork.to, bounds, 1, [&](QPainter& q) {
+            const QPainterPath curve = forkCurve(fork);
+            q.setBrush(Qt::NoBrush);
+            q.setPen(pen(rgb(ui::rgb::violet, 0.18), 4));
+            q.drawPath(curve);
+            q.setPen(pen(rgb(ui::rgb::violet, 0.7), 1));
+            q.drawPath(curve);
+            q.setPen(Qt::NoPen);
+            q.setBrush(rgb(ui::rgb::lavender, 0.85));
+            q.drawEllipse(fork.to, 2.5, 2.5);
+        });
         if (fork.label >= 0 && fork.label < layout.labels.size()) {
             const MapLabel& label = layout.labels.at(fork.label);
-            drawCaptionPill(p, label.full, rgb(ui::rgb::lavender, 0.9), 9, label.at.x() - 6,
-                            label.at.y());
+            stampCaptionPill(p, f, label.full, rgb(ui::rgb::lavender, 0.9), 9, label.at.x() - 6,
+                             label.at.y());
         }
     }
-    QRadialGradient halo(node, 14);
-    halo.setColorAt(4.0 / 14, withOpacity(C, 0.55));
-    halo.setColorAt(1, withOpacity(C, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(halo);
-    p.drawEllipse(node, 14, 14);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(pen(white(0.9), 1.5));
-    p.drawEllipse(node, 9, 9);
+    std::optional<QLineF> leader;
     if (pill) {
         const double middle = pill->rect.center().y();
         const bool pillAbove = middle < node.y();
         const double edge = pillAbove ? pill->rect.bottom() : pill->rect.top();
-        p.setPen(dashed(withOpacity(C, 0.55), 1, 2, 3));
-        p.drawLine(QPointF(node.x(), edge),
-                   QPointF(node.x(), pillAbove ? node.y() - 10 : node.y() + 10));
+        leader = QLineF(QPointF(node.x(), edge),
+                        QPointF(node.x(), pillAbove ? node.y() - 10 : node.y() + 10));
     }
+    StampKey key("step");
+    key << node << C;
+    QRectF bounds(node - QPointF(15, 15), QSizeF(30, 30));
+    if (leader) {
+        key << leader->p1() << leader->p2();
+        bounds |= QRectF(leader->p1(), leader->p2()).normalized().adjusted(-1, -1, 1, 1);
+    }
+    stamp(p, f, key, bounds, 1, [&](QPainter& q) {
+        QRadialGradient halo(node, 14);
+        halo.setColorAt(4.0 / 14, withOpacity(C, 0.55));
+        halo.setColorAt(1, withOpacity(C, 0));
+        q.setPen(Qt::NoPen);
+        q.setBrush(halo);
+        q.drawEllipse(node, 14, 14);
+        q.setBrush(Qt::NoBrush);
+        q.setPen(pen(white(0.9), 1.5));
+        q.drawEllipse(node, 9, 9);
+        if (leader) {
+            q.setPen(dashed(withOpacity(C, 0.55), 1, 2, 3));
+            q.drawLine(*leader);
+        }
+    });
 }
 
-void LiveMapPainter::drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill) const {
-    const QRectF rect = pill.rect.translated(-f.scroll, 0);
+void LiveMapPainter::drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill) {
+    // Kept in map coordinates, where it holds still.
+    p.save();
+    p.translate(-f.scroll, 0);
+    const QRectF rect = pill.rect;
     const QFont pillFont = font(10, QFont::DemiBold, 0.5);
     const QFontMetricsF metrics(pillFont);
     const double width = metrics.horizontalAdvance(pill.text) + 15;
     const QRectF body(rect.x(), rect.y(), width, rect.height());
-    const QPainterPath capsule = roundedRect(body, body.height() / 2);
-    // The frosted body: the glass colours, the rim in the pill's colour.
-    QLinearGradient fill(body.topLeft(), body.bottomLeft());
-    fill.setColorAt(0, rgb(ui::rgb::glassTop, 0.86));
-    fill.setColorAt(1, rgb(ui::rgb::mapPanel, 0.9));
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawPath(capsule);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(pen(withOpacity(pill.color, 0.46 * 0.62 + 0.2), 1));
-    p.drawPath(capsule);
-    p.setFont(pillFont);
-    p.setPen(pill.color);
-    drawMapText(p, pill.text, QPointF(body.x() + 7.5, body.center().y()));
+    stamp(p, f, StampKey("info pill") << pill.text << pill.color << body,
+          body.adjusted(-2, -2, 2, 2), 1, [&](QPainter& q) {
+              const QPainterPath capsule = roundedRect(body, body.height() / 2);
+              // The frosted body: the glass colours, the rim in the pill's colour.
+              QLinearGradient fill(body.topLeft(), body.bottomLeft());
+              fill.setColorAt(0, rgb(ui::rgb::glassTop, 0.86));
+              fill.setColorAt(1, rgb(ui::rgb::mapPanel, 0.9));
+              q.setPen(Qt::NoPen);
+              q.setBrush(fill);
+              q.drawPath(capsule);
+              q.setBrush(Qt::NoBrush);
+              q.setPen(pen(withOpacity(pill.color, 0.46 * 0.62 + 0.2), 1));
+              q.drawPath(capsule);
+              q.setFont(pillFont);
+              q.setPen(pill.color);
+              drawMapText(q, pill.text, QPointF(body.x() + 7.5, body.center().y()));
+          });
+    p.restore();
 }
 
 } // namespace songmap

@@ -6,10 +6,13 @@
 // caption, the star, the ripple on the newest step, ghost and flash
 // feedback, the sticky section header and the info pill. Soft glows come
 // from pictures made once (the glow sprite, the flag's glow); nothing is
-// blurred per frame.
+// blurred per frame. What stays the same from frame to frame is copied from
+// stamps made once (OverlayStamps), so that a frame costs little more than
+// what moves in it.
 
 #include "songmap/view/LiveMapFrame.h"
 #include "songmap/view/MapFonts.h"
+#include "songmap/view/OverlayStamps.h"
 
 #include <QFont>
 #include <QHash>
@@ -34,32 +37,42 @@ public:
 
     // Particles placed by the last frame (at most 400).
     int lastParticles() const { return lastParticles_; }
+    // Stamps kept for the frames to come.
+    int stamps() const { return stamps_.size(); }
 
 private:
     QFont font(double size, QFont::Weight weight, double tracking) const;
     double textWidth(const QString& text, double size, QFont::Weight weight, double tracking) const;
     void drawCaptionPill(QPainter& p, const QString& text, const QColor& colour, double size,
                          double x, double cy) const;
+    // The caption pill from a stamp.
+    void stampCaptionPill(QPainter& p, const LiveMapFrame& f, const QString& text,
+                          const QColor& colour, double size, double x, double cy);
+    // `drawing` from a stamp (`bounds` in the painter's coordinates).
+    void stamp(QPainter& p, const LiveMapFrame& f, StampKey key, QRectF bounds, double opacity,
+               const OverlayStamps::Drawing& drawing);
 
     void drawStickyBacking(QPainter& p, const LiveMapFrame& f) const;
     void drawStickyHeader(QPainter& p, const LiveMapFrame& f) const;
-    void drawLoop(QPainter& p, const LiveMapFrame& f, double barPulse) const;
+    void drawLoop(QPainter& p, const LiveMapFrame& f, double barPulse);
     void drawParticles(QPainter& p, const LiveMapFrame& f, double pulse, double hx);
-    void drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k) const;
-    void drawBarHover(QPainter& p, const LiveMapFrame& f, qint64 b) const;
-    void drawLoopDraft(QPainter& p, const LiveMapFrame& f) const;
-    void drawFrontier(QPainter& p, const LiveMapFrame& f) const;
+    void drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k);
+    void drawBarHover(QPainter& p, const LiveMapFrame& f, qint64 b);
+    void drawLoopDraft(QPainter& p, const LiveMapFrame& f);
+    void drawMarchingBracket(QPainter& p, const LiveMapFrame& f, const QRectF& region,
+                             double opacity, double phase);
+    void drawFrontier(QPainter& p, const LiveMapFrame& f);
     void drawPlayhead(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
                       double beatPulse) const;
-    void drawHandle(QPainter& p, const LiveMapFrame& f, double hx) const;
+    void drawHandle(QPainter& p, const LiveMapFrame& f, double hx);
     void drawStar(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
                   double beatPulse) const;
     void drawRipple(QPainter& p, const LiveMapFrame& f, double barPulse) const;
-    void drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j) const;
+    void drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j);
     void drawFlash(QPainter& p, const LiveMapFrame& f) const;
     void drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
-                       const std::optional<InfoPill>& pill) const;
-    void drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill) const;
+                       const std::optional<InfoPill>& pill);
+    void drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill);
 
     // A particle's dot, pre-rendered: colour group (0 halo, 1 dim cyan, 2 dim
     // violet, 3 bright cyan, 4 bright violet), radius in tenths of a point
@@ -71,6 +84,7 @@ private:
     };
 
     std::shared_ptr<const MapFonts> fonts_;
+    OverlayStamps stamps_;
     QHash<quint32, QImage> dots_;
     double dotScale_ = 0;
     QImage sprite_;   // 96 x 96 px, 48 x 48 pt
