@@ -236,7 +236,17 @@ void LiveMapPainter::drawCaptionPill(QPainter& p, const QString& text, const QCo
 
 void LiveMapPainter::stampCaptionPill(QPainter& p, const LiveMapFrame& f, const QString& text,
                                       const QColor& colour, double size, double x, double cy) {
-    const QRectF box = captionTextBounds(font(size, QFont::DemiBold, 0.5), text);
+    // Measured once per text and size: the measure costs more than the copy.
+    const QString measureKey = text + QChar(0) + QString::number(size);
+    auto measured = captionBoxes_.constFind(measureKey);
+    if (measured == captionBoxes_.cend()) {
+        if (captionBoxes_.size() > 256) {
+            captionBoxes_.clear();
+        }
+        measured = captionBoxes_.insert(measureKey,
+                                        captionTextBounds(font(size, QFont::DemiBold, 0.5), text));
+    }
+    const QRectF box = *measured;
     const QRectF bounds(x - 2, cy - box.height() / 2 - 5, box.width() + 17, box.height() + 10);
     stamp(p, f, StampKey("caption") << text << colour << size << x << cy, bounds, 1,
           [&](QPainter& q) { drawCaptionPill(q, text, colour, size, x, cy); });
@@ -400,18 +410,33 @@ void LiveMapPainter::drawLoop(QPainter& p, const LiveMapFrame& f, double barPuls
               q.setBrush(rgb(ui::rgb::aqua));
               q.drawPath(roundedRect(cell, 8));
           });
-    const QPainterPath bracket = loopBracketPath(region);
-    const QRectF around = region.adjusted(-4, -4, 4, 4);
-    stamp(p, f, StampKey("loop glow") << region, around, 0.4 * barPulse + 0.14, [&](QPainter& q) {
-        q.setBrush(Qt::NoBrush);
-        q.setPen(pen(rgb(ui::rgb::aqua), 6, true));
-        q.drawPath(bracket);
-    });
-    stamp(p, f, StampKey("loop line") << region, around, 0.6 * barPulse + 0.25, [&](QPainter& q) {
-        q.setBrush(Qt::NoBrush);
-        q.setPen(pen(white(1), 1.6, true));
-        q.drawPath(bracket);
-    });
+    stampBracket(p, f, region, pen(rgb(ui::rgb::aqua), 6, true), 0.4 * barPulse + 0.14);
+    stampBracket(p, f, region, pen(white(1), 1.6, true), 0.6 * barPulse + 0.25);
+}
+
+void LiveMapPainter::stampBracket(QPainter& p, const LiveMapFrame& f, const QRectF& region,
+                                  const QPen& line, double opacity) {
+    const StampKey key = StampKey("bracket") << line.color() << line.widthF();
+    const double pad = line.widthF() / 2 + 1;
+    if (region.width() < 30) {
+        // The arms meet: one stroke, so that they do not overlap.
+        stamp(p, f, StampKey(key) << region, region.adjusted(-pad, -pad, pad, pad), opacity,
+              [&](QPainter& q) {
+                  q.setBrush(Qt::NoBrush);
+                  q.setPen(line);
+                  q.drawPath(loopBracketPath(region));
+              });
+        return;
+    }
+    // Each side on its own: the stamps hold the strokes, not the empty middle.
+    for (const QPolygonF& side : bracketLines(region)) {
+        const QRectF bounds = side.boundingRect().adjusted(-pad, -pad, pad, pad);
+        stamp(p, f, StampKey(key) << bounds, bounds, opacity, [&](QPainter& q) {
+            q.setBrush(Qt::NoBrush);
+            q.setPen(line);
+            q.drawPolyline(side);
+        });
+    }
 }
 
 void LiveMapPainter::drawParticles(QPainter& p, const LiveMapFrame& f, double pulse, double hx) {
@@ -595,23 +620,13 @@ void LiveMapPainter::drawLoopDraft(QPainter& p, const LiveMapFrame& f) {
                   q.drawLine(QPointF(x, 28 + 14), QPointF(x, H - 18 - 14));
               }
           });
-    const QPainterPath bracket = loopBracketPath(region);
-    const QRectF around = region.adjusted(-4, -4, 4, 4);
-    stamp(p, f, StampKey("draft glow") << region, around, 0.35 * pulse, [&](QPainter& q) {
-        q.setBrush(Qt::NoBrush);
-        q.setPen(pen(rgb(ui::rgb::aqua), 6, true));
-        q.drawPath(bracket);
-    });
+    stampBracket(p, f, region, pen(rgb(ui::rgb::aqua), 6, true), 0.35 * pulse);
     if (d.live) {
         // The dashes march 24 pt a second: each is drawn from a stamp of
         // one dash, only those turning a corner afresh.
         drawMarchingBracket(p, f, region, pulse, std::fmod(24 * f.t, 8.0));
     } else {
-        stamp(p, f, StampKey("draft line") << region, around, pulse, [&](QPainter& q) {
-            q.setBrush(Qt::NoBrush);
-            q.setPen(pen(rgb(ui::rgb::aqua), 1.6, true));
-            q.drawPath(bracket);
-        });
+        stampBracket(p, f, region, pen(rgb(ui::rgb::aqua), 1.6, true), pulse);
     }
     const LoopDraftPhase phase = d.live
                                      ? LoopDraftPhase::live

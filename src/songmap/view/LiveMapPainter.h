@@ -59,6 +59,9 @@ private:
     void drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k);
     void drawBarHover(QPainter& p, const LiveMapFrame& f, qint64 b);
     void drawLoopDraft(QPainter& p, const LiveMapFrame& f);
+    // The loop bracket around `region` stroked with `line`, from stamps.
+    void stampBracket(QPainter& p, const LiveMapFrame& f, const QRectF& region, const QPen& line,
+                      double opacity);
     void drawMarchingBracket(QPainter& p, const LiveMapFrame& f, const QRectF& region,
                              double opacity, double phase);
     void drawFrontier(QPainter& p, const LiveMapFrame& f);
@@ -85,6 +88,7 @@ private:
 
     std::shared_ptr<const MapFonts> fonts_;
     OverlayStamps stamps_;
+    QHash<QString, QRectF> captionBoxes_; // caption text boxes by text and size
     QHash<quint32, QImage> dots_;
     double dotScale_ = 0;
     QImage sprite_;   // 96 x 96 px, 48 x 48 pt

@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace songmap {
@@ -12,6 +13,8 @@ namespace {
 // than this many in all.
 constexpr int keptFrames = 90;
 constexpr int mostStamps = 512;
+// Rows copied at once.
+constexpr int bandRows = 48;
 
 // A device coordinate split into whole pixels and a quarter-pixel phase.
 struct Split {
@@ -103,8 +106,16 @@ void OverlayStamps::draw(QPainter& p, const StampKey& key, const QRectF& bounds,
     p.save();
     p.resetTransform();
     p.setOpacity(p.opacity() * opacity);
-    p.drawImage(QPointF(found->origin.x() + x.whole, found->origin.y() + y.whole) / scale,
-                found->image);
+    // In bands of a few rows: the raster engine hands taller copies to
+    // helper threads, which costs more than it saves at this size.
+    const QImage& image = found->image;
+    const QPointF at(found->origin.x() + x.whole, found->origin.y() + y.whole);
+    for (int row = 0; row < image.height(); row += bandRows) {
+        const int rows = std::min(bandRows, image.height() - row);
+        p.drawImage(
+            QRectF(at.x() / scale, (at.y() + row) / scale, image.width() / scale, rows / scale),
+            image, QRectF(0, row, image.width(), rows));
+    }
     p.restore();
 }
 
