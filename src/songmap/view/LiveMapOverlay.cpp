@@ -31,17 +31,40 @@ FlashResult flashResultOf(lanes::BranchFlash::Result result) {
 } // namespace
 
 LiveMapOverlay::LiveMapOverlay(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , ticker_([this] { advance(); }) {
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
     setOpaquePainting(false);
     setAntialiasing(true);
+    connect(this, &LiveMapOverlay::animatingChanged, this, &LiveMapOverlay::updateTicking);
 }
 
 LiveMapOverlay::~LiveMapOverlay() = default;
 
 bool LiveMapOverlay::animating() const {
     return motion_ || (gestures_ != nullptr && gestures_->dragging());
+}
+
+void LiveMapOverlay::updateTicking() {
+    ticker_.setWindow(window());
+    const bool run = animating() && isVisible() && window() != nullptr && client_ != nullptr &&
+                     layer_ != nullptr;
+    if (run != ticker_.isActive()) {
+        if (run) {
+            ticker_.start();
+        } else {
+            ticker_.stop();
+        }
+        emit tickingChanged();
+    }
+}
+
+void LiveMapOverlay::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged || change == ItemSceneChange) {
+        updateTicking();
+    }
 }
 
 void LiveMapOverlay::setClient(engine::EngineClient* client) {
@@ -116,6 +139,7 @@ void LiveMapOverlay::reconnect() {
                                 &LiveMapOverlay::animatingChanged);
     }
     emit inputsChanged();
+    updateTicking();
     advance();
 }
 

@@ -3,8 +3,9 @@
 // The moving layer of the song map, one painted item over the static
 // slices: every frame is drawn from the client's clock and map, the map's
 // drafts and the gesture area's hover and scrub. It is advanced by the map
-// view's frame timeline while the surface animates or a drag is under way,
-// and otherwise only when something it shows changes; it takes no input.
+// window's shared frame tick while the surface animates or a drag is under
+// way (and the map is shown), and otherwise only when something it shows
+// changes; it takes no input.
 
 #include "engine/model/EngineClient.h"
 #include "lanes/model/MapDrafts.h"
@@ -12,6 +13,7 @@
 #include "songmap/view/LiveMapFrame.h"
 #include "songmap/view/MapGestureArea.h"
 #include "songmap/view/StaticMapLayer.h"
+#include "ui/FrameClock.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -35,8 +37,10 @@ class LiveMapOverlay : public QQuickPaintedItem {
         songmap::StaticMapLayer* mapLayer READ mapLayer WRITE setMapLayer NOTIFY inputsChanged)
     // The surface animates (the client's motion switch).
     Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY animatingChanged)
-    // The frame timeline should run: motion on, or a drag under way.
+    // Frames are drawn on every tick: motion on, or a drag under way.
     Q_PROPERTY(bool animating READ animating NOTIFY animatingChanged)
+    // The overlay is on the window's frame tick now.
+    Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
     // Frames painted since creation, and particles in the last one.
     Q_PROPERTY(int frames READ frames NOTIFY painted)
     Q_PROPERTY(int particles READ particles NOTIFY painted)
@@ -52,6 +56,7 @@ public:
     StaticMapLayer* mapLayer() const { return layer_; }
     bool motion() const { return motion_; }
     bool animating() const;
+    bool ticking() const { return ticker_.isActive(); }
     int frames() const { return frames_; }
     int particles() const { return particles_; }
 
@@ -72,12 +77,17 @@ public:
 
     void paint(QPainter* painter) override;
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
 signals:
     void inputsChanged();
     void animatingChanged();
     void painted();
+    void tickingChanged();
 
 private:
+    void updateTicking();
     void reconnect();
     LiveMapPainter& livePainter() const;
 
@@ -90,6 +100,7 @@ private:
     mutable std::unique_ptr<LiveMapPainter> painter_; // made on first use
     QList<QMetaObject::Connection> connections_;
     LiveMapFrame frame_; // the frame the next paint draws
+    ui::FrameTicker ticker_;
     int frames_ = 0;
     int particles_ = 0;
 };

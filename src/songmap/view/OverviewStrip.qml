@@ -5,7 +5,8 @@ import Velmorin.SongMap
 // The whole song in one thin strip above the map: ruler, section marks,
 // loop and energy bar code (redrawn when the song changes), and the marker
 // of the part the map shows and of the playhead, moving at most 30 times a
-// second while the surface animates. Takes no mouse input.
+// second on the window's frame tick while the surface animates. Takes no
+// mouse input.
 Item {
     id: root
 
@@ -15,7 +16,7 @@ Item {
 
     function follow() {
         if (root.hasMap)
-            marker.position = root.client.playheadBarAt(root.client.now());
+            marker.follow();
     }
 
     // The glass behind the strip, 34 in from the sides and 6 from the top and
@@ -50,6 +51,8 @@ Item {
         objectName: "overviewMarker"
         anchors.fill: parent
         visible: root.hasMap
+        client: root.hasMap ? root.client : null
+        motion: root.motion
     }
 
     Binding {
@@ -64,20 +67,6 @@ Item {
         property: "model"
         value: root.hasMap ? root.client.map : undefined
         when: root.hasMap
-    }
-
-    // At most 30 frames a second.
-    FrameAnimation {
-        property real since: 0
-
-        running: root.hasMap && root.motion && root.visible
-        onTriggered: {
-            since += frameTime;
-            if (since < 1 / 30 - 0.002)
-                return;
-            since = 0;
-            root.follow();
-        }
     }
 
     Connections {

@@ -151,9 +151,56 @@ void OverviewStripCanvas::paint(QPainter* painter) {
 
 OverviewMarker::OverviewMarker(QQuickItem* parent)
     : QQuickPaintedItem(parent)
+    , ticker_([this] { follow(); })
     , fonts_(&MapFonts::bundled()) {
     setOpaquePainting(false);
     setAntialiasing(true);
+    ticker_.setInterval(1000 / 30);
+}
+
+void OverviewMarker::setClient(engine::EngineClient* client) {
+    if (client_ != client) {
+        client_ = client;
+        updateTicking();
+        emit followChanged();
+    }
+}
+
+void OverviewMarker::setMotion(bool motion) {
+    if (motion_ != motion) {
+        motion_ = motion;
+        updateTicking();
+        emit followChanged();
+    }
+}
+
+void OverviewMarker::follow() {
+    if (client_ != nullptr) {
+        setPosition(client_->playheadBarAt(client_->now()));
+    }
+}
+
+void OverviewMarker::updateTicking() {
+    // window() here is the visible part of the song; the item's own window is
+    // QQuickItem's.
+    QQuickWindow* const shownIn = QQuickItem::window();
+    ticker_.setWindow(shownIn);
+    const bool run = client_ != nullptr && motion_ && isVisible() && shownIn != nullptr;
+    if (run != ticker_.isActive()) {
+        if (run) {
+            ticker_.start();
+        } else {
+            ticker_.stop();
+        }
+        emit followChanged();
+    }
+}
+
+void OverviewMarker::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged || change == ItemSceneChange) {
+        updateTicking();
+    }
 }
 
 void OverviewMarker::setModel(const engine::SongMapModel& model) {

@@ -5,9 +5,12 @@
 // marker over it (the part of the song the map shows, the playhead, the
 // frontier and the "Current" chip), redrawn only when it moves.
 
+#include "engine/model/EngineClient.h"
 #include "engine/model/SongMapModel.h"
 #include "songmap/model/OverviewStripGeometry.h"
+#include "ui/FrameClock.h"
 
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
@@ -73,6 +76,11 @@ class OverviewMarker : public QQuickPaintedItem {
     Q_PROPERTY(engine::SongMapModel model READ model WRITE setModel NOTIFY modelChanged)
     // The playhead in bars.
     Q_PROPERTY(double position READ position WRITE setPosition NOTIFY positionChanged)
+    // The client whose playhead the marker follows, at most 30 times a second
+    // on the window's frame tick while `motion` is on and the marker is shown.
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY followChanged)
+    Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY followChanged)
+    Q_PROPERTY(bool ticking READ ticking NOTIFY followChanged)
     // Where the visible window starts, in bars.
     Q_PROPERTY(double firstBar READ firstBar NOTIFY geometryUpdated)
     Q_PROPERTY(QRectF window READ window NOTIFY geometryUpdated)
@@ -86,6 +94,13 @@ public:
     double position() const { return position_; }
     void setModel(const engine::SongMapModel& model);
     void setPosition(double position);
+    engine::EngineClient* client() const { return client_; }
+    void setClient(engine::EngineClient* client);
+    bool motion() const { return motion_; }
+    void setMotion(bool motion);
+    bool ticking() const { return ticker_.isActive(); }
+    // Moves the playhead to the client's clock now.
+    Q_INVOKABLE void follow();
     double firstBar() const { return geometry_.first; }
     QRectF window() const { return geometry_.window; }
     double playheadX() const { return geometry_.playheadX; }
@@ -98,15 +113,21 @@ signals:
     void positionChanged();
     void geometryUpdated();
     void painted();
+    void followChanged();
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
     void refresh();
+    void updateTicking();
 
     engine::SongMapModel model_;
     double position_ = 0;
+    QPointer<engine::EngineClient> client_;
+    bool motion_ = true;
+    ui::FrameTicker ticker_;
     OverviewMarkerGeometry geometry_;
     const MapFonts* fonts_; // loaded on the main thread, read while painting
     bool hasGeometry_ = false;

@@ -3,10 +3,10 @@ import Velmorin.UI
 import Velmorin.SongMap
 
 // The song map: the static layer in 1024-pt slices, scrolled to hold the
-// playhead at 38 % of the width; the live overlay over it, redrawn on every
-// frame while the surface animates or a drag is under way; the gesture area
-// that turns hovers, clicks and drags into operations; the branch card and
-// the hint pill floating above. A client without a song map (or none yet)
+// playhead at 38 % of the width; the live overlay over it, redrawn on the
+// window's frame tick while the surface animates or a drag is under way; the
+// gesture area that turns hovers, clicks and drags into operations; the branch
+// card and the hint pill floating above. A client without a song map (or none yet)
 // leaves the map empty and quiet.
 Item {
     id: root
@@ -57,13 +57,6 @@ Item {
         gestures: gestures
         mapLayer: staticLayer
         motion: root.motion
-    }
-
-    // The map's timeline: every frame while the surface animates or a drag
-    // is under way; paused otherwise (the overlay then redraws on changes).
-    FrameAnimation {
-        running: root.hasMap && overlay.animating && root.visible
-        onTriggered: overlay.advance()
     }
 
     MapGestureArea {

@@ -274,8 +274,9 @@ private slots:
         QCOMPARE(gestures->hoverText(), QStringLiteral("bar 3"));
         QCOMPARE(gestures->cursorShape(), int(Qt::CrossCursor));
         gestures->setDebugHover(2);
-        QCOMPARE(overlay->infoPillText(),
-                 QStringLiteral("STEP 2  ·  bar 5  ·  click: listen from here · Alt-click: branch"));
+        QCOMPARE(
+            overlay->infoPillText(),
+            QStringLiteral("STEP 2  ·  bar 5  ·  click: listen from here · Alt-click: branch"));
         gestures->setDebugHover(-1000);
         QCOMPARE(gestures->hoverText(), QStringLiteral("header 0"));
         QCOMPARE(overlay->infoPillText(), QString());
@@ -317,13 +318,23 @@ private slots:
         QVERIFY(load(playing()));
         auto* map = find<QQuickItem>("map");
         auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        // With motion on the overlay is on the window's frame tick.
+        QVERIFY(overlay->ticking());
         map->setProperty("motion", false);
         QVERIFY(!overlay->animating());
+        QVERIFY(!overlay->ticking());
         // A drag runs the timeline again.
         QTest::mousePress(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at(3.5));
         QVERIFY(overlay->animating());
+        QVERIFY(overlay->ticking());
         QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::ShiftModifier, at(3.5));
         QVERIFY(!overlay->animating());
+        QVERIFY(!overlay->ticking());
+        // A hidden map is not drawn, whatever the motion.
+        map->setProperty("motion", true);
+        QVERIFY(overlay->ticking());
+        map->setVisible(false);
+        QVERIFY(!overlay->ticking());
     }
 };
 
