@@ -7,6 +7,7 @@
 #include "songmap/view/MapBlur.h"
 #include "songmap/view/MapFonts.h"
 #include "songmap/view/MapPalette.h"
+#include "songmap/view/RiverRaster.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -447,6 +448,20 @@ void drawSyntheticNote(QPainter& painter, const StaticMapInputs& in, const MapFo
     drawMapTextBottomRight(painter, syntheticNote(), corner);
 }
 
+// 3. The river's current strands, only over the slice's window.
+void drawRiverStrands(QPainter& painter, const MapLayout& layout, double x0, double sliceW) {
+    painter.setBrush(Qt::NoBrush);
+    for (const Current::Lane& lane : Current::lanes) {
+        const QPolygonF strand = riverStrand(layout.nodes, lane, x0, sliceW);
+        if (strand.size() < 2) {
+            continue;
+        }
+        const QColor color = lane.violet ? violet(lane.opacity()) : cyan(lane.opacity());
+        painter.setPen(hairlinePen(painter, color, 0.7));
+        painter.drawPolyline(strand);
+    }
+}
+
 } // namespace
 
 engine::SongMapModel staticMapModel(const engine::SongMapModel& model) {
@@ -472,6 +487,16 @@ void drawMapRiver(QPainter& painter, const MapLayout& layout, double x0, double 
     constexpr double kReach = 80;
     const QList<QPointF> nodes =
         windowPart(layout.nodes, window.left() - kReach, window.right() + kReach, 0);
+    const auto raster =
+        RiverRaster::open(painter, nodes, layout.nodes.first(), layout.nodes.last());
+    if (raster) {
+        // 1. Bands and 2. glow, from each pixel's distance to the river.
+        raster->drawBandsAndGlow();
+        drawRiverStrands(painter, layout, x0, sliceW);
+        // 4. Core.
+        raster->drawCore();
+        return;
+    }
     const QPainterPath river = riverPath(nodes);
 
     // 1. Bands and 2. glow: soft and faint, painted together at one pixel a
@@ -492,17 +517,7 @@ void drawMapRiver(QPainter& painter, const MapLayout& layout, double x0, double 
             blurred.drawPath(river);
         });
     });
-    // 3. Current strands, only over the slice's window.
-    painter.setBrush(Qt::NoBrush);
-    for (const Current::Lane& lane : Current::lanes) {
-        const QPolygonF strand = riverStrand(layout.nodes, lane, x0, sliceW);
-        if (strand.size() < 2) {
-            continue;
-        }
-        const QColor color = lane.violet ? violet(lane.opacity()) : cyan(lane.opacity());
-        painter.setPen(hairlinePen(painter, color, 0.7));
-        painter.drawPolyline(strand);
-    }
+    drawRiverStrands(painter, layout, x0, sliceW);
     // 4. Core.
     painter.setPen(strokePen(cyan(1), 2, Qt::RoundCap, Qt::MiterJoin));
     painter.drawPath(river);
