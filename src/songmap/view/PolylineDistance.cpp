@@ -21,23 +21,33 @@ double dot(const QPointF& a, const QPointF& b) {
 
 } // namespace
 
-PolylineDistance::PolylineDistance(const QPolygonF& line, double reach, const QRect& clip)
+PolylineDistance::PolylineDistance(const QList<QPolygonF>& lines, double reach, const QRect& clip,
+                                   bool roundCaps)
     : m_reach(reach)
+    , m_roundCaps(roundCaps)
     , m_clip(clip) {
-    QPolygonF points;
-    points.reserve(line.size());
-    for (const QPointF& p : line) {
-        if (std::isfinite(p.x()) && std::isfinite(p.y()) &&
-            (points.isEmpty() || QLineF(points.last(), p).length() > 1e-6)) {
-            points.append(p);
+    QList<QPolygonF> kept;
+    QRectF bounds;
+    for (const QPolygonF& line : lines) {
+        QPolygonF points;
+        points.reserve(line.size());
+        for (const QPointF& p : line) {
+            if (std::isfinite(p.x()) && std::isfinite(p.y()) &&
+                (points.isEmpty() || QLineF(points.last(), p).length() > 1e-6)) {
+                points.append(p);
+            }
+        }
+        if (points.size() >= 2) {
+            bounds |= points.boundingRect();
+            kept.append(points);
         }
     }
-    if (points.size() < 2 || !(reach > 0) || !std::isfinite(reach) || clip.isEmpty()) {
+    if (kept.isEmpty() || !(reach > 0) || !std::isfinite(reach) || clip.isEmpty()) {
         return;
     }
-    const QRectF bounds =
-        points.boundingRect().adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1);
-    const QRect area = bounds.toAlignedRect().intersected(clip);
+    const QRect area = bounds.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1)
+                           .toAlignedRect()
+                           .intersected(clip);
     if (area.isEmpty()) {
         return;
     }
@@ -47,7 +57,13 @@ PolylineDistance::PolylineDistance(const QPolygonF& line, double reach, const QR
     m_rows.assign(static_cast<std::size_t>(area.height()), Row{});
     m_squared = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(m_width) *
                                                         static_cast<std::size_t>(area.height()));
+    for (const QPolygonF& points : kept) {
+        sweepLine(points);
+    }
+}
 
+void PolylineDistance::sweepLine(const QPolygonF& points) {
+    const double reach = m_reach;
     // The offset from each point to the edges of its segments' bands: along
     // the bisector of the two segments meeting there, long enough to reach
     // `reach` from both (at most twice that at sharp corners).
@@ -77,8 +93,10 @@ PolylineDistance::PolylineDistance(const QPolygonF& line, double reach, const QR
                                  end - normal + out};
         sweep(inner, end, quad);
     };
-    cap(points.first(), points[1]);
-    cap(points.last(), points[n - 2]);
+    if (m_roundCaps) {
+        cap(points.first(), points[1]);
+        cap(points.last(), points[n - 2]);
+    }
 }
 
 void PolylineDistance::touch(int y, int from, int to) {

@@ -7,6 +7,7 @@
 // number of pictures are then laid over the pixels from them, far faster
 // than stroking and filling the same outlines one by one.
 
+#include <QList>
 #include <QPolygonF>
 #include <QRect>
 #include <memory>
@@ -16,11 +17,13 @@ namespace songmap {
 
 class PolylineDistance {
 public:
-    // Distances to `line` (device pixels) of the pixels of `clip` whose
-    // centres lie within `reach` pixels of it. Each segment sweeps only the
-    // band between the bisectors at its ends (the caps beyond the first and
-    // last point included), so the work follows the area within reach.
-    PolylineDistance(const QPolygonF& line, double reach, const QRect& clip);
+    // Distances to the nearest of `lines` (device pixels) of the pixels of
+    // `clip` whose centres lie within `reach` pixels of one. Each segment
+    // sweeps only the band between the bisectors at its ends (the caps beyond
+    // a line's first and last point included), so the work follows the area
+    // within reach. Without `roundCaps` the lines end square at their ends.
+    PolylineDistance(const QList<QPolygonF>& lines, double reach, const QRect& clip,
+                     bool roundCaps = true);
 
     double reach() const { return m_reach; }
     // The rows holding pixels within reach.
@@ -39,8 +42,10 @@ private:
     };
     void sweep(const QPointF& a, const QPointF& b, const QPointF (&quad)[4]);
     void touch(int y, int from, int to);
+    void sweepLine(const QPolygonF& points);
 
     double m_reach = 0;
+    bool m_roundCaps = true;
     QRect m_clip;
     int m_top = 0;
     int m_width = 0;

@@ -1,6 +1,7 @@
 #include "songmap/view/RiverRaster.h"
 
 #include "songmap/model/MapRiver.h"
+#include "songmap/view/DirectStroke.h"
 #include "songmap/view/MapPalette.h"
 #include "ui/Colors.h"
 
@@ -72,31 +73,6 @@ QColor riverCyan(double opacity) {
     return mapRgbColor(ui::rgb::cyan, opacity);
 }
 
-// Flattens one cubic into `out` (its start already there).
-void flattenCubic(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p1,
-                  double tolerance, int depth, QPolygonF& out) {
-    const QPointF chord = p1 - p0;
-    const double length = std::hypot(chord.x(), chord.y());
-    const auto offChord = [&](const QPointF& c) {
-        const QPointF r = c - p0;
-        return length > 1e-9 ? std::abs(r.x() * chord.y() - r.y() * chord.x()) / length
-                             : std::hypot(r.x(), r.y());
-    };
-    // The curve stays within 3/4 of its control points' distance from the chord.
-    if (depth >= 12 || 0.75 * std::max(offChord(c1), offChord(c2)) <= tolerance) {
-        out.append(p1);
-        return;
-    }
-    const QPointF a = (p0 + c1) / 2;
-    const QPointF b = (c1 + c2) / 2;
-    const QPointF c = (c2 + p1) / 2;
-    const QPointF ab = (a + b) / 2;
-    const QPointF bc = (b + c) / 2;
-    const QPointF mid = (ab + bc) / 2;
-    flattenCubic(p0, a, ab, mid, tolerance, depth + 1, out);
-    flattenCubic(mid, bc, c, p1, tolerance, depth + 1, out);
-}
-
 } // namespace
 
 QPolygonF flattenStepPath(const QList<QPointF>& nodes, const QTransform& toDevice,
@@ -112,28 +88,20 @@ QPolygonF flattenStepPath(const QList<QPointF>& nodes, const QTransform& toDevic
         const double half = (next.x() - prev.x()) / 2.0;
         flattenCubic(toDevice.map(prev), toDevice.map(QPointF(prev.x() + half, prev.y())),
                      toDevice.map(QPointF(next.x() - half, next.y())), toDevice.map(next),
-                     tolerance, 0, line);
+                     tolerance, line);
     }
     return line;
 }
 
 std::unique_ptr<RiverRaster> RiverRaster::open(QPainter& painter, const QList<QPointF>& nodes,
                                                const QPointF& first, const QPointF& last) {
-    QPaintDevice* device = painter.device();
-    if (device == nullptr || device->devType() != QInternal::Image || nodes.size() < 2) {
+    const auto target = directTarget(painter);
+    if (!target || nodes.size() < 2) {
         return nullptr;
     }
-    auto* image = static_cast<QImage*>(device);
-    const QTransform toDevice = painter.deviceTransform();
-    if (image->format() != QImage::Format_ARGB32_Premultiplied ||
-        toDevice.type() > QTransform::TxScale || !(toDevice.m11() > 0) ||
-        std::abs(toDevice.m11() - toDevice.m22()) > 1e-9) {
-        return nullptr;
-    }
-    QRect clip = image->rect();
-    if (painter.hasClipping()) {
-        clip &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
-    }
+    const QTransform& toDevice = target->toDevice;
+    const QRect clip = target->clip;
+    QImage* image = target->image;
     const QPolygonF line = flattenStepPath(nodes, toDevice, 0.15);
     return std::unique_ptr<RiverRaster>(
         new RiverRaster(*image, toDevice, line, kReach * toDevice.m11(), clip, first, last));
@@ -144,7 +112,7 @@ RiverRaster::RiverRaster(QImage& image, const QTransform& toDevice, const QPolyg
     : m_image(image)
     , m_scale(toDevice.m11())
     , m_origin(toDevice.dx(), toDevice.dy())
-    , m_distance(line, reach, clip)
+    , m_distance({line}, reach, clip)
     , m_first(first)
     , m_last(last) {}
 

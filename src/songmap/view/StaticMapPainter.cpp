@@ -4,6 +4,7 @@
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapRiver.h"
 #include "songmap/model/StaticMapGeometry.h"
+#include "songmap/view/DirectStroke.h"
 #include "songmap/view/MapBlur.h"
 #include "songmap/view/MapFonts.h"
 #include "songmap/view/MapPalette.h"
@@ -67,13 +68,12 @@ QColor white(double opacity) {
     return mapRgbColor(0xFFFFFF, opacity);
 }
 
-// Strokes `path` dashed `on` and `off` points, dash by dash: many small
-// strokes rasterize much faster than one long dashed outline. The dashes
-// follow the path flattened to within a tenth of a point.
-void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& solidPen, double on,
-                  double off, const QRectF& window) {
-    painter.setPen(solidPen);
-    painter.setBrush(Qt::NoBrush);
+// Strokes `path` dashed `on` and `off` points with round caps, dash by dash:
+// many small strokes rasterize much faster than one long dashed outline.
+// The dashes follow the path flattened to within a tenth of a point.
+void strokeDashed(QPainter& painter, const QPainterPath& path, const QColor& color, double width,
+                  double on, double off, const QRectF& window) {
+    QList<QPolygonF> dashes;
     const QList<QPolygonF> parts = path.toSubpathPolygons(QTransform::fromScale(10, 10));
     for (const QPolygonF& scaled : parts) {
         double phase = 0; // distance into the current on-off period
@@ -95,7 +95,7 @@ void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& solid
                 phase += step;
                 if (drawing && phase >= on) {
                     if (dash.boundingRect().intersects(window)) {
-                        painter.drawPolyline(dash);
+                        dashes.append(dash);
                     }
                     dash.clear();
                 }
@@ -107,8 +107,38 @@ void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& solid
             }
         }
         if (dash.size() >= 2 && dash.boundingRect().intersects(window)) {
-            painter.drawPolyline(dash);
+            dashes.append(dash);
         }
+    }
+    if (const auto target = directTarget(painter)) {
+        for (QPolygonF& dash : dashes) {
+            dash = target->toDevice.map(dash);
+        }
+        strokeDirect(*target, dashes, {{width, color}});
+        return;
+    }
+    painter.setPen(strokePen(color, width, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygonF& dash : dashes) {
+        painter.drawPolyline(dash);
+    }
+}
+
+// Strokes `path` with every layer in order (round caps when `roundCaps`, else
+// flat), straight into the picture where the painter allows it.
+void strokeLayers(QPainter& painter, const QPainterPath& path, const QList<StrokeLayer>& layers,
+                  bool roundCaps) {
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto target = directTarget(painter)) {
+        strokeDirect(*target, flattenPath(path, target->toDevice), layers, roundCaps);
+        return;
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const StrokeLayer& layer : layers) {
+        painter.setPen(strokePen(layer.color, layer.width, roundCaps ? Qt::RoundCap : Qt::FlatCap));
+        painter.drawPath(path);
     }
 }
 
@@ -282,9 +312,7 @@ void drawEnergy(QPainter& painter, const StaticMapInputs& in, const Window& wind
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPath(area);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(strokePen(cyan(0.3), 1, Qt::RoundCap));
-        painter.drawPath(curve);
+        strokeLayers(painter, curve, {{1, cyan(0.3)}}, true);
         painter.restore();
     }
     // Future, as one layer at 0.45.
@@ -297,8 +325,7 @@ void drawEnergy(QPainter& painter, const StaticMapInputs& in, const Window& wind
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPath(area);
-        painter.setBrush(Qt::NoBrush);
-        strokeDashed(painter, curve, strokePen(lavender(0.3), 1, Qt::RoundCap), 2, 4,
+        strokeDashed(painter, curve, lavender(0.3), 1, 2, 4,
                      QRectF(window.left(), -1, window.right() - window.left(), H + 2));
         painter.restore();
     }
@@ -324,17 +351,8 @@ void drawGhostForks(QPainter& painter, const MapLayout& layout, const Window& wi
             stubs.addPath(forkStub(fork.from, fork.to));
         }
     }
-    painter.setBrush(Qt::NoBrush);
-    if (!shown.isEmpty()) {
-        painter.setPen(strokePen(violet(0.1), 3.5));
-        painter.drawPath(shown);
-        painter.setPen(strokePen(violet(0.35), 1));
-        painter.drawPath(shown);
-    }
-    if (!stubs.isEmpty()) {
-        painter.setPen(strokePen(violet(0.18), 1));
-        painter.drawPath(stubs);
-    }
+    strokeLayers(painter, shown, {{3.5, violet(0.1)}, {1, violet(0.35)}}, false);
+    strokeLayers(painter, stubs, {{1, violet(0.18)}}, false);
     painter.setPen(Qt::NoPen);
     if (!rings.isEmpty()) {
         painter.setBrush(violet(0.18));
@@ -397,13 +415,11 @@ void drawFan(QPainter& painter, const MapLayout& layout, const Window& window) {
                                  layer.setPen(strokePen(glow, 5));
                                  layer.drawPath(curve);
                              });
-            painter.setPen(strokePen(c, 1.8));
-            painter.drawPath(curve);
+            strokeLayers(painter, curve, {{1.8, c}}, false);
             fillRadial(painter, end, 9, {withOpacity(c, 0.7), withOpacity(c, 0)});
             fillCircle(painter, end, 3.2, c);
         } else {
-            painter.setPen(strokePen(withOpacity(c, 0.3), 1));
-            painter.drawPath(curve);
+            strokeLayers(painter, curve, {{1, withOpacity(c, 0.3)}}, false);
             fillRadial(painter, end, 6, {withOpacity(c, 0.35), withOpacity(c, 0)});
             fillCircle(painter, end, 2.2, withOpacity(c, 0.7));
         }
