@@ -325,6 +325,11 @@ private slots:
             QVERIFY(n.at.x() - 3 + 20 >= 76800 - 40 && n.at.x() - 3 <= 76800 + 1024 + 40);
         }
         QCOMPARE(far.numbers.size(), 7); // bars 2021 to 2045
+        // ... and ticks only what its window can show, whatever the song's length.
+        const QRectF ticks = far.major.boundingRect().united(far.minor.boundingRect());
+        QVERIFY2(ticks.left() >= 76800 - 40 - 20 && ticks.right() <= 76800 + 1024 + 40 + 2 * 38,
+                 qPrintable(QStringLiteral("%1 %2").arg(ticks.left()).arg(ticks.right())));
+        QVERIFY(far.minor.elementCount() > 2 * 20);
     }
 
     void loopRegion() {

@@ -109,8 +109,25 @@ MapRuler mapRuler(qint64 songBars, double width, double height, double x0, doubl
     const auto span = std::min(static_cast<qint64>(mapBarSpan(songBars)), kMaxRulerBars);
     ruler.band = QRectF(kMapMargin, H - 16, usable, 16);
     ruler.baseline = QLineF(kMapMargin, H - 16, kMapMargin + usable, H - 16);
-    for (qint64 i = 0; i <= span; ++i) {
+    // Only the bars that can show in the slice's window: a tick wholly
+    // outside it never reaches the slice, so a slice costs the same however
+    // long the song.
+    const double left = x0 - kSliceMargin;
+    const double right = x0 + sliceW + kSliceMargin;
+    const double perBar = usable / static_cast<double>(span);
+    qint64 first = 0;
+    qint64 last = span;
+    if (std::isfinite(left) && std::isfinite(right) && perBar > 0) {
+        first = static_cast<qint64>(std::clamp(std::floor((left - 20 - kMapMargin) / perBar) - 1,
+                                               0.0, static_cast<double>(span)));
+        last = static_cast<qint64>(std::clamp(std::ceil((right - kMapMargin) / perBar) + 1, 0.0,
+                                              static_cast<double>(span)));
+    }
+    for (qint64 i = first; i <= last; ++i) {
         const double x = kMapMargin + usable * static_cast<double>(i) / static_cast<double>(span);
+        if (x < left - 1 && x + 20 < left) {
+            continue;
+        }
         if (i % 4 != 0) {
             ruler.minor.moveTo(x, H - 16);
             ruler.minor.lineTo(x, H - 12);

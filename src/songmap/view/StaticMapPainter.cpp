@@ -4,9 +4,11 @@
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapRiver.h"
 #include "songmap/model/StaticMapGeometry.h"
+#include "songmap/view/DirectStroke.h"
 #include "songmap/view/MapBlur.h"
 #include "songmap/view/MapFonts.h"
 #include "songmap/view/MapPalette.h"
+#include "songmap/view/RiverRaster.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -66,13 +68,12 @@ QColor white(double opacity) {
     return mapRgbColor(0xFFFFFF, opacity);
 }
 
-// Strokes `path` dashed `on` and `off` points, dash by dash: many small
-// strokes rasterize much faster than one long dashed outline. The dashes
-// follow the path flattened to within a tenth of a point.
-void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& solidPen, double on,
-                  double off, const QRectF& window) {
-    painter.setPen(solidPen);
-    painter.setBrush(Qt::NoBrush);
+// Strokes `path` dashed `on` and `off` points with round caps, dash by dash:
+// many small strokes rasterize much faster than one long dashed outline.
+// The dashes follow the path flattened to within a tenth of a point.
+void strokeDashed(QPainter& painter, const QPainterPath& path, const QColor& color, double width,
+                  double on, double off, const QRectF& window) {
+    QList<QPolygonF> dashes;
     const QList<QPolygonF> parts = path.toSubpathPolygons(QTransform::fromScale(10, 10));
     for (const QPolygonF& scaled : parts) {
         double phase = 0; // distance into the current on-off period
@@ -94,7 +95,7 @@ void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& solid
                 phase += step;
                 if (drawing && phase >= on) {
                     if (dash.boundingRect().intersects(window)) {
-                        painter.drawPolyline(dash);
+                        dashes.append(dash);
                     }
                     dash.clear();
                 }
@@ -106,8 +107,38 @@ void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& solid
             }
         }
         if (dash.size() >= 2 && dash.boundingRect().intersects(window)) {
-            painter.drawPolyline(dash);
+            dashes.append(dash);
         }
+    }
+    if (const auto target = directTarget(painter)) {
+        for (QPolygonF& dash : dashes) {
+            dash = target->toDevice.map(dash);
+        }
+        strokeDirect(*target, dashes, {{width, color}});
+        return;
+    }
+    painter.setPen(strokePen(color, width, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygonF& dash : dashes) {
+        painter.drawPolyline(dash);
+    }
+}
+
+// Strokes `path` with every layer in order (round caps when `roundCaps`, else
+// flat), straight into the picture where the painter allows it.
+void strokeLayers(QPainter& painter, const QPainterPath& path, const QList<StrokeLayer>& layers,
+                  bool roundCaps) {
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const auto target = directTarget(painter)) {
+        strokeDirect(*target, flattenPath(path, target->toDevice), layers, roundCaps);
+        return;
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const StrokeLayer& layer : layers) {
+        painter.setPen(strokePen(layer.color, layer.width, roundCaps ? Qt::RoundCap : Qt::FlatCap));
+        painter.drawPath(path);
     }
 }
 
@@ -281,9 +312,7 @@ void drawEnergy(QPainter& painter, const StaticMapInputs& in, const Window& wind
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPath(area);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(strokePen(cyan(0.3), 1, Qt::RoundCap));
-        painter.drawPath(curve);
+        strokeLayers(painter, curve, {{1, cyan(0.3)}}, true);
         painter.restore();
     }
     // Future, as one layer at 0.45.
@@ -296,8 +325,7 @@ void drawEnergy(QPainter& painter, const StaticMapInputs& in, const Window& wind
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPath(area);
-        painter.setBrush(Qt::NoBrush);
-        strokeDashed(painter, curve, strokePen(lavender(0.3), 1, Qt::RoundCap), 2, 4,
+        strokeDashed(painter, curve, lavender(0.3), 1, 2, 4,
                      QRectF(window.left(), -1, window.right() - window.left(), H + 2));
         painter.restore();
     }
@@ -323,17 +351,8 @@ void drawGhostForks(QPainter& painter, const MapLayout& layout, const Window& wi
             stubs.addPath(forkStub(fork.from, fork.to));
         }
     }
-    painter.setBrush(Qt::NoBrush);
-    if (!shown.isEmpty()) {
-        painter.setPen(strokePen(violet(0.1), 3.5));
-        painter.drawPath(shown);
-        painter.setPen(strokePen(violet(0.35), 1));
-        painter.drawPath(shown);
-    }
-    if (!stubs.isEmpty()) {
-        painter.setPen(strokePen(violet(0.18), 1));
-        painter.drawPath(stubs);
-    }
+    strokeLayers(painter, shown, {{3.5, violet(0.1)}, {1, violet(0.35)}}, false);
+    strokeLayers(painter, stubs, {{1, violet(0.18)}}, false);
     painter.setPen(Qt::NoPen);
     if (!rings.isEmpty()) {
         painter.setBrush(violet(0.18));
@@ -396,13 +415,11 @@ void drawFan(QPainter& painter, const MapLayout& layout, const Window& window) {
                                  layer.setPen(strokePen(glow, 5));
                                  layer.drawPath(curve);
                              });
-            painter.setPen(strokePen(c, 1.8));
-            painter.drawPath(curve);
+            strokeLayers(painter, curve, {{1.8, c}}, false);
             fillRadial(painter, end, 9, {withOpacity(c, 0.7), withOpacity(c, 0)});
             fillCircle(painter, end, 3.2, c);
         } else {
-            painter.setPen(strokePen(withOpacity(c, 0.3), 1));
-            painter.drawPath(curve);
+            strokeLayers(painter, curve, {{1, withOpacity(c, 0.3)}}, false);
             fillRadial(painter, end, 6, {withOpacity(c, 0.35), withOpacity(c, 0)});
             fillCircle(painter, end, 2.2, withOpacity(c, 0.7));
         }
@@ -447,6 +464,20 @@ void drawSyntheticNote(QPainter& painter, const StaticMapInputs& in, const MapFo
     drawMapTextBottomRight(painter, syntheticNote(), corner);
 }
 
+// 3. The river's current strands, only over the slice's window.
+void drawRiverStrands(QPainter& painter, const MapLayout& layout, double x0, double sliceW) {
+    painter.setBrush(Qt::NoBrush);
+    for (const Current::Lane& lane : Current::lanes) {
+        const QPolygonF strand = riverStrand(layout.nodes, lane, x0, sliceW);
+        if (strand.size() < 2) {
+            continue;
+        }
+        const QColor color = lane.violet ? violet(lane.opacity()) : cyan(lane.opacity());
+        painter.setPen(hairlinePen(painter, color, 0.7));
+        painter.drawPolyline(strand);
+    }
+}
+
 } // namespace
 
 engine::SongMapModel staticMapModel(const engine::SongMapModel& model) {
@@ -472,6 +503,16 @@ void drawMapRiver(QPainter& painter, const MapLayout& layout, double x0, double 
     constexpr double kReach = 80;
     const QList<QPointF> nodes =
         windowPart(layout.nodes, window.left() - kReach, window.right() + kReach, 0);
+    const auto raster =
+        RiverRaster::open(painter, nodes, layout.nodes.first(), layout.nodes.last());
+    if (raster) {
+        // 1. Bands and 2. glow, from each pixel's distance to the river.
+        raster->drawBandsAndGlow();
+        drawRiverStrands(painter, layout, x0, sliceW);
+        // 4. Core.
+        raster->drawCore();
+        return;
+    }
     const QPainterPath river = riverPath(nodes);
 
     // 1. Bands and 2. glow: soft and faint, painted together at one pixel a
@@ -492,17 +533,7 @@ void drawMapRiver(QPainter& painter, const MapLayout& layout, double x0, double 
             blurred.drawPath(river);
         });
     });
-    // 3. Current strands, only over the slice's window.
-    painter.setBrush(Qt::NoBrush);
-    for (const Current::Lane& lane : Current::lanes) {
-        const QPolygonF strand = riverStrand(layout.nodes, lane, x0, sliceW);
-        if (strand.size() < 2) {
-            continue;
-        }
-        const QColor color = lane.violet ? violet(lane.opacity()) : cyan(lane.opacity());
-        painter.setPen(hairlinePen(painter, color, 0.7));
-        painter.drawPolyline(strand);
-    }
+    drawRiverStrands(painter, layout, x0, sliceW);
     // 4. Core.
     painter.setPen(strokePen(cyan(1), 2, Qt::RoundCap, Qt::MiterJoin));
     painter.drawPath(river);

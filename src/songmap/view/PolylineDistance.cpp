@@ -1,0 +1,206 @@
+#include "songmap/view/PolylineDistance.h"
+
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace songmap {
+
+namespace {
+
+QPointF unitNormal(const QPointF& a, const QPointF& b) {
+    const QPointF d = b - a;
+    const double length = std::hypot(d.x(), d.y());
+    return length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF(0, 1);
+}
+
+double dot(const QPointF& a, const QPointF& b) {
+    return a.x() * b.x() + a.y() * b.y();
+}
+
+} // namespace
+
+PolylineDistance::PolylineDistance(const QList<QPolygonF>& lines, double reach, const QRect& clip,
+                                   bool roundCaps)
+    : m_reach(reach)
+    , m_roundCaps(roundCaps)
+    , m_clip(clip) {
+    QList<QPolygonF> kept;
+    QRectF bounds;
+    for (const QPolygonF& line : lines) {
+        QPolygonF points;
+        points.reserve(line.size());
+        for (const QPointF& p : line) {
+            if (std::isfinite(p.x()) && std::isfinite(p.y()) &&
+                (points.isEmpty() || QLineF(points.last(), p).length() > 1e-6)) {
+                points.append(p);
+            }
+        }
+        if (points.size() >= 2) {
+            bounds |= points.boundingRect();
+            kept.append(points);
+        }
+    }
+    if (kept.isEmpty() || !(reach > 0) || !std::isfinite(reach) || clip.isEmpty()) {
+        return;
+    }
+    const QRect area = bounds.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1)
+                           .toAlignedRect()
+                           .intersected(clip);
+    if (area.isEmpty()) {
+        return;
+    }
+    m_clip = area;
+    m_top = area.top();
+    m_width = area.width();
+    m_rows.assign(static_cast<std::size_t>(area.height()), Row{});
+    m_squared = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(m_width) *
+                                                        static_cast<std::size_t>(area.height()));
+    for (const QPolygonF& points : kept) {
+        sweepLine(points);
+    }
+}
+
+void PolylineDistance::sweepLine(const QPolygonF& points) {
+    const double reach = m_reach;
+    // The offset from each point to the edges of its segments' bands: along
+    // the bisector of the two segments meeting there, long enough to reach
+    // `reach` from both (at most twice that at sharp corners).
+    const qsizetype n = points.size();
+    std::vector<QPointF> offsets(static_cast<std::size_t>(n));
+    for (qsizetype k = 0; k < n; ++k) {
+        const QPointF after = k + 1 < n ? unitNormal(points[k], points[k + 1]) : QPointF();
+        const QPointF before = k > 0 ? unitNormal(points[k - 1], points[k]) : QPointF();
+        QPointF bisector = k == 0 ? after : k == n - 1 ? before : before + after;
+        const double length = std::hypot(bisector.x(), bisector.y());
+        bisector = length > 1e-9 ? bisector / length : (k == 0 ? after : before);
+        const double along = std::max(dot(bisector, k + 1 < n ? after : before), 0.5);
+        offsets[static_cast<std::size_t>(k)] = bisector * (reach / along);
+    }
+    for (qsizetype k = 0; k + 1 < n; ++k) {
+        const QPointF& oa = offsets[static_cast<std::size_t>(k)];
+        const QPointF& ob = offsets[static_cast<std::size_t>(k + 1)];
+        const QPointF quad[4] = {points[k] - oa, points[k + 1] - ob, points[k + 1] + ob,
+                                 points[k] + oa};
+        sweep(points[k], points[k + 1], quad);
+    }
+    // The round caps beyond the ends.
+    const auto cap = [this, reach](const QPointF& end, const QPointF& inner) {
+        const QPointF normal = unitNormal(inner, end) * reach;
+        const QPointF out = QPointF(normal.y(), -normal.x()); // along inner -> end
+        const QPointF quad[4] = {end - normal, end + normal, end + normal + out,
+                                 end - normal + out};
+        sweep(inner, end, quad);
+    };
+    if (m_roundCaps) {
+        cap(points.first(), points[1]);
+        cap(points.last(), points[n - 2]);
+    }
+}
+
+void PolylineDistance::touch(int y, int from, int to) {
+    Row& row = m_rows[static_cast<std::size_t>(y - m_top)];
+    float* values =
+        m_squared.get() + static_cast<std::ptrdiff_t>(y - m_top) * m_width - m_clip.left();
+    constexpr float far = std::numeric_limits<float>::max();
+    if (row.left == row.right) {
+        std::fill(values + from, values + to, far);
+        row.left = from;
+        row.right = to;
+        return;
+    }
+    if (from < row.left) {
+        std::fill(values + from, values + row.left, far);
+        row.left = from;
+    }
+    if (to > row.right) {
+        std::fill(values + row.right, values + to, far);
+        row.right = to;
+    }
+}
+
+void PolylineDistance::sweep(const QPointF& a, const QPointF& b, const QPointF (&quad)[4]) {
+    double minY = quad[0].y();
+    double maxY = quad[0].y();
+    for (const QPointF& q : quad) {
+        minY = std::min(minY, q.y());
+        maxY = std::max(maxY, q.y());
+    }
+    const int firstRow = std::max(static_cast<int>(std::floor(minY)), m_top);
+    const int lastRow = std::min(static_cast<int>(std::ceil(maxY)), bottom()) - 1;
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double length2 = dx * dx + dy * dy;
+    const double inverse = length2 > 0 ? 1 / length2 : 0;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        // The quad's extent within the row's band [y, y + 1].
+        const double y0 = y;
+        const double y1 = y + 1.0;
+        double left = std::numeric_limits<double>::max();
+        double right = std::numeric_limits<double>::lowest();
+        for (int e = 0; e < 4; ++e) {
+            const QPointF& p = quad[e];
+            const QPointF& q = quad[(e + 1) % 4];
+            const double lo = std::max(std::min(p.y(), q.y()), y0);
+            const double hi = std::min(std::max(p.y(), q.y()), y1);
+            if (lo > hi) {
+                continue;
+            }
+            const double span = q.y() - p.y();
+            if (std::abs(span) < 1e-12) {
+                left = std::min({left, p.x(), q.x()});
+                right = std::max({right, p.x(), q.x()});
+                continue;
+            }
+            for (const double at : {lo, hi}) {
+                const double x = p.x() + (q.x() - p.x()) * (at - p.y()) / span;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        if (left > right) {
+            continue;
+        }
+        const int from = std::max(static_cast<int>(std::floor(left)), m_clip.left());
+        const int to = std::min(static_cast<int>(std::ceil(right)), m_clip.right() + 1);
+        if (from >= to) {
+            continue;
+        }
+        touch(y, from, to);
+        float* values =
+            m_squared.get() + static_cast<std::ptrdiff_t>(y - m_top) * m_width - m_clip.left();
+        // Along the row the projection onto the segment grows by a fixed step.
+        const auto ry = static_cast<float>(y + 0.5 - a.y());
+        const auto fdx = static_cast<float>(dx);
+        const auto fdy = static_cast<float>(dy);
+        const auto step = static_cast<float>(dx * inverse);
+        const auto rx0 = static_cast<float>(from + 0.5 - a.x());
+        const auto along0 = static_cast<float>((rx0 * dx + ry * dy) * inverse);
+        float* out = values + from;
+        const int count = to - from;
+        for (int i = 0; i < count; ++i) {
+            const float rx = rx0 + static_cast<float>(i);
+            const float t = std::clamp(along0 + step * static_cast<float>(i), 0.0f, 1.0f);
+            const float ex = rx - t * fdx;
+            const float ey = ry - t * fdy;
+            out[i] = std::min(out[i], ex * ex + ey * ey);
+        }
+    }
+}
+
+const float* PolylineDistance::row(int y, int* left, int* right) const {
+    if (y < m_top || y >= bottom()) {
+        return nullptr;
+    }
+    const Row& r = m_rows[static_cast<std::size_t>(y - m_top)];
+    if (r.left == r.right) {
+        return nullptr;
+    }
+    *left = r.left;
+    *right = r.right;
+    return m_squared.get() + static_cast<std::ptrdiff_t>(y - m_top) * m_width +
+           (r.left - m_clip.left());
+}
+
+} // namespace songmap
