@@ -174,14 +174,9 @@ void strokeDirect(const DirectTarget& target, const QList<QPolygonF>& lines,
     }
     const auto limit = static_cast<float>(reach * reach);
     const auto perSquaredF = static_cast<float>(perSquared);
-    for (int y = distance.top(); y < distance.bottom(); ++y) {
-        int left = 0;
-        int right = 0;
-        const float* squared = distance.row(y, &left, &right);
-        if (squared == nullptr) {
-            continue;
-        }
-        auto* pixels = reinterpret_cast<quint32*>(target.image->scanLine(y));
+    QImage& image = *target.image;
+    distance.forEachRun([&](int y, int left, int right, const float* squared) {
+        auto* pixels = reinterpret_cast<quint32*>(image.scanLine(y));
         for (int x = left; x < right; ++x) {
             const float d2 = squared[x - left];
             if (d2 < limit) {
@@ -189,7 +184,7 @@ void strokeDirect(const DirectTarget& target, const QList<QPolygonF>& lines,
                 pixels[x] = src + byteMul(pixels[x], 255u - (src >> 24));
             }
         }
-    }
+    });
 }
 
 } // namespace songmap

@@ -53,8 +53,10 @@ PolylineDistance::PolylineDistance(const QList<QPolygonF>& lines, double reach, 
     }
     m_clip = area;
     m_top = area.top();
+    m_height = area.height();
     m_width = area.width();
-    m_rows.assign(static_cast<std::size_t>(area.height()), Row{});
+    m_tiles = (m_width + kTileWidth - 1) / kTileWidth;
+    m_rows.assign(static_cast<std::size_t>(m_height) * static_cast<std::size_t>(m_tiles), Row{});
     m_squared = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(m_width) *
                                                         static_cast<std::size_t>(area.height()));
     for (const QPolygonF& points : kept) {
@@ -100,23 +102,29 @@ void PolylineDistance::sweepLine(const QPolygonF& points) {
 }
 
 void PolylineDistance::touch(int y, int from, int to) {
-    Row& row = m_rows[static_cast<std::size_t>(y - m_top)];
-    float* values =
-        m_squared.get() + static_cast<std::ptrdiff_t>(y - m_top) * m_width - m_clip.left();
+    float* values = valuesOf(y);
     constexpr float far = std::numeric_limits<float>::max();
-    if (row.left == row.right) {
-        std::fill(values + from, values + to, far);
-        row.left = from;
-        row.right = to;
-        return;
-    }
-    if (from < row.left) {
-        std::fill(values + from, values + row.left, far);
-        row.left = from;
-    }
-    if (to > row.right) {
-        std::fill(values + row.right, values + to, far);
-        row.right = to;
+    const int firstTile = (from - m_clip.left()) / kTileWidth;
+    const int lastTile = (to - 1 - m_clip.left()) / kTileWidth;
+    for (int tile = firstTile; tile <= lastTile; ++tile) {
+        const int tileLeft = m_clip.left() + tile * kTileWidth;
+        const int a = std::max(from, tileLeft);
+        const int b = std::min(to, tileLeft + kTileWidth);
+        Row& row = m_rows[rowIndex(y, tile)];
+        if (row.left == row.right) {
+            std::fill(values + a, values + b, far);
+            row.left = a;
+            row.right = b;
+            continue;
+        }
+        if (a < row.left) {
+            std::fill(values + a, values + row.left, far);
+            row.left = a;
+        }
+        if (b > row.right) {
+            std::fill(values + row.right, values + b, far);
+            row.right = b;
+        }
     }
 }
 
@@ -168,8 +176,7 @@ void PolylineDistance::sweep(const QPointF& a, const QPointF& b, const QPointF (
             continue;
         }
         touch(y, from, to);
-        float* values =
-            m_squared.get() + static_cast<std::ptrdiff_t>(y - m_top) * m_width - m_clip.left();
+        float* values = valuesOf(y);
         // Along the row the projection onto the segment grows by a fixed step.
         const auto ry = static_cast<float>(y + 0.5 - a.y());
         const auto fdx = static_cast<float>(dx);
@@ -187,20 +194,6 @@ void PolylineDistance::sweep(const QPointF& a, const QPointF& b, const QPointF (
             out[i] = std::min(out[i], ex * ex + ey * ey);
         }
     }
-}
-
-const float* PolylineDistance::row(int y, int* left, int* right) const {
-    if (y < m_top || y >= bottom()) {
-        return nullptr;
-    }
-    const Row& r = m_rows[static_cast<std::size_t>(y - m_top)];
-    if (r.left == r.right) {
-        return nullptr;
-    }
-    *left = r.left;
-    *right = r.right;
-    return m_squared.get() + static_cast<std::ptrdiff_t>(y - m_top) * m_width +
-           (r.left - m_clip.left());
 }
 
 } // namespace songmap

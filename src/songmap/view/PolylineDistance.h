@@ -28,12 +28,26 @@ public:
     double reach() const { return m_reach; }
     // The rows holding pixels within reach.
     int top() const { return m_top; }
-    int bottom() const { return m_top + static_cast<int>(m_rows.size()); } // exclusive
+    int bottom() const { return m_top + m_height; } // exclusive
 
-    // Row `y` (top() <= y < bottom()): its pixels from `*left` up to `*right`
-    // (exclusive) hold squared distances, entry 0 being pixel `*left`; an
-    // entry of reach² or more lies out of reach. Null for an untouched row.
-    const float* row(int y, int* left, int* right) const;
+    // Calls `run`(y, left, right, squared) for every run of pixels of row y
+    // that can hold pixels within reach, row by row: its pixels from `left`
+    // up to `right` (exclusive) hold squared distances, squared[0] being
+    // pixel `left`; an entry of reach² or more lies out of reach. A row is
+    // kept in columns of kTileWidth pixels, so a line crossing it in places
+    // far apart costs only the pixels near it.
+    template <typename Run> void forEachRun(Run&& run) const {
+        for (int y = m_top; y < bottom(); ++y) {
+            for (int tile = 0; tile < m_tiles; ++tile) {
+                const Row& r = m_rows[rowIndex(y, tile)];
+                if (r.left != r.right) {
+                    run(y, r.left, r.right, valuesOf(y) + r.left);
+                }
+            }
+        }
+    }
+
+    static constexpr int kTileWidth = 128;
 
 private:
     struct Row {
@@ -43,13 +57,23 @@ private:
     void sweep(const QPointF& a, const QPointF& b, const QPointF (&quad)[4]);
     void touch(int y, int from, int to);
     void sweepLine(const QPolygonF& points);
+    std::size_t rowIndex(int y, int tile) const {
+        return static_cast<std::size_t>(y - m_top) * static_cast<std::size_t>(m_tiles) +
+               static_cast<std::size_t>(tile);
+    }
+    // Row y's values, indexed by pixel x.
+    float* valuesOf(int y) const {
+        return m_squared.get() + static_cast<std::ptrdiff_t>(y - m_top) * m_width - m_clip.left();
+    }
 
     double m_reach = 0;
     bool m_roundCaps = true;
     QRect m_clip;
     int m_top = 0;
+    int m_height = 0;
     int m_width = 0;
-    std::vector<Row> m_rows;
+    int m_tiles = 0;
+    std::vector<Row> m_rows; // by row, then tile
     std::unique_ptr<float[]> m_squared;
 };
 

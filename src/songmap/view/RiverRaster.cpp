@@ -5,7 +5,9 @@
 #include "songmap/view/MapPalette.h"
 #include "ui/Colors.h"
 
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
@@ -24,6 +26,11 @@ constexpr double kGlowSigma = 6;
 constexpr double kGlowOpacity = 0.36;
 // Beyond this the bands and the glow leave nothing.
 constexpr double kReach = 23;
+// How closely the line the bands and the glow are measured from follows the
+// curve, points.
+constexpr double kSoftTolerance = 0.25;
+// Half the core's width, points.
+constexpr double kCoreHalf = 1.0;
 
 double normalCdf(double x) {
     return 0.5 * std::erfc(-x / std::sqrt(2.0));
@@ -99,20 +106,22 @@ std::unique_ptr<RiverRaster> RiverRaster::open(QPainter& painter, const QList<QP
     if (!target || nodes.size() < 2) {
         return nullptr;
     }
-    const QTransform& toDevice = target->toDevice;
-    const QRect clip = target->clip;
-    QImage* image = target->image;
-    const QPolygonF line = flattenStepPath(nodes, toDevice, 0.15);
     return std::unique_ptr<RiverRaster>(
-        new RiverRaster(*image, toDevice, line, kReach * toDevice.m11(), clip, first, last));
+        new RiverRaster(*target->image, target->toDevice, nodes, target->clip, first, last));
 }
 
-RiverRaster::RiverRaster(QImage& image, const QTransform& toDevice, const QPolygonF& line,
-                         double reach, const QRect& clip, const QPointF& first, const QPointF& last)
+RiverRaster::RiverRaster(QImage& image, const QTransform& toDevice, const QList<QPointF>& nodes,
+                         const QRect& clip, const QPointF& first, const QPointF& last)
     : m_image(image)
     , m_scale(toDevice.m11())
     , m_origin(toDevice.dx(), toDevice.dy())
-    , m_distance({line}, reach, clip)
+    // The bands and the glow are soft and faint: a line within a few tenths
+    // of a point of the curve draws them alike, with far fewer segments.
+    , m_distance({flattenStepPath(nodes, toDevice, kSoftTolerance * toDevice.m11())},
+                 kReach * toDevice.m11(), clip)
+    // The core's edges are crisp: it follows the curve closely, and only
+    // the pixels it can reach are measured.
+    , m_core({flattenStepPath(nodes, toDevice, 0.15)}, kCoreHalf * toDevice.m11() + 0.5, clip)
     , m_first(first)
     , m_last(last) {}
 
@@ -148,16 +157,26 @@ inline void overPacked(quint32& pixel, quint32 src) {
 
 } // namespace
 
-void RiverRaster::drawBandsAndGlow() {
-    const double s = m_scale;
-    const double reach = m_distance.reach();
-    const double perSquared = kTableSize / (reach * reach);
+namespace {
+
+// The river's pictures by squared distance (device pixels) at one scale.
+struct RiverTables {
+    double perSquared = 0;            // entries per squared pixel
+    std::vector<Premultiplied> bands; // the bands laid over each other
+    std::vector<float> glow;          // the glow's opacity
+    std::vector<quint32> both;        // the glow over the bands, packed
+    double corePerSquared = 0;
+    std::vector<quint32> core; // white 0.55 over cyan, packed
+};
+
+RiverTables makeTables(double s) {
+    RiverTables t;
+    const double reach = kReach * s;
+    t.perSquared = kTableSize / (reach * reach);
     const auto size = static_cast<std::size_t>(kTableSize) + 2;
-    // The bands laid over each other (widest first), and the glow, by
-    // squared distance; then both together.
-    std::vector<Premultiplied> bands(size);
-    std::vector<float> glow(size);
-    std::vector<quint32> both(size);
+    t.bands.resize(size);
+    t.glow.resize(size);
+    t.both.resize(size);
     const Premultiplied glowColor = premultiplied(riverCyan(1));
     std::array<Premultiplied, riverBands.size()> bandColors;
     for (std::size_t b = 0; b < riverBands.size(); ++b) {
@@ -166,7 +185,7 @@ void RiverRaster::drawBandsAndGlow() {
                                                   : riverCyan(band.opacity));
     }
     for (std::size_t i = 0; i < size; ++i) {
-        const double d = std::sqrt((static_cast<double>(i) + 0.5) / perSquared); // pixels
+        const double d = std::sqrt((static_cast<double>(i) + 0.5) / t.perSquared); // pixels
         Premultiplied sum;
         for (std::size_t b = 0; b < riverBands.size(); ++b) {
             const double cover = std::clamp(riverBands[b].width / 2 * s + 0.5 - d, 0.0, 1.0);
@@ -176,91 +195,125 @@ void RiverRaster::drawBandsAndGlow() {
             sum = {c.r * k + sum.r * keep, c.g * k + sum.g * keep, c.b * k + sum.b * keep,
                    c.a * k + sum.a * keep};
         }
-        bands[i] = sum;
+        t.bands[i] = sum;
         const auto g = static_cast<float>(glowAt(d / s));
-        glow[i] = g;
+        t.glow[i] = g;
         const float keep = 1.0f - g;
-        both[i] = packed({glowColor.r * g + sum.r * keep, glowColor.g * g + sum.g * keep,
-                          glowColor.b * g + sum.b * keep, g + sum.a * keep});
+        t.both[i] = packed({glowColor.r * g + sum.r * keep, glowColor.g * g + sum.g * keep,
+                            glowColor.b * g + sum.b * keep, g + sum.a * keep});
     }
-    const auto indexOf = [perSquared, size](double squared) {
-        return std::min(static_cast<std::size_t>(squared * perSquared), size - 1);
-    };
-    const auto reach2 = static_cast<float>(reach * reach);
-    const auto perSquaredF = static_cast<float>(perSquared);
-    // Within this of the river's ends the glow thins out (map x).
-    const double endZone = 3 * kGlowSigma;
-    const double plainFrom = m_first.x() + endZone;
-    const double plainTo = m_last.x() - endZone;
-    for (int y = m_distance.top(); y < m_distance.bottom(); ++y) {
-        int left = 0;
-        int right = 0;
-        const float* squared = m_distance.row(y, &left, &right);
-        if (squared == nullptr) {
-            continue;
-        }
-        auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
-        const double mapY = (y + 0.5 - m_origin.y()) / s;
-        for (int x = left; x < right; ++x) {
-            const float d2 = squared[x - left];
-            if (d2 >= reach2) {
-                continue;
-            }
-            const double mapX = (x + 0.5 - m_origin.x()) / s;
-            if (mapX > plainFrom && mapX < plainTo) {
-                overPacked(pixels[x], both[static_cast<std::size_t>(d2 * perSquaredF)]);
-                continue;
-            }
-            const std::size_t k = indexOf(d2);
-            float g = glow[k];
-            const double beforeFirst = m_first.x() - mapX;
-            const double afterLast = mapX - m_last.x();
-            if (beforeFirst > 0) {
-                const double across = (mapY - m_first.y()) * s;
-                g = glow[indexOf(across * across)];
-            } else if (afterLast > 0) {
-                const double across = (mapY - m_last.y()) * s;
-                g = glow[indexOf(across * across)];
-            }
-            g *= static_cast<float>(glowEndFactor(beforeFirst) * glowEndFactor(afterLast));
-            const Premultiplied& b = bands[k];
-            const float keep = 1.0f - g;
-            over(pixels[x], glowColor.r * g + b.r * keep, glowColor.g * g + b.g * keep,
-                 glowColor.b * g + b.b * keep, g + b.a * keep);
-        }
-    }
-}
 
-void RiverRaster::drawCore() {
-    const double s = m_scale;
-    const double coreHalf = 1.0 * s;  // 2 pt wide
-    const double lineHalf = 0.35 * s; // 0.7 pt wide
+    const double coreHalf = kCoreHalf * s; // 2 pt wide
+    const double lineHalf = 0.35 * s;      // 0.7 pt wide
     const double limit = coreHalf + 0.5;
-    // Cyan, and white 0.55 over it, by squared distance.
-    constexpr int kEntries = 1024;
-    const double perSquared = kEntries / (limit * limit);
+    constexpr int kCoreEntries = 1024;
+    t.corePerSquared = kCoreEntries / (limit * limit);
     const Premultiplied cyan = premultiplied(riverCyan(1));
     const Premultiplied white = premultiplied(mapRgbColor(0xFFFFFF, 0.55));
-    std::vector<quint32> table(kEntries + 1);
-    for (int i = 0; i <= kEntries; ++i) {
-        const double d = std::sqrt((i + 0.5) / perSquared);
+    t.core.resize(kCoreEntries + 2);
+    for (std::size_t i = 0; i < t.core.size(); ++i) {
+        const double d = std::sqrt((static_cast<double>(i) + 0.5) / t.corePerSquared);
         const auto core = static_cast<float>(std::clamp(coreHalf + 0.5 - d, 0.0, 1.0));
         const auto line = static_cast<float>(std::clamp(lineHalf + 0.5 - d, 0.0, 1.0));
         const Premultiplied c{cyan.r * core, cyan.g * core, cyan.b * core, cyan.a * core};
         const Premultiplied w{white.r * line, white.g * line, white.b * line, white.a * line};
         const float keep = 1.0f - w.a;
-        table[static_cast<std::size_t>(i)] =
+        t.core[i] =
             packed({w.r + c.r * keep, w.g + c.g * keep, w.b + c.b * keep, w.a + c.a * keep});
     }
-    const auto limit2 = static_cast<float>(limit * limit);
-    const auto perSquaredF = static_cast<float>(perSquared);
-    for (int y = m_distance.top(); y < m_distance.bottom(); ++y) {
-        int left = 0;
-        int right = 0;
-        const float* squared = m_distance.row(y, &left, &right);
-        if (squared == nullptr) {
-            continue;
+    return t;
+}
+
+// The tables for device scale `s`, made once per scale (a map is painted at
+// one or two scales) and shared by the threads painting slices.
+std::shared_ptr<const RiverTables> tablesFor(double s) {
+    static QMutex mutex;
+    static QHash<double, std::shared_ptr<const RiverTables>> made;
+    const QMutexLocker lock(&mutex);
+    auto it = made.find(s);
+    if (it == made.end()) {
+        if (made.size() >= 8) {
+            made.clear();
         }
+        it = made.insert(s, std::make_shared<const RiverTables>(makeTables(s)));
+    }
+    return *it;
+}
+
+} // namespace
+
+void RiverRaster::drawBandsAndGlow() {
+    const double s = m_scale;
+    const std::shared_ptr<const RiverTables> tables = tablesFor(s);
+    const RiverTables& t = *tables;
+    const double reach = m_distance.reach();
+    const double perSquared = t.perSquared;
+    const std::size_t size = t.bands.size();
+    const Premultiplied glowColor = premultiplied(riverCyan(1));
+    const auto indexOf = [perSquared, size](double squared) {
+        return std::min(static_cast<std::size_t>(squared * perSquared), size - 1);
+    };
+    const auto reach2 = static_cast<float>(reach * reach);
+    const auto perSquaredF = static_cast<float>(perSquared);
+    const quint32* both = t.both.data();
+    // Within this of the river's ends the glow thins out (map x); between
+    // them, device columns plainFrom up to plainTo (exclusive) are plain.
+    const double endZone = 3 * kGlowSigma;
+    const double plainFromX = m_first.x() + endZone;
+    const double plainToX = m_last.x() - endZone;
+    // Pixel x is plain when its centre's map x lies strictly between them.
+    const auto plainFrom = static_cast<int>(std::floor((plainFromX * s + m_origin.x()) - 0.5)) + 1;
+    const auto plainTo = static_cast<int>(std::ceil((plainToX * s + m_origin.x()) - 0.5));
+    m_distance.forEachRun([&](int y, int left, int right, const float* squared) {
+        auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
+        const double mapY = (y + 0.5 - m_origin.y()) / s;
+        const int from = std::clamp(plainFrom, left, right);
+        const int to = std::clamp(plainTo, from, right);
+        for (int x = from; x < to; ++x) {
+            const float d2 = squared[x - left];
+            if (d2 < reach2) {
+                overPacked(pixels[x], both[static_cast<std::size_t>(d2 * perSquaredF)]);
+            }
+        }
+        const auto nearEnd = [&](int x) {
+            const float d2 = squared[x - left];
+            if (d2 >= reach2) {
+                return;
+            }
+            const double mapX = (x + 0.5 - m_origin.x()) / s;
+            const std::size_t k = indexOf(d2);
+            float g = t.glow[k];
+            const double beforeFirst = m_first.x() - mapX;
+            const double afterLast = mapX - m_last.x();
+            if (beforeFirst > 0) {
+                const double across = (mapY - m_first.y()) * s;
+                g = t.glow[indexOf(across * across)];
+            } else if (afterLast > 0) {
+                const double across = (mapY - m_last.y()) * s;
+                g = t.glow[indexOf(across * across)];
+            }
+            g *= static_cast<float>(glowEndFactor(beforeFirst) * glowEndFactor(afterLast));
+            const Premultiplied& b = t.bands[k];
+            const float keep = 1.0f - g;
+            over(pixels[x], glowColor.r * g + b.r * keep, glowColor.g * g + b.g * keep,
+                 glowColor.b * g + b.b * keep, g + b.a * keep);
+        };
+        for (int x = left; x < from; ++x) {
+            nearEnd(x);
+        }
+        for (int x = to; x < right; ++x) {
+            nearEnd(x);
+        }
+    });
+}
+
+void RiverRaster::drawCore() {
+    const std::shared_ptr<const RiverTables> tables = tablesFor(m_scale);
+    const quint32* table = tables->core.data();
+    const double limit = m_core.reach();
+    const auto limit2 = static_cast<float>(limit * limit);
+    const auto perSquaredF = static_cast<float>(tables->corePerSquared);
+    m_core.forEachRun([&](int y, int left, int right, const float* squared) {
         auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
         for (int x = left; x < right; ++x) {
             const float d2 = squared[x - left];
@@ -268,7 +321,7 @@ void RiverRaster::drawCore() {
                 overPacked(pixels[x], table[static_cast<std::size_t>(d2 * perSquaredF)]);
             }
         }
-    }
+    });
 }
 
 } // namespace songmap

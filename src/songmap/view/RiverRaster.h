@@ -33,13 +33,14 @@ public:
     void drawCore();
 
 private:
-    RiverRaster(QImage& image, const QTransform& toDevice, const QPolygonF& line, double reach,
+    RiverRaster(QImage& image, const QTransform& toDevice, const QList<QPointF>& nodes,
                 const QRect& clip, const QPointF& first, const QPointF& last);
 
     QImage& m_image;
-    double m_scale;   // device pixels a point
-    QPointF m_origin; // the device position of map point (0, 0)
-    PolylineDistance m_distance;
+    double m_scale;              // device pixels a point
+    QPointF m_origin;            // the device position of map point (0, 0)
+    PolylineDistance m_distance; // within reach of the bands and the glow
+    PolylineDistance m_core;     // within reach of the core
     QPointF m_first;
     QPointF m_last;
 };
