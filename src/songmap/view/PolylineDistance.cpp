@@ -19,7 +19,45 @@ double dot(const QPointF& a, const QPointF& b) {
     return a.x() * b.x() + a.y() * b.y();
 }
 
+struct Spare {
+    std::unique_ptr<float[]> data;
+    std::size_t capacity = 0;
+};
+
+// The buffers this thread's distances gave back, for the next ones.
+thread_local std::vector<Spare> spares;
+constexpr std::size_t kMostSpares = 4;
+
+Spare takeSpare(std::size_t size) {
+    for (auto it = spares.begin(); it != spares.end(); ++it) {
+        if (it->capacity >= size) {
+            Spare spare = std::move(*it);
+            spares.erase(it);
+            return spare;
+        }
+    }
+    return {std::make_unique_for_overwrite<float[]>(size), size};
+}
+
 } // namespace
+
+PolylineDistance::~PolylineDistance() {
+    if (m_squared == nullptr) {
+        return;
+    }
+    if (spares.size() >= kMostSpares) {
+        // Keep the largest.
+        const auto smallest =
+            std::min_element(spares.begin(), spares.end(), [](const Spare& a, const Spare& b) {
+                return a.capacity < b.capacity;
+            });
+        if (smallest->capacity >= m_capacity) {
+            return;
+        }
+        spares.erase(smallest);
+    }
+    spares.push_back({std::move(m_squared), m_capacity});
+}
 
 PolylineDistance::PolylineDistance(const QList<QPolygonF>& lines, double reach, const QRect& clip,
                                    bool roundCaps)
@@ -57,8 +95,10 @@ PolylineDistance::PolylineDistance(const QList<QPolygonF>& lines, double reach, 
     m_width = area.width();
     m_tiles = (m_width + kTileWidth - 1) / kTileWidth;
     m_rows.assign(static_cast<std::size_t>(m_height) * static_cast<std::size_t>(m_tiles), Row{});
-    m_squared = std::make_unique_for_overwrite<float[]>(static_cast<std::size_t>(m_width) *
-                                                        static_cast<std::size_t>(area.height()));
+    Spare spare =
+        takeSpare(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(area.height()));
+    m_squared = std::move(spare.data);
+    m_capacity = spare.capacity;
     for (const QPolygonF& points : kept) {
         sweepLine(points);
     }

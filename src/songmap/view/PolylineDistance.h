@@ -24,6 +24,9 @@ public:
     // within reach. Without `roundCaps` the lines end square at their ends.
     PolylineDistance(const QList<QPolygonF>& lines, double reach, const QRect& clip,
                      bool roundCaps = true);
+    ~PolylineDistance();
+    PolylineDistance(const PolylineDistance&) = delete;
+    PolylineDistance& operator=(const PolylineDistance&) = delete;
 
     double reach() const { return m_reach; }
     // The rows holding pixels within reach.
@@ -74,7 +77,11 @@ private:
     int m_width = 0;
     int m_tiles = 0;
     std::vector<Row> m_rows; // by row, then tile
+    // Taken from, and given back to, the painting thread's spare buffers:
+    // a slice's distances fill megabytes, which the system would otherwise
+    // hand out afresh (page by page) for every slice.
     std::unique_ptr<float[]> m_squared;
+    std::size_t m_capacity = 0;
 };
 
 } // namespace songmap
