@@ -2,6 +2,7 @@
 #include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/FramePacer.h"
 #include "app/shell/FrameStats.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
@@ -69,13 +70,17 @@ int main(int argc, char* argv[]) {
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/qml/Main.qml")));
 
+    // Frames no faster than the display shows them, even where the swap does
+    // not wait for it.
+    auto* mainWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    const app::FramePacer pacer(mainWindow);
+
     // VELMORIN_FRAME_STATS=1 or --frame-stats: fps, sync and render times,
     // CPU share and memory on standard error every two seconds.
     std::unique_ptr<app::FrameStats> frameStats;
     if (app::frameStatsRequested(QCoreApplication::arguments(),
                                  QProcessEnvironment::systemEnvironment())) {
-        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
-        frameStats = std::make_unique<app::FrameStats>(window);
+        frameStats = std::make_unique<app::FrameStats>(mainWindow);
     }
     return QGuiApplication::exec();
 }

@@ -5,6 +5,7 @@ list(APPEND VELMORIN_APP_SOURCES
     shell/BackdropLayers.cpp shell/BackdropLayers.h
     shell/BackdropPicture.cpp shell/BackdropPicture.h
     shell/ClientKeyboardTarget.cpp shell/ClientKeyboardTarget.h
+    shell/FramePacer.cpp shell/FramePacer.h
     shell/FrameStats.cpp shell/FrameStats.h
     shell/KeyRules.cpp shell/KeyRules.h
     shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h
