@@ -6,9 +6,13 @@
 namespace lanes {
 
 LanesLayer::LanesLayer(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    timer_.setInterval(33); // at most 30 frames a second
-    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
+    : QQuickPaintedItem(parent)
+    , ticker_([this] {
+        update();
+        // The frame just asked for is the last one while nothing moves.
+        refreshTicking();
+    }) {
+    ticker_.setInterval(33); // at most 30 frames a second
     connect(this, &QQuickItem::visibleChanged, this, &LanesLayer::refreshTicking);
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
     connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
@@ -20,8 +24,20 @@ void LanesLayer::setPanel(LanesPanel* panel) {
     }
     if (panel_ != nullptr) {
         disconnect(panel_, nullptr, this, nullptr);
+        if (panel_->client() != nullptr) {
+            disconnect(panel_->client(), nullptr, this, nullptr);
+        }
     }
     panel_ = panel;
+    if (panel_ != nullptr && panel_->client() != nullptr) {
+        // The song starts and stops with the transport.
+        const auto restart = [this] {
+            refreshTicking();
+            update();
+        };
+        connect(panel_->client(), &engine::EngineClient::transportChanged, this, restart);
+        connect(panel_->client(), &engine::EngineClient::runningChanged, this, restart);
+    }
     if (panel_ != nullptr) {
         connect(panel_, &LanesPanel::entriesChanged, this, [this] {
             panelRowsChanged();
@@ -48,15 +64,27 @@ void LanesLayer::setMotion(bool motion) {
     emit motionChanged();
 }
 
+void LanesLayer::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        refreshTicking();
+    }
+}
+
+bool LanesLayer::moving() const {
+    return panel_ != nullptr && panel_->client() != nullptr && panel_->client()->clock().running;
+}
+
 void LanesLayer::refreshTicking() {
-    const bool run = isVisible() && panel_ != nullptr && wantsTicks();
-    if (run == timer_.isActive()) {
+    ticker_.setWindow(window());
+    const bool run = isVisible() && panel_ != nullptr && motion_ && moving();
+    if (run == ticker_.isActive()) {
         return;
     }
     if (run) {
-        timer_.start();
+        ticker_.start();
     } else {
-        timer_.stop();
+        ticker_.stop();
     }
     emit tickingChanged();
 }
@@ -93,11 +121,12 @@ void WaveformCanvas::setBackdrop(bool backdrop) {
     emit sectionChanged();
 }
 
-bool WaveformCanvas::wantsTicks() const {
+bool WaveformCanvas::moving() const {
     if (backdrop_) {
         return false;
     }
-    return motion() || (panel() != nullptr && panel()->recState() != QLatin1String("idle"));
+    return LanesLayer::moving() ||
+           (panel() != nullptr && panel()->recState() != QLatin1String("idle"));
 }
 
 void WaveformCanvas::panelRowsChanged() {
@@ -143,6 +172,16 @@ void LaneMeters::setMeterX(double x) {
     meterX_ = x;
     update();
     emit meterXChanged();
+}
+
+bool LaneMeters::moving() const {
+    if (LanesLayer::moving()) {
+        return true;
+    }
+    // After the song stops, the meters fall to rest.
+    const LanesPanel* p = panel();
+    return p != nullptr && p->client() != nullptr &&
+           lanesMetersFalling(p->meterRoles(), p->client()->mix(), now());
 }
 
 void LaneMeters::paint(QPainter* painter) {

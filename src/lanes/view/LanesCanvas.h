@@ -2,8 +2,9 @@
 
 // The lanes panel's drawing layers: the waveform canvas (a still backdrop
 // and the moving frame over it) under the row controls, and the meter column
-// over the strips. The moving layers repaint on a 30 fps timer only while the
-// surface moves (the waveform canvas also while a take is being recorded);
+// over the strips. The moving layers repaint on the window's frame tick, at
+// most 30 times a second, only while the surface moves and something in them
+// does: the song plays, a take is being recorded, or a meter still falls;
 // otherwise they keep their last frame.
 
 #include "lanes/view/LanesPanel.h"
@@ -11,7 +12,7 @@
 
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QTimer>
+#include "ui/FrameClock.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace lanes {
@@ -33,7 +34,7 @@ public:
     void setPanelObject(QObject* o) { setPanel(qobject_cast<LanesPanel*>(o)); }
     bool motion() const { return motion_; }
     void setMotion(bool motion);
-    bool ticking() const { return timer_.isActive(); }
+    bool ticking() const { return ticker_.isActive(); }
     int frames() const { return frames_; }
 
 signals:
@@ -43,7 +44,9 @@ signals:
     void framesChanged();
 
 protected:
-    virtual bool wantsTicks() const { return motion_; }
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    // Whether the layer's picture still changes with time (motion aside).
+    virtual bool moving() const;
     virtual void panelRowsChanged() {}
     void refreshTicking();
     void countFrame();
@@ -52,7 +55,7 @@ protected:
 private:
     QPointer<LanesPanel> panel_;
     bool motion_ = true;
-    QTimer timer_;
+    ui::FrameTicker ticker_;
     int frames_ = 0;
 };
 
@@ -83,7 +86,7 @@ signals:
     void sectionChanged();
 
 protected:
-    bool wantsTicks() const override;
+    bool moving() const override;
     void panelRowsChanged() override;
 
 private:
@@ -108,6 +111,9 @@ public:
 
 signals:
     void meterXChanged();
+
+protected:
+    bool moving() const override;
 
 private:
     double meterX_ = 145;

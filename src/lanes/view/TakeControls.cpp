@@ -11,6 +11,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QQuickWindow>
 #include <cmath>
 
 namespace lanes {
@@ -308,16 +309,43 @@ LevelMeter::LevelMeter(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
     timer_.setInterval(33);
-    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
-    connect(this, &QQuickItem::visibleChanged, this, [this] {
-        if (isVisible()) {
-            timer_.start();
-        } else {
-            timer_.stop();
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (levelPixels() != shown_) {
+            update();
         }
     });
-    timer_.start();
+    connect(this, &QQuickItem::visibleChanged, this, &LevelMeter::refreshTicking);
     connect(this, &LevelMeter::lookChanged, this, [this] { update(); });
+    refreshTicking();
+}
+
+void LevelMeter::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        refreshTicking();
+    }
+}
+
+void LevelMeter::refreshTicking() {
+    if (isVisible() && window() != nullptr) {
+        timer_.start();
+    } else {
+        timer_.stop();
+    }
+}
+
+QPoint LevelMeter::levelPixels() const {
+    if (recorder_ == nullptr) {
+        return {0, 0};
+    }
+    const double t = client_ != nullptr ? client_->now() : engine::secondsSinceReferenceDate();
+    const LiveRec::Level level = recorder_->live().levelAt(t);
+    const double g = meterFraction(level.value);
+    const double k = meterFraction(level.hold);
+    const double length = (horizontal_ ? width() : height()) *
+                          (window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0);
+    return {static_cast<int>(std::lround(g * length)),
+            k > 0.01 ? static_cast<int>(std::lround(k * length)) : 0};
 }
 
 void LevelMeter::setClient(engine::EngineClient* client) {
@@ -355,6 +383,7 @@ void LevelMeter::paint(QPainter* p) {
     p->setPen(Qt::NoPen);
     p->setBrush(well_);
     p->drawRoundedRect(QRectF(0, 0, w, h), 1.5, 1.5);
+    shown_ = levelPixels();
     if (recorder_ == nullptr) {
         return;
     }

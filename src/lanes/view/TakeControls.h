@@ -121,7 +121,8 @@ private:
 };
 
 // One level meter with a falling hold mark, fed by the recorder's input
-// level; redrawn 30 times a second while shown.
+// level; looked at 30 times a second while shown, and redrawn when its bar or
+// hold mark moved by a pixel.
 class LevelMeter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -154,7 +155,16 @@ private:
     QPointer<Recorder> recorder_;
     bool horizontal_ = false;
     QColor well_ = QColor::fromRgbF(0, 0, 0, 0.55f);
+    // A timer rather than the window's frame tick: a running frame tick has
+    // the window draw every frame, and this meter moves even while the rest
+    // of the surface rests.
     QTimer timer_;
+    // The bar's and the hold mark's lengths in pixels when last drawn.
+    QPoint shown_{-1, -1};
+
+    QPoint levelPixels() const;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void refreshTicking();
 };
 
 } // namespace lanes

@@ -5,6 +5,7 @@
 #include "lanes/model/PeakOutline.h"
 #include "ui/Theme.h"
 
+#include <algorithm>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -367,6 +368,30 @@ void fillMeterGradient(QPainter& painter, const QRectF& rect, QPointF from, QPoi
     painter.drawRoundedRect(rect, 1.5, 1.5);
 }
 
+namespace {
+
+// Below these a meter's bar and its peak line are not drawn.
+constexpr double kMeterShown = 0.004;
+constexpr double kPeakShown = 0.01;
+
+QPointF meterFractions(const QString& role, const engine::LiveMix& mix, double t) {
+    const auto found = mix.lanes.constFind(role);
+    const QPointF read = found == mix.lanes.constEnd() ? QPointF() : meterRead(*found, t);
+    return {meterFraction(read.x()), meterFraction(read.y())};
+}
+
+} // namespace
+
+bool lanesMetersFalling(const QStringList& roles, const engine::LiveMix& mix, double t) {
+    return std::any_of(roles.begin(), roles.end(), [&](const QString& role) {
+        if (role.isEmpty()) {
+            return false;
+        }
+        const QPointF shown = meterFractions(role, mix, t);
+        return shown.x() > kMeterShown || shown.y() > kPeakShown;
+    });
+}
+
 void paintLaneMeters(QPainter& p, const QStringList& roles, const engine::LiveMix& mix, double rowH,
                      double gap, double x, double t) {
     p.setRenderHint(QPainter::Antialiasing);
@@ -380,15 +405,14 @@ void paintLaneMeters(QPainter& p, const QStringList& roles, const engine::LiveMi
         p.setPen(Qt::NoPen);
         p.setBrush(ui::whiteOpacity(0.07));
         p.drawRoundedRect(QRectF(x, y0, 5, mh), 1.5, 1.5);
-        const auto found = mix.lanes.constFind(role);
-        const QPointF read = found == mix.lanes.constEnd() ? QPointF() : meterRead(*found, t);
-        const double g = meterFraction(read.x());
-        const double k = meterFraction(read.y());
-        if (g > 0.004) {
+        const QPointF shown = meterFractions(role, mix, t);
+        const double g = shown.x();
+        const double k = shown.y();
+        if (g > kMeterShown) {
             fillMeterGradient(p, QRectF(x, y0 + mh - mh * g, 5, mh * g), QPointF(0, y0 + mh),
                               QPointF(0, y0));
         }
-        if (k > 0.01) {
+        if (k > kPeakShown) {
             p.fillRect(QRectF(x, y0 + mh - mh * k, 5, 1.2), ui::whiteOpacity(0.8));
         }
     }

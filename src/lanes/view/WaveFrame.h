@@ -81,6 +81,9 @@ private:
     QHash<QString, QImage> backgrounds_;
 };
 
+// Whether any of these lanes' meters still shows a bar or a peak line at `t`.
+bool lanesMetersFalling(const QStringList& roles, const engine::LiveMix& mix, double t);
+
 // The post-fader meters of the rows with a lane (an empty role: no meter),
 // in the meter slot at `x` of every strip.
 void paintLaneMeters(QPainter& painter, const QStringList& roles, const engine::LiveMix& mix,

@@ -5,6 +5,7 @@
 #include "songmap/model/Review.h"
 #include "songmap/view/LiveMapPainter.h"
 #include "songmap/view/MapGestureArea.h"
+#include "songmap/view/OverlayPace.h"
 #include "songmap/view/StaticMapLayer.h"
 #include "ui/Theme.h"
 
@@ -33,6 +34,7 @@ FlashResult flashResultOf(lanes::BranchFlash::Result result) {
 LiveMapOverlay::LiveMapOverlay(QQuickItem* parent)
     : QQuickPaintedItem(parent)
     , ticker_([this] { advance(); }) {
+    connect(&breathing_, &QTimer::timeout, this, &LiveMapOverlay::advance);
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
     setOpaquePainting(false);
@@ -48,8 +50,20 @@ bool LiveMapOverlay::animating() const {
 
 void LiveMapOverlay::updateTicking() {
     ticker_.setWindow(window());
-    const bool run = animating() && isVisible() && window() != nullptr && client_ != nullptr &&
-                     layer_ != nullptr;
+    const OverlayPace pace =
+        overlayPace(frame_, gestures_ != nullptr && gestures_->dragging());
+    const bool shown = animating() && isVisible() && window() != nullptr && client_ != nullptr &&
+                       layer_ != nullptr;
+    const bool run = shown && pace == OverlayPace::every;
+    // The breathing caption alone takes a few frames a second from a timer:
+    // on the frame tick the window would draw every frame meanwhile.
+    if (shown && pace == OverlayPace::breathing) {
+        if (!breathing_.isActive()) {
+            breathing_.start(overlayPaceIntervalMs(pace));
+        }
+    } else {
+        breathing_.stop();
+    }
     if (run != ticker_.isActive()) {
         if (run) {
             ticker_.start();
@@ -138,8 +152,14 @@ void LiveMapOverlay::reconnect() {
         connections_ << connect(gestures_, &MapGestureArea::dragChanged, this,
                                 &LiveMapOverlay::animatingChanged);
     }
+    if (client_ != nullptr) {
+        // The clock starts and stops with the transport.
+        connections_ << connect(client_, &engine::EngineClient::transportChanged, this,
+                                &LiveMapOverlay::advance);
+        connections_ << connect(client_, &engine::EngineClient::runningChanged, this,
+                                &LiveMapOverlay::advance);
+    }
     emit inputsChanged();
-    updateTicking();
     advance();
 }
 
@@ -148,6 +168,8 @@ void LiveMapOverlay::advance() {
     // the scene graph's thread and only reads the gathered frame.
     frame_ = currentFrame();
     update();
+    // The frame just gathered says whether the next one will differ.
+    updateTicking();
 }
 
 LiveMapFrame LiveMapOverlay::currentFrame() const {

@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -101,6 +102,7 @@ private:
     QList<QMetaObject::Connection> connections_;
     LiveMapFrame frame_; // the frame the next paint draws
     ui::FrameTicker ticker_;
+    QTimer breathing_;
     int frames_ = 0;
     int particles_ = 0;
 };

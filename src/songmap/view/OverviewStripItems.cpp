@@ -160,7 +160,21 @@ OverviewMarker::OverviewMarker(QQuickItem* parent)
 
 void OverviewMarker::setClient(engine::EngineClient* client) {
     if (client_ != client) {
+        if (client_ != nullptr) {
+            disconnect(client_, nullptr, this, nullptr);
+        }
         client_ = client;
+        if (client_ != nullptr) {
+            // The marker moves only while the clock runs, which starts and
+            // stops with the transport.
+            const auto restart = [this] {
+                follow();
+                updateTicking();
+            };
+            connect(client_, &engine::EngineClient::transportChanged, this, restart);
+            connect(client_, &engine::EngineClient::runningChanged, this, restart);
+            connect(client_, &engine::EngineClient::mapChanged, this, restart);
+        }
         updateTicking();
         emit followChanged();
     }
@@ -177,6 +191,9 @@ void OverviewMarker::setMotion(bool motion) {
 void OverviewMarker::follow() {
     if (client_ != nullptr) {
         setPosition(client_->playheadBarAt(client_->now()));
+        if (!client_->clock().running) {
+            updateTicking();
+        }
     }
 }
 
@@ -185,7 +202,8 @@ void OverviewMarker::updateTicking() {
     // QQuickItem's.
     QQuickWindow* const shownIn = QQuickItem::window();
     ticker_.setWindow(shownIn);
-    const bool run = client_ != nullptr && motion_ && isVisible() && shownIn != nullptr;
+    const bool run = client_ != nullptr && client_->clock().running && motion_ && isVisible() &&
+                     shownIn != nullptr;
     if (run != ticker_.isActive()) {
         if (run) {
             ticker_.start();
