@@ -42,8 +42,7 @@ qint64 FramePacer::periodNs() const {
 
 void FramePacer::frameSwapped() {
     const qint64 now = m_clock.nsecsElapsed();
-    const qint64 rest =
-        framePacingRestNs(m_lastEndNs < 0 ? -1 : now - m_lastEndNs, periodNs());
+    const qint64 rest = framePacingRestNs(m_lastEndNs < 0 ? -1 : now - m_lastEndNs, periodNs());
     if (rest > 0) {
         QThread::usleep(static_cast<unsigned long>(rest / 1000));
     }

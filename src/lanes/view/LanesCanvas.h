@@ -9,10 +9,10 @@
 
 #include "lanes/view/LanesPanel.h"
 #include "lanes/view/WaveFrame.h"
+#include "ui/FrameClock.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include "ui/FrameClock.h"
 #include <QtQml/qqmlregistration.h>
 
 namespace lanes {

@@ -5,10 +5,10 @@
 #include "lanes/model/PeakOutline.h"
 #include "ui/Theme.h"
 
-#include <algorithm>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

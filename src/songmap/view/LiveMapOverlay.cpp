@@ -50,8 +50,7 @@ bool LiveMapOverlay::animating() const {
 
 void LiveMapOverlay::updateTicking() {
     ticker_.setWindow(window());
-    const OverlayPace pace =
-        overlayPace(frame_, gestures_ != nullptr && gestures_->dragging());
+    const OverlayPace pace = overlayPace(frame_, gestures_ != nullptr && gestures_->dragging());
     const bool shown = animating() && isVisible() && window() != nullptr && client_ != nullptr &&
                        layer_ != nullptr;
     const bool run = shown && pace == OverlayPace::every;

@@ -1,12 +1,40 @@
+#include "app/shell/FramePacer.h"
 #include "app/shell/FrameStats.h"
 
 #include <QtTest>
 
-// The frame-statistics switch and what it reads of /proc.
+// The frame-statistics switch and what it reads of /proc, and the rest the
+// frame pacer takes after a swap.
 class FrameStatsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A swap that came early rests to the end of the period; one that waited
+    // for the display (about a period, a little early or late) does not.
+    void pacingRest_data() {
+        QTest::addColumn<qint64>("sinceLastNs");
+        QTest::addColumn<qint64>("periodNs");
+        QTest::addColumn<qint64>("restNs");
+        const qint64 ms = 1000000;
+        const qint64 period = 16666667;
+        QTest::newRow("first frame") << qint64(-1) << period << qint64(0);
+        QTest::newRow("at once") << qint64(0) << period << period;
+        QTest::newRow("5 ms") << 5 * ms << period << period - 5 * ms;
+        QTest::newRow("just early of waiting") << 14 * ms << period << period - 14 * ms;
+        QTest::newRow("waited, a little early") << 15 * ms << period << qint64(0);
+        QTest::newRow("waited") << period << period << qint64(0);
+        QTest::newRow("slow frame") << 40 * ms << period << qint64(0);
+        QTest::newRow("no period") << 5 * ms << qint64(0) << qint64(0);
+        QTest::newRow("144 Hz, early") << 2 * ms << 6944444LL << 6944444LL - 2 * ms;
+    }
+
+    void pacingRest() {
+        QFETCH(qint64, sinceLastNs);
+        QFETCH(qint64, periodNs);
+        QFETCH(qint64, restNs);
+        QCOMPARE(app::framePacingRestNs(sinceLastNs, periodNs), restNs);
+    }
+
     void switchOn_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("variable"); // "-" for unset

@@ -336,6 +336,23 @@ private slots:
         map->setVisible(false);
         QVERIFY(!overlay->ticking());
     }
+
+    // Once the song pauses only the paused caption breathes, a few frames a
+    // second and off the frame tick; playing again puts the map back on it.
+    void pausedMapBreathes() {
+        QVERIFY(load(playing()));
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        QVERIFY(overlay->ticking());
+        rig::Snap paused = playing();
+        paused.running = false;
+        paused.transport = QStringLiteral("paused");
+        rig_->apply(paused);
+        QTRY_VERIFY(!overlay->ticking());
+        const int frames = overlay->frames();
+        QTRY_VERIFY(overlay->frames() >= frames + 2);
+        rig_->apply(playing());
+        QTRY_VERIFY(overlay->ticking());
+    }
 };
 
 QTEST_MAIN(TestLiveMap)
