@@ -1,5 +1,6 @@
 #include "songmap/view/DirectStroke.h"
 
+#include "songmap/view/PackedPixels.h"
 #include "songmap/view/PolylineDistance.h"
 
 #include <QImage>
@@ -35,35 +36,6 @@ void flattenCubicAt(const QPointF& p0, const QPointF& c1, const QPointF& c2, con
     const QPointF mid = (ab + bc) / 2;
     flattenCubicAt(p0, a, ab, mid, tolerance, depth + 1, out);
     flattenCubicAt(mid, bc, c, p1, tolerance, depth + 1, out);
-}
-
-struct Premultiplied {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-
-Premultiplied premultiplied(const QColor& color, double opacity) {
-    const QRgb rgba = color.rgba();
-    const float a = static_cast<float>(qAlpha(rgba)) / 255.0f * static_cast<float>(opacity);
-    return {static_cast<float>(qRed(rgba)) * a, static_cast<float>(qGreen(rgba)) * a,
-            static_cast<float>(qBlue(rgba)) * a, a};
-}
-
-quint32 packed(const Premultiplied& c) {
-    const auto alpha = static_cast<quint32>(std::clamp(c.a * 255.0f + 0.5f, 0.0f, 255.0f));
-    const auto channel = [alpha](float v) {
-        return std::min(static_cast<quint32>(std::clamp(v + 0.5f, 0.0f, 255.0f)), alpha);
-    };
-    return (alpha << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
-}
-
-inline quint32 byteMul(quint32 x, quint32 a) {
-    quint32 t = (x & 0xff00ffu) * a;
-    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
-    t &= 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u);
-    x &= 0xff00ff00u;
-    return x | t;
 }
 
 } // namespace

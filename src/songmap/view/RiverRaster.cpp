@@ -3,6 +3,7 @@
 #include "songmap/model/MapRiver.h"
 #include "songmap/view/DirectStroke.h"
 #include "songmap/view/MapPalette.h"
+#include "songmap/view/PackedPixels.h"
 #include "ui/Colors.h"
 
 #include <QHash>
@@ -49,17 +50,6 @@ double glowAt(double across) {
 double glowEndFactor(double beyond) {
     constexpr double kCapLength = 3.14159265358979 * kGlowWidth / 8;
     return normalCdf((kCapLength - beyond) / kGlowSigma);
-}
-
-struct Premultiplied {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-
-Premultiplied premultiplied(const QColor& color) {
-    const QRgb rgba = color.rgba();
-    const float a = static_cast<float>(qAlpha(rgba)) / 255.0f;
-    return {static_cast<float>(qRed(rgba)) * a, static_cast<float>(qGreen(rgba)) * a,
-            static_cast<float>(qBlue(rgba)) * a, a};
 }
 
 // `src` (premultiplied, 0...255 colour, 0...1 alpha) over the pixel.
@@ -129,26 +119,6 @@ namespace {
 
 // Entries of the tables below, indexed by the squared distance.
 constexpr double kTableSize = 4096;
-
-// A premultiplied colour packed as the image holds it.
-quint32 packed(const Premultiplied& c) {
-    const auto alpha = static_cast<quint32>(std::clamp(c.a * 255.0f + 0.5f, 0.0f, 255.0f));
-    const auto channel = [alpha](float v) {
-        return std::min(static_cast<quint32>(std::clamp(v + 0.5f, 0.0f, 255.0f)), alpha);
-    };
-    return (alpha << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
-}
-
-// Every channel of a packed pixel times `a` / 255.
-inline quint32 byteMul(quint32 x, quint32 a) {
-    quint32 t = (x & 0xff00ffu) * a;
-    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
-    t &= 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u);
-    x &= 0xff00ff00u;
-    return x | t;
-}
 
 // A packed premultiplied colour over the pixel.
 inline void overPacked(quint32& pixel, quint32 src) {
