@@ -63,6 +63,9 @@ private slots:
         const QString log = path(QStringLiteral("found.log"));
         engines_.start(port, {QStringLiteral("--request-log"), log});
         QTRY_VERIFY(rig::listening(port));
+        // The engine writes its port file just after it listens: take it away
+        // only once written, or the engine finds no folder to write it in.
+        QTRY_VERIFY(QFileInfo::exists(platform::appSupportFolder() + QStringLiteral("/port")));
         rig::clearSupportFolder(); // no port file to help
 
         rig::Client c(port);
