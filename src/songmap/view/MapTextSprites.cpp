@@ -16,8 +16,9 @@ namespace songmap {
 
 namespace {
 
-// Sub-pixel offsets a text is pictured at, per device pixel.
-constexpr int kSteps = 4;
+// Sub-pixel offsets a text is pictured at, per device pixel: as fine as the
+// glyph positions the text engine works with, so a picture lands exactly.
+constexpr int kSteps = 64;
 
 struct FontLines {
     double ascent = 0;
@@ -87,6 +88,14 @@ void drawSprite(QPainter& painter, const QFont& font, const QString& key, const 
     const QTransform toDevice = painter.deviceTransform();
     const double scale = toDevice.m11();
     const QPointF at = toDevice.map(origin);
+    if (at.x() < 0 || at.y() < 0) {
+        // Glyphs left of or above the picture's corner are placed a little
+        // differently; texts cut there must meet their other part exactly.
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(origin, text);
+        return;
+    }
     // Floored to a step, as the rasterizer places glyphs.
     const auto split = [](double v, int& whole, int& step) {
         whole = static_cast<int>(std::floor(v));

@@ -1,7 +1,7 @@
 #pragma once
 
 // The map's texts drawn from pictures made once per text, face, colour,
-// scale and quarter-pixel offset, and laid 1:1 into the picture: laying out
+// scale and sub-pixel offset, and laid 1:1 into the picture: laying out
 // and rasterizing the glyphs again on every repaint costs many times more.
 // Where the painter's target is not an image under a plain scale and
 // translation, the text is drawn directly.
