@@ -2,12 +2,15 @@
 
 #include "songmap/view/PackedPixels.h"
 #include "songmap/view/PolylineDistance.h"
+#include "songmap/view/SharedLru.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace songmap {
@@ -36,6 +39,57 @@ void flattenCubicAt(const QPointF& p0, const QPointF& c1, const QPointF& c2, con
     const QPointF mid = (ab + bc) / 2;
     flattenCubicAt(p0, a, ab, mid, tolerance, depth + 1, out);
     flattenCubicAt(mid, bc, c, p1, tolerance, depth + 1, out);
+}
+
+// The layers laid over each other, by squared distance from the lines.
+using CoverTable = std::vector<quint32>;
+constexpr int kEntries = 2048;
+
+CoverTable buildCoverTable(const QList<StrokeLayer>& layers, double s, double opacity,
+                           double reach) {
+    const double perSquared = kEntries / (reach * reach);
+    std::vector<Premultiplied> colors;
+    for (const StrokeLayer& layer : layers) {
+        colors.push_back(premultiplied(layer.color, opacity));
+    }
+    CoverTable table(kEntries + 1);
+    for (int i = 0; i <= kEntries; ++i) {
+        const double d = std::sqrt((i + 0.5) / perSquared);
+        Premultiplied sum;
+        for (qsizetype k = 0; k < layers.size(); ++k) {
+            const auto cover =
+                static_cast<float>(std::clamp(layers[k].width / 2 * s + 0.5 - d, 0.0, 1.0));
+            const Premultiplied& c = colors[static_cast<std::size_t>(k)];
+            const float keep = 1.0f - c.a * cover;
+            sum = {c.r * cover + sum.r * keep, c.g * cover + sum.g * keep,
+                   c.b * cover + sum.b * keep, c.a * cover + sum.a * keep};
+        }
+        table[static_cast<std::size_t>(i)] = packed(sum);
+    }
+    return table;
+}
+
+// A stroke's table is the same every time the map strokes in one colour and
+// width at one scale: built once and kept, a few dozen at most.
+std::shared_ptr<const CoverTable> coverTable(const QList<StrokeLayer>& layers, double s,
+                                             double opacity, double reach) {
+    static SharedLru<QByteArray, CoverTable> tables(64 * (kEntries + 1) * sizeof(quint32));
+    QByteArray key;
+    const auto add = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    add(s);
+    add(opacity);
+    add(reach);
+    for (const StrokeLayer& layer : layers) {
+        add(layer.width);
+        add(layer.color.rgba64());
+    }
+    if (auto found = tables.find(key)) {
+        return found;
+    }
+    return tables.insert(key, buildCoverTable(layers, s, opacity, reach),
+                         (kEntries + 1) * sizeof(quint32));
 }
 
 } // namespace
@@ -123,27 +177,8 @@ void strokeDirect(const DirectTarget& target, const QList<QPolygonF>& lines,
         return;
     }
     const PolylineDistance distance(lines, reach, target.clip, roundCaps);
-    // The layers laid over each other, by squared distance.
-    constexpr int kEntries = 2048;
     const double perSquared = kEntries / (reach * reach);
-    std::vector<Premultiplied> colors;
-    for (const StrokeLayer& layer : layers) {
-        colors.push_back(premultiplied(layer.color, target.opacity));
-    }
-    std::vector<quint32> table(kEntries + 1);
-    for (int i = 0; i <= kEntries; ++i) {
-        const double d = std::sqrt((i + 0.5) / perSquared);
-        Premultiplied sum;
-        for (qsizetype k = 0; k < layers.size(); ++k) {
-            const auto cover =
-                static_cast<float>(std::clamp(layers[k].width / 2 * s + 0.5 - d, 0.0, 1.0));
-            const Premultiplied& c = colors[static_cast<std::size_t>(k)];
-            const float keep = 1.0f - c.a * cover;
-            sum = {c.r * cover + sum.r * keep, c.g * cover + sum.g * keep,
-                   c.b * cover + sum.b * keep, c.a * cover + sum.a * keep};
-        }
-        table[static_cast<std::size_t>(i)] = packed(sum);
-    }
+    const std::shared_ptr<const CoverTable> table = coverTable(layers, s, target.opacity, reach);
     const auto limit = static_cast<float>(reach * reach);
     const auto perSquaredF = static_cast<float>(perSquared);
     QImage& image = *target.image;
@@ -152,7 +187,7 @@ void strokeDirect(const DirectTarget& target, const QList<QPolygonF>& lines,
         for (int x = left; x < right; ++x) {
             const float d2 = squared[x - left];
             if (d2 < limit) {
-                const quint32 src = table[static_cast<std::size_t>(d2 * perSquaredF)];
+                const quint32 src = (*table)[static_cast<std::size_t>(d2 * perSquaredF)];
                 pixels[x] = src + byteMul(pixels[x], 255u - (src >> 24));
             }
         }

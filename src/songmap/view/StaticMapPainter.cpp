@@ -8,6 +8,8 @@
 #include "songmap/view/MapBlur.h"
 #include "songmap/view/MapFonts.h"
 #include "songmap/view/MapPalette.h"
+#include "songmap/view/MapShapeSprites.h"
+#include "songmap/view/MapTextSprites.h"
 #include "songmap/view/RiverRaster.h"
 
 #include <QFontMetricsF>
@@ -150,24 +152,43 @@ struct Window {
     double right() const { return x0 + sliceW + kMargin; }
 };
 
-void fillRadial(QPainter& painter, const QPointF& centre, double radius,
-                std::initializer_list<QColor> colors) {
-    QRadialGradient gradient(centre, radius);
-    const auto count = static_cast<double>(colors.size());
-    int i = 0;
-    for (const QColor& color : colors) {
-        gradient.setColorAt(count > 1 ? i / (count - 1) : 0.0, color);
-        ++i;
-    }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawEllipse(centre, radius, radius);
-}
-
 void fillCircle(QPainter& painter, const QPointF& centre, double radius, const QColor& color) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     painter.drawEllipse(centre, radius, radius);
+}
+
+// A radial glow (`glow` from its centre out to `halo`) under a disc of
+// `disc` in `discColor` and, when `core` is above zero, a core disc of that
+// radius in `coreColor`: drawn from a picture made once per look.
+void drawGlowDisc(QPainter& painter, const QPointF& centre, double halo, const QList<QColor>& glow,
+                  double disc, const QColor& discColor, double core, const QColor& coreColor) {
+    QByteArray look;
+    const auto add = [&look](const auto& value) {
+        look.append(reinterpret_cast<const char*>(&value), sizeof(value));
+    };
+    add(halo);
+    add(disc);
+    add(core);
+    for (const QColor& c : glow) {
+        add(c.rgba64());
+    }
+    add(discColor.rgba64());
+    add(coreColor.rgba64());
+    drawShapeSprite(painter, centre, halo, look, [&](QPainter& p) {
+        QRadialGradient gradient(QPointF(0, 0), halo);
+        const auto count = static_cast<double>(glow.size());
+        for (qsizetype i = 0; i < glow.size(); ++i) {
+            gradient.setColorAt(count > 1 ? static_cast<double>(i) / (count - 1) : 0.0, glow[i]);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+        p.drawEllipse(QPointF(0, 0), halo, halo);
+        fillCircle(p, QPointF(0, 0), disc, discColor);
+        if (core > 0) {
+            fillCircle(p, QPointF(0, 0), core, coreColor);
+        }
+    });
 }
 
 // The points of a list whose segments can reach [left, right], with the
@@ -213,16 +234,17 @@ void drawSectionBands(QPainter& painter, const StaticMapInputs& in, const MapFon
         if (band.nameAt.x() > window.right() || band.name.isEmpty()) {
             continue;
         }
-        painter.setFont(
-            fonts.font(11.5, band.current ? QFont::DemiBold : QFont::Medium, 2, painter.device()));
+        const MapTextStyle style{11.5, band.current ? QFont::DemiBold : QFont::Medium, 2,
+                                 band.current ? cyan(1) : white(band.earlier ? 0.7 : 0.52)};
         if (band.nameAt.x() < window.left()) {
-            const QFontMetricsF metrics(painter.font(), painter.device());
+            const QFontMetricsF metrics(
+                fonts.font(style.size, style.weight, style.tracking, painter.device()),
+                painter.device());
             if (band.nameAt.x() + metrics.horizontalAdvance(band.name) < window.left()) {
                 continue;
             }
         }
-        painter.setPen(band.current ? cyan(1) : white(band.earlier ? 0.7 : 0.52));
-        drawMapText(painter, band.name, band.nameAt);
+        drawMapTextSprite(painter, fonts, style, band.name, band.nameAt);
     }
 }
 
@@ -240,10 +262,9 @@ void drawMapRuler(QPainter& painter, const StaticMapInputs& in, const MapFonts& 
     painter.setPen(strokePen(cyan(0.12), 1));
     painter.drawLine(ruler.baseline);
     if (!ruler.numbers.isEmpty()) {
-        painter.setFont(fonts.font(8.5, QFont::Medium, 0, painter.device()));
-        painter.setPen(white(0.46));
+        const MapTextStyle style{8.5, QFont::Medium, 0, white(0.46)};
         for (const MapRulerNumber& number : ruler.numbers) {
-            drawMapText(painter, number.text, number.at);
+            drawMapTextSprite(painter, fonts, style, number.text, number.at);
         }
     }
     painter.setBrush(Qt::NoBrush);
@@ -368,8 +389,7 @@ void drawGhostForks(QPainter& painter, const MapLayout& layout, const Window& wi
 // the head marked instead when there are none.
 void drawNodes(QPainter& painter, const MapLayout& layout, const Window& window) {
     if (layout.nodes.isEmpty()) {
-        fillRadial(painter, layout.head, 9, {cyan(0.6), cyan(0)});
-        fillCircle(painter, layout.head, 3, white(0.8));
+        drawGlowDisc(painter, layout.head, 9, {cyan(0.6), cyan(0)}, 3, white(0.8), 0, {});
         return;
     }
     for (qsizetype i = 0; i < layout.nodes.size(); ++i) {
@@ -381,10 +401,9 @@ void drawNodes(QPainter& painter, const MapLayout& layout, const Window& window)
         const MapNodeStyle style = mapNodeStyle(newest);
         const engine::PathStep* step = i < layout.steps.size() ? &layout.steps[i] : nullptr;
         const QColor c = keyMoveColor(engine::moveFamily(step != nullptr ? step->move : QString()));
-        fillRadial(painter, node, style.halo,
-                   {withOpacity(c, 0.75), withOpacity(c, 0.22), withOpacity(c, 0)});
-        fillCircle(painter, node, style.disc, c);
-        fillCircle(painter, node, style.disc / 2, white(0.9));
+        drawGlowDisc(painter, node, style.halo,
+                     {withOpacity(c, 0.75), withOpacity(c, 0.22), withOpacity(c, 0)}, style.disc, c,
+                     style.disc / 2, white(0.9));
         if (step != nullptr && !step->substituted.isEmpty()) {
             QPen ring = strokePen(mapRgbColor(ui::rgb::amber, 0.9), 1.2);
             setDash(ring, 2, 1.6);
@@ -416,12 +435,11 @@ void drawFan(QPainter& painter, const MapLayout& layout, const Window& window) {
                                  layer.drawPath(curve);
                              });
             strokeLayers(painter, curve, {{1.8, c}}, false);
-            fillRadial(painter, end, 9, {withOpacity(c, 0.7), withOpacity(c, 0)});
-            fillCircle(painter, end, 3.2, c);
+            drawGlowDisc(painter, end, 9, {withOpacity(c, 0.7), withOpacity(c, 0)}, 3.2, c, 0, {});
         } else {
             strokeLayers(painter, curve, {{1, withOpacity(c, 0.3)}}, false);
-            fillRadial(painter, end, 6, {withOpacity(c, 0.35), withOpacity(c, 0)});
-            fillCircle(painter, end, 2.2, withOpacity(c, 0.7));
+            drawGlowDisc(painter, end, 6, {withOpacity(c, 0.35), withOpacity(c, 0)}, 2.2,
+                         withOpacity(c, 0.7), 0, {});
         }
     }
 }
@@ -445,10 +463,10 @@ void drawLabels(QPainter& painter, const MapLayout& layout, const MapFonts& font
         if (!label.visible || !labelInSlice(label, window.x0, window.sliceW)) {
             continue;
         }
-        painter.setFont(fonts.font(label.fontSize, label.bold ? QFont::DemiBold : QFont::Medium,
-                                   label.tracking, painter.device()));
-        painter.setPen(mapInkColor(labelInk(layout, label)));
-        drawMapText(painter, label.text, label.at);
+        drawMapTextSprite(painter, fonts,
+                          {label.fontSize, label.bold ? QFont::DemiBold : QFont::Medium,
+                           label.tracking, mapInkColor(labelInk(layout, label))},
+                          label.text, label.at);
     }
 }
 
@@ -459,9 +477,8 @@ void drawSyntheticNote(QPainter& painter, const StaticMapInputs& in, const MapFo
     if (!in.model.synthetic || corner.x() < window.left()) {
         return;
     }
-    painter.setFont(fonts.font(9, QFont::Normal, 0, painter.device()));
-    painter.setPen(white(0.22));
-    drawMapTextBottomRight(painter, syntheticNote(), corner);
+    drawMapTextSpriteBottomRight(painter, fonts, {9, QFont::Normal, 0, white(0.22)},
+                                 syntheticNote(), corner);
 }
 
 // 3. The river's current strands, only over the slice's window.

@@ -1,0 +1,38 @@
+#pragma once
+
+// The map's texts drawn from pictures made once per text, face, colour,
+// scale and sub-pixel offset, and laid 1:1 into the picture: laying out
+// and rasterizing the glyphs again on every repaint costs many times more.
+// Where the painter's target is not an image under a plain scale and
+// translation, the text is drawn directly.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QPainter;
+class QPointF;
+
+namespace songmap {
+
+class MapFonts;
+
+struct MapTextStyle {
+    double size = 11;
+    QFont::Weight weight = QFont::Medium;
+    double tracking = 0;
+    QColor color;
+};
+
+// Draws `text` with its leading edge at at.x, vertically centred on at.y,
+// as drawMapText does.
+void drawMapTextSprite(QPainter& painter, const MapFonts& fonts, const MapTextStyle& style,
+                       const QString& text, const QPointF& at);
+
+// Draws `text` with its bottom right corner at `corner`, as
+// drawMapTextBottomRight does.
+void drawMapTextSpriteBottomRight(QPainter& painter, const MapFonts& fonts,
+                                  const MapTextStyle& style, const QString& text,
+                                  const QPointF& corner);
+
+} // namespace songmap
