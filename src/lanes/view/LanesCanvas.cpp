@@ -24,20 +24,9 @@ void LanesLayer::setPanel(LanesPanel* panel) {
     }
     if (panel_ != nullptr) {
         disconnect(panel_, nullptr, this, nullptr);
-        if (panel_->client() != nullptr) {
-            disconnect(panel_->client(), nullptr, this, nullptr);
-        }
     }
     panel_ = panel;
-    if (panel_ != nullptr && panel_->client() != nullptr) {
-        // The song starts and stops with the transport.
-        const auto restart = [this] {
-            refreshTicking();
-            update();
-        };
-        connect(panel_->client(), &engine::EngineClient::transportChanged, this, restart);
-        connect(panel_->client(), &engine::EngineClient::runningChanged, this, restart);
-    }
+    watchClient();
     if (panel_ != nullptr) {
         connect(panel_, &LanesPanel::entriesChanged, this, [this] {
             panelRowsChanged();
@@ -48,11 +37,33 @@ void LanesLayer::setPanel(LanesPanel* panel) {
             refreshTicking();
             update();
         });
+        connect(panel_, &LanesPanel::inputsChanged, this, &LanesLayer::watchClient);
     }
     panelRowsChanged();
     refreshTicking();
     update();
     emit panelChanged();
+}
+
+void LanesLayer::watchClient() {
+    engine::EngineClient* const client = panel_ != nullptr ? panel_->client() : nullptr;
+    if (client == client_) {
+        return;
+    }
+    if (client_ != nullptr) {
+        disconnect(client_, nullptr, this, nullptr);
+    }
+    client_ = client;
+    if (client_ != nullptr) {
+        // The song starts and stops with the transport.
+        const auto restart = [this] {
+            refreshTicking();
+            update();
+        };
+        connect(client_, &engine::EngineClient::transportChanged, this, restart);
+        connect(client_, &engine::EngineClient::runningChanged, this, restart);
+    }
+    refreshTicking();
 }
 
 void LanesLayer::setMotion(bool motion) {

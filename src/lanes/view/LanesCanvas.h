@@ -53,7 +53,11 @@ protected:
     double now() const;
 
 private:
+    // Follows the panel's client, whose transport starts and stops the song.
+    void watchClient();
+
     QPointer<LanesPanel> panel_;
+    QPointer<engine::EngineClient> client_;
     bool motion_ = true;
     ui::FrameTicker ticker_;
     int frames_ = 0;

@@ -205,6 +205,12 @@ private slots:
         QTRY_VERIFY(canvas->ticking());
         shoot(window.get(), QStringLiteral("lanes-engine"));
 
+        // Paused, the waveform rests on its last frame; playing, it moves again.
+        c.client.act(QStringLiteral("pause"));
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas->ticking(), settleMs);
+        c.client.act(QStringLiteral("resume"));
+        QTRY_VERIFY_WITH_TIMEOUT(canvas->ticking(), settleMs);
+
         f.recorder->setInputPanelOpen(true);
         shoot(window.get(), QStringLiteral("lanes-engine-input"));
         f.recorder->setInputPanelOpen(false);
