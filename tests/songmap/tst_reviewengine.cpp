@@ -39,6 +39,8 @@ class ReviewEngineTest : public QObject {
     void startEngine(const QStringList& flags) {
         port_ = rig::freePort();
         log_ = scratch_.filePath(QStringLiteral("requests-%1.log").arg(port_));
+        // A port can come round again in a later case: a fresh request log.
+        QFile::remove(log_);
         engines_.start(port_, QStringList{QStringLiteral("--request-log"), log_} + flags);
         QTRY_VERIFY(rig::listening(port_));
     }

@@ -34,6 +34,8 @@ class SummonEngineTest : public QObject {
     void startEngine(const QStringList& flags) {
         port_ = rig::freePort();
         log_ = scratch_.filePath(QStringLiteral("requests-%1.log").arg(port_));
+        // A port can come round again in a later case: a fresh request log.
+        QFile::remove(log_);
         engines_.start(port_, QStringList{QStringLiteral("--request-log"), log_,
                                           QStringLiteral("--interval-ms"), QStringLiteral("50"),
                                           QStringLiteral("--out-dir"), scratch_.path()} +

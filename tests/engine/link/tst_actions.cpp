@@ -19,6 +19,9 @@ class ActionsTest : public QObject {
     void startEngine(const QStringList& flags = {}) {
         port_ = rig::freePort();
         log_ = scratch_.filePath(QStringLiteral("requests-%1.log").arg(port_));
+        // The engine appends to its request log, and a port can come round
+        // again in a later case: each engine starts a log of its own.
+        QFile::remove(log_);
         engines_.start(port_, QStringList{QStringLiteral("--request-log"), log_} + flags);
         QTRY_VERIFY(rig::listening(port_));
     }
