@@ -1,5 +1,7 @@
 #include "ui/Colors.h"
 
+#include <cmath>
+
 namespace ui {
 
 QColor color24(quint32 value, double opacity) {
@@ -10,6 +12,16 @@ QColor color24(quint32 value, double opacity) {
 
 QColor whiteOpacity(double opacity) {
     return color24(0xFFFFFF, opacity);
+}
+
+QColor desaturated(const QColor& color, double amount) {
+    const double t = std::isfinite(amount) ? qBound(0.0, amount, 1.0) : 0.0;
+    const double grey = 0.299 * color.redF() + 0.587 * color.greenF() + 0.114 * color.blueF();
+    const auto mix = [t, grey](float channel) {
+        return static_cast<float>(channel + (grey - channel) * t);
+    };
+    return QColor::fromRgbF(mix(color.redF()), mix(color.greenF()), mix(color.blueF()),
+                            color.alphaF());
 }
 
 } // namespace ui

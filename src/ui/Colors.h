@@ -12,6 +12,10 @@ QColor color24(quint32 value, double opacity = 1.0);
 // White at an opacity.
 QColor whiteOpacity(double opacity);
 
+// `color` moved towards its own grey (its luma) by `amount` (0 keeps it,
+// 1 makes it grey); alpha kept.
+QColor desaturated(const QColor& color, double amount);
+
 // The named colours of the theme, as 24-bit values.
 namespace rgb {
 inline constexpr quint32 ink = 0x07081A;

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 
 // Glass behind a control: the painted glass body and, when `shadow` is on,
@@ -15,16 +14,12 @@ Item {
     property bool shadow: false
     property real bodyOpacity: 0.62
 
-    DropShadow {
+    SoftGlow {
         anchors.fill: glass
-        source: glass
         visible: root.shadow
-        transparentBorder: true
-        cached: true
-        horizontalOffset: 0
-        verticalOffset: 10
-        radius: 18
-        samples: 37
+        cornerRadius: root.radius
+        offsetY: 10
+        deviation: 5.7
         color: Qt.rgba(0, 0, 0, 0.45)
     }
 

@@ -124,6 +124,9 @@ QColor Theme::color24(int value, double opacity) {
 QColor Theme::whiteOpacity(double opacity) {
     return ui::whiteOpacity(opacity);
 }
+QColor Theme::desaturated(const QColor& color, double amount) {
+    return ui::desaturated(color, amount);
+}
 QColor Theme::laneColor(const QString& role) {
     return ui::laneColor(role);
 }

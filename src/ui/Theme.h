@@ -123,6 +123,7 @@ public:
 
     Q_INVOKABLE static QColor color24(int value, double opacity);
     Q_INVOKABLE static QColor whiteOpacity(double opacity);
+    Q_INVOKABLE static QColor desaturated(const QColor& color, double amount);
     Q_INVOKABLE static QColor laneColor(const QString& role);
     Q_INVOKABLE static QColor moveColor(const QString& family);
     Q_INVOKABLE static QColor mapMoveColor(const QString& family);

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Velmorin
 
 // The status line along the bottom of the surface: engine and transport
@@ -63,33 +62,26 @@ Item {
                 width: 6
                 height: 6
 
+                SoftGlow {
+                    anchors.fill: statusDot
+                    deviation: 2.4
+                    cornerRadius: 3
+                    color: Qt.rgba(statusDot.color.r, statusDot.color.g, statusDot.color.b, 0.5)
+                }
+
+                SoftGlow {
+                    anchors.fill: statusDot
+                    deviation: 1.2
+                    cornerRadius: 3
+                    color: Qt.rgba(statusDot.color.r, statusDot.color.g, statusDot.color.b, 0.9)
+                }
+
                 Rectangle {
                     id: statusDot
 
                     anchors.fill: parent
                     radius: 3
                     color: footer.statusLine.dot
-                    visible: false
-                }
-
-                Glow {
-                    anchors.fill: statusDot
-                    source: statusDot
-                    transparentBorder: true
-                    cached: true
-                    radius: 7
-                    samples: 15
-                    color: Qt.rgba(statusDot.color.r, statusDot.color.g, statusDot.color.b, 0.5)
-                }
-
-                Glow {
-                    anchors.fill: statusDot
-                    source: statusDot
-                    transparentBorder: true
-                    cached: true
-                    radius: 3
-                    samples: 7
-                    color: Qt.rgba(statusDot.color.r, statusDot.color.g, statusDot.color.b, 0.9)
                 }
             }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin
 
 // One toast: kind icon, title, optional detail, Reveal for exports, close.
@@ -34,25 +33,18 @@ Item {
     height: implicitHeight
 
     // Shadow and the kind's glow behind the capsule.
-    DropShadow {
+    SoftGlow {
         anchors.fill: capsule
-        source: capsule
-        transparentBorder: true
-        cached: true
-        verticalOffset: 8
-        radius: 18
-        samples: 37
+        offsetY: 8
+        deviation: 5.7
+        cornerRadius: capsule.radius
         color: Qt.rgba(0, 0, 0, 0.65)
     }
 
-    Glow {
+    SoftGlow {
         anchors.fill: capsule
-        source: capsule
-        transparentBorder: true
-        cached: true
-        radius: 14
-        samples: 29
-        spread: 0
+        deviation: 4.5
+        cornerRadius: capsule.radius
         color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.18)
     }
 
@@ -78,6 +70,14 @@ Item {
             height: 16
             anchors.verticalCenter: parent.verticalCenter
 
+            SourceGlow {
+                anchors.fill: icon
+                source: icon
+                revision: row.style.icon
+                deviation: 1.8
+                color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.7)
+            }
+
             ChromeIcon {
                 id: icon
 
@@ -85,16 +85,6 @@ Item {
                 name: row.style.icon
                 color: row.kindColor
                 weight: 1.3
-            }
-
-            DropShadow {
-                anchors.fill: icon
-                source: icon
-                transparentBorder: true
-                cached: true
-                radius: 5
-                samples: 11
-                color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.7)
             }
         }
 

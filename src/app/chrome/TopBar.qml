@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin
 
 // The first row of the surface: lockup and the overlay buttons on the left,
@@ -155,6 +154,14 @@ Item {
             width: tempo.width + 4 + bpmLabel.width + (dot.visible ? 4 + dot.width : 0)
             height: tempo.height
 
+            SourceGlow {
+                anchors.fill: tempo
+                source: tempo
+                revision: tempo.text
+                deviation: 1.8
+                color: Qt.rgba(bar.cyan.r, bar.cyan.g, bar.cyan.b, 0.35)
+            }
+
             Text {
                 id: tempo
 
@@ -162,16 +169,6 @@ Item {
                 text: bar.status ? Chrome.topBarTempo(bar.status.bpm) : ""
                 color: Qt.rgba(bar.cyan.r, bar.cyan.g, bar.cyan.b, 0.95)
                 font: Theme.font(false, true, false, 16, Theme.Light)
-                layer.enabled: true
-
-                layer.effect: Glow {
-                    radius: 5
-                    samples: 11
-                    spread: 0
-                    transparentBorder: true
-                    cached: true
-                    color: Qt.rgba(bar.cyan.r, bar.cyan.g, bar.cyan.b, 0.35)
-                }
             }
 
             Text {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Velmorin
 
 // RELAUNCH: a glass capsule with a cyan rim and glow.
@@ -15,11 +14,10 @@ Item {
     Accessible.name: "RELAUNCH"
     Accessible.onPressAction: root.clicked()
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: glass
-        glowRadius: 9
-        spread: 0
-        cornerRadius: height / 2 + glowRadius
+        deviation: 6.3
+        cornerRadius: height / 2
         color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
     }
 

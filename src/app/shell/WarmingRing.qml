@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin
 
 // Eight glowing capsules like the spokes of a wheel, a wave of light running
@@ -40,11 +39,10 @@ Item {
             anchors.fill: parent
             rotation: index * 45
 
-            RectangularGlow {
+            SoftGlow {
                 anchors.fill: capsule
-                glowRadius: 6
-                spread: 0
-                cornerRadius: capsule.radius + glowRadius
+                deviation: 4.2
+                cornerRadius: capsule.radius
                 color: Qt.rgba(spoke.tone.r, spoke.tone.g, spoke.tone.b, 0.6 * spoke.e)
             }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.Lanes
 
@@ -22,19 +21,18 @@ Item {
     }
 
     // The tinted glow and the drop shadow around the panel.
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: parent
-        glowRadius: 8
-        cornerRadius: 14 + glowRadius
+        deviation: 5.6
+        cornerRadius: 14
         color: Qt.rgba(Theme.teal.r, Theme.teal.g, Theme.teal.b, 0.1)
     }
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: parent
-        anchors.topMargin: 8
-        anchors.bottomMargin: -8
-        glowRadius: 10
-        cornerRadius: 14 + glowRadius
+        offsetY: 8
+        deviation: 7
+        cornerRadius: 14
         color: Qt.rgba(0, 0, 0, 0.7)
     }
 

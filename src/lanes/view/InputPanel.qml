@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.Lanes
 
@@ -24,19 +23,18 @@ Item {
     height: column.implicitHeight + 32
 
     // The tinted glow and the drop shadow around the panel.
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: parent
-        glowRadius: 9
-        cornerRadius: 16 + glowRadius
+        deviation: 6.3
+        cornerRadius: 16
         color: Qt.rgba(Theme.red.r, Theme.red.g, Theme.red.b, 0.12)
     }
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: parent
-        anchors.topMargin: 10
-        anchors.bottomMargin: -10
-        glowRadius: 12
-        cornerRadius: 16 + glowRadius
+        offsetY: 10
+        deviation: 8.4
+        cornerRadius: 16
         color: Qt.rgba(0, 0, 0, 0.7)
     }
 

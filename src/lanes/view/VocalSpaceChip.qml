@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.Lanes
 
@@ -23,11 +22,11 @@ Item {
     implicitHeight: line.height + 2 * padV
     opacity: present ? 1 : 0.45
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: capsule
         visible: root.on
-        glowRadius: 5
-        cornerRadius: capsule.radius + glowRadius
+        deviation: 3.5
+        cornerRadius: capsule.radius
         color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.35)
     }
 

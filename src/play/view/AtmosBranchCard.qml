@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.Play
 
@@ -18,24 +17,18 @@ Item {
     width: 196
     height: content.implicitHeight + 20
 
-    DropShadow {
+    SoftGlow {
         anchors.fill: back
-        source: back
-        transparentBorder: true
-        cached: true
-        verticalOffset: 6
-        radius: 14
-        samples: 29
+        offsetY: 6
+        deviation: 4.5
+        cornerRadius: 14
         color: Qt.rgba(0, 0, 0, 0.6)
     }
 
-    Glow {
+    SoftGlow {
         anchors.fill: back
-        source: back
-        transparentBorder: true
-        cached: true
-        radius: 10
-        samples: 21
+        deviation: 3.3
+        cornerRadius: 14
         color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.25)
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.Play
 
@@ -16,9 +15,11 @@ Item {
     property int hit: 0
     property QtObject client: null
     property bool motion: true
+    // 0 for the key's own colours, up to 1 for greys (a finished song).
+    property real desaturation: 0
 
     readonly property bool hasOption: info.hasOption === true
-    readonly property color keyColor: info.color !== undefined ? info.color : Theme.moveColor("hold")
+    readonly property color keyColor: Theme.desaturated(info.color !== undefined ? info.color : Theme.moveColor("hold"), desaturation)
     readonly property bool armed: info.armed === true
     readonly property int confirm: info.confirm !== undefined ? info.confirm : -1
     property alias motionState: motionState
@@ -95,6 +96,14 @@ Item {
             scale: contentScale
             transformOrigin: Item.TopLeft
 
+            SourceGlow {
+                anchors.fill: label
+                source: label
+                revision: label.text + "|" + label.width
+                deviation: 3
+                color: Qt.rgba(key.keyColor.r, key.keyColor.g, key.keyColor.b, 0.75)
+            }
+
             Text {
                 id: label
 
@@ -102,7 +111,6 @@ Item {
                 y: column.place.labelY
                 width: column.width
                 height: implicitHeight
-                visible: false
                 text: key.info.label !== undefined ? key.info.label : "\u2026"
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
@@ -111,18 +119,6 @@ Item {
                 minimumPointSize: font.pointSize / 2
                 font: Theme.trackedFont(false, false, false, 20, Theme.Regular, 1.4)
                 color: Qt.rgba(1, 1, 1, 0.97)
-            }
-
-            DropShadow {
-                anchors.fill: label
-                source: label
-                horizontalOffset: 0
-                verticalOffset: 0
-                radius: 9
-                samples: 19
-                transparentBorder: true
-                cached: true
-                color: Qt.rgba(key.keyColor.r, key.keyColor.g, key.keyColor.b, key.hasOption ? 0.75 : 0.75)
             }
 
             Text {
@@ -183,7 +179,7 @@ Item {
             scale: column.contentScale
             transformOrigin: Item.TopRight
             client: key.client
-            color: Theme.cyan
+            color: Theme.desaturated(Theme.cyan, key.desaturation)
             motion: key.motion
 
             HoverHandler {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.Play
 
@@ -53,7 +52,6 @@ Item {
         objectName: "keyRowContent"
         anchors.fill: parent
         opacity: rowModel.songComplete ? 0.35 : 1
-        layer.enabled: desaturation > 0
 
         Behavior on opacity  {
             NumberAnimation {
@@ -67,10 +65,6 @@ Item {
                 duration: 800
                 easing.type: Easing.InOutQuad
             }
-        }
-
-        layer.effect: Desaturate {
-            desaturation: content.desaturation
         }
 
         Repeater {
@@ -95,7 +89,7 @@ Item {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: Theme.trackedFont(false, false, false, 11, Theme.Medium, 2)
-                    color: cell.info.hasOption ? Qt.rgba(cell.info.color.r, cell.info.color.g, cell.info.color.b, 0.9) : Qt.rgba(1, 1, 1, 0.3)
+                    color: cell.info.hasOption ? Theme.desaturated(Qt.rgba(cell.info.color.r, cell.info.color.g, cell.info.color.b, 0.9), content.desaturation) : Qt.rgba(1, 1, 1, 0.3)
                     opacity: rowModel.listening ? 0 : 1
 
                     Behavior on opacity  {
@@ -116,6 +110,7 @@ Item {
                     hit: rowModel.keyHits[cell.index]
                     client: row.client
                     motion: row.motion
+                    desaturation: content.desaturation
                     opacity: cell.info.dimmed ? 0.4 : 1
                     onPressed: rowModel.press(cell.index)
                     onBranchRequested: rowModel.branch()

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.Play
 
@@ -19,11 +18,10 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: parent
-        glowRadius: button.hovered ? 9 : 6
-        spread: 0
-        cornerRadius: height / 2 + glowRadius
+        deviation: button.hovered ? 6.3 : 4.2
+        cornerRadius: height / 2
         color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, button.hovered ? 0.32 : 0.12)
     }
 

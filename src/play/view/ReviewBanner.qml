@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.Play
 
@@ -29,22 +28,18 @@ Item {
     }
 
     // Shadows: a dark one 4 below, a faint aqua halo.
-    RectangularGlow {
-        x: 0
-        y: 4
-        width: parent.width
-        height: parent.height
-        glowRadius: 10
-        spread: 0
-        cornerRadius: height / 2 + glowRadius
+    SoftGlow {
+        anchors.fill: parent
+        offsetY: 4
+        deviation: 7
+        cornerRadius: height / 2
         color: Qt.rgba(0, 0, 0, 0.45)
     }
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: parent
-        glowRadius: 12
-        spread: 0
-        cornerRadius: height / 2 + glowRadius
+        deviation: 8.4
+        cornerRadius: height / 2
         color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.14)
     }
 
@@ -93,11 +88,10 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             opacity: 0.5 + 0.5 * bannerModel.pulse
 
-            RectangularGlow {
+            SoftGlow {
                 anchors.fill: parent
-                glowRadius: 4
-                spread: 0
-                cornerRadius: 3.5 + glowRadius
+                deviation: 2.8
+                cornerRadius: 3.5
                 color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.9 * bannerModel.pulse)
             }
 

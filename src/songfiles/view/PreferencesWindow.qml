@@ -1,8 +1,8 @@
 import QtQuick
+import QtQuick.Shapes
 import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.SongFiles
 
@@ -38,42 +38,85 @@ Window {
         requestActivate();
     }
 
-    RadialGradient {
+    // Two soft washes of light from opposite corners.
+    Shape {
         anchors.fill: parent
-        horizontalOffset: -width / 2
-        verticalOffset: -height / 2
-        horizontalRadius: 520
-        verticalRadius: 520
 
-        gradient: Gradient {
-            GradientStop {
-                position: 10 / 520
-                color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.16)
+        ShapePath {
+            strokeColor: "transparent"
+            startX: 0
+            startY: 0
+
+            fillGradient: RadialGradient {
+                centerX: 0
+                centerY: 0
+                centerRadius: 520
+                focalX: 0
+                focalY: 0
+
+                GradientStop {
+                    position: 10 / 520
+                    color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.16)
+                }
+
+                GradientStop {
+                    position: 1
+                    color: "transparent"
+                }
             }
 
-            GradientStop {
-                position: 1
-                color: "transparent"
+            PathLine {
+                x: root.width
+                y: 0
+            }
+
+            PathLine {
+                x: root.width
+                y: root.height
+            }
+
+            PathLine {
+                x: 0
+                y: root.height
             }
         }
-    }
 
-    RadialGradient {
-        anchors.fill: parent
-        horizontalOffset: width / 2
-        verticalOffset: height / 2
-        horizontalRadius: 480
-        verticalRadius: 480
+        ShapePath {
+            strokeColor: "transparent"
+            startX: 0
+            startY: 0
 
-        gradient: Gradient {
-            GradientStop {
-                position: 10 / 480
-                color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.08)
+            fillGradient: RadialGradient {
+                centerX: root.width
+                centerY: root.height
+                centerRadius: 480
+                focalX: root.width
+                focalY: root.height
+
+                GradientStop {
+                    position: 10 / 480
+                    color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.08)
+                }
+
+                GradientStop {
+                    position: 1
+                    color: "transparent"
+                }
             }
 
-            GradientStop {
-                position: 1
-                color: "transparent"
+            PathLine {
+                x: root.width
+                y: 0
+            }
+
+            PathLine {
+                x: root.width
+                y: root.height
+            }
+
+            PathLine {
+                x: 0
+                y: root.height
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 import Velmorin.SongFiles
 
@@ -43,18 +42,13 @@ Item {
         }
     }
 
-    DropShadow {
+    SoftGlow {
         anchors.fill: card
-        source: card
-        cached: true
-        transparentBorder: true
-        horizontalOffset: 0
-        verticalOffset: 8
-        radius: 18
-        samples: 37
+        offsetY: 8
+        deviation: 5.7
+        cornerRadius: card.radius
         color: Qt.rgba(0, 0, 0, 0.65)
         opacity: card.opacity
-        y: card.y
     }
 
     Rectangle {
@@ -81,22 +75,24 @@ Item {
         bottomPadding: 12
         spacing: 14
 
-        SongFileIcon {
-            id: icon
-
+        Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 22
             height: 22
-            name: "arrow.counterclockwise.circle.fill"
-            color: Theme.cyan
-            layer.enabled: true
 
-            layer.effect: Glow {
-                radius: 6
-                samples: 13
-                spread: 0
-                transparentBorder: true
+            SourceGlow {
+                anchors.fill: icon
+                source: icon
+                deviation: 2.1
                 color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.6)
+            }
+
+            SongFileIcon {
+                id: icon
+
+                anchors.fill: parent
+                name: "arrow.counterclockwise.circle.fill"
+                color: Theme.cyan
             }
         }
 
@@ -139,11 +135,10 @@ Item {
             width: freshText.implicitWidth + 28
             height: 28
 
-            RectangularGlow {
+            SoftGlow {
                 anchors.fill: parent
-                glowRadius: 6
-                spread: 0
-                cornerRadius: height / 2 + glowRadius
+                deviation: 4.2
+                cornerRadius: height / 2
                 color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.12)
             }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 
 // The song's title in the top bar, brighter once the song has its own file,
@@ -51,21 +50,19 @@ Item {
         width: 6
         height: 6
 
+        SoftGlow {
+            anchors.fill: dot
+            deviation: 1.2
+            cornerRadius: 3
+            color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.7)
+        }
+
         Rectangle {
             id: dot
 
             anchors.fill: parent
             radius: 3
             color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.9)
-            layer.enabled: true
-
-            layer.effect: Glow {
-                radius: 3
-                samples: 7
-                spread: 0
-                transparentBorder: true
-                color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.7)
-            }
         }
 
         HoverHandler {

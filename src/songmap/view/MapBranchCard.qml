@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 
 // The map's "branch here?" card: the bar, the ghost take it would take, what
@@ -24,19 +23,18 @@ Item {
     height: implicitHeight
 
     // Two shadows: the cyan halo and the dark drop below.
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: glass
-        glowRadius: 7
-        cornerRadius: 14 + glowRadius
+        deviation: 4.9
+        cornerRadius: 14
         color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.18)
     }
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: glass
-        anchors.topMargin: 6
-        anchors.bottomMargin: -6
-        glowRadius: 7
-        cornerRadius: 14 + glowRadius
+        offsetY: 6
+        deviation: 4.9
+        cornerRadius: 14
         color: Qt.rgba(0, 0, 0, 0.6)
     }
 

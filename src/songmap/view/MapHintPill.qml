@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmorin.UI
 
 // The map's short hint on a glass capsule; it never takes the mouse.
@@ -16,19 +15,18 @@ Item {
     height: implicitHeight
     enabled: false
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: glass
-        glowRadius: 4
-        cornerRadius: height / 2 + glowRadius
+        deviation: 2.8
+        cornerRadius: height / 2
         color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.14)
     }
 
-    RectangularGlow {
+    SoftGlow {
         anchors.fill: glass
-        anchors.topMargin: 3
-        anchors.bottomMargin: -3
-        glowRadius: 4
-        cornerRadius: height / 2 + glowRadius
+        offsetY: 3
+        deviation: 2.8
+        cornerRadius: height / 2
         color: Qt.rgba(0, 0, 0, 0.45)
     }
 

@@ -1,0 +1,47 @@
+#include "ui/GlowNode.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+namespace ui {
+
+GlowNode::~GlowNode() {
+    // The image nodes refer to the texture: they go first.
+    while (QSGNode* child = firstChild()) {
+        removeChildNode(child);
+        delete child;
+    }
+}
+
+void GlowNode::setPicture(QQuickWindow* window, const QImage& picture) {
+    std::unique_ptr<QSGTexture> texture(window->createTextureFromImage(picture));
+    for (QSGNode* child = firstChild(); child != nullptr; child = child->nextSibling()) {
+        static_cast<QSGImageNode*>(child)->setTexture(texture.get());
+    }
+    texture_ = std::move(texture);
+}
+
+void GlowNode::setParts(QQuickWindow* window, const QList<PicturePart>& parts) {
+    while (childCount() > parts.size()) {
+        QSGNode* child = lastChild();
+        removeChildNode(child);
+        delete child;
+    }
+    while (childCount() < parts.size()) {
+        QSGImageNode* image = window->createImageNode();
+        image->setFlag(QSGNode::OwnedByParent);
+        image->setFiltering(QSGTexture::Linear);
+        image->setTexture(texture_.get());
+        appendChildNode(image);
+    }
+    QSGNode* child = firstChild();
+    for (const PicturePart& part : parts) {
+        auto* image = static_cast<QSGImageNode*>(child);
+        image->setSourceRect(part.source);
+        image->setRect(part.target);
+        child = child->nextSibling();
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/GlowMask.h"
+
+#include <QSGOpacityNode>
+#include <QSGTexture>
+#include <memory>
+
+class QQuickWindow;
+
+namespace ui {
+
+// A glow's picture in the scene: one texture drawn in one or more parts
+// (its stretched middle), at the node's opacity. Plain image nodes only, so
+// that every scene graph backend draws it.
+class GlowNode : public QSGOpacityNode {
+public:
+    GlowNode() = default;
+    ~GlowNode() override;
+    GlowNode(const GlowNode&) = delete;
+    GlowNode& operator=(const GlowNode&) = delete;
+
+    // Takes a new picture (premultiplied) for `window`.
+    void setPicture(QQuickWindow* window, const QImage& picture);
+    // Lays the picture out in these parts.
+    void setParts(QQuickWindow* window, const QList<PicturePart>& parts);
+
+private:
+    std::unique_ptr<QSGTexture> texture_;
+};
+
+} // namespace ui

@@ -1,0 +1,84 @@
+#include "ui/SoftGlowItem.h"
+
+#include "ui/GlowNode.h"
+
+#include <QQuickWindow>
+#include <cmath>
+
+namespace ui {
+
+SoftGlowItem::SoftGlowItem(QQuickItem* parent)
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+}
+
+template <typename T> void SoftGlowItem::assign(T& field, const T& value) {
+    if (field == value) {
+        return;
+    }
+    field = value;
+    emit lookChanged();
+    update();
+}
+
+void SoftGlowItem::setColor(const QColor& value) {
+    assign(color_, value);
+}
+void SoftGlowItem::setDeviation(double value) {
+    assign(deviation_, std::isfinite(value) ? std::clamp(value, 0.0, 200.0) : 0.0);
+}
+void SoftGlowItem::setCornerRadius(double value) {
+    assign(cornerRadius_, std::isfinite(value) ? std::max(value, 0.0) : 0.0);
+}
+void SoftGlowItem::setSpread(double value) {
+    assign(spread_, std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0);
+}
+void SoftGlowItem::setOffsetX(double value) {
+    assign(offsetX_, std::isfinite(value) ? value : 0.0);
+}
+void SoftGlowItem::setOffsetY(double value) {
+    assign(offsetY_, std::isfinite(value) ? value : 0.0);
+}
+
+void SoftGlowItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        update();
+    }
+}
+
+QSGNode* SoftGlowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<GlowNode*>(old);
+    const double scale = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize shape(static_cast<int>(std::lround(width() * scale)),
+                      static_cast<int>(std::lround(height() * scale)));
+    if (shape.isEmpty() || color_.alpha() == 0) {
+        delete node;
+        madeFrom_ = {};
+        return nullptr;
+    }
+    const double sigma = deviation_ * scale;
+    const double corner = cornerRadius_ * scale;
+    const double margin = glowMargin(sigma) / scale;
+    const QRectF target(offsetX_ - margin, offsetY_ - margin, shape.width() / scale + 2 * margin,
+                        shape.height() / scale + 2 * margin);
+    const GlowLayout layout = glowLayout(shape, corner, sigma, target);
+    const PictureKey key{layout.canonicalShape, corner, sigma, spread_, color_.rgb()};
+    if (node == nullptr) {
+        node = new GlowNode;
+        madeFrom_ = {};
+    }
+    if (!(key == madeFrom_)) {
+        node->setPicture(
+            window(),
+            tintCoverage(roundedRectGlow(layout.canonicalShape, corner, sigma, spread_), color_));
+        madeFrom_ = key;
+        ++pictures_;
+        QMetaObject::invokeMethod(this, &SoftGlowItem::picturesChanged, Qt::QueuedConnection);
+    }
+    node->setParts(window(), layout.parts);
+    node->setOpacity(color_.alphaF());
+    return node;
+}
+
+} // namespace ui

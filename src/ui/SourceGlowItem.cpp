@@ -1,0 +1,178 @@
+#include "ui/SourceGlowItem.h"
+
+#include "ui/GlowMask.h"
+#include "ui/GlowNode.h"
+
+#include <QPainter>
+#include <QQuickItemGrabResult>
+#include <QQuickWindow>
+#include <cmath>
+
+namespace ui {
+
+SourceGlowItem::SourceGlowItem(QQuickItem* parent)
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
+}
+
+template <typename T> void SourceGlowItem::assign(T& field, const T& value) {
+    if (field == value) {
+        return;
+    }
+    field = value;
+    pictureStale_ = true;
+    emit lookChanged();
+    update();
+}
+
+void SourceGlowItem::setColor(const QColor& value) {
+    if (color_ == value) {
+        return;
+    }
+    // Only the alpha changing keeps the picture.
+    pictureStale_ = pictureStale_ || color_.rgb() != value.rgb();
+    color_ = value;
+    emit lookChanged();
+    update();
+}
+void SourceGlowItem::setDeviation(double value) {
+    assign(deviation_, std::isfinite(value) ? std::clamp(value, 0.0, 200.0) : 0.0);
+}
+void SourceGlowItem::setSpread(double value) {
+    assign(spread_, std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0);
+}
+void SourceGlowItem::setOffsetX(double value) {
+    if (offsetX_ != value && std::isfinite(value)) {
+        offsetX_ = value;
+        emit lookChanged();
+        update();
+    }
+}
+void SourceGlowItem::setOffsetY(double value) {
+    if (offsetY_ != value && std::isfinite(value)) {
+        offsetY_ = value;
+        emit lookChanged();
+        update();
+    }
+}
+
+void SourceGlowItem::setSource(QQuickItem* value) {
+    if (source_ == value) {
+        return;
+    }
+    for (const QMetaObject::Connection& connection : std::as_const(sourceConnections_)) {
+        disconnect(connection);
+    }
+    sourceConnections_.clear();
+    source_ = value;
+    if (value != nullptr) {
+        sourceConnections_ = {
+            connect(value, &QQuickItem::widthChanged, this, &SourceGlowItem::scheduleGrab),
+            connect(value, &QQuickItem::heightChanged, this, &SourceGlowItem::scheduleGrab),
+            connect(value, &QQuickItem::windowChanged, this, &SourceGlowItem::scheduleGrab),
+        };
+    }
+    emit sourceChanged();
+    scheduleGrab();
+}
+
+void SourceGlowItem::setRevision(const QVariant& value) {
+    if (revision_ == value) {
+        return;
+    }
+    revision_ = value;
+    emit sourceChanged();
+    scheduleGrab();
+}
+
+void SourceGlowItem::componentComplete() {
+    QQuickItem::componentComplete();
+    scheduleGrab();
+}
+
+void SourceGlowItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        scheduleGrab();
+    }
+}
+
+void SourceGlowItem::scheduleGrab() {
+    if (grabPending_ || !isComponentComplete()) {
+        return;
+    }
+    grabPending_ = true;
+    QMetaObject::invokeMethod(this, &SourceGlowItem::grab, Qt::QueuedConnection);
+}
+
+void SourceGlowItem::grab() {
+    grabPending_ = false;
+    QQuickItem* source = source_;
+    if (source == nullptr || source->window() == nullptr || window() == nullptr) {
+        return;
+    }
+    if (source->width() <= 0 || source->height() <= 0) {
+        coverage_ = {};
+        pictureStale_ = true;
+        update();
+        return;
+    }
+    const double scale = window()->effectiveDevicePixelRatio();
+    const QSize size(static_cast<int>(std::ceil(source->width() * scale)),
+                     static_cast<int>(std::ceil(source->height() * scale)));
+    const QSharedPointer<QQuickItemGrabResult> result = source->grabToImage(size);
+    if (result.isNull()) {
+        return;
+    }
+    const QPointer<SourceGlowItem> self(this);
+    connect(result.data(), &QQuickItemGrabResult::ready, this, [self, result, scale] {
+        if (self == nullptr) {
+            return;
+        }
+        self->coverage_ = result->image().convertToFormat(QImage::Format_Alpha8);
+        self->coverageScale_ = scale;
+        self->pictureStale_ = true;
+        ++self->grabs_;
+        emit self->grabsChanged();
+        self->update();
+    });
+}
+
+QSGNode* SourceGlowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<GlowNode*>(old);
+    if (coverage_.isNull() || color_.alpha() == 0) {
+        delete node;
+        pictureStale_ = true;
+        return nullptr;
+    }
+    const double sigma = deviation_ * coverageScale_;
+    const int margin = glowMargin(sigma);
+    if (node == nullptr) {
+        node = new GlowNode;
+        pictureStale_ = true;
+    }
+    if (pictureStale_) {
+        QImage padded(coverage_.width() + 2 * margin, coverage_.height() + 2 * margin,
+                      QImage::Format_Alpha8);
+        padded.fill(0);
+        {
+            QPainter painter(&padded);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(margin, margin, coverage_);
+        }
+        blurCoverage(padded, sigma);
+        spreadCoverage(padded, spread_);
+        node->setPicture(window(), tintCoverage(padded, color_));
+        pictureStale_ = false;
+    }
+    const QSizeF picture((coverage_.width() + 2.0 * margin) / coverageScale_,
+                         (coverage_.height() + 2.0 * margin) / coverageScale_);
+    const double m = margin / coverageScale_;
+    node->setParts(window(), {{QRectF(QPointF(), QSizeF(coverage_.width() + 2.0 * margin,
+                                                        coverage_.height() + 2.0 * margin)),
+                               QRectF(QPointF(offsetX_ - m, offsetY_ - m), picture)}});
+    node->setOpacity(color_.alphaF());
+    return node;
+}
+
+} // namespace ui

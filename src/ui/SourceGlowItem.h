@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace ui {
+
+// The soft glow or shadow of another item's shape (a line of text, an
+// icon): a picture of `source` taken once, its coverage blurred by a
+// Gaussian of `deviation` points, strengthened by `spread`, moved by
+// (`offsetX`, `offsetY`) and drawn in `color`. Laid under the source, over
+// its rectangle (anchors.fill: source). A fresh picture is taken when the
+// source changes size or `revision` changes (bind it to what changes the
+// source's look, e.g. its text); colour and blur changes reuse the last one,
+// and the colour's alpha is the node's opacity.
+class SourceGlowItem : public QQuickItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(SourceGlow)
+
+    Q_PROPERTY(QQuickItem* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QVariant revision READ revision WRITE setRevision NOTIFY sourceChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
+    Q_PROPERTY(double deviation READ deviation WRITE setDeviation NOTIFY lookChanged)
+    Q_PROPERTY(double spread READ spread WRITE setSpread NOTIFY lookChanged)
+    Q_PROPERTY(double offsetX READ offsetX WRITE setOffsetX NOTIFY lookChanged)
+    Q_PROPERTY(double offsetY READ offsetY WRITE setOffsetY NOTIFY lookChanged)
+    // How many pictures of the source it has taken so far.
+    Q_PROPERTY(int grabs READ grabs NOTIFY grabsChanged)
+
+public:
+    explicit SourceGlowItem(QQuickItem* parent = nullptr);
+
+    QQuickItem* source() const { return source_; }
+    QVariant revision() const { return revision_; }
+    QColor color() const { return color_; }
+    double deviation() const { return deviation_; }
+    double spread() const { return spread_; }
+    double offsetX() const { return offsetX_; }
+    double offsetY() const { return offsetY_; }
+    int grabs() const { return grabs_; }
+
+    void setSource(QQuickItem* value);
+    void setRevision(const QVariant& value);
+    void setColor(const QColor& value);
+    void setDeviation(double value);
+    void setSpread(double value);
+    void setOffsetX(double value);
+    void setOffsetY(double value);
+
+signals:
+    void sourceChanged();
+    void lookChanged();
+    void grabsChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void componentComplete() override;
+
+private:
+    template <typename T> void assign(T& field, const T& value);
+    // Asks for a fresh picture of the source, once however often it is called
+    // before the event loop comes round.
+    void scheduleGrab();
+    void grab();
+
+    QPointer<QQuickItem> source_;
+    QVariant revision_;
+    QColor color_ = Qt::black;
+    double deviation_ = 3;
+    double spread_ = 0;
+    double offsetX_ = 0;
+    double offsetY_ = 0;
+    int grabs_ = 0;
+    bool grabPending_ = false;
+    QImage coverage_;          // the source's coverage, one byte a pixel
+    double coverageScale_ = 1; // its pixels a point
+    bool pictureStale_ = true;
+    QList<QMetaObject::Connection> sourceConnections_;
+};
+
+} // namespace ui
