@@ -1,0 +1,206 @@
+// Soft glows as still pictures: the blur comes close to a Gaussian, a long
+// shape's stretched picture matches one blurred at its full size, and the
+// glow items draw with Qt Quick's software renderer (which draws no shader
+// effects), blurring again only when the shape, blur or colour changes.
+#include "ui/Colors.h"
+#include "ui/GlowMask.h"
+#include "ui/SoftGlowItem.h"
+#include "ui/SourceGlowItem.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickPaintedItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+
+int at(const QImage& coverage, int x, int y) {
+    return coverage.constScanLine(y)[x];
+}
+
+// The picture drawn the way the scene draws it: each part's source scaled
+// into its target (one pixel a point).
+QImage compose(const QImage& picture, const QList<ui::PicturePart>& parts, QSize size) {
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const ui::PicturePart& part : parts) {
+        painter.drawImage(part.target, picture, part.source);
+    }
+    return out;
+}
+
+// A plain white block to glow around.
+class Block : public QQuickPaintedItem {
+public:
+    using QQuickPaintedItem::QQuickPaintedItem;
+    void paint(QPainter* painter) override { painter->fillRect(boundingRect(), Qt::white); }
+};
+
+} // namespace
+
+class GlowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // The renderer that cannot draw shader effects: every glow must show.
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+
+    void blurOfAnEdgeFollowsAGaussian_data() {
+        QTest::addColumn<double>("sigma");
+        QTest::newRow("small") << 2.0;
+        QTest::newRow("medium") << 5.7;
+        QTest::newRow("wide") << 12.0;
+    }
+    void blurOfAnEdgeFollowsAGaussian() {
+        QFETCH(double, sigma);
+        // A half plane, full from column 100 on, in a picture large enough
+        // for the far edges not to matter.
+        const int side = 200 + 8 * static_cast<int>(sigma);
+        QImage coverage(side, side, QImage::Format_Alpha8);
+        coverage.fill(0);
+        for (int y = 0; y < coverage.height(); ++y) {
+            std::fill(coverage.scanLine(y) + 100, coverage.scanLine(y) + coverage.width(), 255);
+        }
+        ui::blurCoverage(coverage, sigma);
+        const auto expected = [sigma](double d) { // d pixels from the edge, inside positive
+            return 255 * 0.5 * std::erfc(-d / (sigma * std::sqrt(2.0)));
+        };
+        for (const double steps : {-3.0, -2.0, -1.0, 0.0, 1.0, 2.0}) {
+            const int x = 100 + static_cast<int>(std::lround(steps * sigma));
+            QVERIFY2(std::abs(at(coverage, x, side / 2) - expected(x + 0.5 - 100)) <= 8,
+                     qPrintable(QStringLiteral("%1 σ: %2 against %3")
+                                    .arg(steps)
+                                    .arg(at(coverage, x, side / 2))
+                                    .arg(expected(x + 0.5 - 100))));
+        }
+        QCOMPARE(at(coverage, 100 - ui::glowMargin(sigma), side / 2), 0);
+    }
+
+    void stretchedPictureMatchesTheFullOne_data() {
+        QTest::addColumn<QSize>("shape");
+        QTest::addColumn<double>("corner");
+        QTest::addColumn<double>("sigma");
+        QTest::newRow("wide capsule") << QSize(420, 28) << 14.0 << 4.2;
+        QTest::newRow("panel") << QSize(300, 180) << 16.0 << 8.4;
+        QTest::newRow("tall bar") << QSize(6, 240) << 3.0 << 2.0;
+        QTest::newRow("square corners") << QSize(200, 90) << 0.0 << 5.7;
+        QTest::newRow("small, one picture") << QSize(20, 20) << 10.0 << 3.0;
+    }
+    void stretchedPictureMatchesTheFullOne() {
+        QFETCH(QSize, shape);
+        QFETCH(double, corner);
+        QFETCH(double, sigma);
+        const int margin = ui::glowMargin(sigma);
+        const QSize size = shape + QSize(2 * margin, 2 * margin);
+        const ui::GlowLayout layout =
+            ui::glowLayout(shape, corner, sigma, QRectF(QPointF(), QSizeF(size)));
+        QVERIFY(layout.canonicalShape.width() <= shape.width());
+        QVERIFY(layout.canonicalShape.height() <= shape.height());
+
+        const QImage exact =
+            ui::tintCoverage(ui::roundedRectGlow(shape, corner, sigma, 0), Qt::white);
+        const QImage stretched =
+            compose(ui::tintCoverage(ui::roundedRectGlow(layout.canonicalShape, corner, sigma, 0),
+                                     Qt::white),
+                    layout.parts, size);
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                worst = std::max(
+                    worst, std::abs(qAlpha(exact.pixel(x, y)) - qAlpha(stretched.pixel(x, y))));
+            }
+        }
+        QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+    }
+
+    void spreadStrengthensAndDesaturationGreys() {
+        QImage coverage(3, 1, QImage::Format_Alpha8);
+        coverage.scanLine(0)[0] = 0;
+        coverage.scanLine(0)[1] = 100;
+        coverage.scanLine(0)[2] = 200;
+        ui::spreadCoverage(coverage, 0.5);
+        QCOMPARE(at(coverage, 0, 0), 0);
+        QCOMPARE(at(coverage, 1, 0), 200);
+        QCOMPARE(at(coverage, 2, 0), 255);
+
+        const QColor cyan = QColor::fromRgbF(0.2f, 0.8f, 1.0f, 0.5f);
+        QCOMPARE(ui::desaturated(cyan, 0), cyan);
+        const QColor grey = ui::desaturated(cyan, 1);
+        QCOMPARE(grey.red(), grey.green());
+        QCOMPARE(grey.green(), grey.blue());
+        QCOMPARE(grey.alphaF(), cyan.alphaF());
+        QCOMPARE(ui::desaturated(cyan, std::nan("")), cyan);
+    }
+
+    void softGlowDrawsAndBlursOnlyWhenItsShapeChanges() {
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(400, 200);
+        ui::SoftGlowItem glow(window.contentItem());
+        glow.setPosition({50, 80});
+        glow.setSize({300, 40});
+        glow.setCornerRadius(20);
+        glow.setDeviation(6);
+        glow.setColor(QColor(255, 0, 0));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(glow.pictures(), 1);
+
+        // Red around the shape, fading out; nothing far away.
+        QImage shot = window.grabWindow();
+        QVERIFY(qRed(shot.pixel(200, 100)) > 200); // inside
+        QVERIFY(qRed(shot.pixel(200, 74)) > 20);   // 6 above the top edge
+        QVERIFY(qRed(shot.pixel(200, 74)) < qRed(shot.pixel(200, 80)));
+        QCOMPARE(qRed(shot.pixel(200, 20)), 0);
+
+        // Its alpha and a longer shape reuse the picture; a new corner does not.
+        glow.setColor(QColor(255, 0, 0, 64));
+        glow.setWidth(320);
+        shot = window.grabWindow();
+        QVERIFY(qRed(shot.pixel(200, 100)) < 80);
+        QVERIFY(qRed(shot.pixel(368, 100)) > 20); // the longer shape's end
+        QCOMPARE(glow.pictures(), 1);
+        glow.setCornerRadius(4);
+        (void)window.grabWindow();
+        QTRY_COMPARE(glow.pictures(), 2);
+    }
+
+    void sourceGlowFollowsItsSource() {
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(200, 200);
+        auto* source = new Block(window.contentItem());
+        source->setPosition({60, 60});
+        source->setSize({80, 20});
+        ui::SourceGlowItem glow(window.contentItem());
+        glow.setPosition(source->position());
+        glow.setSize(source->size());
+        glow.setDeviation(4);
+        glow.setColor(QColor(0, 255, 0));
+        glow.stackBefore(source);
+        glow.setSource(source);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(glow.grabs() >= 1);
+        QTRY_VERIFY(qGreen(window.grabWindow().pixel(100, 55)) > 20); // 5 above the source
+        QCOMPARE(qRed(window.grabWindow().pixel(100, 55)), 0);
+
+        // A new revision or size takes a fresh picture; several changes at
+        // once take one.
+        const int before = glow.grabs();
+        glow.setRevision(1);
+        source->setHeight(30);
+        QTRY_COMPARE(glow.grabs(), before + 1);
+        QTRY_VERIFY(qGreen(window.grabWindow().pixel(100, 94)) > 20); // below the taller source
+    }
+};
+
+QTEST_MAIN(GlowTest)
+#include "tst_glow.moc"
