@@ -2,6 +2,7 @@
 
 #include "ui/Colors.h"
 #include "ui/GlassShapeItem.h"
+#include "ui/GlowMask.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -16,52 +17,6 @@
 namespace play::paint {
 
 namespace {
-
-// Three box blurs of the alpha channel approximate a Gaussian.
-void boxBlurAlpha(QImage& image, int radius) {
-    if (radius < 1) {
-        return;
-    }
-    const int w = image.width();
-    const int h = image.height();
-    std::vector<int> line(static_cast<size_t>(std::max(w, h)));
-    std::vector<int> out(line.size());
-    const auto pass = [&](int count, int length, auto read, auto write) {
-        for (int i = 0; i < count; ++i) {
-            for (int j = 0; j < length; ++j) {
-                line[static_cast<size_t>(j)] = read(i, j);
-            }
-            int sum = 0;
-            const int span = 2 * radius + 1;
-            for (int j = -radius; j <= radius; ++j) {
-                sum += line[static_cast<size_t>(std::clamp(j, 0, length - 1))];
-            }
-            for (int j = 0; j < length; ++j) {
-                out[static_cast<size_t>(j)] = sum / span;
-                const int add = std::min(j + radius + 1, length - 1);
-                const int drop = std::max(j - radius, 0);
-                sum += line[static_cast<size_t>(add)] - line[static_cast<size_t>(drop)];
-            }
-            for (int j = 0; j < length; ++j) {
-                write(i, j, out[static_cast<size_t>(j)]);
-            }
-        }
-    };
-    for (int round = 0; round < 3; ++round) {
-        pass(
-            h, w,
-            [&](int y, int x) { return qAlpha(reinterpret_cast<QRgb*>(image.scanLine(y))[x]); },
-            [&](int y, int x, int a) {
-                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgba(0, 0, 0, a);
-            });
-        pass(
-            w, h,
-            [&](int x, int y) { return qAlpha(reinterpret_cast<QRgb*>(image.scanLine(y))[x]); },
-            [&](int x, int y, int a) {
-                reinterpret_cast<QRgb*>(image.scanLine(y))[x] = qRgba(0, 0, 0, a);
-            });
-    }
-}
 
 QPainterPath poly(const QRectF& box, std::initializer_list<QPointF> points, bool close = true) {
     QPainterPath path;
@@ -213,21 +168,17 @@ const ShadowCache::Entry& ShadowCache::picture(QPainter* painter, const QString&
     const double margin = 2 * blur + 2;
     const QSize size(static_cast<int>(std::ceil((bounds.width() + 2 * margin) * scale)),
                      static_cast<int>(std::ceil((bounds.height() + 2 * margin) * scale)));
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    QImage coverage(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
+    coverage.fill(0);
     {
-        QPainter p(&image);
+        QPainter p(&coverage);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.scale(scale, scale);
         p.translate(margin - bounds.left(), margin - bounds.top());
         p.fillPath(shape, Qt::black);
     }
-    boxBlurAlpha(image, static_cast<int>(std::lround(blur * scale / 2)));
-    {
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), opaque);
-    }
+    ui::blurCoverage(coverage, std::lround(blur * scale / 2) + 0.5);
+    QImage image = ui::tintCoverage(coverage, opaque);
     image.setDevicePixelRatio(scale);
     images_.append({fullKey, image, bounds.topLeft() - QPointF(margin, margin)});
     return images_.last();
