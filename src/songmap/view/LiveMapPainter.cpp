@@ -833,6 +833,23 @@ void LiveMapPainter::drawRipple(QPainter& p, const LiveMapFrame& f, double barPu
     p.drawEllipse(f.layout.nodes.last(), radius, radius);
 }
 
+void LiveMapPainter::stampFork(QPainter& p, const LiveMapFrame& f, const GhostFork& fork,
+                               const ForkLook& look) {
+    const QRectF bounds =
+        QRectF(fork.from, fork.to).normalized().adjusted(-look.pad, -look.pad, look.pad, look.pad);
+    stamp(p, f, StampKey(look.name) << fork.from << fork.to, bounds, 1, [&](QPainter& q) {
+        const QPainterPath curve = forkCurve(fork);
+        q.setBrush(Qt::NoBrush);
+        q.setPen(look.halo);
+        q.drawPath(curve);
+        q.setPen(look.line);
+        q.drawPath(curve);
+        q.setPen(Qt::NoPen);
+        q.setBrush(look.dot);
+        q.drawEllipse(fork.to, look.dotRadius, look.dotRadius);
+    });
+}
+
 void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j) {
     const MapLayout& layout = f.layout;
     if (j < 0 || j >= layout.labels.size()) {
@@ -851,18 +868,9 @@ void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j
         if (fork.label != j) {
             continue;
         }
-        const QRectF bounds = QRectF(fork.from, fork.to).normalized().adjusted(-5, -5, 5, 5);
-        stamp(p, f, StampKey("ghost fork") << fork.from << fork.to, bounds, 1, [&](QPainter& q) {
-            const QPainterPath curve = forkCurve(fork);
-            q.setBrush(Qt::NoBrush);
-            q.setPen(pen(rgb(ui::rgb::violet, 0.35), 5));
-            q.drawPath(curve);
-            q.setPen(pen(rgb(ui::rgb::lavender), 1.4));
-            q.drawPath(curve);
-            q.setPen(Qt::NoPen);
-            q.setBrush(rgb(ui::rgb::lavender));
-            q.drawEllipse(fork.to, 3.5, 3.5);
-        });
+        stampFork(p, f, fork,
+                  {"ghost fork", 5, pen(rgb(ui::rgb::violet, 0.35), 5),
+                   pen(rgb(ui::rgb::lavender), 1.4), rgb(ui::rgb::lavender), 3.5});
     }
     stampCaptionPill(p, f, label.full + QStringLiteral("  ▸"), rgb(ui::rgb::lavender), 9.5,
                      label.at.x() - 6, label.at.y());
@@ -929,18 +937,9 @@ void LiveMapPainter::drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
         if (fork.owner != i) {
             continue;
         }
-        const QRectF bounds = QRectF(fork.from, fork.to).normalized().adjusted(-4, -4, 4, 4);
-        stamp(p, f, StampKey("step fork") << fork.from << fork.to, bounds, 1, [&](QPainter& q) {
-            const QPainterPath curve = forkCurve(fork);
-            q.setBrush(Qt::NoBrush);
-            q.setPen(pen(rgb(ui::rgb::violet, 0.18), 4));
-            q.drawPath(curve);
-            q.setPen(pen(rgb(ui::rgb::violet, 0.7), 1));
-            q.drawPath(curve);
-            q.setPen(Qt::NoPen);
-            q.setBrush(rgb(ui::rgb::lavender, 0.85));
-            q.drawEllipse(fork.to, 2.5, 2.5);
-        });
+        stampFork(p, f, fork,
+                  {"step fork", 4, pen(rgb(ui::rgb::violet, 0.18), 4),
+                   pen(rgb(ui::rgb::violet, 0.7), 1), rgb(ui::rgb::lavender, 0.85), 2.5});
         if (fork.label >= 0 && fork.label < layout.labels.size()) {
             const MapLabel& label = layout.labels.at(fork.label);
             stampCaptionPill(p, f, label.full, rgb(ui::rgb::lavender, 0.9), 9, label.at.x() - 6,

@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPen>
 #include <memory>
 
 class QPainter;
@@ -51,6 +52,18 @@ private:
     // `drawing` from a stamp (`bounds` in the painter's coordinates).
     void stamp(QPainter& p, const LiveMapFrame& f, StampKey key, QRectF bounds, double opacity,
                const OverlayStamps::Drawing& drawing);
+
+    // A highlighted fork curve from a stamp: a wide soft halo, the line and
+    // the dot at its end.
+    struct ForkLook {
+        const char* name;
+        double pad;
+        QPen halo;
+        QPen line;
+        QColor dot;
+        double dotRadius;
+    };
+    void stampFork(QPainter& p, const LiveMapFrame& f, const GhostFork& fork, const ForkLook& look);
 
     void drawStickyBacking(QPainter& p, const LiveMapFrame& f) const;
     void drawStickyHeader(QPainter& p, const LiveMapFrame& f) const;
