@@ -4,6 +4,7 @@
 // from clicks, digits and the banners' buttons.
 
 #include "ReviewRig.h"
+#include "ui/Theme.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -417,6 +418,10 @@ private slots:
         // The keys are empty, whatever the options say, and none is dimmed.
         QCOMPARE(text(inKey(0, "keyLabel")), QStringLiteral("\u2026"));
         QCOMPARE(key(0)->opacity(), 1.0);
+        // Greyed: the keys' own colour has lost most of its saturation.
+        const float saturation = ui::Theme::moveColor(QStringLiteral("hold")).hsvSaturationF();
+        QTRY_VERIFY(key(0)->property("keyColor").value<QColor>().hsvSaturationF() <
+                    0.3f * saturation);
 
         m_rig->sender->clearSent();
         click(find(QStringLiteral("startAgainButton")));
