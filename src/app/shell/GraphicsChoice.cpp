@@ -188,6 +188,18 @@ std::optional<QString> probeGlRenderer() {
     return rendererOf(context);
 }
 
+bool softwareRendererChosen() {
+    const QString software = QStringLiteral("software");
+    if (QQuickWindow::sceneGraphBackend() == software) {
+        return true;
+    }
+    // Qt reads QMLSCENE_DEVICE only when QT_QUICK_BACKEND is not set.
+    const QString variable = qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
+                                 ? qEnvironmentVariable("QMLSCENE_DEVICE")
+                                 : qEnvironmentVariable("QT_QUICK_BACKEND");
+    return variable == software;
+}
+
 GraphicsChoice applyGraphicsChoice(const QStringList& arguments,
                                    const QProcessEnvironment& environment) {
     const GraphicsChoice choice = chooseGraphics(arguments, environment, probeGlRenderer);

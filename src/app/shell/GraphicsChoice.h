@@ -67,6 +67,11 @@ QString graphicsChoiceLine(const GraphicsChoice& choice);
 // the QGuiApplication.
 std::optional<QString> probeGlRenderer();
 
+// Whether Qt Quick's software renderer is chosen: by the choice made here or
+// by the user's QT_QUICK_BACKEND (or QMLSCENE_DEVICE). Qt's own
+// QQuickWindow::graphicsApi() keeps its first answer, so it cannot tell.
+bool softwareRendererChosen();
+
 // Decides with the real probe, sets Qt Quick's graphics API, keeps the web
 // engine's pages off the GPU when the choice is software, and logs the line
 // once. Call right after the QGuiApplication is made, before any window.
