@@ -1,12 +1,15 @@
 #include "app/shell/GraphicsChoice.h"
 
+#include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QtTest>
 
 using app::GraphicsBackend;
 
 // The choice between GL and Qt Quick's software renderer: which GL renderers
-// count as software, who wins between the user's settings, and when the GL
-// is asked at all.
+// count as software, who wins between the user's settings, when the GL is
+// asked at all, and the probe and the setting on a virtual X server (whose
+// GL is Mesa's software one).
 class GraphicsChoiceTest : public QObject {
     Q_OBJECT
 
@@ -147,6 +150,30 @@ private slots:
         QCOMPARE(choice.reason, reason);
     }
 
+    // The probe names the X server's GL and leaves no context current.
+    void probeReadsTheRenderer() {
+        QVERIFY(QOpenGLContext::globalShareContext() != nullptr);
+        const std::optional<QString> renderer = app::probeGlRenderer();
+        QVERIFY(renderer.has_value());
+        QVERIFY2(app::isSoftwareRasteriser(*renderer), qPrintable(*renderer));
+        QCOMPARE(QOpenGLContext::currentContext(), nullptr);
+    }
+
+    // The choice reaches Qt Quick, and the rest of the application can tell.
+    void applyingSetsTheBackend() {
+        QVERIFY(!app::softwareRendererChosen());
+        const app::GraphicsChoice gl =
+            app::applyGraphicsChoice({"velmorin", "--renderer", "gl"}, QProcessEnvironment());
+        QCOMPARE(gl.backend, GraphicsBackend::Gl);
+        QVERIFY(!app::softwareRendererChosen());
+        const app::GraphicsChoice software =
+            app::applyGraphicsChoice({"velmorin"}, QProcessEnvironment());
+        QCOMPARE(software.backend, GraphicsBackend::Software);
+        QVERIFY(app::softwareRendererChosen());
+        QCOMPARE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+        QQuickWindow::setSceneGraphBackend(QString());
+    }
+
     void logLine() {
         QCOMPARE(app::graphicsChoiceLine({GraphicsBackend::Software, QStringLiteral("no GL")}),
                  QStringLiteral("Velmorin: renderer software (no GL)"));
@@ -157,5 +184,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(GraphicsChoiceTest)
+int main(int argc, char* argv[]) {
+    // As the web engine does in the application: a context every window's
+    // context shares with, which the probe asks first.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QGuiApplication application(argc, argv);
+    GraphicsChoiceTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_graphicschoice.moc"
