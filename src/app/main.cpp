@@ -4,6 +4,7 @@
 #include "app/shell/AppShell.h"
 #include "app/shell/FramePacer.h"
 #include "app/shell/FrameStats.h"
+#include "app/shell/GraphicsChoice.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "platform/TerminationSignals.h"
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmorin"));
     QGuiApplication::setApplicationVersion(app::appShortVersion());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // GL or Qt Quick's software renderer, before the first window.
+    app::applyGraphicsChoice(QCoreApplication::arguments(),
+                             QProcessEnvironment::systemEnvironment());
 
     // The snapshot fuzzing self-test takes over here when the command line
     // asks for it (it ends the process); the application's own client has not

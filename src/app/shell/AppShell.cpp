@@ -2,6 +2,7 @@
 
 #include "app/features/Features.h"
 #include "app/shell/ClientKeyboardTarget.h"
+#include "app/shell/GraphicsChoice.h"
 #include "app/shell/KeyboardMonitor.h"
 #include "app/shell/WindowMotionWatcher.h"
 #include "platform/UserDefaults.h"
@@ -54,7 +55,10 @@ QString appBuildVersion() {
 }
 
 bool loopVideoWanted() {
-    return !qEnvironmentVariableIsSet("VELMORIN_NO_LOOP");
+    // Qt Quick's software renderer (Qt 6.4) aborts when a video output that
+    // has shown frames goes away, as the loop does when the warming view
+    // ends: there the nebula stays a still picture.
+    return !qEnvironmentVariableIsSet("VELMORIN_NO_LOOP") && !softwareRendererChosen();
 }
 
 AppShell::AppShell(QObject* parent)

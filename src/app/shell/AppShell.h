@@ -27,7 +27,7 @@ QString appShortVersion();
 QString appBuildVersion();
 
 // True unless VELMORIN_NO_LOOP is present in the environment (any value,
-// the empty one included).
+// the empty one included) or Qt Quick draws with its software renderer.
 bool loopVideoWanted();
 
 // The application seen from the views: the one engine client (made the first

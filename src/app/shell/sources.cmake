@@ -7,6 +7,7 @@ list(APPEND VELMORIN_APP_SOURCES
     shell/ClientKeyboardTarget.cpp shell/ClientKeyboardTarget.h
     shell/FramePacer.cpp shell/FramePacer.h
     shell/FrameStats.cpp shell/FrameStats.h
+    shell/GraphicsChoice.cpp shell/GraphicsChoice.h
     shell/KeyRules.cpp shell/KeyRules.h
     shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h
     shell/KeyboardTarget.h

@@ -6,6 +6,7 @@
 #include "engine/model/EnginePhase.h"
 #include "engine/model/ExportUI.h"
 
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -200,6 +201,30 @@ private slots:
         qputenv("VELMORIN_NO_LOOP", "0");
         QVERIFY(!app::loopVideoWanted());
         qunsetenv("VELMORIN_NO_LOOP");
+    }
+
+    // No video under Qt Quick's software renderer, which cannot let a video
+    // output go away safely: chosen by the application or by the user's Qt
+    // variable (or its older name). No window exists here, so the choice can
+    // still change and be put back.
+    void noLoopVideoWithTheSoftwareRenderer() {
+        qunsetenv("VELMORIN_NO_LOOP");
+        QVERIFY(app::loopVideoWanted());
+        QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
+        QVERIFY(!app::loopVideoWanted());
+        QVERIFY(app::AppShell(nullptr).loopVideo().isEmpty());
+        QQuickWindow::setSceneGraphBackend(QString());
+        QVERIFY(app::loopVideoWanted());
+        for (const char* name : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE"}) {
+            qputenv(name, "software");
+            QVERIFY2(!app::loopVideoWanted(), name);
+            qunsetenv(name);
+        }
+        qputenv("QT_QUICK_BACKEND", "rhi");
+        qputenv("QMLSCENE_DEVICE", "software"); // read only without QT_QUICK_BACKEND
+        QVERIFY(app::loopVideoWanted());
+        qunsetenv("QT_QUICK_BACKEND");
+        qunsetenv("QMLSCENE_DEVICE");
     }
 
     // A remembered frame narrower than 1200 gives way to the default content
