@@ -41,12 +41,6 @@ qint64 FramePacer::periodNs() const {
 }
 
 void FramePacer::frameSwapped() {
-    if (QThread::currentThread() == thread()) {
-        // Frames drawn on the GUI thread (the software renderer, the basic
-        // loop) are paced by their loop's own timer; resting here would only
-        // hold back input and the engine's messages.
-        return;
-    }
     const qint64 now = m_clock.nsecsElapsed();
     const qint64 rest = framePacingRestNs(m_lastEndNs < 0 ? -1 : now - m_lastEndNs, periodNs());
     if (rest > 0) {
