@@ -21,7 +21,9 @@ qint64 framePacingRestNs(qint64 sinceLastNs, qint64 periodNs);
 // every extra request from a timer or a data update costs a whole frame
 // that nobody sees. Resting on the render thread after the swap holds the
 // next synchronisation back exactly as a waiting swap would; with a swap that
-// waits, the rest is nothing.
+// waits, the rest is nothing. Where frames are drawn on the GUI thread (the
+// software renderer, the basic loop) it rests that thread, as a swap waiting
+// for the display would there.
 class FramePacer : public QObject {
     Q_OBJECT
 
