@@ -106,7 +106,9 @@ RiverRaster::RiverRaster(QImage& image, const QTransform& toDevice, const QList<
     , m_scale(toDevice.m11())
     , m_origin(toDevice.dx(), toDevice.dy())
     // The bands and the glow are soft and faint: a line within a few tenths
-    // of a point of the curve draws them alike, with far fewer segments.
+    // of a point of the curve draws them alike, with far fewer segments, and
+    // their distances, measured on a grid twice as coarse, differ from the
+    // exact ones by a few hundredths of a pixel where a band's edge lies.
     , m_distance({flattenStepPath(nodes, toDevice, kSoftTolerance * toDevice.m11())},
                  kReach * toDevice.m11(), clip)
     // The core's edges are crisp: it follows the curve closely, and only

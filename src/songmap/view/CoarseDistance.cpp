@@ -1,0 +1,89 @@
+#include "songmap/view/CoarseDistance.h"
+
+#include <QTransform>
+#include <algorithm>
+
+namespace songmap {
+
+namespace {
+
+// Where nothing was measured; three times it plus more stays finite.
+constexpr float kFar = 1e30f;
+
+int halfDown(int v) {
+    return v >> 1; // rounds towards minus infinity
+}
+
+QList<QPolygonF> halved(const QList<QPolygonF>& lines) {
+    QList<QPolygonF> out;
+    out.reserve(lines.size());
+    const QTransform half = QTransform::fromScale(0.5, 0.5);
+    for (const QPolygonF& line : lines) {
+        out.append(half.map(line));
+    }
+    return out;
+}
+
+QRect coarseClip(const QRect& clip) {
+    if (clip.isEmpty()) {
+        return {};
+    }
+    return QRect(QPoint(halfDown(clip.left()) - 1, halfDown(clip.top()) - 1),
+                 QPoint(halfDown(clip.right()) + 1, halfDown(clip.bottom()) + 1));
+}
+
+} // namespace
+
+// A coarse pixel c covers fine pixels 2c and 2c + 1 and has its centre
+// between them: fine pixel 2c lies a quarter of a coarse pixel before c's
+// centre, 2c + 1 a quarter after. Every fine pixel within `reach` has its
+// four coarse neighbours within reach / 2 + 1.5 coarse pixels.
+CoarseDistance::CoarseDistance(const QList<QPolygonF>& lines, double reach, const QRect& clip)
+    : m_reach(reach)
+    , m_clip(clip)
+    , m_coarse(halved(lines), reach / 2 + 1.5, coarseClip(clip)) {}
+
+bool CoarseDistance::interpolate(int cy, bool lower, int tile, int& left, int& right) {
+    const auto [la, ra] = m_coarse.span(cy, tile);
+    const auto [lb, rb] = m_coarse.span(cy + 1, tile);
+    if (la == ra && lb == rb) {
+        return false;
+    }
+    const int l = la == ra ? lb : lb == rb ? la : std::min(la, lb);
+    const int r = la == ra ? rb : lb == rb ? ra : std::max(ra, rb);
+    // Fine pixels outside [2 l, 2 r) lean on an unmeasured neighbour for
+    // three quarters of their value: always out of reach.
+    left = std::max(2 * l, m_clip.left());
+    right = std::min(2 * r, m_clip.right() + 1);
+    if (left >= right) {
+        return false;
+    }
+    const int c0 = halfDown(left) - 1;
+    const int c1 = halfDown(right - 1) + 2;
+    const auto count = static_cast<std::size_t>(c1 - c0);
+    m_upper.resize(count);
+    m_lower.resize(count);
+    m_columns.resize(count);
+    m_coarse.copyRow(cy, c0, c1, kFar, m_upper.data());
+    m_coarse.copyRow(cy + 1, c0, c1, kFar, m_lower.data());
+    // Fine row 2 cy + 1 lies a quarter below row cy's centre, 2 cy + 2 a
+    // quarter above row cy + 1's. Times four: squared coarse pixels are four
+    // squared fine pixels, and the column blend below divides by four.
+    const float wu = lower ? 1.0f : 3.0f;
+    const float wl = lower ? 3.0f : 1.0f;
+    for (std::size_t k = 0; k < count; ++k) {
+        m_columns[k] = wu * m_upper[k] + wl * m_lower[k];
+    }
+    m_values.resize(static_cast<std::size_t>(right - left));
+    const float* columns = m_columns.data() - c0; // indexed by coarse x
+    float* out = m_values.data() - left;          // indexed by fine x
+    for (int x = left; x < right; ++x) {
+        const int c = halfDown(x);
+        const float near = columns[c];
+        const float other = (x & 1) != 0 ? columns[c + 1] : columns[c - 1];
+        out[x] = 0.25f * (3.0f * near + other);
+    }
+    return true;
+}
+
+} // namespace songmap

@@ -1,0 +1,66 @@
+#pragma once
+
+// Distances to a polyline measured on a grid twice as coarse as the pixels
+// (one value for every two by two pixels) and read at every pixel by
+// bilinear interpolation of the squared distances. Far from the line the
+// squared distance is a smooth, nearly quadratic function, which the
+// interpolation follows to within a pixel² (a few hundredths of a pixel at
+// the distance of a wide stroke's edge), for a quarter of the measuring.
+// Meant for soft, wide pictures along a line; a crisp picture near the line
+// needs the exact distances.
+
+#include "songmap/view/PolylineDistance.h"
+
+#include <QList>
+#include <QPolygonF>
+#include <QRect>
+#include <vector>
+
+namespace songmap {
+
+class CoarseDistance {
+public:
+    // As PolylineDistance: `lines` and `clip` in device pixels, `reach` in
+    // pixels.
+    CoarseDistance(const QList<QPolygonF>& lines, double reach, const QRect& clip);
+
+    double reach() const { return m_reach; }
+
+    // Calls `run`(y, left, right, squared) for runs of row y's pixels that
+    // can lie within reach, as PolylineDistance::forEachRun does: squared[0]
+    // is pixel `left`'s squared distance (pixels²), reach² or more out of
+    // reach. Rows come in order; each pixel at most once.
+    template <typename Run> void forEachRun(Run&& run) {
+        const int tiles = m_coarse.tiles();
+        for (int cy = m_coarse.top() - 1; cy < m_coarse.bottom(); ++cy) {
+            for (int half = 0; half < 2; ++half) {
+                const int y = 2 * cy + 1 + half;
+                if (y < m_clip.top() || y > m_clip.bottom()) {
+                    continue;
+                }
+                for (int tile = 0; tile < tiles; ++tile) {
+                    int left = 0;
+                    int right = 0;
+                    if (interpolate(cy, half == 1, tile, left, right)) {
+                        run(y, left, right, static_cast<const float*>(m_values.data()));
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    // Fills m_values with the pixels of fine row 2 cy + 1 (or 2 cy + 2 when
+    // `lower`) under coarse `tile`; false when there are none.
+    bool interpolate(int cy, bool lower, int tile, int& left, int& right);
+
+    double m_reach = 0;
+    QRect m_clip; // fine pixels
+    PolylineDistance m_coarse;
+    std::vector<float> m_upper; // coarse rows cy and cy + 1
+    std::vector<float> m_lower;
+    std::vector<float> m_columns; // the two blended, times four
+    std::vector<float> m_values;  // fine pixels
+};
+
+} // namespace songmap
