@@ -184,13 +184,7 @@ void strokeDirect(const DirectTarget& target, const QList<QPolygonF>& lines,
     QImage& image = *target.image;
     distance.forEachRun([&](int y, int left, int right, const float* squared) {
         auto* pixels = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = left; x < right; ++x) {
-            const float d2 = squared[x - left];
-            if (d2 < limit) {
-                const quint32 src = (*table)[static_cast<std::size_t>(d2 * perSquaredF)];
-                pixels[x] = src + byteMul(pixels[x], 255u - (src >> 24));
-            }
-        }
+        overByDistance(pixels + left, squared, right - left, table->data(), perSquaredF, limit);
     });
 }
 

@@ -122,15 +122,6 @@ namespace {
 // Entries of the tables below, indexed by the squared distance.
 constexpr double kTableSize = 4096;
 
-// A packed premultiplied colour over the pixel.
-inline void overPacked(quint32& pixel, quint32 src) {
-    pixel = src + byteMul(pixel, 255u - (src >> 24));
-}
-
-} // namespace
-
-namespace {
-
 // The river's pictures by squared distance (device pixels) at one scale.
 struct RiverTables {
     double perSquared = 0;            // entries per squared pixel
@@ -241,12 +232,8 @@ void RiverRaster::drawBandsAndGlow() {
         const double mapY = (y + 0.5 - m_origin.y()) / s;
         const int from = std::clamp(plainFrom, left, right);
         const int to = std::clamp(plainTo, from, right);
-        for (int x = from; x < to; ++x) {
-            const float d2 = squared[x - left];
-            if (d2 < reach2) {
-                overPacked(pixels[x], both[static_cast<std::size_t>(d2 * perSquaredF)]);
-            }
-        }
+        overByDistance(pixels + from, squared + (from - left), to - from, both, perSquaredF,
+                       reach2);
         const auto nearEnd = [&](int x) {
             const float d2 = squared[x - left];
             if (d2 >= reach2) {
@@ -287,12 +274,7 @@ void RiverRaster::drawCore() {
     const auto perSquaredF = static_cast<float>(tables->corePerSquared);
     m_core.forEachRun([&](int y, int left, int right, const float* squared) {
         auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
-        for (int x = left; x < right; ++x) {
-            const float d2 = squared[x - left];
-            if (d2 < limit2) {
-                overPacked(pixels[x], table[static_cast<std::size_t>(d2 * perSquaredF)]);
-            }
-        }
+        overByDistance(pixels + left, squared, right - left, table, perSquaredF, limit2);
     });
 }
 
