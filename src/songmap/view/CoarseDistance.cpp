@@ -32,6 +32,12 @@ QRect coarseClip(const QRect& clip) {
                  QPoint(halfDown(clip.right()) + 1, halfDown(clip.bottom()) + 1));
 }
 
+// Interpolating n², n the distance across a straight line, at a quarter of
+// a coarse pixel from the nearest grid point along each axis overshoots by
+// 3/16 coarse pixel² (whatever the line's direction): 0.75 pixel², taken
+// off, so straight stretches come out exact; round ends keep as much again.
+constexpr float kBias = 0.75f;
+
 } // namespace
 
 // A coarse pixel c covers fine pixels 2c and 2c + 1 and has its centre
@@ -81,7 +87,7 @@ bool CoarseDistance::interpolate(int cy, bool lower, int tile, int& left, int& r
         const int c = halfDown(x);
         const float near = columns[c];
         const float other = (x & 1) != 0 ? columns[c + 1] : columns[c - 1];
-        out[x] = 0.25f * (3.0f * near + other);
+        out[x] = std::max(0.25f * (3.0f * near + other) - kBias, 0.0f);
     }
     return true;
 }

@@ -2,7 +2,7 @@
 
 // Distances to a polyline measured on a grid twice as coarse as the pixels
 // (one value for every two by two pixels) and read at every pixel by
-// bilinear interpolation of the squared distances. Far from the line the
+// bilinear interpolation of the squared distances. Away from the line the
 // squared distance is a smooth, nearly quadratic function, which the
 // interpolation follows to within a pixel² (a few hundredths of a pixel at
 // the distance of a wide stroke's edge), for a quarter of the measuring.
