@@ -3,6 +3,10 @@
 #include <QTransform>
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace songmap {
 
 namespace {
@@ -83,11 +87,37 @@ bool CoarseDistance::interpolate(int cy, bool lower, int tile, int& left, int& r
     m_values.resize(static_cast<std::size_t>(right - left));
     const float* columns = m_columns.data() - c0; // indexed by coarse x
     float* out = m_values.data() - left;          // indexed by fine x
-    for (int x = left; x < right; ++x) {
+    const auto one = [columns, out](int x) {
         const int c = halfDown(x);
         const float near = columns[c];
         const float other = (x & 1) != 0 ? columns[c + 1] : columns[c - 1];
         out[x] = std::max(0.25f * (3.0f * near + other) - kBias, 0.0f);
+    };
+    int x = left;
+    if ((x & 1) != 0) {
+        one(x++);
+    }
+#if defined(__SSE2__)
+    // Eight pixels (four coarse columns) at a time, from an even pixel.
+    const __m128 three = _mm_set1_ps(3.0f);
+    const __m128 quarter = _mm_set1_ps(0.25f);
+    const __m128 bias = _mm_set1_ps(kBias);
+    const __m128 zero = _mm_setzero_ps();
+    for (; x + 8 <= right; x += 8) {
+        const int c = halfDown(x);
+        const __m128 near = _mm_mul_ps(three, _mm_loadu_ps(columns + c));
+        const __m128 even = _mm_max_ps(
+            _mm_sub_ps(_mm_mul_ps(quarter, _mm_add_ps(near, _mm_loadu_ps(columns + c - 1))), bias),
+            zero);
+        const __m128 odd = _mm_max_ps(
+            _mm_sub_ps(_mm_mul_ps(quarter, _mm_add_ps(near, _mm_loadu_ps(columns + c + 1))), bias),
+            zero);
+        _mm_storeu_ps(out + x, _mm_unpacklo_ps(even, odd));
+        _mm_storeu_ps(out + x + 4, _mm_unpackhi_ps(even, odd));
+    }
+#endif
+    for (; x < right; ++x) {
+        one(x);
     }
     return true;
 }

@@ -227,6 +227,19 @@ void RiverRaster::drawBandsAndGlow() {
     // Pixel x is plain when its centre's map x lies strictly between them.
     const auto plainFrom = static_cast<int>(std::floor((plainFromX * s + m_origin.x()) - 0.5)) + 1;
     const auto plainTo = static_cast<int>(std::ceil((plainToX * s + m_origin.x()) - 0.5));
+    // How much of the glow the ends leave depends on the column only: worked
+    // out once for each column near an end.
+    std::vector<float> endFactors(static_cast<std::size_t>(std::max(m_image.width(), 0)), -1.0f);
+    const auto endFactorAt = [&](int x, double beforeFirst, double afterLast) {
+        if (x < 0 || x >= m_image.width()) {
+            return static_cast<float>(glowEndFactor(beforeFirst) * glowEndFactor(afterLast));
+        }
+        float& f = endFactors[static_cast<std::size_t>(x)];
+        if (f < 0) {
+            f = static_cast<float>(glowEndFactor(beforeFirst) * glowEndFactor(afterLast));
+        }
+        return f;
+    };
     m_distance.forEachRun([&](int y, int left, int right, const float* squared) {
         auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
         const double mapY = (y + 0.5 - m_origin.y()) / s;
@@ -251,7 +264,7 @@ void RiverRaster::drawBandsAndGlow() {
                 const double across = (mapY - m_last.y()) * s;
                 g = t.glow[indexOf(across * across)];
             }
-            g *= static_cast<float>(glowEndFactor(beforeFirst) * glowEndFactor(afterLast));
+            g *= endFactorAt(x, beforeFirst, afterLast);
             const Premultiplied& b = t.bands[k];
             const float keep = 1.0f - g;
             over(pixels[x], glowColor.r * g + b.r * keep, glowColor.g * g + b.g * keep,
