@@ -53,7 +53,7 @@ CoarseDistance::CoarseDistance(const QList<QPolygonF>& lines, double reach, cons
     , m_clip(clip)
     , m_coarse(halved(lines), reach / 2 + 1.5, coarseClip(clip)) {}
 
-bool CoarseDistance::interpolate(int cy, bool lower, int tile, int& left, int& right) {
+bool CoarseDistance::gather(int cy, int tile, int& left, int& right) {
     const auto [la, ra] = m_coarse.span(cy, tile);
     const auto [lb, rb] = m_coarse.span(cy + 1, tile);
     if (la == ra && lb == rb) {
@@ -68,14 +68,20 @@ bool CoarseDistance::interpolate(int cy, bool lower, int tile, int& left, int& r
     if (left >= right) {
         return false;
     }
-    const int c0 = halfDown(left) - 1;
+    m_c0 = halfDown(left) - 1;
     const int c1 = halfDown(right - 1) + 2;
-    const auto count = static_cast<std::size_t>(c1 - c0);
+    const auto count = static_cast<std::size_t>(c1 - m_c0);
     m_upper.resize(count);
     m_lower.resize(count);
     m_columns.resize(count);
-    m_coarse.copyRow(cy, c0, c1, kFar, m_upper.data());
-    m_coarse.copyRow(cy + 1, c0, c1, kFar, m_lower.data());
+    m_coarse.copyRow(cy, m_c0, c1, kFar, m_upper.data());
+    m_coarse.copyRow(cy + 1, m_c0, c1, kFar, m_lower.data());
+    return true;
+}
+
+void CoarseDistance::interpolate(bool lower, int left, int right) {
+    const int c0 = m_c0;
+    const std::size_t count = m_columns.size();
     // Fine row 2 cy + 1 lies a quarter below row cy's centre, 2 cy + 2 a
     // quarter above row cy + 1's. Times four: squared coarse pixels are four
     // squared fine pixels, and the column blend below divides by four.
@@ -119,7 +125,6 @@ bool CoarseDistance::interpolate(int cy, bool lower, int tile, int& left, int& r
     for (; x < right; ++x) {
         one(x);
     }
-    return true;
 }
 
 } // namespace songmap

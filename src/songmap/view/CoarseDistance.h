@@ -29,19 +29,20 @@ public:
     // Calls `run`(y, left, right, squared) for runs of row y's pixels that
     // can lie within reach, as PolylineDistance::forEachRun does: squared[0]
     // is pixel `left`'s squared distance (pixels²), reach² or more out of
-    // reach. Rows come in order; each pixel at most once.
+    // reach. Each pixel comes at most once; rows two by two, in order.
     template <typename Run> void forEachRun(Run&& run) {
         const int tiles = m_coarse.tiles();
         for (int cy = m_coarse.top() - 1; cy < m_coarse.bottom(); ++cy) {
-            for (int half = 0; half < 2; ++half) {
-                const int y = 2 * cy + 1 + half;
-                if (y < m_clip.top() || y > m_clip.bottom()) {
+            for (int tile = 0; tile < tiles; ++tile) {
+                int left = 0;
+                int right = 0;
+                if (!gather(cy, tile, left, right)) {
                     continue;
                 }
-                for (int tile = 0; tile < tiles; ++tile) {
-                    int left = 0;
-                    int right = 0;
-                    if (interpolate(cy, half == 1, tile, left, right)) {
+                for (int half = 0; half < 2; ++half) {
+                    const int y = 2 * cy + 1 + half;
+                    if (y >= m_clip.top() && y <= m_clip.bottom()) {
+                        interpolate(half == 1, left, right);
                         run(y, left, right, static_cast<const float*>(m_values.data()));
                     }
                 }
@@ -50,13 +51,18 @@ public:
     }
 
 private:
-    // Fills m_values with the pixels of fine row 2 cy + 1 (or 2 cy + 2 when
-    // `lower`) under coarse `tile`; false when there are none.
-    bool interpolate(int cy, bool lower, int tile, int& left, int& right);
+    // Reads coarse rows cy and cy + 1 under `tile` into m_upper and m_lower
+    // and sets the fine pixels between them that can lie within reach, as
+    // [left, right); false when there are none.
+    bool gather(int cy, int tile, int& left, int& right);
+    // Fills m_values with fine row 2 cy + 1 (or 2 cy + 2 when `lower`) from
+    // the rows gathered.
+    void interpolate(bool lower, int left, int right);
 
     double m_reach = 0;
     QRect m_clip; // fine pixels
     PolylineDistance m_coarse;
+    int m_c0 = 0;               // the first coarse column gathered
     std::vector<float> m_upper; // coarse rows cy and cy + 1
     std::vector<float> m_lower;
     std::vector<float> m_columns; // the two blended, times four
