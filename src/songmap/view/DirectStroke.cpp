@@ -20,11 +20,13 @@ namespace {
 void flattenCubicAt(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p1,
                     double tolerance, int depth, QPolygonF& out) {
     const QPointF chord = p1 - p0;
-    const double length = std::hypot(chord.x(), chord.y());
+    // Plain square roots: std::hypot guards against overflow that points of
+    // a picture never reach, at many times the cost.
+    const double length = std::sqrt(chord.x() * chord.x() + chord.y() * chord.y());
     const auto offChord = [&](const QPointF& c) {
         const QPointF r = c - p0;
         return length > 1e-9 ? std::abs(r.x() * chord.y() - r.y() * chord.x()) / length
-                             : std::hypot(r.x(), r.y());
+                             : std::sqrt(r.x() * r.x() + r.y() * r.y());
     };
     // The curve stays within 3/4 of its control points' distance from the chord.
     if (depth >= 12 || 0.75 * std::max(offChord(c1), offChord(c2)) <= tolerance) {
@@ -184,13 +186,7 @@ void strokeDirect(const DirectTarget& target, const QList<QPolygonF>& lines,
     QImage& image = *target.image;
     distance.forEachRun([&](int y, int left, int right, const float* squared) {
         auto* pixels = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = left; x < right; ++x) {
-            const float d2 = squared[x - left];
-            if (d2 < limit) {
-                const quint32 src = (*table)[static_cast<std::size_t>(d2 * perSquaredF)];
-                pixels[x] = src + byteMul(pixels[x], 255u - (src >> 24));
-            }
-        }
+        overByDistance(pixels + left, squared, right - left, table->data(), perSquaredF, limit);
     });
 }
 

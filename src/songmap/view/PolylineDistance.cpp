@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace songmap {
 
 namespace {
@@ -169,11 +173,30 @@ void PolylineDistance::touch(int y, int from, int to) {
 }
 
 void PolylineDistance::sweep(const QPointF& a, const QPointF& b, const QPointF (&quad)[4]) {
+    // The quad's edges, each from its lower y to its higher, with the x at
+    // the lower end and the change of x along y: a row's extent then needs
+    // no division.
+    struct Edge {
+        double top = 0;
+        double bottom = 0;
+        double x = 0;      // at top
+        double slope = 0;  // x per y
+        double otherX = 0; // at bottom
+    };
+    Edge edges[4];
     double minY = quad[0].y();
     double maxY = quad[0].y();
-    for (const QPointF& q : quad) {
-        minY = std::min(minY, q.y());
-        maxY = std::max(maxY, q.y());
+    for (int e = 0; e < 4; ++e) {
+        const QPointF& p = quad[e];
+        const QPointF& q = quad[(e + 1) % 4];
+        const bool down = p.y() <= q.y();
+        const QPointF& upper = down ? p : q;
+        const QPointF& lower = down ? q : p;
+        const double span = lower.y() - upper.y();
+        edges[e] = {upper.y(), lower.y(), upper.x(),
+                    span < 1e-12 ? 0.0 : (lower.x() - upper.x()) / span, lower.x()};
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
     }
     const int firstRow = std::max(static_cast<int>(std::floor(minY)), m_top);
     const int lastRow = std::min(static_cast<int>(std::ceil(maxY)), bottom()) - 1;
@@ -181,31 +204,30 @@ void PolylineDistance::sweep(const QPointF& a, const QPointF& b, const QPointF (
     const double dy = b.y() - a.y();
     const double length2 = dx * dx + dy * dy;
     const double inverse = length2 > 0 ? 1 / length2 : 0;
+    const auto fdx = static_cast<float>(dx);
+    const auto fdy = static_cast<float>(dy);
+    const auto step = static_cast<float>(dx * inverse);
     for (int y = firstRow; y <= lastRow; ++y) {
         // The quad's extent within the row's band [y, y + 1].
         const double y0 = y;
         const double y1 = y + 1.0;
         double left = std::numeric_limits<double>::max();
         double right = std::numeric_limits<double>::lowest();
-        for (int e = 0; e < 4; ++e) {
-            const QPointF& p = quad[e];
-            const QPointF& q = quad[(e + 1) % 4];
-            const double lo = std::max(std::min(p.y(), q.y()), y0);
-            const double hi = std::min(std::max(p.y(), q.y()), y1);
+        for (const Edge& e : edges) {
+            const double lo = std::max(e.top, y0);
+            const double hi = std::min(e.bottom, y1);
             if (lo > hi) {
                 continue;
             }
-            const double span = q.y() - p.y();
-            if (std::abs(span) < 1e-12) {
-                left = std::min({left, p.x(), q.x()});
-                right = std::max({right, p.x(), q.x()});
+            if (e.bottom - e.top < 1e-12) {
+                left = std::min({left, e.x, e.otherX});
+                right = std::max({right, e.x, e.otherX});
                 continue;
             }
-            for (const double at : {lo, hi}) {
-                const double x = p.x() + (q.x() - p.x()) * (at - p.y()) / span;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+            const double xa = e.x + (lo - e.top) * e.slope;
+            const double xb = e.x + (hi - e.top) * e.slope;
+            left = std::min({left, xa, xb});
+            right = std::max({right, xa, xb});
         }
         if (left > right) {
             continue;
@@ -219,19 +241,62 @@ void PolylineDistance::sweep(const QPointF& a, const QPointF& b, const QPointF (
         float* values = valuesOf(y);
         // Along the row the projection onto the segment grows by a fixed step.
         const auto ry = static_cast<float>(y + 0.5 - a.y());
-        const auto fdx = static_cast<float>(dx);
-        const auto fdy = static_cast<float>(dy);
-        const auto step = static_cast<float>(dx * inverse);
         const auto rx0 = static_cast<float>(from + 0.5 - a.x());
-        const auto along0 = static_cast<float>((rx0 * dx + ry * dy) * inverse);
+        const auto along0 =
+            static_cast<float>(((from + 0.5 - a.x()) * dx + (y + 0.5 - a.y()) * dy) * inverse);
         float* out = values + from;
         const int count = to - from;
-        for (int i = 0; i < count; ++i) {
-            const float rx = rx0 + static_cast<float>(i);
-            const float t = std::clamp(along0 + step * static_cast<float>(i), 0.0f, 1.0f);
-            const float ex = rx - t * fdx;
+        int i = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time (the compiler keeps the clamps and the
+        // minimum as branches, which it cannot vectorize).
+        const __m128 lanes = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 vStep = _mm_set1_ps(step);
+        const __m128 vAlong0 = _mm_set1_ps(along0);
+        const __m128 vRx0 = _mm_set1_ps(rx0);
+        const __m128 vRy = _mm_set1_ps(ry);
+        const __m128 vDx = _mm_set1_ps(fdx);
+        const __m128 vDy = _mm_set1_ps(fdy);
+        for (; i + 4 <= count; i += 4) {
+            const __m128 fi = _mm_add_ps(_mm_set1_ps(static_cast<float>(i)), lanes);
+            __m128 t = _mm_add_ps(vAlong0, _mm_mul_ps(vStep, fi));
+            t = _mm_min_ps(_mm_max_ps(t, zero), one);
+            const __m128 ex = _mm_sub_ps(_mm_add_ps(vRx0, fi), _mm_mul_ps(t, vDx));
+            const __m128 ey = _mm_sub_ps(vRy, _mm_mul_ps(t, vDy));
+            const __m128 d = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
+            _mm_storeu_ps(out + i, _mm_min_ps(_mm_loadu_ps(out + i), d));
+        }
+#endif
+        for (; i < count; ++i) {
+            const auto fi = static_cast<float>(i);
+            const float t = std::clamp(along0 + step * fi, 0.0f, 1.0f);
+            const float ex = rx0 + fi - t * fdx;
             const float ey = ry - t * fdy;
             out[i] = std::min(out[i], ex * ex + ey * ey);
+        }
+    }
+}
+
+void PolylineDistance::copyRow(int y, int left, int right, float far, float* out) const {
+    if (right <= left) {
+        return;
+    }
+    std::fill(out, out + (right - left), far);
+    if (y < m_top || y >= bottom()) {
+        return;
+    }
+    const int clipLeft = m_clip.left();
+    const int firstTile = std::max((left - clipLeft) / kTileWidth - 1, 0);
+    const int lastTile = std::min((right - clipLeft) / kTileWidth + 1, m_tiles - 1);
+    const float* values = valuesOf(y);
+    for (int tile = firstTile; tile <= lastTile; ++tile) {
+        const Row& r = m_rows[rowIndex(y, tile)];
+        const int a = std::max(r.left, left);
+        const int b = std::min(r.right, right);
+        for (int x = a; x < b; ++x) {
+            out[x - left] = std::min(values[x], far);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QPolygonF>
 #include <QRect>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace songmap {
@@ -51,6 +52,21 @@ public:
     }
 
     static constexpr int kTileWidth = 128;
+
+    // Row y's columns, tile by tile, for reading the values directly.
+    int tiles() const { return m_tiles; }
+    // The pixels of row y in `tile` that hold values, as [left, right);
+    // left == right when none (also for rows out of reach).
+    std::pair<int, int> span(int y, int tile) const {
+        if (y < m_top || y >= bottom() || tile < 0 || tile >= m_tiles) {
+            return {0, 0};
+        }
+        const Row& r = m_rows[rowIndex(y, tile)];
+        return {r.left, r.right};
+    }
+    // Row y's squared distances for pixels `left` up to `right` (exclusive)
+    // into `out`, none above `far`; `far` where nothing was measured.
+    void copyRow(int y, int left, int right, float far, float* out) const;
 
 private:
     struct Row {

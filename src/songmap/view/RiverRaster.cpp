@@ -106,7 +106,9 @@ RiverRaster::RiverRaster(QImage& image, const QTransform& toDevice, const QList<
     , m_scale(toDevice.m11())
     , m_origin(toDevice.dx(), toDevice.dy())
     // The bands and the glow are soft and faint: a line within a few tenths
-    // of a point of the curve draws them alike, with far fewer segments.
+    // of a point of the curve draws them alike, with far fewer segments, and
+    // their distances, measured on a grid twice as coarse, differ from the
+    // exact ones by a few hundredths of a pixel where a band's edge lies.
     , m_distance({flattenStepPath(nodes, toDevice, kSoftTolerance * toDevice.m11())},
                  kReach * toDevice.m11(), clip)
     // The core's edges are crisp: it follows the curve closely, and only
@@ -119,15 +121,6 @@ namespace {
 
 // Entries of the tables below, indexed by the squared distance.
 constexpr double kTableSize = 4096;
-
-// A packed premultiplied colour over the pixel.
-inline void overPacked(quint32& pixel, quint32 src) {
-    pixel = src + byteMul(pixel, 255u - (src >> 24));
-}
-
-} // namespace
-
-namespace {
 
 // The river's pictures by squared distance (device pixels) at one scale.
 struct RiverTables {
@@ -234,17 +227,26 @@ void RiverRaster::drawBandsAndGlow() {
     // Pixel x is plain when its centre's map x lies strictly between them.
     const auto plainFrom = static_cast<int>(std::floor((plainFromX * s + m_origin.x()) - 0.5)) + 1;
     const auto plainTo = static_cast<int>(std::ceil((plainToX * s + m_origin.x()) - 0.5));
+    // How much of the glow the ends leave depends on the column only: worked
+    // out once for each column near an end.
+    std::vector<float> endFactors(static_cast<std::size_t>(std::max(m_image.width(), 0)), -1.0f);
+    const auto endFactorAt = [&](int x, double beforeFirst, double afterLast) {
+        if (x < 0 || x >= m_image.width()) {
+            return static_cast<float>(glowEndFactor(beforeFirst) * glowEndFactor(afterLast));
+        }
+        float& f = endFactors[static_cast<std::size_t>(x)];
+        if (f < 0) {
+            f = static_cast<float>(glowEndFactor(beforeFirst) * glowEndFactor(afterLast));
+        }
+        return f;
+    };
     m_distance.forEachRun([&](int y, int left, int right, const float* squared) {
         auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
         const double mapY = (y + 0.5 - m_origin.y()) / s;
         const int from = std::clamp(plainFrom, left, right);
         const int to = std::clamp(plainTo, from, right);
-        for (int x = from; x < to; ++x) {
-            const float d2 = squared[x - left];
-            if (d2 < reach2) {
-                overPacked(pixels[x], both[static_cast<std::size_t>(d2 * perSquaredF)]);
-            }
-        }
+        overByDistance(pixels + from, squared + (from - left), to - from, both, perSquaredF,
+                       reach2);
         const auto nearEnd = [&](int x) {
             const float d2 = squared[x - left];
             if (d2 >= reach2) {
@@ -262,7 +264,7 @@ void RiverRaster::drawBandsAndGlow() {
                 const double across = (mapY - m_last.y()) * s;
                 g = t.glow[indexOf(across * across)];
             }
-            g *= static_cast<float>(glowEndFactor(beforeFirst) * glowEndFactor(afterLast));
+            g *= endFactorAt(x, beforeFirst, afterLast);
             const Premultiplied& b = t.bands[k];
             const float keep = 1.0f - g;
             over(pixels[x], glowColor.r * g + b.r * keep, glowColor.g * g + b.g * keep,
@@ -285,12 +287,7 @@ void RiverRaster::drawCore() {
     const auto perSquaredF = static_cast<float>(tables->corePerSquared);
     m_core.forEachRun([&](int y, int left, int right, const float* squared) {
         auto* pixels = reinterpret_cast<quint32*>(m_image.scanLine(y));
-        for (int x = left; x < right; ++x) {
-            const float d2 = squared[x - left];
-            if (d2 < limit2) {
-                overPacked(pixels[x], table[static_cast<std::size_t>(d2 * perSquaredF)]);
-            }
-        }
+        overByDistance(pixels + left, squared, right - left, table, perSquaredF, limit2);
     });
 }
 

@@ -6,6 +6,7 @@
 // blurred stroke fades with the distance), so one sweep of the distances
 // replaces four wide strokes, a blurred layer and two more strokes.
 
+#include "songmap/view/CoarseDistance.h"
 #include "songmap/view/PolylineDistance.h"
 
 #include <QList>
@@ -37,10 +38,10 @@ private:
                 const QRect& clip, const QPointF& first, const QPointF& last);
 
     QImage& m_image;
-    double m_scale;              // device pixels a point
-    QPointF m_origin;            // the device position of map point (0, 0)
-    PolylineDistance m_distance; // within reach of the bands and the glow
-    PolylineDistance m_core;     // within reach of the core
+    double m_scale;            // device pixels a point
+    QPointF m_origin;          // the device position of map point (0, 0)
+    CoarseDistance m_distance; // within reach of the bands and the glow
+    PolylineDistance m_core;   // within reach of the core
     QPointF m_first;
     QPointF m_last;
 };
