@@ -1,5 +1,7 @@
 #include "songmap/view/MapBlur.h"
 
+#include "ui/GlowMask.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QPaintDevice>
@@ -17,26 +19,6 @@ namespace {
 // The blur's standard deviation in buffer pixels: enough for a smooth
 // result when the buffer is scaled up again.
 constexpr double kBufferSigma = 2.5;
-
-// Box widths of three passes that add up to a Gaussian of `sigma`.
-std::array<int, 3> boxWidths(double sigma) {
-    constexpr int passes = 3;
-    const double ideal = std::sqrt(12.0 * sigma * sigma / passes + 1);
-    int lower = static_cast<int>(std::floor(ideal));
-    if (lower % 2 == 0) {
-        --lower;
-    }
-    const int upper = lower + 2;
-    const double m =
-        (12.0 * sigma * sigma - passes * lower * lower - 4.0 * passes * lower - 3.0 * passes) /
-        (-4.0 * lower - 4.0);
-    const int lowerCount = static_cast<int>(std::lround(m));
-    std::array<int, 3> widths{};
-    for (int i = 0; i < passes; ++i) {
-        widths[static_cast<std::size_t>(i)] = i < lowerCount ? lower : upper;
-    }
-    return widths;
-}
 
 // One box pass along rows of `w` pixels (4 channels each) in `src` into
 // `dst`; outside the row is transparent.
@@ -165,7 +147,7 @@ void blurImage(QImage& image, double sigma) {
             }
         }
     }
-    for (const int boxWidth : boxWidths(sigma)) {
+    for (const int boxWidth : ui::gaussianBoxWidths(sigma)) {
         const int radius = (boxWidth - 1) / 2;
         if (radius < 1) {
             continue;
