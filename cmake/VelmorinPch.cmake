@@ -1,23 +1,24 @@
 # Precompiled headers: parsing QtCore alone costs a few seconds per file, and
 # the tree has hundreds of files, most of them in one- or two-file test
-# executables. Instead of one precompiled header per target, two small host
-# targets build one each, and every other target reuses theirs:
+# executables. Instead of one precompiled header per target, one small host
+# target, velmorin_pch_core, builds it (QtCore and the standard library) and
+# every other target reuses it.
 #
-#   velmorin_pch_core   QtCore and the standard library: every target.
-#   velmorin_pch_quick  the above plus QtGui, QtQml and QtQuick: targets that
-#                       link Qt Quick (only when Qt Quick is part of the build).
+# The set stays small on purpose: loading a precompiled header costs time in
+# proportion to its size, and adding QtGui/QtQuick made the files that do not
+# use them slower than the ones that do got faster.
 #
 # GCC takes a precompiled header only when the compile flags agree and every
 # macro defined while building it is defined the same way when using it. So
-# the hosts define nothing beyond what all our targets share (QT_CORE_LIB and
-# the build type's own), reach the other Qt headers by include path only, and
-# the header sets leave out headers that test module macros (QtTest reads
-# QT_GUI_LIB and the per-folder QT_TESTCASE_BUILDDIR). A rejected header is a
-# -Winvalid-pch warning, which -Werror turns into a failed build.
+# the host defines nothing beyond what all our targets share (QT_CORE_LIB and
+# the build type's own), and the set leaves out headers that test module
+# macros (QtTest reads QT_GUI_LIB and the per-folder QT_TESTCASE_BUILDDIR). A
+# rejected header is a -Winvalid-pch warning, which -Werror turns into a
+# failed build.
 #
 #   velmorin_precompile_headers()
 #       Call once at the end of the top-level CMakeLists: walks every target
-#       of the project and hands it the matching header.
+#       of the project and hands the header to each one that links QtCore.
 #
 # VELMORIN_PCH=OFF builds without them (e.g. to check that every file includes
 # what it uses).
@@ -29,9 +30,6 @@ set(VELMORIN_PCH_CORE_HEADERS
     <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument>
     <QJsonObject> <QJsonValue> <QList> <QObject> <QPointer> <QString> <QStringList> <QTimer>
     <QUrl> <QVariant>)
-set(VELMORIN_PCH_QUICK_HEADERS
-    <QColor> <QFont> <QFontMetricsF> <QGuiApplication> <QImage> <QPainter> <QPainterPath>
-    <QQmlEngine> <QQuickItem> <QQuickPaintedItem> <QQuickWindow> <QtQml/qqmlregistration.h>)
 
 # out = TRUE when `target` links `wanted`, directly or through our own targets.
 function(_velmorin_pch_links target wanted out)
@@ -89,10 +87,6 @@ function(_velmorin_pch_host name)
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     # QT_CORE_LIB and -fPIC come from QtCore as for every other target.
     target_link_libraries(${name} PRIVATE Qt6::Core)
-    foreach(module IN LISTS ARGN)
-        target_include_directories(${name} SYSTEM PRIVATE
-            $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
-    endforeach()
     velmorin_warnings(${name})
 endfunction()
 
@@ -104,13 +98,6 @@ function(velmorin_precompile_headers)
 
     _velmorin_pch_host(velmorin_pch_core)
     target_precompile_headers(velmorin_pch_core PRIVATE ${VELMORIN_PCH_CORE_HEADERS})
-    set(quick_host FALSE)
-    if(TARGET Qt6::Quick)
-        _velmorin_pch_host(velmorin_pch_quick Gui Qml Quick)
-        target_precompile_headers(velmorin_pch_quick PRIVATE
-            ${VELMORIN_PCH_CORE_HEADERS} ${VELMORIN_PCH_QUICK_HEADERS})
-        set(quick_host TRUE)
-    endif()
 
     foreach(target IN LISTS targets)
         get_target_property(type ${target} TYPE)
@@ -124,14 +111,6 @@ function(velmorin_precompile_headers)
         if(NOT core)
             continue()
         endif()
-        set(host velmorin_pch_core)
-        if(quick_host)
-            set_property(GLOBAL PROPERTY _VELMORIN_PCH_SEEN "")
-            _velmorin_pch_links(${target} Qt6::Quick quick)
-            if(quick)
-                set(host velmorin_pch_quick)
-            endif()
-        endif()
-        target_precompile_headers(${target} REUSE_FROM ${host})
+        target_precompile_headers(${target} REUSE_FROM velmorin_pch_core)
     endforeach()
 endfunction()
