@@ -99,7 +99,7 @@ Item {
             SourceGlow {
                 anchors.fill: label
                 source: label
-                revision: label.text + "|" + label.width
+                revision: label.text
                 deviation: 3
                 color: Qt.rgba(key.keyColor.r, key.keyColor.g, key.keyColor.b, 0.75)
             }
