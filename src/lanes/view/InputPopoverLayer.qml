@@ -16,7 +16,10 @@ Item {
     // The YOU header.
     property Item anchorItem: null
     readonly property bool shown: recorder !== null && recorder.inputPanelOpen && anchorItem !== null
-    readonly property rect anchorRect: anchorItem ? anchorItem.mapToItem(root, 0, 0, anchorItem.width, anchorItem.height) : Qt.rect(0, 0, 0, 0)
+    // Where the anchor is now: taken again each time the layer shows and when
+    // it changes size (a mapping is not followed by itself as the layout
+    // moves the anchor).
+    readonly property rect anchorRect: visible && anchorItem && width > 0 && height > 0 ? anchorItem.mapToItem(root, 0, 0, anchorItem.width, anchorItem.height) : Qt.rect(0, 0, 0, 0)
 
     // Closes through the setter only when open; a closed flag is left alone.
     function close() {

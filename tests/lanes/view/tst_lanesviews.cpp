@@ -299,6 +299,10 @@ private slots:
 
     void popoversOpenAtTheirAnchorsAndCloseOutside() {
         auto* recorder = m_lanes->features.recorder;
+        // The anchors have moved since the popover layers were made, as a
+        // window's layout settles after its first frames.
+        item("lanes")->setY(item("lanes")->y() - 20);
+        item("exportButton")->setX(item("exportButton")->x() - 40);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
         QVERIFY(recorder->inputPanelOpen());
         QTRY_VERIFY(item("inputPanel") != nullptr);
