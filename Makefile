@@ -9,7 +9,7 @@ WERROR := $(if $(CI),ON,OFF)
 # files and lines): a fifth less compile and link time.
 DEBUG_INFO := $(if $(CI),lines,full)
 
-.PHONY: all deps configure build run test bench perf sanitize install format clean
+.PHONY: all deps configure build run test bench perf sanitize install format format-check clean
 
 all: build
 
@@ -52,6 +52,10 @@ install: build
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 	@git ls-files '*.qml' | xargs -r /usr/lib/qt6/bin/qmlformat -i
+
+# What CI checks before it builds: lists the files `make format` would change.
+format-check:
+	@scripts/check-format
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,24 +1,61 @@
-# velmorin_add_test(NAME name SOURCES ... LIBS ... [DISPLAY] [LABELS ...])
+# velmorin_add_test(NAME name SOURCES ... [LIBS ...] [DISPLAY] [LABELS ...] [TIMEOUT s]
+#                   [DEPENDS target ...] [DEFINES name=value ...])
 #
-# One QtTest executable per area. Headless tests run on the offscreen platform;
-# DISPLAY tests need a real X server and run under xvfb-run. Every test gets a
-# fresh HOME and XDG folders so nothing touches the real user's files.
+# One test program per test folder: tests/lanes/view builds tests_lanes_view,
+# which compiles every test class of the folder and runs on the shared kit's
+# main (tests/kit). Each call adds one class's sources (and libraries) to its
+# folder's program and registers one CTest entry, NAME, which runs the
+# program with the class's name: `tests_lanes_view tst_lanesviews`. The source
+# registers the class under the same name (VELMORIN_TEST(name, Class, App)).
+#
+# Headless tests run on the offscreen platform; DISPLAY tests need a real X
+# server and run under xvfb-run. Every test gets a fresh HOME and XDG folders
+# so nothing touches the real user's files. DEPENDS names programs the test
+# starts (the application, the simulated engine); DEFINES are compile
+# definitions of the class's own sources.
+
+# The program of the folder this is called from, made on first use.
+function(_velmorin_test_program out)
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" program ${folder})
+    if(NOT TARGET ${program})
+        add_executable(${program})
+        target_link_libraries(${program} PRIVATE velmorin_testkit Qt6::Test)
+        target_compile_definitions(${program} PRIVATE
+            VELMORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+            VELMORIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
+            VELMORIN_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
+        # Test files keep their helpers file-local; a unity build would
+        # merge them, so the programs never take part in one.
+        set_target_properties(${program} PROPERTIES
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+            UNITY_BUILD OFF)
+        velmorin_warnings(${program})
+    endif()
+    set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
 function(velmorin_add_test)
-    cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-    add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-    target_compile_definitions(${T_NAME} PRIVATE
-        VELMORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-        VELMORIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
-        VELMORIN_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
-    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    velmorin_warnings(${T_NAME})
+    cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;DEPENDS;DEFINES" ${ARGN})
+    _velmorin_test_program(program)
+    target_sources(${program} PRIVATE ${T_SOURCES})
+    if(T_LIBS)
+        target_link_libraries(${program} PRIVATE ${T_LIBS})
+    endif()
+    if(T_DEFINES)
+        set_property(SOURCE ${T_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS ${T_DEFINES})
+    endif()
+    foreach(dependency IN LISTS T_DEPENDS)
+        if(TARGET ${dependency})
+            add_dependencies(${program} ${dependency})
+        endif()
+    endforeach()
     set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
     if(T_DISPLAY)
-        set(cmd xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${T_NAME}>)
+        set(cmd xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${program}> ${T_NAME})
         set(platform xcb)
     else()
-        set(cmd $<TARGET_FILE:${T_NAME}>)
+        set(cmd $<TARGET_FILE:${program}> ${T_NAME})
         set(platform offscreen)
     endif()
     add_test(NAME ${T_NAME} COMMAND ${cmd})

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/model/TimeFormat.h"
 
 #include <QTest>
@@ -28,5 +29,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TimeFormatTest)
+VELMORIN_TEST(tst_timeformat, TimeFormatTest, Core)
 #include "tst_timeformat.moc"

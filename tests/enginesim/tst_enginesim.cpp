@@ -1,6 +1,7 @@
 // The simulated engine, run as the client runs it: "/bin/bash run.sh" in the script's folder,
 // on a loopback port, with its own data folder. Plus its HTTP reader and song, directly.
 
+#include "TestClass.h"
 #include "HttpMessage.h"
 #include "Options.h"
 #include "Random.h"
@@ -1027,5 +1028,5 @@ void TestEngineSim::silentWavHeader() {
     QVERIFY(wav.mid(44).count('\0') == wav.size() - 44);
 }
 
-QTEST_GUILESS_MAIN(TestEngineSim)
+VELMORIN_TEST(tst_enginesim, TestEngineSim, Core)
 #include "tst_enginesim.moc"

@@ -1,5 +1,6 @@
 // The simulated engine's sample library on its own, on a hand-moved clock.
 
+#include "TestClass.h"
 #include "LibrarySim.h"
 #include "Song.h"
 
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EngineSimLibraryTest)
+VELMORIN_TEST(tst_enginesim_library, EngineSimLibraryTest, Core)
 #include "tst_enginesim_library.moc"

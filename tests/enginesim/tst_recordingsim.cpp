@@ -1,5 +1,6 @@
 // The simulated engine's recorder, mixer and devices, driven through the song directly.
 
+#include "TestClass.h"
 #include "Song.h"
 
 #include <QJsonArray>
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RecordingSimTest)
+VELMORIN_TEST(tst_recordingsim, RecordingSimTest, Core)
 #include "tst_recordingsim.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "Song.h"
 
 #include <QJsonArray>
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReviewSimTest)
+VELMORIN_TEST(tst_reviewsim, ReviewSimTest, Core)
 #include "tst_reviewsim.moc"

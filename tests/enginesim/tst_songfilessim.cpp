@@ -1,6 +1,7 @@
 // The simulated engine's song files, driven through the song directly: save
 // and open song folders, the recent list, new songs, and the engine's own
 // autosaved copy across runs.
+#include "TestClass.h"
 #include "Song.h"
 
 #include <QDir>
@@ -267,5 +268,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SongFilesSimTest)
+VELMORIN_TEST(tst_songfilessim, SongFilesSimTest, Core)
 #include "tst_songfilessim.moc"

@@ -1,6 +1,7 @@
 // The simulated engine's SUMMON side, driven through the song directly: reading words,
 // summoning at once or at the next bar line, "configure", seeds, and the older-engine switch.
 
+#include "TestClass.h"
 #include "Options.h"
 #include "Song.h"
 
@@ -266,5 +267,5 @@ void TestSummonSim::olderEngine() {
     QCOMPARE(song.snapshot().value("bpm").toDouble(), 100.0);
 }
 
-QTEST_GUILESS_MAIN(TestSummonSim)
+VELMORIN_TEST(tst_summonsim, TestSummonSim, Core)
 #include "tst_summonsim.moc"

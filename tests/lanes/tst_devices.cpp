@@ -1,6 +1,7 @@
 // Audio devices: following the system's default output (dedupe, pin, connect
 // check, log lines), the log writer, the input settings and vocal space.
 
+#include "TestClass.h"
 #include "LanesRig.h"
 #include "lanes/model/LogFile.h"
 #include "platform/Folders.h"
@@ -324,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DevicesTest)
+VELMORIN_TEST(tst_lanes_devices, DevicesTest, Core)
 #include "tst_devices.moc"

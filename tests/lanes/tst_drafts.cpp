@@ -1,6 +1,7 @@
 // Loop drafts and take branches from the song map: the requests, the snap
 // toast and its follow-up, and replies recognised by their stamp.
 
+#include "TestClass.h"
 #include "LanesRig.h"
 
 using lanes::BranchFlash;
@@ -189,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DraftsTest)
+VELMORIN_TEST(tst_lanes_drafts, DraftsTest, Core)
 #include "tst_drafts.moc"

@@ -2,7 +2,8 @@
 // end, mixer changes settling to the engine's values, and an older engine
 // without recording.
 
-#include "../engine/link/LinkRig.h"
+#include "TestClass.h"
+#include "LinkRig.h"
 #include "engine/model/LaneTables.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LanesEngineTest)
+VELMORIN_TEST(tst_lanes_engine, LanesEngineTest, Core)
 #include "tst_lanes_engine.moc"

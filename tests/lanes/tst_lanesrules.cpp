@@ -2,6 +2,7 @@
 // more pill, the extra height, the peak outline, the fader taper and
 // gesture, the take countdown and hold ring, and the badges' texts.
 
+#include "TestClass.h"
 #include "lanes/model/FaderTaper.h"
 #include "lanes/model/LaneTexts.h"
 #include "lanes/model/LanesLayout.h"
@@ -395,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLanesRules)
+VELMORIN_TEST(tst_lanes_lanesrules, TestLanesRules, Core)
 #include "tst_lanesrules.moc"

@@ -2,6 +2,7 @@
 // the per-lane throttle, the reconcile windows, pending take toggles, the
 // track replies and the old-engine notice.
 
+#include "TestClass.h"
 #include "LanesRig.h"
 #include "lanes/model/MixReconcile.h"
 #include "lanes/model/MockRecorder.h"
@@ -329,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MixerTest)
+VELMORIN_TEST(tst_lanes_mixer, MixerTest, Core)
 #include "tst_mixer.moc"

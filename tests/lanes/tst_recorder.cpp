@@ -1,6 +1,7 @@
 // The recorder mirrored from snapshots, its requests and replies, the lane
 // list it publishes, and the latency trim.
 
+#include "TestClass.h"
 #include "LanesRig.h"
 #include "lanes/model/MockRecorder.h"
 
@@ -350,5 +351,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RecorderTest)
+VELMORIN_TEST(tst_lanes_recorder, RecorderTest, Core)
 #include "tst_recorder.moc"

@@ -1,7 +1,8 @@
 // The system's output watcher on a machine without a sound server: no default
 // device, no failure, and the re-check notification is still heard.
 
-#include "../platform/PrivateBus.h"
+#include "TestClass.h"
+#include "PrivateBus.h"
 #include "lanes/model/SystemOutputWatcher.h"
 #include "platform/SystemNotification.h"
 
@@ -41,5 +42,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SystemWatcherTest)
+VELMORIN_TEST(tst_lanes_systemwatcher, SystemWatcherTest, Core)
 #include "tst_systemwatcher.moc"

@@ -1,6 +1,7 @@
 // Take lanes and their order, the record target, the fader label and the
 // export notice: pure rules over lane lists and the recorder state.
 
+#include "TestClass.h"
 #include "engine/model/LaneModel.h"
 #include "engine/model/LaneTables.h"
 #include "lanes/model/DbLabel.h"
@@ -219,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TakeTablesTest)
+VELMORIN_TEST(tst_lanes_taketables, TakeTablesTest, Core)
 #include "tst_taketables.moc"

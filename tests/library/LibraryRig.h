@@ -1,8 +1,10 @@
 #pragma once
 
 // A client on hand-moved time with the library installed, whose engine
-// requests are kept so that a test can answer them in any order.
+// requests the kit's fake sender keeps so that a test can answer them in any
+// order.
 
+#include "FakeSender.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/JsonDocument.h"
@@ -17,30 +19,6 @@
 
 namespace librig {
 
-struct Request {
-    QString action;
-    QJsonObject value;
-    std::function<void(int status, const QString& body)> done;
-    bool answered = false;
-};
-
-class KeptSender final : public engine::ActionSender {
-public:
-    explicit KeptSender(QList<Request>& requests)
-        : requests_(requests) {}
-    void act(const QString& name, const QJsonValue& value) override {
-        requests_.append({name, value.toObject(), {}});
-    }
-    void actWithReply(const QString& name, const QJsonValue& value,
-                      std::function<void(int, const QString&)> done) override {
-        requests_.append({name, value.toObject(), std::move(done)});
-    }
-    bool actWithTimeout(const QString&, const QJsonValue&, double) override { return false; }
-
-private:
-    QList<Request>& requests_;
-};
-
 inline engine::LibraryWire block(const QByteArray& json) {
     const auto w = engine::wire::readJsonObject(QByteArrayView(json), engine::decodeLibraryWire);
     if (!w) {
@@ -54,7 +32,8 @@ struct Rig {
     std::unique_ptr<engine::EngineClient> client;
     engine::ClientLink* link = nullptr;
     library::LibraryModel* model = nullptr;
-    QList<Request> requests;
+    std::shared_ptr<kit::Wire> wire = std::make_shared<kit::Wire>();
+    QList<kit::Posted>& requests = wire->requests;
     QList<int> pressed;
 
     Rig() {
@@ -62,7 +41,8 @@ struct Rig {
         time = t.get();
         client = std::make_unique<engine::EngineClient>(std::move(t));
         link = new engine::ClientLink(*client, client.get());
-        client->setActionSender(std::make_unique<KeptSender>(requests));
+        wire->timeoutAnswer = false;
+        client->setActionSender(std::make_unique<kit::FakeSender>(wire));
         model = library::installLibrary(*client, *link);
         model->hooks().press = [this](int index) { pressed << index; };
     }
@@ -74,18 +54,18 @@ struct Rig {
     QStringList ops(qsizetype from = 0) const {
         QStringList out;
         for (qsizetype i = from; i < requests.size(); ++i) {
-            if (requests.at(i).action == QLatin1String("library")) {
-                out << requests.at(i).value.value(QStringLiteral("op")).toString();
+            if (requests.at(i).name == QLatin1String("library")) {
+                out << requests.at(i).op();
             }
         }
         return out;
     }
     // The value of request i (a library request's op dictionary).
-    QJsonObject op(qsizetype i) const { return requests.at(i).value; }
+    QJsonObject op(qsizetype i) const { return requests.at(i).value.toObject(); }
     // Index of the last request with this op, or -1.
     qsizetype last(const QString& opName) const {
         for (qsizetype i = requests.size() - 1; i >= 0; --i) {
-            if (requests.at(i).action == QLatin1String("library") &&
+            if (requests.at(i).name == QLatin1String("library") &&
                 op(i).value(QStringLiteral("op")).toString() == opName) {
                 return i;
             }
@@ -95,8 +75,7 @@ struct Rig {
     void answer(qsizetype i, int status, const QByteArray& body) {
         QVERIFY(i >= 0 && i < requests.size());
         QVERIFY(!requests.at(i).answered);
-        requests[i].answered = true;
-        requests.at(i).done(status, QString::fromUtf8(body));
+        QVERIFY(wire->answerAt(i, status, QString::fromUtf8(body)));
     }
     void answerLast(const QString& opName, const QByteArray& body, int status = 200) {
         answer(last(opName), status, body);

@@ -2,6 +2,7 @@
 // by hand: the answer check, browsing, folders, auditions, edits, the
 // overlay, the library block and the scorer.
 
+#include "TestClass.h"
 #include "LibraryRig.h"
 #include "library/model/LibraryTexts.h"
 
@@ -852,7 +853,7 @@ private slots:
     void autoScoreEcho() {
         Rig rig;
         rig.model->setAutoScore(false);
-        QCOMPARE(rig.requests.at(0).action, QStringLiteral("prefs"));
+        QCOMPARE(rig.requests.at(0).name, QStringLiteral("prefs"));
         QCOMPARE(rig.op(0), object(R"({"auto_score":false})"));
         QCOMPARE(rig.model->autoScoreSent(), std::optional<bool>(false));
         rig.apply(R"({"quality":{"available":true,"auto":true}})");
@@ -995,5 +996,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LibraryModelTest)
+VELMORIN_TEST(tst_library_model, LibraryModelTest, Core)
 #include "tst_library_model.moc"

@@ -1,6 +1,7 @@
 // What the library model works out from the block, the folders and the
 // health report: thin roles, offline folders, present and playable counts.
 
+#include "TestClass.h"
 #include "engine/wire/JsonDocument.h"
 #include "engine/wire/LibraryAnswers.h"
 #include "library/model/LibraryRules.h"
@@ -148,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LibraryRulesTest)
+VELMORIN_TEST(tst_library_rules, LibraryRulesTest, Core)
 #include "tst_library_rules.moc"

@@ -2,6 +2,7 @@
 // scanned, pages are browsed, a label is corrected and reverted, and the
 // first-run card follows a real scan.
 
+#include "TestClass.h"
 #include "LinkRig.h"
 #include "engine/model/PlayFeedback.h"
 #include "library/model/LibraryInstall.h"
@@ -146,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LibrarySimTest)
+VELMORIN_TEST(tst_library_sim, LibrarySimTest, Core)
 #include "tst_library_sim.moc"

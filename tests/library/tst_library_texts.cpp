@@ -1,5 +1,6 @@
 // The library's display texts, the scorer's lines and what its two views show.
 
+#include "TestClass.h"
 #include "engine/wire/LibraryWire.h"
 #include "library/model/LibraryTexts.h"
 #include "library/model/QualityTexts.h"
@@ -452,5 +453,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LibraryTextsTest)
+VELMORIN_TEST(tst_library_texts, LibraryTextsTest, Core)
 #include "tst_library_texts.moc"

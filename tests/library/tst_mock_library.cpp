@@ -1,6 +1,7 @@
 // The mock library: its switches, scenes, tick, the answer of every op, and
 // the same apply path as the engine's library block.
 
+#include "TestClass.h"
 #include "LibraryRig.h"
 #include "engine/wire/LibraryAnswers.h"
 #include "library/model/MockLibrary.h"
@@ -661,5 +662,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MockLibraryTest)
+VELMORIN_TEST(tst_mock_library, MockLibraryTest, Core)
 #include "tst_mock_library.moc"

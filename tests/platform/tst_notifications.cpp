@@ -1,5 +1,6 @@
 // System notifications over a session bus of the test's own.
 
+#include "TestClass.h"
 #include "PrivateBus.h"
 #include "platform/SystemNotification.h"
 
@@ -51,5 +52,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NotificationsTest)
+VELMORIN_TEST(tst_notifications, NotificationsTest, Core)
 #include "tst_notifications.moc"

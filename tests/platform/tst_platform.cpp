@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 
@@ -104,5 +105,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PlatformTest)
+VELMORIN_TEST(tst_platform, PlatformTest, Core)
 #include "tst_platform.moc"

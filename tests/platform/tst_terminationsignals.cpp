@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "platform/TerminationSignals.h"
 
 #include <QTest>
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TerminationSignalsTest)
+VELMORIN_TEST(tst_terminationsignals, TerminationSignalsTest, Core)
 #include "tst_terminationsignals.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "ReviewRig.h"
 #include "play/model/Atmos.h"
 #include "play/model/AtmosInstall.h"
@@ -497,5 +498,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AtmosTest)
+VELMORIN_TEST(tst_atmos, AtmosTest, Core)
 #include "tst_atmos.moc"

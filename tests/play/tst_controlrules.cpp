@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/model/TimeBase.h"
 #include "play/model/AtmosFaces.h"
 #include "play/model/ClearHold.h"
@@ -620,5 +621,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestControlRules)
+VELMORIN_TEST(tst_controlrules, TestControlRules, Core)
 #include "tst_controlrules.moc"

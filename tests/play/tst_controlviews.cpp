@@ -1,3 +1,6 @@
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "Screenshots.h"
 #include "ReviewRig.h"
 #include "lanes/model/LanesInstall.h"
 #include "lanes/model/Recorder.h"
@@ -97,15 +100,7 @@ class TestControlViews : public QObject {
 
     // Delegates hang in the item tree, not the object tree.
     static QQuickItem* find(QQuickItem* parent, const QString& name) {
-        for (QQuickItem* child : parent->childItems()) {
-            if (child->objectName() == name) {
-                return child;
-            }
-            if (QQuickItem* found = find(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return kit::findItem(parent, name);
     }
     QQuickItem* item(const QString& name) const {
         QQuickItem* found = find(m_window->contentItem(), name);
@@ -134,12 +129,7 @@ class TestControlViews : public QObject {
                           at);
     }
     // Saves a picture of the window when the run asks for pictures.
-    void shoot(const QString& name) {
-        const QString folder = qEnvironmentVariable("VELMORIN_CONTROL_SHOTS");
-        if (!folder.isEmpty()) {
-            m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        }
-    }
+    void shoot(const QString& name) { QVERIFY(kit::screenshot(m_window.get(), name, 0)); }
     QStringList sent(const QString& name) const { return m_rig->sender->sentNamed(name); }
     QString text(const QString& name) const { return item(name)->property("text").toString(); }
 
@@ -474,5 +464,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlViews)
+VELMORIN_TEST(tst_controlviews, TestControlViews, Gui)
 #include "tst_controlviews.moc"

@@ -2,6 +2,7 @@
 // changes, the countdown ring's fill and numeral, the glow's brightness, the
 // key sizes and the time curves of the key's motions.
 
+#include "TestClass.h"
 #include "play/model/CountdownRingFace.h"
 #include "play/model/KeyGlowLevel.h"
 #include "play/model/KeyRowGeometry.h"
@@ -366,5 +367,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyDrawings)
+VELMORIN_TEST(tst_keydrawings, TestKeyDrawings, Core)
 #include "tst_keydrawings.moc"

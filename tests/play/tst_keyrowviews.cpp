@@ -3,6 +3,8 @@
 // what the player sees on the keys and banners, and what reaches the engine
 // from clicks, digits and the banners' buttons.
 
+#include "TestClass.h"
+#include "ViewHarness.h"
 #include "ReviewRig.h"
 #include "ui/Theme.h"
 
@@ -144,12 +146,7 @@ class TestKeyRowViews : public QObject {
     }
 
     static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-        for (QQuickItem* child : item->childItems()) {
-            if (child->objectName() == name) {
-                found.append(child);
-            }
-            collect(child, name, found);
-        }
+        found += kit::findItems(item, name);
     }
     QQuickItem* find(const QString& name, QQuickItem* under = nullptr) const {
         QList<QQuickItem*> found;
@@ -510,5 +507,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyRowViews)
+VELMORIN_TEST(tst_keyrowviews, TestKeyRowViews, Gui)
 #include "tst_keyrowviews.moc"

@@ -2,6 +2,7 @@
 // keys, the branch card's lines, the song-complete banner, the
 // listening-back banner, and which key shows what in each situation.
 
+#include "TestClass.h"
 #include "play/model/KeyRowRules.h"
 #include "play/model/KeyTexts.h"
 #include "play/model/ReviewBannerFace.h"
@@ -347,5 +348,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyTexts)
+VELMORIN_TEST(tst_keytexts, TestKeyTexts, Core)
 #include "tst_keytexts.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "play/model/ExportFace.h"
 #include "play/model/TransportFaces.h"
 
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransportFaces)
+VELMORIN_TEST(tst_transportfaces, TestTransportFaces, Core)
 #include "tst_transportfaces.moc"

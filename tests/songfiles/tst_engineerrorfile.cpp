@@ -1,5 +1,6 @@
 // The engine's start-up error file is read only at its start, and an unknown
 // text is shown only at its start, whatever the engine left there.
+#include "TestClass.h"
 #include "engine/link/StartupMessage.h"
 #include "engine/link/TextFile.h"
 
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EngineErrorFileTest)
+VELMORIN_TEST(tst_engineerrorfile, EngineErrorFileTest, Core)
 #include "tst_engineerrorfile.moc"

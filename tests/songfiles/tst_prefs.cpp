@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/link/ClientLink.h"
 #include "platform/UserDefaults.h"
 #include "songfiles/model/Prefs.h"
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PrefsTest)
+VELMORIN_TEST(tst_prefs, PrefsTest, Core)
 #include "tst_prefs.moc"

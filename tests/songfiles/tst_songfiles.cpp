@@ -2,6 +2,7 @@
 // the song step and its pushes, autosave timing, the recover offer, the
 // unsaved-changes question before New, Open and quitting, and the
 // preferences window's model.
+#include "TestClass.h"
 #include "SongFilesRig.h"
 #include "songfiles/model/PreferencesModel.h"
 #include "songfiles/model/QuitFlow.h"
@@ -778,5 +779,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SongFilesTest)
+VELMORIN_TEST(tst_songfiles, SongFilesTest, Core)
 #include "tst_songfiles.moc"

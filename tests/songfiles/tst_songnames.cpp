@@ -1,4 +1,5 @@
 // The names a song goes by, and the File menu's recent entries.
+#include "TestClass.h"
 #include "engine/wire/SongWire.h"
 #include "songfiles/model/RecentMenu.h"
 #include "songfiles/model/SongNames.h"
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SongNamesTest)
+VELMORIN_TEST(tst_songnames, SongNamesTest, Core)
 #include "tst_songnames.moc"

@@ -1,5 +1,6 @@
 // How the engine's answers to the song commands read, and what the player is
 // told.
+#include "TestClass.h"
 #include "songfiles/model/SongReplies.h"
 
 #include <QTest>
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SongRepliesTest)
+VELMORIN_TEST(tst_songreplies, SongRepliesTest, Core)
 #include "tst_songreplies.moc"

@@ -2,6 +2,7 @@
 // scrub, loop and flash captions, the loop span of a Shift-drag, the scrub
 // release rounding, cursors, and where the info pill, card and hint go.
 
+#include "TestClass.h"
 #include "MapFixtures.h"
 #include "songmap/model/MapCaptions.h"
 #include "songmap/model/MapGestureRules.h"
@@ -310,5 +311,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMapCaptions)
+VELMORIN_TEST(tst_mapcaptions, TestMapCaptions, Core)
 #include "tst_mapcaptions.moc"

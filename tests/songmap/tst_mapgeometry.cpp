@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "MapFixtures.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapRiver.h"
@@ -484,5 +485,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MapGeometryTest)
+VELMORIN_TEST(tst_mapgeometry, MapGeometryTest, Gui)
 #include "tst_mapgeometry.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "MapFixtures.h"
 #include "songmap/model/MapHitTest.h"
 
@@ -177,5 +178,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MapHitTestTest)
+VELMORIN_TEST(tst_maphittest, MapHitTestTest, Gui)
 #include "tst_maphittest.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "MapFixtures.h"
 #include "songmap/model/MapLabels.h"
 #include "songmap/model/MapTextMetrics.h"
@@ -171,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MapLabelsTest)
+VELMORIN_TEST(tst_maplabels, MapLabelsTest, Gui)
 #include "tst_maplabels.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "MapFixtures.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapLabels.h"
@@ -541,5 +542,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MapLayoutTest)
+VELMORIN_TEST(tst_maplayout, MapLayoutTest, Gui)
 #include "tst_maplayout.moc"

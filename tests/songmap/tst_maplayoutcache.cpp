@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "MapFixtures.h"
 #include "platform/Folders.h"
 #include "songmap/model/MapLayoutCache.h"
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MapLayoutCacheTest)
+VELMORIN_TEST(tst_maplayoutcache, MapLayoutCacheTest, Gui)
 #include "tst_maplayoutcache.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "ReviewRig.h"
 #include "engine/model/PlayFeedback.h"
 #include "songmap/model/MockReview.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MockReviewTest)
+VELMORIN_TEST(tst_mockreview, MockReviewTest, Core)
 #include "tst_mockreview.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "ReviewRig.h"
 #include "platform/UserDefaults.h"
 #include "engine/model/PlayFeedback.h"
@@ -925,5 +926,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReviewTest)
+VELMORIN_TEST(tst_review, ReviewTest, Core)
 #include "tst_review.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "LinkRig.h"
 #include "play/model/Atmos.h"
 #include "play/model/AtmosInstall.h"
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReviewEngineTest)
+VELMORIN_TEST(tst_reviewengine, ReviewEngineTest, Core)
 #include "tst_reviewengine.moc"

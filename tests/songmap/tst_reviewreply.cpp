@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "songmap/model/MapHints.h"
 #include "songmap/model/ReviewReply.h"
 #include "songmap/model/SectionNavigation.h"
@@ -182,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReviewReplyTest)
+VELMORIN_TEST(tst_reviewreply, ReviewReplyTest, Core)
 #include "tst_reviewreply.moc"

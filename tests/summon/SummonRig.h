@@ -1,9 +1,10 @@
 #pragma once
 
-// Shared by the SUMMON conversation tests: an action transport that records
-// what the model sends and answers only when a test says so, and a client on
-// hand-moved time with its SUMMON model installed.
+// Shared by the SUMMON conversation tests: a client on hand-moved time with
+// its SUMMON model installed, whose requests go to the kit's fake sender and
+// are answered only when a test says so.
 
+#include "FakeSender.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
@@ -21,50 +22,7 @@
 namespace rig {
 
 // One request as the model sent it.
-struct Sent {
-    QString name;
-    QJsonValue value;
-    bool withReply = false;
-    std::optional<double> timeout; // only for a request with a time limit of its own
-    std::function<void(int, const QString&)> done;
-    bool answered = false;
-
-    QString compactValue() const {
-        if (value.isObject()) {
-            return QString::fromUtf8(
-                QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-        }
-        return value.toVariant().toString();
-    }
-};
-
-// The engine as the model sees it: requests are recorded, and those waiting
-// for a reply are answered when the test calls answer (as real replies, they
-// always come later than the call that sent them).
-class FakeActions final : public engine::ActionSender {
-public:
-    explicit FakeActions(QList<Sent>& log)
-        : log_(log) {}
-
-    void act(const QString& name, const QJsonValue& value) override {
-        log_.append(Sent{name, value, false, std::nullopt, {}, false});
-    }
-    void actWithReply(const QString& name, const QJsonValue& value,
-                      std::function<void(int, const QString&)> done) override {
-        log_.append(Sent{name, value, true, std::nullopt, std::move(done), false});
-    }
-    void actWithReplyWithin(const QString& name, const QJsonValue& value, double timeoutSeconds,
-                            std::function<void(int, const QString&)> done) override {
-        log_.append(Sent{name, value, true, timeoutSeconds, std::move(done), false});
-    }
-    bool actWithTimeout(const QString& name, const QJsonValue& value, double) override {
-        log_.append(Sent{name, value, false, std::nullopt, {}, false});
-        return true;
-    }
-
-private:
-    QList<Sent>& log_;
-};
+using Sent = kit::Posted;
 
 // A client on hand-moved time, its link (whose senders the fake replaces) and
 // its SUMMON model, with the mock summon mode off unless asked for.
@@ -74,7 +32,7 @@ struct Summon {
         time = t.get();
         client = std::make_unique<engine::EngineClient>(std::move(t));
         link = std::make_unique<engine::ClientLink>(*client);
-        client->setActionSender(std::make_unique<FakeActions>(sent));
+        client->setActionSender(std::make_unique<kit::FakeSender>(wire));
         model = summon::installSummon(*client, *link);
         if (mock) {
             model->startMockSummon();
@@ -82,32 +40,11 @@ struct Summon {
     }
 
     // The requests with this action name, in order.
-    QList<Sent*> requests(const QString& name) {
-        QList<Sent*> out;
-        for (Sent& s : sent) {
-            if (s.name == name) {
-                out.append(&s);
-            }
-        }
-        return out;
-    }
-    Sent* last(const QString& name) {
-        const QList<Sent*> all = requests(name);
-        return all.isEmpty() ? nullptr : all.last();
-    }
+    QList<Sent*> requests(const QString& name) { return wire->namedRefs(name); }
+    Sent* last(const QString& name) { return wire->last(name); }
     // Answers the newest unanswered request with that name.
     bool answer(const QString& name, int status, const QString& body) {
-        for (qsizetype i = sent.size() - 1; i >= 0; --i) {
-            Sent& s = sent[i];
-            if (s.name == name && s.withReply && !s.answered) {
-                s.answered = true;
-                if (s.done) {
-                    s.done(status, body);
-                }
-                return true;
-            }
-        }
-        return false;
+        return wire->answerNewest(name, status, body);
     }
 
     // A song that has started: one step on the map, playing.
@@ -142,10 +79,11 @@ struct Summon {
         return nullptr;
     }
 
-    QList<Sent> sent;
     engine::ManualTimeBase* time = nullptr;
     std::unique_ptr<engine::EngineClient> client;
     std::unique_ptr<engine::ClientLink> link;
+    std::shared_ptr<kit::Wire> wire = std::make_shared<kit::Wire>();
+    QList<Sent>& sent = wire->requests;
     summon::SummonModel* model = nullptr;
 };
 

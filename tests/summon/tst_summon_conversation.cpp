@@ -2,6 +2,7 @@
 // and mid-song, the landing and its announcement, failures and fallbacks,
 // reading words, opening and closing, and the snapshot's SUMMON blocks.
 
+#include "TestClass.h"
 #include "SummonRig.h"
 #include "summon/model/SummonReplies.h"
 
@@ -686,5 +687,5 @@ void SummonConversationTest::transportStoppedFollowsTheSong() {
     }
 }
 
-QTEST_GUILESS_MAIN(SummonConversationTest)
+VELMORIN_TEST(tst_summon_conversation, SummonConversationTest, Core)
 #include "tst_summon_conversation.moc"

@@ -2,6 +2,7 @@
 // summoned, and the song's intent follows; the mid-song landing; an older
 // engine's fallbacks; a seed analysed and recorded.
 
+#include "TestClass.h"
 #include "AudioFiles.h"
 #include "LinkRig.h"
 #include "summon/model/SeedPeaks.h"
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SummonEngineTest)
+VELMORIN_TEST(tst_summon_engine, SummonEngineTest, Core)
 #include "tst_summon_engine.moc"

@@ -1,6 +1,7 @@
 // Energy edits on the song map: the section under the pointer, the edited
 // value, the commit to the engine and what its answer does.
 
+#include "TestClass.h"
 #include "SummonRig.h"
 #include "summon/model/MockSummon.h"
 
@@ -217,5 +218,5 @@ void SummonMapEnergyTest::mockKeepsTheCurve() {
     QCOMPARE(s.client->map().energy, s.model->perBarEnergy({0.3, 0.5, 0.2}));
 }
 
-QTEST_GUILESS_MAIN(SummonMapEnergyTest)
+VELMORIN_TEST(tst_summon_mapenergy, SummonMapEnergyTest, Core)
 #include "tst_summon_mapenergy.moc"

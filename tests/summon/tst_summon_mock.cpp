@@ -1,6 +1,7 @@
 // The mock summon mode: its switch, and the pretended engine's answers and
 // their timings on hand-moved time.
 
+#include "TestClass.h"
 #include "SummonRig.h"
 #include "platform/UserDefaults.h"
 #include "summon/model/MockSummon.h"
@@ -248,5 +249,5 @@ void SummonMockTest::pretendWaveform() {
     }
 }
 
-QTEST_GUILESS_MAIN(SummonMockTest)
+VELMORIN_TEST(tst_summon_mock, SummonMockTest, Core)
 #include "tst_summon_mock.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EnergyCurves.h"
 #include "engine/model/EngineClient.h"
@@ -664,5 +665,5 @@ void SummonModelTest::installGivesTheMapTheOverride() {
     QVERIFY(!f.client->features().mapSectionEnergy());
 }
 
-QTEST_GUILESS_MAIN(SummonModelTest)
+VELMORIN_TEST(tst_summon_model, SummonModelTest, Core)
 #include "tst_summon_model.moc"

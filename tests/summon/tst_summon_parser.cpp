@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "summon/model/SummonParser.h"
 
 #include <QTest>
@@ -585,5 +586,5 @@ void SummonParserTest::ignoredWords() {
     QCOMPARE(SummonParser::parse(text, Intent()).parse.ignored, ignored);
 }
 
-QTEST_GUILESS_MAIN(SummonParserTest)
+VELMORIN_TEST(tst_summon_parser, SummonParserTest, Core)
 #include "tst_summon_parser.moc"

@@ -2,6 +2,7 @@
 // the file-name fallback, the layer switch, playback, and the small waveform
 // read off the main thread.
 
+#include "TestClass.h"
 #include "AudioFiles.h"
 #include "SummonRig.h"
 #include "summon/model/IntentVariant.h"
@@ -497,5 +498,5 @@ void SummonSeedsTest::theBuildsPlayerNeedsAFile() {
     QVERIFY(!factory(dir_.filePath(QStringLiteral("nothing-here.wav")), &parent));
 }
 
-QTEST_GUILESS_MAIN(SummonSeedsTest)
+VELMORIN_TEST(tst_summon_seeds, SummonSeedsTest, Core)
 #include "tst_summon_seeds.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/wire/GenreProfiles.h"
 #include "engine/wire/IntentWire.h"
 #include "engine/wire/JsonDocument.h"
@@ -260,5 +261,5 @@ void SummonTablesTest::fileNames() {
     }
 }
 
-QTEST_GUILESS_MAIN(SummonTablesTest)
+VELMORIN_TEST(tst_summon_tables, SummonTablesTest, Core)
 #include "tst_summon_tables.moc"

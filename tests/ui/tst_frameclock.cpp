@@ -1,5 +1,6 @@
 // The shared frame tick: one clock per window, ticking only while a ticker
 // runs, at each ticker's own rate, and without a window on a timer.
+#include "TestClass.h"
 #include "ui/FrameClock.h"
 
 #include <QGuiApplication>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrameClockTest)
+VELMORIN_TEST(tst_frameclock, FrameClockTest, Gui)
 #include "tst_frameclock.moc"

@@ -2,6 +2,7 @@
 // shape's stretched picture matches one blurred at its full size, and the
 // glow items draw with Qt Quick's software renderer (which draws no shader
 // effects), blurring again only when the shape, blur or colour changes.
+#include "TestClass.h"
 #include "ui/Colors.h"
 #include "ui/GlowMask.h"
 #include "ui/SoftGlowItem.h"
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(GlowTest)
+VELMORIN_TEST(tst_glow, GlowTest, Gui)
 #include "tst_glow.moc"

@@ -1,4 +1,5 @@
 // The colour table, the lane, move and pad colours, and the art lookup.
+#include "TestClass.h"
 #include "ui/Colors.h"
 #include "ui/GlassShapeItem.h"
 #include "ui/LaneColors.h"
@@ -208,5 +209,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ThemeTest)
+VELMORIN_TEST(tst_theme, ThemeTest, Gui)
 #include "tst_theme.moc"

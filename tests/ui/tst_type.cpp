@@ -1,4 +1,5 @@
 // Type presets, font registration and the font builder.
+#include "TestClass.h"
 #include "ui/FontRegistry.h"
 #include "ui/ThemeFont.h"
 #include "ui/TypeSet.h"
@@ -239,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TypeTest)
+VELMORIN_TEST(tst_type, TypeTest, Gui)
 #include "tst_type.moc"

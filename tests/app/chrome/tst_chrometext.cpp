@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "app/chrome/FooterText.h"
 #include "app/chrome/MasterBar.h"
 #include "app/chrome/MeterFrame.h"
@@ -351,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromeText)
+VELMORIN_TEST(tst_chrometext, TestChromeText, Gui)
 #include "tst_chrometext.moc"

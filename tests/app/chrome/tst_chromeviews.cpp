@@ -1,3 +1,6 @@
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "Screenshots.h"
 #include "app/QmlModules.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
@@ -90,12 +93,7 @@ class TestChromeViews : public QObject {
     QString text(const char* name) const { return item(name)->property("text").toString(); }
     // Delegates hang in the item tree, not the object tree.
     static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-        for (QQuickItem* child : item->childItems()) {
-            if (child->objectName() == name) {
-                found.append(child);
-            }
-            collect(child, name, found);
-        }
+        found += kit::findItems(item, name);
     }
     QList<QQuickItem*> rows() const {
         QList<QQuickItem*> all;
@@ -122,18 +120,10 @@ class TestChromeViews : public QObject {
         return tops;
     }
     static QQuickItem* childNamed(QQuickItem* parent, const char* name) {
-        QList<QQuickItem*> found;
-        collect(parent, QLatin1String(name), found);
-        return found.value(0);
+        return kit::findItem(parent, QLatin1String(name));
     }
     // Saves a picture of the window when the run asks for pictures.
-    void shoot(const QString& name) {
-        const QString folder = qEnvironmentVariable("VELMORIN_CHROME_SHOTS");
-        if (!folder.isEmpty()) {
-            QTest::qWait(450);
-            m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        }
-    }
+    void shoot(const QString& name) { QVERIFY(kit::screenshot(m_window.get(), name, 450)); }
 
     void setStatus(const std::function<void(engine::EngineStatus&)>& change) {
         engine::EngineStatus status = m_client->status();
@@ -392,10 +382,7 @@ private slots:
         QCOMPARE(status.size(), 1);
         QVERIFY(qAbs(status.first()->mapToScene(QPointF(0, status.first()->height() / 2)).y() -
                      (900 - 19)) <= 0.5);
-        const QString folder = qEnvironmentVariable("VELMORIN_CHROME_SHOTS");
-        if (!folder.isEmpty()) {
-            window->grabWindow().save(QDir(folder).filePath(QStringLiteral("surface-toasts.png")));
-        }
+        QVERIFY(kit::screenshot(window, QStringLiteral("surface-toasts"), 0));
     }
 
     void plusButtonsToggle() {
@@ -422,5 +409,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChromeViews)
+VELMORIN_TEST(tst_chromeviews, TestChromeViews, Gui)
 #include "tst_chromeviews.moc"

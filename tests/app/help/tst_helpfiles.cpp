@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "app/help/HelpFiles.h"
 #include "app/help/HelpNavigation.h"
 #include "app/help/HelpPage.h"
@@ -272,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHelpFiles)
+VELMORIN_TEST(tst_helpfiles, TestHelpFiles, Core)
 #include "tst_helpfiles.moc"

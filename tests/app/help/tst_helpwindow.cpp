@@ -1,3 +1,5 @@
+#include "TestClass.h"
+#include "Screenshots.h"
 #include "app/help/HelpPage.h"
 #include "app/help/HelpWindow.h"
 
@@ -19,6 +21,17 @@ using app::HelpWindow;
 class TestHelpWindow : public QObject {
     Q_OBJECT
 
+public:
+    // Under Xvfb the web engine's GPU context now and then fails to come up
+    // and the page then never scrolls; the page is drawn in software here.
+    static void initMain() {
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        }
+        app::prepareHelpWindow();
+    }
+
+private:
     QQmlEngine m_engine;
     QList<QUrl> m_openedOutside;
 
@@ -77,11 +90,7 @@ private slots:
         QCOMPARE(fields[3], QStringLiteral("1")); // and its style sheet
         QVERIFY2(fields[6].contains(QStringLiteral("Velmorin Text")), qPrintable(fields[6]));
 
-        const QString shot = qEnvironmentVariable("VELMORIN_HELP_SCREENSHOT");
-        if (!shot.isEmpty()) {
-            QTest::qWait(500);
-            window->grabWindow().save(shot);
-        }
+        QVERIFY(kit::screenshot(window, QStringLiteral("help"), 500));
     }
 
     void secondShowReusesTheWindow() {
@@ -137,16 +146,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // Under Xvfb the web engine's GPU context now and then fails to come up
-    // and the page then never scrolls; the page is drawn in software here.
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    }
-    app::prepareHelpWindow();
-    QGuiApplication application(argc, argv);
-    TestHelpWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORIN_TEST(tst_helpwindow, TestHelpWindow, Gui)
 
 #include "tst_helpwindow.moc"

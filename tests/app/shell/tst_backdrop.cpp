@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "app/shell/BackdropLayers.h"
 #include "app/shell/BackdropPicture.h"
 #include "ui/Theme.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BackdropTest)
+VELMORIN_TEST(tst_backdrop, BackdropTest, Gui)
 #include "tst_backdrop.moc"

@@ -1,6 +1,9 @@
 // The real client, its link and every installed feature: each key of the key
 // table reaches a real operation, the quit guard reads the installed features,
 // and RELAUNCH reaches the link.
+#include "TestClass.h"
+#include "FakeSender.h"
+#include "Snapshots.h"
 #include "app/features/Features.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/ClientKeyboardTarget.h"
@@ -20,45 +23,29 @@ using app::KeyPress;
 
 namespace {
 
-// Records what the client would send to the engine.
-class RecordingSender : public engine::ActionSender {
-public:
-    explicit RecordingSender(QStringList& sent)
-        : sent_(sent) {}
-    void act(const QString& name, const QJsonValue& value) override { record(name, value); }
-    void actWithReply(const QString& name, const QJsonValue& value,
-                      std::function<void(int, const QString&)>) override {
-        record(name, value);
-    }
-    bool actWithTimeout(const QString& name, const QJsonValue& value, double) override {
-        record(name, value);
-        return true;
-    }
-
-private:
-    void record(const QString& name, const QJsonValue& value) {
-        if (value.isDouble()) {
-            sent_ << name + QLatin1Char(' ') + QString::number(value.toInt());
-        } else if (value.isString()) {
-            sent_ << name + QLatin1Char(' ') + value.toString();
-        } else {
-            sent_ << name;
-        }
-    }
-    QStringList& sent_;
-};
-
 // The real client with its link (offline) and its features installed, as the
 // application's client factory makes them.
 struct Installed {
     engine::EngineClient client;
     engine::ClientLink* link = new engine::ClientLink(client, &client);
     app::Features* features = app::installFeatures(client, *link);
-    QStringList sent;
+    std::shared_ptr<kit::Wire> wire = kit::installFakeSender(client);
 
-    Installed() {
-        link->setOffline(true);
-        client.setActionSender(std::make_unique<RecordingSender>(sent));
+    Installed() { link->setOffline(true); }
+
+    // What the client sent: "name", with a number or text value "name value".
+    QStringList sent() const {
+        QStringList out;
+        for (const kit::Posted& p : wire->requests) {
+            if (p.value.isDouble()) {
+                out << p.name + QLatin1Char(' ') + QString::number(p.value.toInt());
+            } else if (p.value.isString()) {
+                out << p.name + QLatin1Char(' ') + p.value.toString();
+            } else {
+                out << p.name;
+            }
+        }
+        return out;
     }
 
     // A playing song with the named state: "idle", "armed" (a take waits for
@@ -90,10 +77,7 @@ struct Installed {
         }
         snapshot["rec"] = rec;
         snapshot["audio"] = audio;
-        const std::optional<engine::Snapshot> decoded =
-            engine::decodeSnapshot(QJsonDocument(snapshot).toJson(QJsonDocument::Compact));
-        QVERIFY(decoded);
-        client.apply(*decoded);
+        kit::applySnapshot(client, snapshot);
     }
 };
 
@@ -181,7 +165,7 @@ private slots:
         } else if (!state.isEmpty()) {
             app.apply(state);
         }
-        app.sent.clear();
+        app.wire->clearSent();
         app::ClientKeyboardTarget target(app.features);
         QStringList notInstalled;
         target.setNotInstalled([&](const char* op) { notInstalled << QString::fromLatin1(op); });
@@ -189,7 +173,7 @@ private slots:
         QVERIFY(app::handleKeyDown(press, app::KeyFocus::surface, target));
         QCOMPARE(notInstalled, QStringList());
         QStringList actions;
-        for (const QString& line : std::as_const(app.sent)) {
+        for (const QString& line : app.sent()) {
             // Requests the features make on their own (panel open state,
             // library lists) are not the key's.
             if (!line.startsWith(u"summon") && !line.startsWith(u"library")) {
@@ -234,9 +218,9 @@ private slots:
         ghost.step = 2;
         ghost.label = QStringLiteral("you");
         app.features->review()->askGhostBranch(ghost, 3);
-        app.sent.clear();
+        app.wire->clearSent();
         app.features->review()->confirmPendingMapBranch();
-        QCOMPARE(app.sent, QStringList{"take_branch"});
+        QCOMPARE(app.sent(), QStringList{"take_branch"});
         QVERIFY(app.features->drafts()->branchFlash().has_value());
     }
 
@@ -261,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FeaturesTest)
+VELMORIN_TEST(tst_features, FeaturesTest, Gui)
 #include "tst_features.moc"

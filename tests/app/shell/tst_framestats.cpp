@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "app/shell/FramePacer.h"
 #include "app/shell/FrameStats.h"
 
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FrameStatsTest)
+VELMORIN_TEST(tst_framestats, FrameStatsTest, Core)
 #include "tst_framestats.moc"

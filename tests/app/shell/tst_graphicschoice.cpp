@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "app/shell/GraphicsChoice.h"
 
 #include <QOpenGLContext>
@@ -13,6 +14,12 @@ using app::GraphicsBackend;
 class GraphicsChoiceTest : public QObject {
     Q_OBJECT
 
+public:
+    // As the web engine does in the application: a context every window's
+    // context shares with, which the probe asks first.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
+private:
     static QProcessEnvironment environmentOf(const QString& assignments) {
         QProcessEnvironment environment;
         for (const QString& assignment : assignments.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -184,12 +191,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // As the web engine does in the application: a context every window's
-    // context shares with, which the probe asks first.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QGuiApplication application(argc, argv);
-    GraphicsChoiceTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORIN_TEST(tst_graphicschoice, GraphicsChoiceTest, Gui)
 #include "tst_graphicschoice.moc"

@@ -1,5 +1,6 @@
 // The keyboard table: synthesised key-downs through the rules and through the
 // application event filter on a real window.
+#include "TestClass.h"
 #include "app/QmlModules.h"
 #include "app/shell/KeyRules.h"
 #include "app/shell/KeyboardMonitor.h"
@@ -307,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardTest)
+VELMORIN_TEST(tst_keyboard, KeyboardTest, Gui)
 #include "tst_keyboard.moc"

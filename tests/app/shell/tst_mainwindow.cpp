@@ -2,7 +2,9 @@
 // its features: the menus, F1, closing the window and the quit question, and
 // RELAUNCH after a failed start (a running engine is looked for first, then
 // one is launched), against the simulated engine on a free loopback port.
+#include "TestClass.h"
 #include "LinkRig.h"
+#include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
@@ -26,18 +28,6 @@
 using Kind = engine::EnginePhase::Kind;
 
 namespace {
-
-QQuickItem* findIn(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findIn(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 // The composition main.cpp builds, on a port of the test's own: the shell,
 // the one client with its link and features, and the window from Main.qml.
@@ -64,11 +54,7 @@ public:
         });
         shell_->quit()->setTerminate([this] { ++terminated_; });
         qml_ = std::make_unique<QQmlApplicationEngine>();
-        qml_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qml_->load(QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/qml/Main.qml")));
-        if (!qml_->rootObjects().isEmpty()) {
-            window_ = qobject_cast<QQuickWindow*>(qml_->rootObjects().constFirst());
-        }
+        window_ = kit::loadMainWindow(*qml_);
     }
 
     ~Application() {
@@ -95,8 +81,7 @@ public:
     int terminated() const { return terminated_; }
 
     QQuickItem* item(const char* name) const {
-        return window_ == nullptr ? nullptr
-                                  : findIn(window_->contentItem(), QString::fromLatin1(name));
+        return kit::findItem(window_, QString::fromLatin1(name));
     }
 
     // Popups put their items into the window only while open.
@@ -143,6 +128,16 @@ private:
 class MainWindowTest : public QObject {
     Q_OBJECT
 
+public:
+    // The help page is drawn in software under Xvfb (see tst_helpwindow).
+    static void initMain() {
+        if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        }
+        app::prepareHelpWindow();
+    }
+
+private:
     QTemporaryDir scratch_;
     QString failingRunSh_;
     int port_ = 0;
@@ -166,6 +161,7 @@ class MainWindowTest : public QObject {
 
 private slots:
     void initTestCase() {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
         qputenv("VELMORIN_NO_LOOP", "1");
         QVERIFY(scratch_.isValid());
         QVERIFY(QFileInfo::exists(rig::simRunSh()));
@@ -325,16 +321,6 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[]) {
-    // The help page is drawn in software under Xvfb (see tst_helpwindow).
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    }
-    app::prepareHelpWindow();
-    QGuiApplication application(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VELMORIN_TEST(tst_mainwindow, MainWindowTest, Gui)
 
 #include "tst_mainwindow.moc"

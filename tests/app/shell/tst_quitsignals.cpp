@@ -1,6 +1,7 @@
 // The real application, asked to end by a signal while the simulated engine
 // it launched from the build tree runs: it must quit the ordinary way, so its
 // will-terminate step stops that engine, and exit with status 0.
+#include "TestClass.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -147,5 +148,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(QuitSignalsTest)
+VELMORIN_TEST(tst_quitsignals, QuitSignalsTest, Core)
 #include "tst_quitsignals.moc"

@@ -1,4 +1,5 @@
 // Warming texts, surface geometry and the quit guard.
+#include "TestClass.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/QuitGuard.h"
 #include "app/shell/SurfaceLayout.h"
@@ -247,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShellTest)
+VELMORIN_TEST(tst_shell, ShellTest, Gui)
 #include "tst_shell.moc"

@@ -1,5 +1,8 @@
 // The root view, the warming view and the surface skeleton in a real window.
 // With VELMORIN_SHOT_DIR set, each state is also saved there as a PNG.
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "Screenshots.h"
 #include "FakeClient.h"
 #include "app/QmlModules.h"
 #include "app/shell/AppShell.h"
@@ -23,15 +26,7 @@ class ShellViewsTest : public QObject {
     std::unique_ptr<QQuickWindow> window_;
 
     static QQuickItem* findIn(QQuickItem* item, const QString& name) {
-        if (item->objectName() == name) {
-            return item;
-        }
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = findIn(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
+        return kit::findItem(item, name);
     }
 
     QQuickItem* find(const char* name) const {
@@ -48,20 +43,14 @@ class ShellViewsTest : public QObject {
         QTRY_COMPARE(window_->height(), h);
     }
 
-    void shoot(const QString& name) {
-        const QString dir = qEnvironmentVariable("VELMORIN_SHOT_DIR");
-        if (dir.isEmpty()) {
-            return;
-        }
-        QTest::qWait(900); // fades and the first video frames
-        QVERIFY(window_->grabWindow().save(dir + "/" + name + ".png"));
-    }
+    // Fades and the first video frames take their time.
+    void shoot(const QString& name) { QVERIFY(kit::screenshot(window_.get(), name, 900)); }
 
 private slots:
     void initTestCase() {
         // The looping video plays only when pictures are wanted: a media
         // back end is more than these checks need.
-        if (qEnvironmentVariableIsEmpty("VELMORIN_SHOT_DIR")) {
+        if (!kit::screenshotsWanted()) {
             qputenv("VELMORIN_NO_LOOP", "1");
         }
         shell_ = new app::AppShell(this);
@@ -274,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShellViewsTest)
+VELMORIN_TEST(tst_shellviews, ShellViewsTest, Gui)
 #include "tst_shellviews.moc"

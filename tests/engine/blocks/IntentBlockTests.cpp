@@ -1,5 +1,6 @@
 // The song intent, the engine's readings of intent text and the SUMMON block.
 
+#include "TestClass.h"
 #include "BlockTestSupport.h"
 #include "engine/wire/IntentWire.h"
 #include "engine/wire/SummonWire.h"
@@ -302,9 +303,6 @@ private slots:
     }
 };
 
-int runIntentBlockTests(int argc, char** argv) {
-    IntentBlockTests tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+VELMORIN_TEST(tst_wire_blocks_intent, IntentBlockTests, Core)
 
 #include "IntentBlockTests.moc"

@@ -1,6 +1,7 @@
 // The library block, the scorer status, folder, health and row records, and
 // the strict answers of library requests.
 
+#include "TestClass.h"
 #include "BlockTestSupport.h"
 #include "engine/wire/LibraryAnswers.h"
 #include "engine/wire/LibraryWire.h"
@@ -392,9 +393,6 @@ private slots:
     }
 };
 
-int runLibraryBlockTests(int argc, char** argv) {
-    LibraryBlockTests tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+VELMORIN_TEST(tst_wire_blocks_library, LibraryBlockTests, Core)
 
 #include "LibraryBlockTests.moc"

@@ -1,5 +1,6 @@
 // Recording, audio, monitor, export, review, mix, vocal-space and ATMOS blocks.
 
+#include "TestClass.h"
 #include "BlockTestSupport.h"
 #include "engine/wire/AtmosWire.h"
 #include "engine/wire/ExportWire.h"
@@ -376,9 +377,6 @@ private slots:
     }
 };
 
-int runRecordingBlockTests(int argc, char** argv) {
-    RecordingBlockTests tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+VELMORIN_TEST(tst_wire_blocks_recording, RecordingBlockTests, Core)
 
 #include "RecordingBlockTests.moc"

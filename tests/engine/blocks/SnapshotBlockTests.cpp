@@ -2,6 +2,7 @@
 // value is not an object, never spoils the rest of the message, and leaves the
 // decoder already clamped against the message's song length.
 
+#include "TestClass.h"
 #include "engine/wire/Snapshot.h"
 
 #include <QTest>
@@ -103,9 +104,6 @@ private slots:
     }
 };
 
-int runSnapshotBlockTests(int argc, char** argv) {
-    SnapshotBlockTests tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+VELMORIN_TEST(tst_wire_blocks_snapshot, SnapshotBlockTests, Core)
 
 #include "SnapshotBlockTests.moc"

@@ -1,5 +1,6 @@
 // Song-file state, the engine process block and the recent-songs reply.
 
+#include "TestClass.h"
 #include "BlockTestSupport.h"
 #include "engine/wire/SongWire.h"
 
@@ -197,9 +198,6 @@ private slots:
     }
 };
 
-int runSongBlockTests(int argc, char** argv) {
-    SongBlockTests tests;
-    return QTest::qExec(&tests, argc, argv);
-}
+VELMORIN_TEST(tst_wire_blocks_song, SongBlockTests, Core)
 
 #include "SongBlockTests.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/link/ActionRequest.h"
 #include "engine/link/ExportReply.h"
 #include "engine/link/KnobThrottle.h"
@@ -335,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ActionRulesTest)
+VELMORIN_TEST(tst_link_actionrules, ActionRulesTest, Core)
 #include "tst_actionrules.moc"

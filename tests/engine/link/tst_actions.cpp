@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "LinkRig.h"
 #include "engine/link/EngineProbe.h"
 
@@ -314,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ActionsTest)
+VELMORIN_TEST(tst_link_actions, ActionsTest, Core)
 #include "tst_actions.moc"

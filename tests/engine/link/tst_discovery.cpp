@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/link/EngineEnvironment.h"
 #include "engine/link/EnginePort.h"
 #include "engine/link/EngineScript.h"
@@ -344,5 +345,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DiscoveryTest)
+VELMORIN_TEST(tst_link_discovery, DiscoveryTest, Core)
 #include "tst_discovery.moc"

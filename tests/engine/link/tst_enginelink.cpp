@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "LinkRig.h"
 #include "engine/link/EngineProcess.h"
 
@@ -502,5 +503,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EngineLinkTest)
+VELMORIN_TEST(tst_link_engine, EngineLinkTest, Core)
 #include "tst_enginelink.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "LinkRig.h"
 #include "engine/link/EngineActions.h"
 
@@ -105,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(QuitThreadTest)
+VELMORIN_TEST(tst_link_quitthread, QuitThreadTest, Core)
 #include "tst_quitthread.moc"

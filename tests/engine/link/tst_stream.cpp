@@ -1,56 +1,20 @@
+#include "TestClass.h"
+#include "FakeStream.h"
 #include "engine/link/EngineStream.h"
 #include "engine/wire/Snapshot.h"
 
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
-#include <QWebSocket>
-#include <QWebSocketServer>
 #include <atomic>
 
-// The stream against a WebSocket server of the test's own, on a thread of its
-// own so that it keeps sending while the test holds up the main thread.
-namespace {
-
-class Sender final : public QObject {
-    Q_OBJECT
-
-public:
-    quint16 listen() {
-        server_ = new QWebSocketServer(QStringLiteral("stream test"),
-                                       QWebSocketServer::NonSecureMode, this);
-        connect(server_, &QWebSocketServer::newConnection, this, [this] {
-            while (QWebSocket* socket = server_->nextPendingConnection()) {
-                socket->setParent(this);
-                latest_ = socket;
-                ++connections;
-            }
-        });
-        return server_->listen(QHostAddress::LocalHost, 0) ? server_->serverPort() : 0;
-    }
-
-    // Sends each message on the newest connection.
-    void send(const QList<QByteArray>& messages) {
-        for (const QByteArray& message : messages) {
-            latest_->sendTextMessage(QString::fromUtf8(message));
-        }
-        latest_->flush();
-    }
-
-    std::atomic<int> connections{0};
-
-private:
-    QWebSocketServer* server_ = nullptr;
-    QWebSocket* latest_ = nullptr;
-};
-
-} // namespace
-
+// The stream against the kit's fake engine stream, on a thread of its own so
+// that it keeps sending while the test holds up the main thread.
 class StreamTest : public QObject {
     Q_OBJECT
 
     QThread thread_;
-    Sender* sender_ = nullptr;
+    kit::FakeStream* sender_ = nullptr;
     QUrl url_;
     // Each message is its bar number; every decode is counted.
     QSemaphore decodes_;
@@ -81,7 +45,7 @@ class StreamTest : public QObject {
 
 private slots:
     void init() {
-        sender_ = new Sender;
+        sender_ = new kit::FakeStream;
         sender_->moveToThread(&thread_);
         thread_.start();
         quint16 port = 0;
@@ -142,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StreamTest)
+VELMORIN_TEST(tst_link_stream, StreamTest, Core)
 #include "tst_stream.moc"

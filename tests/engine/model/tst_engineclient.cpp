@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LibraryAttention.h"
 #include "engine/wire/Snapshot.h"
@@ -808,5 +809,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(EngineClientTest)
+VELMORIN_TEST(tst_engineclient, EngineClientTest, Core)
 #include "tst_engineclient.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/model/LiveClock.h"
 
 #include <QTest>
@@ -112,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(LiveClockTest)
+VELMORIN_TEST(tst_liveclock, LiveClockTest, Core)
 #include "tst_liveclock.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/model/LaneTables.h"
 #include "engine/model/ReadableLogLine.h"
 
@@ -178,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TablesTest)
+VELMORIN_TEST(tst_model_tables, TablesTest, Core)
 #include "tst_tables.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/model/TimeBase.h"
 
 #include <QDateTime>
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TimeBaseTest)
+VELMORIN_TEST(tst_timebase, TimeBaseTest, Core)
 #include "tst_timebase.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/model/ToastModel.h"
 
 #include <QSignalSpy>
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ToastsTest)
+VELMORIN_TEST(tst_toasts, ToastsTest, Core)
 #include "tst_toasts.moc"

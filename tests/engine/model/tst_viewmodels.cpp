@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/model/EnergyCurves.h"
 #include "engine/model/KeyOption.h"
 #include "engine/model/LaneModel.h"
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ViewModelsTest)
+VELMORIN_TEST(tst_viewmodels, ViewModelsTest, Core)
 #include "tst_viewmodels.moc"

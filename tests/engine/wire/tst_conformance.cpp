@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/wire/Snapshot.h"
 
 #include <QDir>
@@ -314,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConformance)
+VELMORIN_TEST(tst_wire_conformance, TestConformance, Core)
 #include "tst_conformance.moc"

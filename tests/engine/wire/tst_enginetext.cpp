@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/wire/EngineText.h"
 
 #include <QHash>
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEngineText)
+VELMORIN_TEST(tst_wire_enginetext, TestEngineText, Core)
 #include "tst_enginetext.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/wire/BlockReading.h"
 #include "engine/wire/JsonDocument.h"
 #include "engine/wire/Lenient.h"
@@ -383,5 +384,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLenient)
+VELMORIN_TEST(tst_wire_lenient, TestLenient, Core)
 #include "tst_lenient.moc"

@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/wire/SanitizeRules.h"
 #include "engine/wire/Snapshot.h"
 
@@ -383,5 +384,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSanitize)
+VELMORIN_TEST(tst_wire_sanitize, TestSanitize, Core)
 #include "tst_sanitize.moc"

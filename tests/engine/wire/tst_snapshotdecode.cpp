@@ -1,3 +1,4 @@
+#include "TestClass.h"
 #include "engine/wire/Snapshot.h"
 
 #include <QTest>
@@ -295,5 +296,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSnapshotDecode)
+VELMORIN_TEST(tst_wire_snapshotdecode, TestSnapshotDecode, Core)
 #include "tst_snapshotdecode.moc"

@@ -2,7 +2,10 @@
 // places them, offscreen, over a real client with the lanes features fed by
 // scripted snapshots; the actions they post go to a recording transport.
 
-#include "../LanesRig.h"
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "Screenshots.h"
+#include "LanesRig.h"
 #include "lanes/view/FaderPill.h"
 #include "lanes/view/LanesPanel.h"
 
@@ -105,22 +108,10 @@ class TestLanesViews : public QObject {
     std::unique_ptr<QQuickWindow> m_window;
 
     static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-        for (QQuickItem* child : item->childItems()) {
-            if (child->objectName() == name) {
-                found.append(child);
-            }
-            collect(child, name, found);
-        }
+        found += kit::findItems(item, name);
     }
     QQuickItem* item(const QString& name) const {
-        QList<QQuickItem*> found;
-        collect(m_window->contentItem(), name, found);
-        for (QQuickItem* i : found) {
-            if (i->isVisible()) {
-                return i;
-            }
-        }
-        return found.value(0);
+        return kit::findVisibleItem(m_window->contentItem(), name);
     }
     QRectF rectOf(const QString& name) const {
         QQuickItem* i = item(name);
@@ -131,13 +122,7 @@ class TestLanesViews : public QObject {
     }
     QPoint centre(const QString& name) const { return rectOf(name).center().toPoint(); }
     QStringList tracks() const { return m_lanes->wire->jsonOf(QStringLiteral("track")); }
-    void shoot(const QString& name) {
-        const QString folder = qEnvironmentVariable("VELMORIN_LANES_SHOTS");
-        if (!folder.isEmpty()) {
-            QTest::qWait(300);
-            m_window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        }
-    }
+    void shoot(const QString& name) { QVERIFY(kit::screenshot(m_window.get(), name, 300)); }
 
 private slots:
     void init() {
@@ -148,21 +133,17 @@ private slots:
         m_lanes->client->setRound2b(true);
         m_lanes->apply(threeLanesAndTake());
         m_engine = std::make_unique<QQmlEngine>();
-        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(m_engine.get());
-        component.setData(viewsQml, QUrl(QStringLiteral("qrc:/lanes-test/Views.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        QString error;
         const auto obj = [](QObject* o) { return QVariant::fromValue(o); };
-        QObject* made = component.createWithInitialProperties(
-            {{QStringLiteral("client"), obj(m_lanes->client.get())},
-             {QStringLiteral("link"), obj(m_lanes->link.get())},
-             {QStringLiteral("mixer"), obj(m_lanes->features.mixer)},
-             {QStringLiteral("recorder"), obj(m_lanes->features.recorder)},
-             {QStringLiteral("devices"), obj(m_lanes->features.devices)},
-             {QStringLiteral("vocalSpace"), obj(m_lanes->features.vocalSpace)}});
-        QVERIFY2(made != nullptr, qPrintable(component.errorString()));
-        m_window.reset(qobject_cast<QQuickWindow*>(made));
-        QVERIFY(m_window);
+        m_window = kit::loadWindow(*m_engine, viewsQml,
+                                   {{QStringLiteral("client"), obj(m_lanes->client.get())},
+                                    {QStringLiteral("link"), obj(m_lanes->link.get())},
+                                    {QStringLiteral("mixer"), obj(m_lanes->features.mixer)},
+                                    {QStringLiteral("recorder"), obj(m_lanes->features.recorder)},
+                                    {QStringLiteral("devices"), obj(m_lanes->features.devices)},
+                                    {QStringLiteral("vocalSpace"), obj(m_lanes->features.vocalSpace)}},
+                                   &error);
+        QVERIFY2(m_window, qPrintable(error));
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
@@ -354,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLanesViews)
+VELMORIN_TEST(tst_lanesviews, TestLanesViews, Gui)
 #include "tst_lanesviews.moc"

@@ -1,9 +1,12 @@
 // The lanes panel against the simulated engine: the song's lanes and two
 // recorded takes with their waveforms, the input panel open over the YOU
 // header and the export menu under an EXPORT anchor. With
-// VELMORIN_LANES_SHOTS set, pictures of each go to that folder.
+// VELMORIN_TEST_SCREENSHOTS set, pictures of each go to that folder.
 
-#include "../../engine/link/LinkRig.h"
+#include "TestClass.h"
+#include "Screenshots.h"
+#include "ViewHarness.h"
+#include "LinkRig.h"
 #include "engine/model/LaneTables.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"
@@ -107,14 +110,8 @@ public:
     void start() override {}
 };
 
-// Delegates hang in the item tree, not the object tree.
 bool found(QQuickItem* item, const QString& name) {
-    for (QQuickItem* child : item->childItems()) {
-        if (child->objectName() == name || found(child, name)) {
-            return true;
-        }
-    }
-    return false;
+    return kit::findItem(item, name) != nullptr;
 }
 
 int engineLanes(const engine::EngineClient& client) {
@@ -137,11 +134,7 @@ class TestLanesViewsEngine : public QObject {
     rig::Engines engines_;
 
     void shoot(QQuickWindow* window, const QString& name) {
-        const QString folder = qEnvironmentVariable("VELMORIN_LANES_SHOTS");
-        if (!folder.isEmpty()) {
-            QTest::qWait(400);
-            window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-        }
+        QVERIFY(kit::screenshot(window, name, 400));
     }
 
 private slots:
@@ -162,8 +155,10 @@ private slots:
 
         // Moves until the song has three lanes of its own.
         for (int i = 0; i < 12 && engineLanes(c.client) < 3; ++i) {
+            const qsizetype steps = c.client.map().path.size();
             c.client.act(QStringLiteral("press"), i % 8);
-            QTest::qWait(1200);
+            // The press lands on the next bar; its step then shows on the map.
+            QTRY_VERIFY_WITH_TIMEOUT(c.client.map().path.size() > steps, settleMs);
         }
         QVERIFY2(engineLanes(c.client) >= 3, QByteArray::number(engineLanes(c.client)));
         // Two takes of two bars each.
@@ -178,20 +173,18 @@ private slots:
         }
 
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(viewsQml, QUrl(QStringLiteral("qrc:/lanes-test/Engine.qml")));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        QString error;
         const auto obj = [](QObject* o) { return QVariant::fromValue(o); };
-        std::unique_ptr<QQuickWindow> window(
-            qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-                {{QStringLiteral("client"), obj(&c.client)},
-                 {QStringLiteral("link"), obj(&c.link)},
-                 {QStringLiteral("mixer"), obj(f.mixer)},
-                 {QStringLiteral("recorder"), obj(f.recorder)},
-                 {QStringLiteral("devices"), obj(f.devices)},
-                 {QStringLiteral("vocalSpace"), obj(f.vocalSpace)}})));
-        QVERIFY(window);
+        std::unique_ptr<QQuickWindow> window =
+            kit::loadWindow(engine, viewsQml,
+                            {{QStringLiteral("client"), obj(&c.client)},
+                             {QStringLiteral("link"), obj(&c.link)},
+                             {QStringLiteral("mixer"), obj(f.mixer)},
+                             {QStringLiteral("recorder"), obj(f.recorder)},
+                             {QStringLiteral("devices"), obj(f.devices)},
+                             {QStringLiteral("vocalSpace"), obj(f.vocalSpace)}},
+                            &error);
+        QVERIFY2(window, qPrintable(error));
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         // Every lane and take has its row, and the canvas drew their tiles.
@@ -227,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLanesViewsEngine)
+VELMORIN_TEST(tst_lanesviews_engine, TestLanesViewsEngine, Gui)
 #include "tst_lanesviews_engine.moc"

@@ -2,6 +2,7 @@
 // tiles keyed by size, colour and style, capped at 97 and clamped to 8192 px,
 // and a frame drawn from warm tiles without rendering any.
 
+#include "TestClass.h"
 #include "lanes/view/WaveCaches.h"
 #include "lanes/view/WaveFrame.h"
 
@@ -161,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWaveCaches)
+VELMORIN_TEST(tst_wavecaches, TestWaveCaches, Gui)
 #include "tst_wavecaches.moc"

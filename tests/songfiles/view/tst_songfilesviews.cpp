@@ -2,9 +2,13 @@
 // real engine client with every feature installed, its requests caught and
 // answered by hand: the File menu and its shortcuts, Open Recent, the window
 // title and the title chip, the unsaved-changes question on quitting, the
-// recover card and the preferences window. With VELMORIN_SHOT_DIR set, the
-// states are also saved there as PNGs.
-#include "../SongFilesRig.h"
+// recover card and the preferences window. With VELMORIN_TEST_SCREENSHOTS
+// set, the states are also saved there as PNGs.
+#include "TestClass.h"
+#include "FakeSender.h"
+#include "Screenshots.h"
+#include "Snapshots.h"
+#include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/features/Features.h"
 #include "app/shell/AppShell.h"
@@ -20,21 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QQuickItem* findIn(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findIn(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-QPoint centreOf(const QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
+using kit::centreOf;
 
 } // namespace
 
@@ -47,55 +37,27 @@ class SongFilesViewsTest : public QObject {
     engine::EngineClient* client_ = nullptr;
     app::Features* features_ = nullptr;
     songfiles::SongFiles* files_ = nullptr;
-    std::shared_ptr<QList<rig::Request>> requests_ = std::make_shared<QList<rig::Request>>();
-    bool timeoutResult_ = true;
+    std::shared_ptr<kit::Wire> wire_ = std::make_shared<kit::Wire>();
+    QList<kit::Posted>* requests_ = &wire_->requests;
 
     // An item of the window, its open popups (in its overlay) included.
     QQuickItem* find(const QString& name, QQuickWindow* in = nullptr) const {
-        return findIn((in != nullptr ? in : window_)->contentItem(), name);
+        return kit::findItem(in != nullptr ? in : window_, name);
     }
-    static QQuickWindow* topLevel(const QString& name) {
-        for (QWindow* w : QGuiApplication::topLevelWindows()) {
-            if (w->objectName() == name) {
-                return qobject_cast<QQuickWindow*>(w);
-            }
-        }
-        return nullptr;
-    }
+    static QQuickWindow* topLevel(const QString& name) { return kit::topLevelWindow(name); }
     QObject* dialog(const char* name) const {
         return window_->findChild<QObject*>(QString::fromLatin1(name));
     }
 
-    void apply(const QJsonObject& json) {
-        const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
-        const std::optional<engine::Snapshot> s = engine::decodeSnapshot(bytes);
-        QVERIFY2(s, bytes.constData());
-        client_->apply(*s);
-    }
+    void apply(const QJsonObject& json) { kit::applySnapshot(*client_, json); }
 
-    QList<rig::Request> sent(const QString& name, const QString& op = {}) const {
-        QList<rig::Request> out;
-        for (const rig::Request& r : *requests_) {
-            if (r.name == name &&
-                (op.isEmpty() || r.value.toObject().value(u"op"_s).toString() == op)) {
-                out.append(r);
-            }
-        }
-        return out;
+    QList<kit::Posted> sent(const QString& name, const QString& op = {}) const {
+        return wire_->named(name, op);
     }
 
     void answer(const QString& name, const QString& op, const QJsonObject& body) {
-        const QString text = QString::fromUtf8(QJsonDocument(body).toJson());
-        for (rig::Request& r : *requests_) {
-            if (r.name == name && r.done &&
-                (op.isEmpty() || r.value.toObject().value(u"op"_s).toString() == op)) {
-                auto done = std::move(r.done);
-                r.done = nullptr;
-                done(200, text);
-                return;
-            }
-        }
-        QFAIL(qPrintable(u"no open request %1 %2"_s.arg(name, op)));
+        QVERIFY2(wire_->answerFirst(name, op, 200, QString::fromUtf8(QJsonDocument(body).toJson())),
+                 qPrintable(u"no open request %1 %2"_s.arg(name, op)));
     }
 
     bool hasToast(const QString& title) const {
@@ -125,18 +87,11 @@ class SongFilesViewsTest : public QObject {
         return out;
     }
 
-    void shoot(QQuickWindow* w, const QString& name) {
-        const QString dir = qEnvironmentVariable("VELMORIN_SHOT_DIR");
-        if (dir.isEmpty()) {
-            return;
-        }
-        QTest::qWait(500); // fades
-        QVERIFY(w->grabWindow().save(dir + u"/"_s + name + u".png"_s));
-    }
+    void shoot(QQuickWindow* w, const QString& name) { QVERIFY(kit::screenshot(w, name, 500)); }
 
     // A live client with the given song (and committed steps).
     void live(int steps, const QJsonObject& song) {
-        apply(rig::snapshotJson(steps, song));
+        apply(kit::stepsSnapshot(steps, song));
         QTRY_VERIFY(find(u"songMapSlot"_s) != nullptr && find(u"songMapSlot"_s)->isVisible());
     }
 
@@ -153,16 +108,12 @@ private slots:
             client_ = client;
             features_ = app::installFeatures(*client, *link);
             files_ = features_->songFiles();
-            client->setActionSender(
-                std::make_unique<rig::CatchingSender>(requests_, &timeoutResult_));
+            client->setActionSender(std::make_unique<kit::FakeSender>(wire_));
             client->setConnected(true);
             return {client, features_};
         });
         qml_ = new QQmlApplicationEngine(this);
-        qml_->addImportPath(u"qrc:/qt/qml"_s);
-        qml_->load(QUrl(u"qrc:/qt/qml/Velmorin/qml/Main.qml"_s));
-        QVERIFY(!qml_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(qml_->rootObjects().first());
+        window_ = kit::loadMainWindow(*qml_);
         QVERIFY(window_);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         window_->requestActivate();
@@ -220,7 +171,7 @@ private slots:
         QCOMPARE(items.at(0)->property("text").toString(), u"No recent songs"_s);
         QVERIFY(!items.at(0)->isEnabled());
 
-        live(0, rig::songBlock());
+        live(0, kit::songBlock());
         QTRY_COMPARE(sent(u"song"_s, u"recent"_s).size(), 1);
         const QJsonArray list{QJsonObject{{u"path"_s, u"/songs/Night Drive/song.velmorin"_s},
                                           {u"name"_s, u"Night Drive"_s},
@@ -262,7 +213,7 @@ private slots:
     // The window's title and the chip follow the song: dim until it has its
     // own file, the dot while it has unsaved changes.
     void titleAndChip() {
-        live(0, rig::songBlock());
+        live(0, kit::songBlock());
         QTRY_COMPARE(window_->title(), u"Untitled · Velmorin"_s);
         QQuickItem* chip = nullptr;
         QTRY_VERIFY((chip = find(u"songTitleChip"_s)) != nullptr && chip->isVisible());
@@ -271,27 +222,27 @@ private slots:
         QCOMPARE(qRound(text->property("color").value<QColor>().alphaF() * 100), 50);
         QVERIFY(!find(u"unsavedDot"_s)->isVisible());
 
-        apply(rig::snapshotJson(
-            2, rig::songBlock(u"/songs/Night Drive/song.velmorin"_s, true, u"Night Drive"_s)));
+        apply(kit::stepsSnapshot(
+            2, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, true, u"Night Drive"_s)));
         QTRY_COMPARE(window_->title(), u"Night Drive · Velmorin"_s);
         QTRY_COMPARE(text->property("text").toString(), u"Night Drive"_s);
         QCOMPARE(qRound(text->property("color").value<QColor>().alphaF() * 100), 78);
         QTRY_VERIFY(find(u"unsavedDot"_s)->isVisible());
         shoot(window_, u"title-chip-unsaved"_s);
 
-        apply(rig::snapshotJson(
-            2, rig::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s)));
+        apply(kit::stepsSnapshot(
+            2, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s)));
         QTRY_VERIFY(!find(u"unsavedDot"_s)->isVisible());
 
         // No song block: no chip, and it takes no room.
-        apply(rig::snapshotJson(2));
+        apply(kit::stepsSnapshot(2));
         QTRY_VERIFY(!chip->isVisible());
         QCOMPARE(chip->width(), 0.0);
     }
 
     // The shortcuts reach the commands while the menus are closed.
     void shortcuts() {
-        live(2, rig::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s));
+        live(2, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s));
         QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier);
         QTRY_COMPARE(sent(u"song"_s, u"save"_s).size(), 1);
         QCOMPARE(sent(u"song"_s, u"save"_s).at(0).value.toObject().value(u"path"_s).toString(),
@@ -329,8 +280,8 @@ private slots:
         QCOMPARE(sent(u"song"_s, u"open"_s).size(), 0);
 
         // New with unsaved changes asks first; Cancel keeps the song.
-        apply(rig::snapshotJson(
-            3, rig::songBlock(u"/songs/Night Drive/song.velmorin"_s, true, u"Night Drive"_s)));
+        apply(kit::stepsSnapshot(
+            3, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, true, u"Night Drive"_s)));
         QTRY_VERIFY(files_->hasUnsavedChanges());
         requests_->clear();
         QTest::keyClick(window_, Qt::Key_N, Qt::ControlModifier);
@@ -365,7 +316,7 @@ private slots:
 
         const std::optional<QString> path =
             hasPath ? std::optional<QString>(u"/songs/Night Drive/song.velmorin"_s) : std::nullopt;
-        live(3, rig::songBlock(path, true, u"Night Drive"_s));
+        live(3, kit::songBlock(path, true, u"Night Drive"_s));
         QTRY_VERIFY(files_->hasUnsavedChanges());
         requests_->clear();
 
@@ -415,9 +366,9 @@ private slots:
     // The recover card: START FRESH sends nothing and the same copy is not
     // offered again; RECOVER asks the engine.
     void recoverCard() {
-        QJsonObject song = rig::songBlock();
+        QJsonObject song = kit::songBlock();
         song.insert(u"autosave"_s,
-                    rig::autosaveBlock(u"/autosave/a"_s, 12, 96, true, u"not a date"_s));
+                    kit::autosaveBlock(u"/autosave/a"_s, 12, 96, true, u"not a date"_s));
         live(0, song);
         QQuickItem* card = nullptr;
         QTRY_VERIFY((card = find(u"recoverCard"_s)) != nullptr && card->isVisible());
@@ -430,12 +381,12 @@ private slots:
         QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(find(u"startFreshButton"_s)));
         QTRY_VERIFY(!card->isVisible());
         QCOMPARE(sent(u"song"_s, u"recover"_s).size(), 0);
-        apply(rig::snapshotJson(0, song));
+        apply(kit::stepsSnapshot(0, song));
         QVERIFY(!files_->hasRecoverOffer());
 
         song.insert(u"autosave"_s,
-                    rig::autosaveBlock(u"/autosave/b"_s, 1, 8, true, u"not a date"_s));
-        apply(rig::snapshotJson(0, song));
+                    kit::autosaveBlock(u"/autosave/b"_s, 1, 8, true, u"not a date"_s));
+        apply(kit::stepsSnapshot(0, song));
         QTRY_VERIFY(card->isVisible());
         QTRY_COMPARE(find(u"recoverDetail"_s)->property("text").toString(),
                      u"Untitled · 1 step · 8 bars"_s);
@@ -457,7 +408,7 @@ private slots:
         for (const char* card : {"foldersCard", "startQuitCard", "audioInputCard", "scorerCard"}) {
             QQuickItem* c = find(QString::fromLatin1(card), prefs);
             QVERIFY2(c != nullptr && c->isVisible(), card);
-            titles << findIn(c, u"prefsCardTitle"_s)->property("text").toString();
+            titles << kit::findItem(c, u"prefsCardTitle"_s)->property("text").toString();
         }
         QCOMPARE(titles, (QStringList{u"WHERE THINGS GO"_s, u"STARTING AND QUITTING"_s,
                                       u"AUDIO INPUT"_s, u"CULVANE"_s}));
@@ -468,7 +419,7 @@ private slots:
         QVERIFY(!find(u"defaultTakes"_s, prefs)->isVisible());
 
         const bool before = model->openLastSong();
-        QQuickItem* openLast = findIn(find(u"openLastRow"_s, prefs), u"prefsSwitch"_s);
+        QQuickItem* openLast = kit::findItem(find(u"openLastRow"_s, prefs), u"prefsSwitch"_s);
         QTest::mouseClick(prefs, Qt::LeftButton, {}, centreOf(openLast));
         QTRY_COMPARE(model->openLastSong(), !before);
 
@@ -481,5 +432,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SongFilesViewsTest)
+VELMORIN_TEST(tst_songfilesviews, SongFilesViewsTest, Gui)
 #include "tst_songfilesviews.moc"

@@ -3,6 +3,7 @@
 // and the mouse driving the map. Asserts on the actions posted and on what
 // the map shows.
 
+#include "TestClass.h"
 #include "ReviewRig.h"
 #include "lanes/model/LanesInstall.h"
 #include "lanes/model/MapDrafts.h"
@@ -355,5 +356,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLiveMap)
+VELMORIN_TEST(tst_livemap, TestLiveMap, Gui)
 #include "tst_livemap.moc"

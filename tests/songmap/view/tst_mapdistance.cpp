@@ -1,6 +1,7 @@
 // Distances to the river read from a grid twice as coarse as the pixels, and
 // colours laid over pixels by their distance, four at a time.
 
+#include "TestClass.h"
 #include "songmap/view/CoarseDistance.h"
 #include "songmap/view/PackedPixels.h"
 #include "songmap/view/PolylineDistance.h"
@@ -168,5 +169,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMapDistance)
+VELMORIN_TEST(tst_mapdistance, TestMapDistance, Core)
 #include "tst_mapdistance.moc"

@@ -1,6 +1,7 @@
 // The map's cached pictures: the bounded shared cache behind them, and texts
 // and shapes laid from pictures landing where drawing them directly would.
 
+#include "TestClass.h"
 #include "songmap/view/MapFonts.h"
 #include "songmap/view/MapShapeSprites.h"
 #include "songmap/view/MapTextSprites.h"
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMapSprites)
+VELMORIN_TEST(tst_mapsprites, TestMapSprites, Gui)
 #include "tst_mapsprites.moc"

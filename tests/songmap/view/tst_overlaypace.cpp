@@ -1,5 +1,6 @@
 // How often the live overlay asks for frames, from the frame it just drew.
 
+#include "TestClass.h"
 #include "songmap/view/OverlayPace.h"
 
 #include <QtTest>
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OverlayPaceTest)
+VELMORIN_TEST(tst_overlaypace, OverlayPaceTest, Gui)
 #include "tst_overlaypace.moc"

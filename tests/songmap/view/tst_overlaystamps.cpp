@@ -2,6 +2,7 @@
 // offset, scale and opacity, they must look like the drawing itself, and a
 // stamp must be made once and then reused.
 
+#include "TestClass.h"
 #include "songmap/view/OverlayStamps.h"
 
 #include <QImage>
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayStamps)
+VELMORIN_TEST(tst_overlaystamps, TestOverlayStamps, Gui)
 #include "tst_overlaystamps.moc"

@@ -1,6 +1,8 @@
 // The overview strip: its still picture follows the song, its marker the
 // playhead; each is redrawn only when what it shows changes.
 
+#include "TestClass.h"
+#include "Screenshots.h"
 #include "MapSongs.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/view/OverviewStripItems.h"
@@ -47,11 +49,7 @@ struct StripRig {
 };
 
 void keep(const QImage& image, const QString& name) {
-    const QString folder = qEnvironmentVariable("VELMORIN_MAP_RENDERS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
+    QVERIFY(kit::screenshot(image, name));
 }
 
 } // namespace
@@ -142,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverviewStrip)
+VELMORIN_TEST(tst_overviewstrip, TestOverviewStrip, Gui)
 #include "tst_overviewstrip.moc"

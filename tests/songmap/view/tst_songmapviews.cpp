@@ -1,6 +1,7 @@
 // The song map and the overview strip as the surface places them: fed by a
 // real engine client, following its song map and its playhead.
 
+#include "TestClass.h"
 #include "MapSongs.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
@@ -139,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSongMapViews)
+VELMORIN_TEST(tst_songmapviews, TestSongMapViews, Gui)
 #include "tst_songmapviews.moc"

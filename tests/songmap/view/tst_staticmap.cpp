@@ -1,6 +1,8 @@
 // The static song map layer: slices drawn from the layout, repainted only
 // when what they show changes, and only the slices near the view alive.
 
+#include "TestClass.h"
+#include "Screenshots.h"
 #include "MapSongs.h"
 #include "platform/Folders.h"
 #include "songmap/model/MapGeometry.h"
@@ -61,13 +63,9 @@ struct MapRig {
     }
 };
 
-// Saves a render for a person to look at, when VELMORIN_MAP_RENDERS names a folder.
+// Saves a render for a person to look at, when the run asks for pictures.
 void keep(const QImage& image, const QString& name) {
-    const QString folder = qEnvironmentVariable("VELMORIN_MAP_RENDERS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    }
+    QVERIFY(kit::screenshot(image, name));
 }
 
 int brightness(QRgb rgb) {
@@ -366,5 +364,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStaticMap)
+VELMORIN_TEST(tst_staticmap, TestStaticMap, Gui)
 #include "tst_staticmap.moc"

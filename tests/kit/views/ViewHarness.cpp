@@ -1,0 +1,103 @@
+#include "ViewHarness.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace kit {
+namespace {
+
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found, bool firstOnly) {
+    for (QQuickItem* child : item->childItems()) {
+        if (firstOnly && !found.isEmpty()) {
+            return;
+        }
+        if (child->objectName() == name) {
+            found.append(child);
+        }
+        collect(child, name, found, firstOnly);
+    }
+}
+
+} // namespace
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root == nullptr) {
+        return nullptr;
+    }
+    QList<QQuickItem*> found;
+    collect(root, name, found, true);
+    return found.value(0);
+}
+
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> found;
+    if (root != nullptr) {
+        collect(root, name, found, false);
+    }
+    return found;
+}
+
+QQuickItem* findVisibleItem(QQuickItem* root, const QString& name) {
+    const QList<QQuickItem*> found = findItems(root, name);
+    for (QQuickItem* item : found) {
+        if (item->isVisible()) {
+            return item;
+        }
+    }
+    return found.value(0);
+}
+
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    return window == nullptr ? nullptr : findItem(window->contentItem(), name);
+}
+
+QPoint centreOf(const QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+QQuickWindow* topLevelWindow(const QString& name) {
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w->objectName() == name) {
+            return qobject_cast<QQuickWindow*>(w);
+        }
+    }
+    return nullptr;
+}
+
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine) {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        return nullptr;
+    }
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+std::unique_ptr<QQuickWindow> loadWindow(QQmlEngine& engine, const QByteArray& qml,
+                                         const QVariantMap& properties, QString* error,
+                                         const QString& url) {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(url));
+    QObject* made = component.isReady() ? component.createWithInitialProperties(properties)
+                                        : nullptr;
+    if (made == nullptr) {
+        if (error != nullptr) {
+            *error = component.errorString();
+        }
+        return nullptr;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(made);
+    if (window == nullptr) {
+        delete made;
+        if (error != nullptr) {
+            *error = QStringLiteral("the root of the views is not a Window");
+        }
+    }
+    return std::unique_ptr<QQuickWindow>(window);
+}
+
+} // namespace kit

@@ -1,0 +1,44 @@
+#pragma once
+
+// The view harness: loads the application's Main.qml over a real client, or
+// one module's QML as a window of its own, and finds items by objectName.
+// Delegates and popups hang in the item tree, not the object tree, so the
+// search walks childItems().
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+
+namespace kit {
+
+// The first item below `root` (depth first) with that objectName, or nullptr.
+QQuickItem* findItem(QQuickItem* root, const QString& name);
+// Every item below `root` with that objectName, depth first.
+QList<QQuickItem*> findItems(QQuickItem* root, const QString& name);
+// The first visible one of them, else the first.
+QQuickItem* findVisibleItem(QQuickItem* root, const QString& name);
+// The same below a window's content item (open popups included).
+QQuickItem* findItem(QQuickWindow* window, const QString& name);
+// The centre of an item in window coordinates.
+QPoint centreOf(const QQuickItem* item);
+// A top-level window by objectName (a second window the app opened).
+QQuickWindow* topLevelWindow(const QString& name);
+
+// Loads the application's Main.qml into `engine` (the app shell and its client
+// factory set up first); its window, or nullptr when it did not load.
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine);
+
+// Loads a module's views from QML text whose root is a Window, with the
+// initial properties given; nullptr, with the errors in `error`, when it fails.
+std::unique_ptr<QQuickWindow> loadWindow(QQmlEngine& engine, const QByteArray& qml,
+                                         const QVariantMap& properties, QString* error,
+                                         const QString& url = QStringLiteral("qrc:/test/Views.qml"));
+
+} // namespace kit
