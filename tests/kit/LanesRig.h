@@ -6,6 +6,7 @@
 
 #include "FakeSender.h"
 #include "Snapshots.h"
+#include "Toasts.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
@@ -56,26 +57,8 @@ struct Lanes {
     // Applies one snapshot written as JSON.
     void apply(const QByteArray& json) { kit::applySnapshot(*client, json); }
 
-    QStringList toastTitles() const {
-        QStringList out;
-        for (const engine::Toast& t : client->toasts()->visible()) {
-            out << t.title;
-        }
-        for (const auto& q : client->toasts()->queue()) {
-            out << q.toast.title;
-        }
-        return out;
-    }
-    QStringList toastDetails() const {
-        QStringList out;
-        for (const engine::Toast& t : client->toasts()->visible()) {
-            out << t.detail;
-        }
-        for (const auto& q : client->toasts()->queue()) {
-            out << q.toast.detail;
-        }
-        return out;
-    }
+    QStringList toastTitles() const { return kit::toastTitles(*client); }
+    QStringList toastDetails() const { return kit::toastDetails(*client); }
     void clearToasts() {
         while (!client->toasts()->visible().isEmpty()) {
             client->dismissToast(std::optional<QUuid>(client->toasts()->visible().first().id));

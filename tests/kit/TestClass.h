@@ -34,6 +34,11 @@ struct TestClass {
 // initialiser can call it.
 bool registerTestClass(const TestClass& test);
 
+// A column of the current data row, read where an expression needs it.
+template <typename T> T fetched(const char* name) {
+    return *static_cast<T*>(QTest::qData(name, qMetaTypeId<T>()));
+}
+
 template <class T> void prepareTestClass() {
     if constexpr (requires { T::initMain(); }) {
         T::initMain();

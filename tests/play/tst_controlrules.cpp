@@ -10,10 +10,7 @@
 
 #include <QTest>
 
-// A column of the current row, read where an expression needs it.
-template <typename T> T fetched(const char* name) {
-    return *static_cast<T*>(QTest::qData(name, qMetaTypeId<T>()));
-}
+using kit::fetched;
 #include <optional>
 
 using namespace play;

@@ -6,6 +6,7 @@
 
 #include "FakeSender.h"
 #include "Snapshots.h"
+#include "Toasts.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
@@ -80,16 +81,7 @@ struct Rig {
     }
     void clearRequests() { requests->clear(); }
 
-    QStringList toastTitles() const {
-        QStringList out;
-        for (const engine::Toast& t : client->toasts()->visible()) {
-            out << t.title;
-        }
-        for (const auto& q : client->toasts()->queue()) {
-            out << q.toast.title;
-        }
-        return out;
-    }
+    QStringList toastTitles() const { return kit::toastTitles(*client); }
 };
 
 } // namespace rig

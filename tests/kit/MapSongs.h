@@ -2,6 +2,7 @@
 
 // Songs to draw: the fixtures of the song map's view tests and benchmark.
 
+#include "MapBuilders.h"
 #include "engine/model/SongMapModel.h"
 
 #include <QString>
@@ -11,33 +12,9 @@
 
 namespace mapsongs {
 
-inline engine::PathStep step(qint64 bar, const QString& label, double energy,
-                             const QString& move = QStringLiteral("build")) {
-    engine::PathStep s;
-    s.bar = bar;
-    s.label = label;
-    s.energy = energy;
-    s.move = move;
-    return s;
-}
-
-inline engine::KeyOption option(qint64 id, const QString& label, double energy,
-                                const QString& hue) {
-    engine::KeyOption o;
-    o.id = id;
-    o.label = label;
-    o.energy = energy;
-    o.hue = hue;
-    o.move = hue;
-    return o;
-}
-
-inline engine::Ghost ghost(qint64 bar, const QStringList& labels) {
-    engine::Ghost g;
-    g.bar = bar;
-    g.labels = labels;
-    return g;
-}
+using mapfixtures::ghost;
+using mapfixtures::option;
+using mapfixtures::step;
 
 inline QList<engine::PlanSection> plan(std::initializer_list<engine::PlanSection> sections) {
     return QList<engine::PlanSection>(sections);
