@@ -55,7 +55,7 @@ struct Options {
     // 0 is an engine with recording.
     int noRecording = 0;
     bool noInput = false; // start with no audio input chosen
-    int noSummon = 0;  // 404 or 405: an older engine without SUMMON
+    int noSummon = 0;     // 404 or 405: an older engine without SUMMON
 
     bool operator==(const Options&) const = default;
 };

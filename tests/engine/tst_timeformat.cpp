@@ -2,7 +2,6 @@
 #include "engine/model/TimeFormat.h"
 
 #include <QTest>
-
 #include <limits>
 
 class TimeFormatTest : public QObject {

@@ -1,12 +1,12 @@
 // The simulated engine, run as the client runs it: "/bin/bash run.sh" in the script's folder,
 // on a loopback port, with its own data folder. Plus its HTTP reader and song, directly.
 
-#include "TestClass.h"
 #include "HttpMessage.h"
 #include "Options.h"
 #include "Random.h"
 #include "Script.h"
 #include "Song.h"
+#include "TestClass.h"
 #include "Wav.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 // The simulated engine's sample library on its own, on a hand-moved clock.
 
-#include "TestClass.h"
 #include "LibrarySim.h"
 #include "Song.h"
+#include "TestClass.h"
 
 #include <QJsonArray>
 #include <QTest>

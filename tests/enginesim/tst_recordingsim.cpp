@@ -1,7 +1,7 @@
 // The simulated engine's recorder, mixer and devices, driven through the song directly.
 
-#include "TestClass.h"
 #include "Song.h"
+#include "TestClass.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "Song.h"
+#include "TestClass.h"
 
 #include <QJsonArray>
 #include <QTest>

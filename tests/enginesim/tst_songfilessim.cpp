@@ -1,8 +1,8 @@
 // The simulated engine's song files, driven through the song directly: save
 // and open song folders, the recent list, new songs, and the engine's own
 // autosaved copy across runs.
-#include "TestClass.h"
 #include "Song.h"
+#include "TestClass.h"
 
 #include <QDir>
 #include <QFile>

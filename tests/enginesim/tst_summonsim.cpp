@@ -1,9 +1,9 @@
 // The simulated engine's SUMMON side, driven through the song directly: reading words,
 // summoning at once or at the next bar line, "configure", seeds, and the older-engine switch.
 
-#include "TestClass.h"
 #include "Options.h"
 #include "Song.h"
+#include "TestClass.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -54,7 +54,7 @@ template <class T> int runTestClass(int argc, char** argv) {
 
 #define VELMORIN_TEST(name, Class, app)                                                            \
     namespace {                                                                                    \
-    [[maybe_unused]] const bool velmorinRegistered_##name = ::kit::registerTestClass(              \
-        {#name, ::kit::App::app, __FILE__, &::kit::prepareTestClass<Class>,                        \
-         &::kit::runTestClass<Class>});                                                            \
+    [[maybe_unused]] const bool velmorinRegistered_##name =                                        \
+        ::kit::registerTestClass({#name, ::kit::App::app, __FILE__,                                \
+                                  &::kit::prepareTestClass<Class>, &::kit::runTestClass<Class>});  \
     }

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>

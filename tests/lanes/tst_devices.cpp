@@ -1,8 +1,8 @@
 // Audio devices: following the system's default output (dedupe, pin, connect
 // check, log lines), the log writer, the input settings and vocal space.
 
-#include "TestClass.h"
 #include "LanesRig.h"
+#include "TestClass.h"
 #include "lanes/model/LogFile.h"
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"

@@ -1,8 +1,8 @@
 // Loop drafts and take branches from the song map: the requests, the snap
 // toast and its follow-up, and replies recognised by their stamp.
 
-#include "TestClass.h"
 #include "LanesRig.h"
+#include "TestClass.h"
 
 using lanes::BranchFlash;
 using lanes::LoopDraft;

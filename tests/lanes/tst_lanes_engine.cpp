@@ -2,8 +2,8 @@
 // end, mixer changes settling to the engine's values, and an older engine
 // without recording.
 
-#include "TestClass.h"
 #include "LinkRig.h"
+#include "TestClass.h"
 #include "engine/model/LaneTables.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"

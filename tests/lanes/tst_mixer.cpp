@@ -2,8 +2,8 @@
 // the per-lane throttle, the reconcile windows, pending take toggles, the
 // track replies and the old-engine notice.
 
-#include "TestClass.h"
 #include "LanesRig.h"
+#include "TestClass.h"
 #include "lanes/model/MixReconcile.h"
 #include "lanes/model/MockRecorder.h"
 

@@ -1,8 +1,8 @@
 // The recorder mirrored from snapshots, its requests and replies, the lane
 // list it publishes, and the latency trim.
 
-#include "TestClass.h"
 #include "LanesRig.h"
+#include "TestClass.h"
 #include "lanes/model/MockRecorder.h"
 
 #include <QSignalSpy>

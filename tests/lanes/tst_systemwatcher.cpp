@@ -1,8 +1,8 @@
 // The system's output watcher on a machine without a sound server: no default
 // device, no failure, and the re-check notification is still heard.
 
-#include "TestClass.h"
 #include "PrivateBus.h"
+#include "TestClass.h"
 #include "lanes/model/SystemOutputWatcher.h"
 #include "platform/SystemNotification.h"
 

@@ -2,8 +2,8 @@
 // by hand: the answer check, browsing, folders, auditions, edits, the
 // overlay, the library block and the scorer.
 
-#include "TestClass.h"
 #include "LibraryRig.h"
+#include "TestClass.h"
 #include "library/model/LibraryTexts.h"
 
 #include <QSignalSpy>

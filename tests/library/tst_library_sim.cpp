@@ -2,8 +2,8 @@
 // scanned, pages are browsed, a label is corrected and reverted, and the
 // first-run card follows a real scan.
 
-#include "TestClass.h"
 #include "LinkRig.h"
+#include "TestClass.h"
 #include "engine/model/PlayFeedback.h"
 #include "library/model/LibraryInstall.h"
 #include "library/model/LibraryModel.h"

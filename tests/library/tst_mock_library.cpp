@@ -1,8 +1,8 @@
 // The mock library: its switches, scenes, tick, the answer of every op, and
 // the same apply path as the engine's library block.
 
-#include "TestClass.h"
 #include "LibraryRig.h"
+#include "TestClass.h"
 #include "engine/wire/LibraryAnswers.h"
 #include "library/model/MockLibrary.h"
 #include "library/model/MockLibraryData.h"

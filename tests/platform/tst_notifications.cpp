@@ -1,7 +1,7 @@
 // System notifications over a session bus of the test's own.
 
-#include "TestClass.h"
 #include "PrivateBus.h"
+#include "TestClass.h"
 #include "platform/SystemNotification.h"
 
 #include <QDBusConnection>

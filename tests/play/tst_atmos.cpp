@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "ReviewRig.h"
+#include "TestClass.h"
 #include "play/model/Atmos.h"
 #include "play/model/AtmosInstall.h"
 #include "play/model/AtmosReply.h"

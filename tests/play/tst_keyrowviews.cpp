@@ -3,9 +3,9 @@
 // what the player sees on the keys and banners, and what reaches the engine
 // from clicks, digits and the banners' buttons.
 
+#include "ReviewRig.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
-#include "ReviewRig.h"
 #include "ui/Theme.h"
 
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 // the song step and its pushes, autosave timing, the recover offer, the
 // unsaved-changes question before New, Open and quitting, and the
 // preferences window's model.
-#include "TestClass.h"
 #include "SongFilesRig.h"
+#include "TestClass.h"
 #include "songfiles/model/PreferencesModel.h"
 #include "songfiles/model/QuitFlow.h"
 #include "songfiles/model/SongReplies.h"

@@ -1,8 +1,8 @@
 // The song files feature against the simulated engine: a song saved, a new
 // song, the saved one opened again; an autosaved song brought back after the
 // engine died; the song saved at an end nobody was asked about.
-#include "TestClass.h"
 #include "LinkRig.h"
+#include "TestClass.h"
 #include "platform/UserDefaults.h"
 #include "songfiles/model/Prefs.h"
 #include "songfiles/model/SongFiles.h"

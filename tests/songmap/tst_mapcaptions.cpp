@@ -2,8 +2,8 @@
 // scrub, loop and flash captions, the loop span of a Shift-drag, the scrub
 // release rounding, cursors, and where the info pill, card and hint go.
 
-#include "TestClass.h"
 #include "MapFixtures.h"
+#include "TestClass.h"
 #include "songmap/model/MapCaptions.h"
 #include "songmap/model/MapGestureRules.h"
 

@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "MapFixtures.h"
+#include "TestClass.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapRiver.h"
 #include "songmap/model/OverviewStripGeometry.h"

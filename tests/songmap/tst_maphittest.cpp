@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "MapFixtures.h"
+#include "TestClass.h"
 #include "songmap/model/MapHitTest.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "MapFixtures.h"
+#include "TestClass.h"
 #include "platform/Folders.h"
 #include "songmap/model/MapLayoutCache.h"
 

@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "ReviewRig.h"
+#include "TestClass.h"
 #include "engine/model/PlayFeedback.h"
 #include "songmap/model/MockReview.h"
 

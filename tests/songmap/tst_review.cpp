@@ -1,7 +1,7 @@
-#include "TestClass.h"
 #include "ReviewRig.h"
-#include "platform/UserDefaults.h"
+#include "TestClass.h"
 #include "engine/model/PlayFeedback.h"
+#include "platform/UserDefaults.h"
 #include "songmap/model/MockReview.h"
 
 #include <QSignalSpy>

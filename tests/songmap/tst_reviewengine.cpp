@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "LinkRig.h"
+#include "TestClass.h"
 #include "play/model/Atmos.h"
 #include "play/model/AtmosInstall.h"
 #include "songmap/model/Review.h"

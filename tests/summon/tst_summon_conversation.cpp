@@ -2,8 +2,8 @@
 // and mid-song, the landing and its announcement, failures and fallbacks,
 // reading words, opening and closing, and the snapshot's SUMMON blocks.
 
-#include "TestClass.h"
 #include "SummonRig.h"
+#include "TestClass.h"
 #include "summon/model/SummonReplies.h"
 
 #include <QSignalSpy>

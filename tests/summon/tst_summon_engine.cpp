@@ -2,9 +2,9 @@
 // summoned, and the song's intent follows; the mid-song landing; an older
 // engine's fallbacks; a seed analysed and recorded.
 
-#include "TestClass.h"
 #include "AudioFiles.h"
 #include "LinkRig.h"
+#include "TestClass.h"
 #include "summon/model/SeedPeaks.h"
 #include "summon/model/SummonInstall.h"
 #include "summon/model/SummonModel.h"

@@ -1,8 +1,8 @@
 // Energy edits on the song map: the section under the pointer, the edited
 // value, the commit to the engine and what its answer does.
 
-#include "TestClass.h"
 #include "SummonRig.h"
+#include "TestClass.h"
 #include "summon/model/MockSummon.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // The mock summon mode: its switch, and the pretended engine's answers and
 // their timings on hand-moved time.
 
-#include "TestClass.h"
 #include "SummonRig.h"
+#include "TestClass.h"
 #include "platform/UserDefaults.h"
 #include "summon/model/MockSummon.h"
 #include "summon/model/SeedPeaks.h"

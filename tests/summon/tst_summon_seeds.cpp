@@ -2,9 +2,9 @@
 // the file-name fallback, the layer switch, playback, and the small waveform
 // read off the main thread.
 
-#include "TestClass.h"
 #include "AudioFiles.h"
 #include "SummonRig.h"
+#include "TestClass.h"
 #include "summon/model/IntentVariant.h"
 #include "summon/model/SeedPeaks.h"
 #include "summon/model/SeedPlayer.h"

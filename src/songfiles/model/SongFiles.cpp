@@ -2,8 +2,8 @@
 
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
-#include "songfiles/model/Prefs.h"
 #include "songfiles/model/PreferencesModel.h"
+#include "songfiles/model/Prefs.h"
 #include "songfiles/model/QuitFlow.h"
 #include "songfiles/model/SongNames.h"
 #include "songfiles/model/SongReplies.h"

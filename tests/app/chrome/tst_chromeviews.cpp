@@ -1,6 +1,6 @@
+#include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
-#include "Screenshots.h"
 #include "app/QmlModules.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"

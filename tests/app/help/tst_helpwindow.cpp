@@ -1,5 +1,6 @@
-#include "TestClass.h"
 #include "Screenshots.h"
+#include "TestClass.h"
+#include "app/QmlModules.h"
 #include "app/help/HelpPage.h"
 #include "app/help/HelpWindow.h"
 
@@ -12,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include "app/QmlModules.h"
 
 using app::HelpPage;
 using app::HelpWindow;

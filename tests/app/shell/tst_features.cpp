@@ -1,9 +1,9 @@
 // The real client, its link and every installed feature: each key of the key
 // table reaches a real operation, the quit guard reads the installed features,
 // and RELAUNCH reaches the link.
-#include "TestClass.h"
 #include "FakeSender.h"
 #include "Snapshots.h"
+#include "TestClass.h"
 #include "app/features/Features.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/ClientKeyboardTarget.h"

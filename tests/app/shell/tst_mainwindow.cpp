@@ -2,8 +2,8 @@
 // its features: the menus, F1, closing the window and the quit question, and
 // RELAUNCH after a failed start (a running engine is looked for first, then
 // one is launched), against the simulated engine on a free loopback port.
-#include "TestClass.h"
 #include "LinkRig.h"
+#include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/features/Features.h"

@@ -2,6 +2,7 @@
 // it launched from the build tree runs: it must quit the ordinary way, so its
 // will-terminate step stops that engine, and exit with status 0.
 #include "TestClass.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // The root view, the warming view and the surface skeleton in a real window.
 // With VELMORIN_SHOT_DIR set, each state is also saved there as a PNG.
+#include "FakeClient.h"
+#include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
-#include "Screenshots.h"
-#include "FakeClient.h"
 #include "app/QmlModules.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/WindowMotionWatcher.h"

@@ -1,7 +1,7 @@
 // The song intent, the engine's readings of intent text and the SUMMON block.
 
-#include "TestClass.h"
 #include "BlockTestSupport.h"
+#include "TestClass.h"
 #include "engine/wire/IntentWire.h"
 #include "engine/wire/SummonWire.h"
 

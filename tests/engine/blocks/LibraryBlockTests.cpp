@@ -1,8 +1,8 @@
 // The library block, the scorer status, folder, health and row records, and
 // the strict answers of library requests.
 
-#include "TestClass.h"
 #include "BlockTestSupport.h"
+#include "TestClass.h"
 #include "engine/wire/LibraryAnswers.h"
 #include "engine/wire/LibraryWire.h"
 

@@ -1,7 +1,7 @@
 // Recording, audio, monitor, export, review, mix, vocal-space and ATMOS blocks.
 
-#include "TestClass.h"
 #include "BlockTestSupport.h"
+#include "TestClass.h"
 #include "engine/wire/AtmosWire.h"
 #include "engine/wire/ExportWire.h"
 #include "engine/wire/MixWire.h"

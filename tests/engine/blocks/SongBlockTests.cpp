@@ -1,7 +1,7 @@
 // Song-file state, the engine process block and the recent-songs reply.
 
-#include "TestClass.h"
 #include "BlockTestSupport.h"
+#include "TestClass.h"
 #include "engine/wire/SongWire.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "LinkRig.h"
+#include "TestClass.h"
 #include "engine/link/EngineActions.h"
 
 #include <QMutex>

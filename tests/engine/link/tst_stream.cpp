@@ -1,5 +1,5 @@
-#include "TestClass.h"
 #include "FakeStream.h"
+#include "TestClass.h"
 #include "engine/link/EngineStream.h"
 #include "engine/wire/Snapshot.h"
 

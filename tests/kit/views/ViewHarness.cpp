@@ -82,8 +82,8 @@ std::unique_ptr<QQuickWindow> loadWindow(QQmlEngine& engine, const QByteArray& q
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(url));
-    QObject* made = component.isReady() ? component.createWithInitialProperties(properties)
-                                        : nullptr;
+    QObject* made =
+        component.isReady() ? component.createWithInitialProperties(properties) : nullptr;
     if (made == nullptr) {
         if (error != nullptr) {
             *error = component.errorString();

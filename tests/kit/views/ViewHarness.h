@@ -37,8 +37,8 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine);
 
 // Loads a module's views from QML text whose root is a Window, with the
 // initial properties given; nullptr, with the errors in `error`, when it fails.
-std::unique_ptr<QQuickWindow> loadWindow(QQmlEngine& engine, const QByteArray& qml,
-                                         const QVariantMap& properties, QString* error,
-                                         const QString& url = QStringLiteral("qrc:/test/Views.qml"));
+std::unique_ptr<QQuickWindow>
+loadWindow(QQmlEngine& engine, const QByteArray& qml, const QVariantMap& properties, QString* error,
+           const QString& url = QStringLiteral("qrc:/test/Views.qml"));
 
 } // namespace kit

@@ -2,10 +2,10 @@
 // places them, offscreen, over a real client with the lanes features fed by
 // scripted snapshots; the actions they post go to a recording transport.
 
+#include "LanesRig.h"
+#include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
-#include "Screenshots.h"
-#include "LanesRig.h"
 #include "lanes/view/FaderPill.h"
 #include "lanes/view/LanesPanel.h"
 
@@ -135,14 +135,15 @@ private slots:
         m_engine = std::make_unique<QQmlEngine>();
         QString error;
         const auto obj = [](QObject* o) { return QVariant::fromValue(o); };
-        m_window = kit::loadWindow(*m_engine, viewsQml,
-                                   {{QStringLiteral("client"), obj(m_lanes->client.get())},
-                                    {QStringLiteral("link"), obj(m_lanes->link.get())},
-                                    {QStringLiteral("mixer"), obj(m_lanes->features.mixer)},
-                                    {QStringLiteral("recorder"), obj(m_lanes->features.recorder)},
-                                    {QStringLiteral("devices"), obj(m_lanes->features.devices)},
-                                    {QStringLiteral("vocalSpace"), obj(m_lanes->features.vocalSpace)}},
-                                   &error);
+        m_window =
+            kit::loadWindow(*m_engine, viewsQml,
+                            {{QStringLiteral("client"), obj(m_lanes->client.get())},
+                             {QStringLiteral("link"), obj(m_lanes->link.get())},
+                             {QStringLiteral("mixer"), obj(m_lanes->features.mixer)},
+                             {QStringLiteral("recorder"), obj(m_lanes->features.recorder)},
+                             {QStringLiteral("devices"), obj(m_lanes->features.devices)},
+                             {QStringLiteral("vocalSpace"), obj(m_lanes->features.vocalSpace)}},
+                            &error);
         QVERIFY2(m_window, qPrintable(error));
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }

@@ -3,10 +3,10 @@
 // header and the export menu under an EXPORT anchor. With
 // VELMORIN_TEST_SCREENSHOTS set, pictures of each go to that folder.
 
-#include "TestClass.h"
-#include "Screenshots.h"
-#include "ViewHarness.h"
 #include "LinkRig.h"
+#include "Screenshots.h"
+#include "TestClass.h"
+#include "ViewHarness.h"
 #include "engine/model/LaneTables.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"

@@ -4,10 +4,10 @@
 // title and the title chip, the unsaved-changes question on quitting, the
 // recover card and the preferences window. With VELMORIN_TEST_SCREENSHOTS
 // set, the states are also saved there as PNGs.
-#include "TestClass.h"
 #include "FakeSender.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
+#include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/features/Features.h"

@@ -3,8 +3,8 @@
 // and the mouse driving the map. Asserts on the actions posted and on what
 // the map shows.
 
-#include "TestClass.h"
 #include "ReviewRig.h"
+#include "TestClass.h"
 #include "lanes/model/LanesInstall.h"
 #include "lanes/model/MapDrafts.h"
 #include "songmap/model/MapGeometry.h"

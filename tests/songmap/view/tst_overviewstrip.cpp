@@ -1,9 +1,9 @@
 // The overview strip: its still picture follows the song, its marker the
 // playhead; each is redrawn only when what it shows changes.
 
-#include "TestClass.h"
-#include "Screenshots.h"
 #include "MapSongs.h"
+#include "Screenshots.h"
+#include "TestClass.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/view/OverviewStripItems.h"
 

@@ -1,8 +1,8 @@
 // The song map and the overview strip as the surface places them: fed by a
 // real engine client, following its song map and its playhead.
 
-#include "TestClass.h"
 #include "MapSongs.h"
+#include "TestClass.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 #include "songmap/model/MapGeometry.h"

@@ -1,9 +1,9 @@
 // The static song map layer: slices drawn from the layout, repainted only
 // when what they show changes, and only the slices near the view alive.
 
-#include "TestClass.h"
-#include "Screenshots.h"
 #include "MapSongs.h"
+#include "Screenshots.h"
+#include "TestClass.h"
 #include "platform/Folders.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/StaticMapGeometry.h"
