@@ -6,6 +6,7 @@
 #include "ReviewRig.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
+#include "engine/wire/Snapshot.h"
 #include "ui/Theme.h"
 
 #include <QJsonArray>

@@ -13,6 +13,7 @@
 #include "app/features/Features.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/QuitGuard.h"
+#include "platform/UserDefaults.h"
 #include "songfiles/model/PreferencesModel.h"
 
 #include <QQmlApplicationEngine>
