@@ -69,7 +69,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), settleMs);
         QTRY_VERIFY(!c.client.laneList().isEmpty());
         // The core apply step maintains this flag from the recording blocks.
-        c.client.setRound2(true);
+        c.client.setEngineHasRecording(true);
         QCOMPARE(f.devices->input().input, std::optional<QString>("Simulated Microphone"));
         // The output follow began with the link, and the engine already plays there.
         QCOMPARE(f.devices->output().systemDefault, std::optional<QString>("Simulated Speakers"));
@@ -114,7 +114,7 @@ private slots:
             lanes::installLanes(c.client, c.link, std::make_unique<QuietWatcher>());
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live() && laneOf(c.client, QStringLiteral("pads")), settleMs);
-        QVERIFY(c.client.round2b());
+        QVERIFY(c.client.engineHasMixer());
 
         f.mixer->toggleMute(QStringLiteral("pads"));
         QVERIFY(laneOf(c.client, QStringLiteral("pads"))->mute);

@@ -287,7 +287,7 @@ private slots:
     void oldEngineNotice() {
         rig::Lanes r;
         r.apply(R"({"lanes":[{"role":"drums"}]})"); // no mixer reported
-        QVERIFY(!r.client->round2b());
+        QVERIFY(!r.client->engineHasMixer());
         r.mixer().setGain(QStringLiteral("drums"), -3);
         r.mixer().toggleMute(QStringLiteral("drums"));
         QCOMPARE(r.toastTitles(), QStringList{"Faders need a newer sound engine"});

@@ -1,6 +1,6 @@
 #include "ReviewRig.h"
-#include "platform/UserDefaults.h"
 #include "engine/model/PlayFeedback.h"
+#include "platform/UserDefaults.h"
 #include "songmap/model/MockReview.h"
 
 #include <QSignalSpy>
@@ -83,7 +83,7 @@ private slots:
         Snap s;
         s.bar = 12;
         r.apply(s); // no review block: an engine without listening back
-        QVERIFY(!r.client->round2c());
+        QVERIFY(!r.client->engineHasReview());
         QVERIFY(!r.review->available());
         r.review->listenFromBar(4);
         QVERIFY(r.sender->sent().isEmpty());
@@ -373,7 +373,7 @@ private slots:
         r.apply(listening()); // identical: nobody is told
         QCOMPARE(changed.size(), 0);
         r.apply(Snap{});
-        QVERIFY(!r.client->round2c());
+        QVERIFY(!r.client->engineHasReview());
         QCOMPARE(r.review->review(), songmap::ReviewUI{});
         QVERIFY(!r.review->reviewConfirm());
         QCOMPARE(changed.size(), 1);
@@ -677,7 +677,7 @@ private slots:
         r.apply(s);
         r.apply(s);
         if (state == u"old") {
-            r.client->setRound1b(false);
+            r.client->setEngineHasTransport(false);
         }
         r.review->mapClickBar(bar, QVariant(), option);
         r.sender->flush();

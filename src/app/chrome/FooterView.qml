@@ -22,7 +22,7 @@ Item {
 
     readonly property var status: client ? client.status : null
     readonly property var statusLine: Chrome.footerStatus(!!(client && client.connected), !!(client && client.stale), reviewActive, !!(client && client.songComplete), client && client.transport ? client.transport : "", !!(client && client.running))
-    readonly property int engineNote: Chrome.footerEngineNote(mockRec, !!(status && status.newFields), !!(client && client.round1b), !!(client && client.round2))
+    readonly property int engineNote: Chrome.footerEngineNote(mockRec, !!(status && status.newFields), !!(client && client.engineHasTransport), !!(client && client.engineHasRecording))
     readonly property font rowFont: Theme.font(true, true, false, 10.5, Theme.Regular)
     readonly property color rowColor: Theme.white60
 
@@ -247,7 +247,7 @@ Item {
         MasterMeter {
             objectName: "masterMeter"
             client: footer.client
-            live: Chrome.meterLive(!!(footer.client && footer.client.round2b), footer.mockRec)
+            live: Chrome.meterLive(!!(footer.client && footer.client.engineHasMixer), footer.mockRec)
             motion: footer.motion
         }
 

@@ -52,7 +52,7 @@ void ExportActions::startExport(bool stems) {
 
 void ExportActions::reveal(const std::optional<QString>& path, bool folder) {
     const bool folderExists = path && QFileInfo(*path).isDir();
-    switch (revealStep(path, folder, client_.round1b(), folderExists)) {
+    switch (revealStep(path, folder, client_.engineHasTransport(), folderExists)) {
     case RevealStep::Nothing:
         return;
     case RevealStep::OpenFolder:

@@ -100,7 +100,7 @@ void PlayActions::undo() {
 void PlayActions::playPause() {
     const bool reviewing = reviewActive();
     if (client_.songComplete() && !reviewing) {
-        if ((client_.round2c() || mockReviewExists()) && hooks_.listenFromBar) {
+        if ((client_.engineHasReview() || mockReviewExists()) && hooks_.listenFromBar) {
             hooks_.listenFromBar(0);
         } else {
             client_.act(QStringLiteral("stop"));
@@ -117,7 +117,7 @@ void PlayActions::playPause() {
     }
     const QString& transport = client_.transport();
     if (transport == QLatin1String("playing")) {
-        if (!client_.round1b()) {
+        if (!client_.engineHasTransport()) {
             client_.toast(notice(QStringLiteral("Pause needs a newer sound engine"),
                                  QStringLiteral("CLEAR ends the song. This needs a newer sound "
                                                 "engine. Please reinstall Velmorin.")),

@@ -174,11 +174,6 @@ void EngineClient::setWindowVisible(bool visible) {
     }
 }
 
-QPointF EngineClient::barCountdownAt(double t) const {
-    const LiveClock::Countdown c = clock_.barCountdown(t);
-    return {c.progress, c.left};
-}
-
 // ---- Setters ------------------------------------------------------------------------
 
 void EngineClient::setPhase(const EnginePhase& phase) {
@@ -193,8 +188,8 @@ void EngineClient::setReady(bool ready) {
 void EngineClient::setStale(bool stale) {
     publishIfChanged(this, stale_, stale, &EngineClient::staleChanged);
 }
-void EngineClient::setRound1b(bool value) {
-    publishIfChanged(this, round1b_, value, &EngineClient::round1bChanged);
+void EngineClient::setEngineHasTransport(bool value) {
+    publishIfChanged(this, engineHasTransport_, value, &EngineClient::engineHasTransportChanged);
 }
 void EngineClient::setEngineStopped(bool stopped) {
     publishIfChanged(this, engineStopped_, stopped, &EngineClient::engineStoppedChanged);
@@ -235,14 +230,14 @@ void EngineClient::setLoopRequest(std::optional<LoopRequest> request) {
 void EngineClient::setLanes(const QList<LaneModel>& lanes) {
     lanes_->assign(lanes);
 }
-void EngineClient::setRound2(bool value) {
-    publishIfChanged(this, round2_, value, &EngineClient::round2Changed);
+void EngineClient::setEngineHasRecording(bool value) {
+    publishIfChanged(this, engineHasRecording_, value, &EngineClient::engineHasRecordingChanged);
 }
-void EngineClient::setRound2b(bool value) {
-    publishIfChanged(this, round2b_, value, &EngineClient::round2bChanged);
+void EngineClient::setEngineHasMixer(bool value) {
+    publishIfChanged(this, engineHasMixer_, value, &EngineClient::engineHasMixerChanged);
 }
-void EngineClient::setRound2c(bool value) {
-    publishIfChanged(this, round2c_, value, &EngineClient::round2cChanged);
+void EngineClient::setEngineHasReview(bool value) {
+    publishIfChanged(this, engineHasReview_, value, &EngineClient::engineHasReviewChanged);
 }
 void EngineClient::setExport(const ExportUI& exportState) {
     const bool sameResult = export_.state == ExportUI::State::Done &&

@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QJsonValue>
 #include <QObject>
-#include <QPointF>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -74,7 +73,7 @@ class EngineClient : public QObject, public LinkHost {
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool stale READ stale NOTIFY staleChanged)
-    Q_PROPERTY(bool round1b READ round1b NOTIFY round1bChanged)
+    Q_PROPERTY(bool engineHasTransport READ engineHasTransport NOTIFY engineHasTransportChanged)
     Q_PROPERTY(bool engineStopped READ engineStopped NOTIFY engineStoppedChanged)
 
     // Song and transport
@@ -93,9 +92,9 @@ class EngineClient : public QObject, public LinkHost {
 
     // Mix and capabilities
     Q_PROPERTY(engine::LaneListModel* lanes READ lanes CONSTANT)
-    Q_PROPERTY(bool round2 READ round2 NOTIFY round2Changed)
-    Q_PROPERTY(bool round2b READ round2b NOTIFY round2bChanged)
-    Q_PROPERTY(bool round2c READ round2c NOTIFY round2cChanged)
+    Q_PROPERTY(bool engineHasRecording READ engineHasRecording NOTIFY engineHasRecordingChanged)
+    Q_PROPERTY(bool engineHasMixer READ engineHasMixer NOTIFY engineHasMixerChanged)
+    Q_PROPERTY(bool engineHasReview READ engineHasReview NOTIFY engineHasReviewChanged)
 
     // Export, toasts, motion
     Q_PROPERTY(engine::ExportUI exportState READ exportState NOTIFY exportChanged)
@@ -177,13 +176,6 @@ public:
     const LiveClock& clock() const { return clock_; }
     LiveMix& mix() { return mix_; }
     const LiveMix& mix() const { return mix_; }
-    Q_INVOKABLE double beatsAt(double t) const { return clock_.beats(t); }
-    Q_INVOKABLE double beatsToNextBarAt(double t) const { return clock_.beatsToNextBar(t); }
-    // (progress through the bar, beats left)
-    Q_INVOKABLE QPointF barCountdownAt(double t) const;
-    Q_INVOKABLE double lanePhaseAt(const QString& role, double t) const {
-        return clock_.phase(role, t);
-    }
     Q_INVOKABLE double playheadBarAt(double t) const { return map_.playheadBar(clock_, t); }
 
     // ---- Observed state ---------------------------------------------------------
@@ -192,7 +184,7 @@ public:
     bool connected() const override { return connected_; }
     bool ready() const { return ready_; }
     bool stale() const { return stale_; }
-    bool round1b() const { return round1b_; }
+    bool engineHasTransport() const { return engineHasTransport_; }
     bool engineStopped() const { return engineStopped_; }
     bool running() const { return running_; }
     KeyOptionListModel* options() const { return options_; }
@@ -210,9 +202,9 @@ public:
     PlayFeedback* feedback() const { return feedback_; }
     LaneListModel* lanes() const { return lanes_; }
     const QList<LaneModel>& laneList() const { return lanes_->rows(); }
-    bool round2() const { return round2_; }
-    bool round2b() const { return round2b_; }
-    bool round2c() const { return round2c_; }
+    bool engineHasRecording() const { return engineHasRecording_; }
+    bool engineHasMixer() const { return engineHasMixer_; }
+    bool engineHasReview() const { return engineHasReview_; }
     const ExportUI& exportState() const { return export_; }
     bool exportMenuOpen() const { return exportMenuOpen_; }
     bool motion() const { return motion_; }
@@ -223,7 +215,7 @@ public:
     void setConnected(bool connected);
     void setReady(bool ready);
     void setStale(bool stale) override;
-    void setRound1b(bool value);
+    void setEngineHasTransport(bool value);
     void setEngineStopped(bool stopped) override;
     void setRunning(bool running);
     void setOptions(const QList<KeyOption>& options);
@@ -237,9 +229,9 @@ public:
     void setLoopBars(std::optional<qint64> bars);
     void setLoopRequest(std::optional<LoopRequest> request);
     void setLanes(const QList<LaneModel>& lanes);
-    void setRound2(bool value);
-    void setRound2b(bool value);
-    void setRound2c(bool value);
+    void setEngineHasRecording(bool value);
+    void setEngineHasMixer(bool value);
+    void setEngineHasReview(bool value);
     void setExport(const ExportUI& exportState);
     void setExportMenuOpen(bool open);
 
@@ -277,7 +269,7 @@ signals:
     void connectedChanged();
     void readyChanged();
     void staleChanged();
-    void round1bChanged();
+    void engineHasTransportChanged();
     void engineStoppedChanged();
     void runningChanged();
     void armedChanged();
@@ -289,9 +281,9 @@ signals:
     void songCompleteChanged();
     void loopBarsChanged();
     void loopRequestChanged();
-    void round2Changed();
-    void round2bChanged();
-    void round2cChanged();
+    void engineHasRecordingChanged();
+    void engineHasMixerChanged();
+    void engineHasReviewChanged();
     void exportChanged();
     void exportMenuOpenChanged();
     void motionChanged();
@@ -316,7 +308,7 @@ private:
     bool connected_ = false;
     bool ready_ = false;
     bool stale_ = false;
-    bool round1b_ = false;
+    bool engineHasTransport_ = false;
     bool engineStopped_ = false;
     bool running_ = false;
     KeyOptionListModel* options_;
@@ -331,9 +323,9 @@ private:
     std::optional<LoopRequest> loopRequest_;
     PlayFeedback* feedback_;
     LaneListModel* lanes_;
-    bool round2_ = false;
-    bool round2b_ = false;
-    bool round2c_ = false;
+    bool engineHasRecording_ = false;
+    bool engineHasMixer_ = false;
+    bool engineHasReview_ = false;
     ExportUI export_;
     quint64 exportResult_ = 0;       // counts the export results shown
     bool exportLengthAsked_ = false; // the file of the current result is read

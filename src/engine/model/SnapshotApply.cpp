@@ -101,9 +101,10 @@ void EngineClient::apply(const Snapshot& s) {
     // from the blocks it sends, whether or not those features are installed:
     // recording and inputs from a rec block, an audio block with its inputs or
     // a monitor block; listening back from a review block.
-    setRound2(s.rec.has_value() || (s.audio && s.audio->inputs) || s.monitor.has_value());
+    setEngineHasRecording(s.rec.has_value() || (s.audio && s.audio->inputs) ||
+                          s.monitor.has_value());
     runApplier(ApplierSlot::Recording, s, now);
-    setRound2c(s.review.has_value());
+    setEngineHasReview(s.review.has_value());
     runApplier(ApplierSlot::Review, s, now);
 
     // 5. Connected and live. The engine block tells the link whether the
@@ -136,7 +137,8 @@ void EngineClient::apply(const Snapshot& s) {
         keepMotion(transportMotion);
     }
     setSongComplete(s.songComplete.value_or(false));
-    setRound1b(s.transport.has_value() || s.exportWire.has_value() || s.songComplete.has_value());
+    setEngineHasTransport(s.transport.has_value() || s.exportWire.has_value() ||
+                          s.songComplete.has_value());
 
     // 12-13. Loop length, and a pending loop change.
     setLoopBars(s.map && s.map->loop ? std::optional<qint64>(s.map->loop->bars) : std::nullopt);
@@ -210,7 +212,8 @@ void EngineClient::apply(const Snapshot& s) {
     if (s.master && s.master->level) {
         mix_.master.store(*s.master->level, now);
     }
-    setRound2b(s.master.has_value() || anyLaneGain || (s.rec && s.rec->nextRole.has_value()));
+    setEngineHasMixer(s.master.has_value() || anyLaneGain ||
+                      (s.rec && s.rec->nextRole.has_value()));
 
     // 20. The lanes feature publishes the lanes.
     serverLanes = std::move(lanes);

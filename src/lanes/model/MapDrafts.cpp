@@ -235,10 +235,6 @@ void MapDrafts::setLiveLoopDraft(qint64 start, qint64 bars) {
     setLoopDraft(draft);
 }
 
-QVariant MapDrafts::shownLoopSpan(double now) const {
-    return loopDraft_ ? QVariant(loopDraft_->shownSpan(now)) : QVariant();
-}
-
 QVariant MapDrafts::branchFlashValue() const {
     return branchFlash_ ? QVariant::fromValue(*branchFlash_) : QVariant();
 }

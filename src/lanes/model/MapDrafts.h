@@ -58,8 +58,6 @@ public:
     Q_INVOKABLE void setLiveLoopDraft(qint64 start, qint64 bars);
     // A drag that ends without a request takes its draft away.
     Q_INVOKABLE void clearLoopDraft() { setLoopDraft(std::nullopt); }
-    // The bracket to draw at `now` as a point (start, bars), or nothing.
-    Q_INVOKABLE QVariant shownLoopSpan(double now) const;
 
     QVariant branchFlashValue() const;
     QVariant loopDraftValue() const;

@@ -2,7 +2,6 @@
 
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
-#include "lanes/model/DbLabel.h"
 #include "lanes/model/MixReconcile.h"
 #include "lanes/model/MockRecorder.h"
 #include "lanes/model/ReplyBody.h"
@@ -61,7 +60,7 @@ Mixer::~Mixer() {
 // ---- Gate and senders ---------------------------------------------------------------
 
 bool Mixer::requireMixer() {
-    if (mock_ || client_.round2b()) {
+    if (mock_ || client_.engineHasMixer()) {
         return true;
     }
     const double now = client_.now();
@@ -182,7 +181,7 @@ void Mixer::resetGain(const QString& role) {
     noteLiveChangeWhileReviewing();
     const LaneModel* lane = laneOf(role);
     const double db = lane ? lane->defaultDb : engine::roleDefaultGainDb(role);
-    if (mock_ || !client_.round2b()) {
+    if (mock_ || !client_.engineHasMixer()) {
         setGain(role, db);
         return;
     }
@@ -283,18 +282,6 @@ QStringList Mixer::takeRoles() const {
         roles.append(lane.role);
     }
     return roles;
-}
-
-QString Mixer::dbLabel(double db) {
-    return lanes::dbLabel(db);
-}
-
-QPointF Mixer::meterRead(const QString& role, double now) const {
-    return lanes::meterRead(client_.mix().lanes.value(role), now);
-}
-
-QPointF Mixer::masterMeterRead(double now) const {
-    return lanes::meterRead(client_.mix().master, now);
 }
 
 QVariantMap Mixer::pendingActiveMap() const {

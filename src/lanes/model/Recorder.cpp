@@ -143,7 +143,7 @@ void Recorder::sendRec(const QString& action) {
         mock_->handleRec(action);
         return;
     }
-    if (!client_.round2()) {
+    if (!client_.engineHasRecording()) {
         notice(QStringLiteral("Recording needs a newer sound engine"),
                QStringLiteral("This needs a newer sound engine. Please reinstall Velmorin."));
         return;

@@ -36,9 +36,9 @@ void TransportModel::setClient(QObject* client) {
     client_ = qobject_cast<engine::EngineClient*>(client);
     if (client_) {
         using C = engine::EngineClient;
-        for (auto signal :
-             {&C::mapChanged, &C::transportChanged, &C::songCompleteChanged, &C::round1bChanged,
-              &C::round2cChanged, &C::loopBarsChanged, &C::loopRequestChanged}) {
+        for (auto signal : {&C::mapChanged, &C::transportChanged, &C::songCompleteChanged,
+                            &C::engineHasTransportChanged, &C::engineHasReviewChanged,
+                            &C::loopBarsChanged, &C::loopRequestChanged}) {
             connect(client_, signal, this, &TransportModel::rebuild);
         }
     }
@@ -78,7 +78,7 @@ TransportState TransportModel::state() const {
     if (client_) {
         s.transport = client_->transport();
         s.songComplete = client_->songComplete();
-        s.round1b = client_->round1b();
+        s.engineHasTransport = client_->engineHasTransport();
         s.bar = client_->map().bar;
         s.plan = client_->map().plan;
     }

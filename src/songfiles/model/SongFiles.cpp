@@ -2,8 +2,8 @@
 
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
-#include "songfiles/model/Prefs.h"
 #include "songfiles/model/PreferencesModel.h"
+#include "songfiles/model/Prefs.h"
 #include "songfiles/model/QuitFlow.h"
 #include "songfiles/model/SongNames.h"
 #include "songfiles/model/SongReplies.h"
@@ -171,7 +171,7 @@ QStringList SongFiles::currentInputs(const engine::Snapshot& snapshot) const {
 }
 
 void SongFiles::restoreInput(const engine::Snapshot& snapshot) {
-    if (inputRestoreTried_ || !client_.round2()) {
+    if (inputRestoreTried_ || !client_.engineHasRecording()) {
         return;
     }
     const QStringList inputs = currentInputs(snapshot);

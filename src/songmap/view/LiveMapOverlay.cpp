@@ -187,7 +187,7 @@ LiveMapFrame LiveMapOverlay::currentFrame() const {
     frame.layout = layer_->layout();
     frame.scroll = layer_->scroll();
     frame.fullWidth = layer_->fullWidth();
-    frame.canSeek = client_->round1b();
+    frame.canSeek = client_->engineHasTransport();
     if (gestures_ != nullptr) {
         frame.hover = gestures_->overlayHover();
         frame.scrubBar = gestures_->scrubBar();

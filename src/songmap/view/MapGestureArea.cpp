@@ -124,7 +124,7 @@ QString MapGestureArea::hoverText() const {
 }
 
 bool MapGestureArea::canSeek() const {
-    return client_ != nullptr && client_->round1b();
+    return client_ != nullptr && client_->engineHasTransport();
 }
 
 bool MapGestureArea::canReview() const {

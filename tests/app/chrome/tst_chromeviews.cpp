@@ -153,9 +153,9 @@ private slots:
         m_client = std::make_unique<EngineClient>(std::move(time));
         m_client->setConnected(true);
         m_client->setReady(true);
-        m_client->setRound1b(true);
-        m_client->setRound2(true);
-        m_client->setRound2b(true);
+        m_client->setEngineHasTransport(true);
+        m_client->setEngineHasRecording(true);
+        m_client->setEngineHasMixer(true);
         setStatus([](engine::EngineStatus& s) {
             s.newFields = true;
             s.cfg.key = QStringLiteral("A");
@@ -333,8 +333,8 @@ private slots:
         QVERIFY(item("driveBadge")->isVisible());
         QCOMPARE(dividers(), 6);
 
-        m_client->setRound2(false);
-        m_client->setRound2b(false);
+        m_client->setEngineHasRecording(false);
+        m_client->setEngineHasMixer(false);
         QVERIFY(item("engineTooOld")->isVisible());
         QCOMPARE(item("masterBox")->opacity(), 0.35);
         shoot(QStringLiteral("footer-old-engine"));

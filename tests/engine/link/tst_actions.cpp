@@ -87,7 +87,7 @@ private slots:
         startEngine();
         rig::Client c(port_);
         c.client.setTransport(transport);
-        c.client.setRound1b(canPause);
+        c.client.setEngineHasTransport(canPause);
         c.link.playPause();
         c.link.undo(); // a marker that the requests before it were sent
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("undo")).size(), 1);
@@ -260,7 +260,7 @@ private slots:
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("mix.wav"));
 
-        c.client.setRound1b(false);
+        c.client.setEngineHasTransport(false);
         c.link.reveal(file, false);
         c.link.reveal(folder.path(), true);
         c.link.reveal(folder.filePath(QStringLiteral("gone")), true);
@@ -268,7 +268,7 @@ private slots:
                                            QStringLiteral("open ") + folder.path()}));
         QCOMPARE(c.client.toasts()->visible().first().title, QStringLiteral("Folder not found"));
 
-        c.client.setRound1b(true);
+        c.client.setEngineHasTransport(true);
         c.link.reveal(file, false);
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("reveal")),
                      QStringList{"{\"value\":null}"});

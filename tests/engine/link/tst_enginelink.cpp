@@ -77,7 +77,8 @@ private slots:
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET / -")));
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET /ws -")));
         // A current engine: nothing needs a newer one.
-        QTRY_VERIFY(c.client.round1b() && c.client.round2() && c.client.round2b());
+        QTRY_VERIFY(c.client.engineHasTransport() && c.client.engineHasRecording() &&
+                    c.client.engineHasMixer());
     }
 
     void findsEngineOnlyOnPortFilePort() {

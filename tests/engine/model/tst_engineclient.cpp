@@ -250,16 +250,16 @@ private slots:
         QFETCH(bool, round2);
         QFETCH(bool, round2c);
         Fixture f;
-        QSignalSpy round2Changes(f.client.get(), &EngineClient::round2Changed);
+        QSignalSpy round2Changes(f.client.get(), &EngineClient::engineHasRecordingChanged);
         f.apply(json);
-        QCOMPARE(f.client->round2(), round2);
-        QCOMPARE(f.client->round2c(), round2c);
+        QCOMPARE(f.client->engineHasRecording(), round2);
+        QCOMPARE(f.client->engineHasReview(), round2c);
         f.apply(json);
         QCOMPARE(round2Changes.size(), round2 ? 1 : 0);
         // An engine replaced by an older one drops them with its first snapshot.
         f.apply("{}");
-        QVERIFY(!f.client->round2());
-        QVERIFY(!f.client->round2c());
+        QVERIFY(!f.client->engineHasRecording());
+        QVERIFY(!f.client->engineHasReview());
     }
 
     void buildsEightKeys() {
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(f.client->clock().lanePhase.value(QStringLiteral("drums")).beats, 21.0);
         QCOMPARE(f.client->mix().lanes.value(QStringLiteral("bass")).v, 0.3);
         QCOMPARE(f.client->mix().master.v, 0.5);
-        QVERIFY(f.client->round2b());
+        QVERIFY(f.client->engineHasMixer());
     }
 
     void lanesFromOlderLayers() {
@@ -315,7 +315,7 @@ private slots:
         }
         QCOMPARE(lanes.at(1).gainDb, -8.0);
         QVERIFY(f.client->clock().lanePhase.isEmpty());
-        QVERIFY(f.client->round2b()); // the recording names its next role
+        QVERIFY(f.client->engineHasMixer()); // the recording names its next role
         QVERIFY(!f.client->status().newFields);
     }
 
@@ -588,7 +588,7 @@ private slots:
         f.apply(json);
         QCOMPARE(f.client->transport(), transport);
         QCOMPARE(f.client->serverTransport, transport);
-        QCOMPARE(f.client->round1b(), round1b);
+        QCOMPARE(f.client->engineHasTransport(), round1b);
     }
 
     void mockReviewShowsItsOwnTransportAndKeepsTheClock() {

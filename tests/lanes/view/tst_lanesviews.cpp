@@ -144,8 +144,8 @@ private slots:
         m_lanes = std::make_unique<rig::Lanes>();
         m_lanes->client->setConnected(true);
         m_lanes->client->setReady(true);
-        m_lanes->client->setRound2(true);
-        m_lanes->client->setRound2b(true);
+        m_lanes->client->setEngineHasRecording(true);
+        m_lanes->client->setEngineHasMixer(true);
         m_lanes->apply(threeLanesAndTake());
         m_engine = std::make_unique<QQmlEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -158,7 +158,7 @@ private slots:
             lanes::installLanes(c.client, c.link, std::make_unique<QuietWatcher>());
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live() && !c.client.laneList().isEmpty(), settleMs);
-        c.client.setRound2(true);
+        c.client.setEngineHasRecording(true);
 
         // Moves until the song has three lanes of its own.
         for (int i = 0; i < 12 && engineLanes(c.client) < 3; ++i) {
