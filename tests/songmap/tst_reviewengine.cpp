@@ -163,7 +163,7 @@ private slots:
         play::Atmos* atmos = play::installAtmos(c.client, c.link, *review);
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), kWaitMs);
-        QTRY_VERIFY(c.client.sawFirstSnapshot);
+        QTRY_VERIFY(c.client.sawFirstSnapshot());
         QVERIFY(!c.client.engineHasReview());
         QVERIFY(!atmos->atmosSupported());
 

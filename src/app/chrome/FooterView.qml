@@ -18,7 +18,7 @@ Item {
     property bool mockReview: false   // the listening-back mock runs
     property string driveMessage: ""  // the sample drive is missing
     property var toggleSummon: null   // the Summon button's action
-    property bool motion: client ? client.motion : true
+    property bool motion: true
 
     readonly property var status: client ? client.status : null
     readonly property var statusLine: Chrome.footerStatus(!!(client && client.connected), !!(client && client.stale), reviewActive, !!(client && client.songComplete), client && client.transport ? client.transport : "", !!(client && client.running))
@@ -254,8 +254,7 @@ Item {
         CornerPlus {
             objectName: "exportPlus"
             action: function () {
-                if (footer.client)
-                    footer.client.exportMenuOpen = !footer.client.exportMenuOpen;
+                AppShell.windowState.toggleExportMenu();
             }
             tooltip: "Export (same menu as EXPORT in the transport)"
         }

@@ -33,8 +33,10 @@ Toast notice(const QString& title, const QString& detail) {
 PlayActions::PlayActions(EngineClient& client, QObject* parent)
     : QObject(parent)
     , client_(client)
-    , throttle_(client.timeBase(), client.knobTouched,
-                [this](const QString& name, double value) { sendKnob(name, value); }) {}
+    , throttle_(
+          client.timeBase(),
+          [&client](const QString& name, double at) { client.noteKnobTouched(name, at); },
+          [this](const QString& name, double value) { sendKnob(name, value); }) {}
 
 bool PlayActions::reviewActive() const {
     const auto& review = client_.features().review;

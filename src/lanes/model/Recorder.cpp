@@ -99,7 +99,7 @@ void Recorder::applyRecWire(const engine::RecWire& wire, double now) {
 }
 
 void Recorder::applyLanes() {
-    QList<LaneModel> lanes = client_.serverLanes;
+    QList<LaneModel> lanes = client_.serverLanes();
     if (mock_) {
         lanes.removeIf([](const LaneModel& lane) { return engine::isTakeRole(lane.role); });
         for (LaneModel& lane : lanes) {

@@ -182,10 +182,4 @@ void TransportModel::clearSong() {
     }
 }
 
-void TransportModel::toggleExportMenu() {
-    if (client_) {
-        client_->setExportMenuOpen(!client_->exportMenuOpen());
-    }
-}
-
 } // namespace play

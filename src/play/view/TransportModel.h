@@ -58,7 +58,6 @@ public:
     Q_INVOKABLE void activate(int index);
     Q_INVOKABLE void cycleLoop();
     Q_INVOKABLE void clearSong();
-    Q_INVOKABLE void toggleExportMenu();
 
 signals:
     void clientChanged();

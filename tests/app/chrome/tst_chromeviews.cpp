@@ -1,4 +1,5 @@
 #include "app/QmlModules.h"
+#include "app/shell/AppShell.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 
@@ -401,10 +402,11 @@ private slots:
     void plusButtonsToggle() {
         QQuickItem* exportPlus = item("exportPlus");
         const QPoint centre = exportPlus->mapToScene(QPointF(11, 11)).toPoint();
+        const app::WindowState* windowState = app::AppShell::instance()->windowState();
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
-        QTRY_VERIFY(m_client->exportMenuOpen());
+        QTRY_VERIFY(windowState->exportMenuOpen());
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
-        QTRY_VERIFY(!m_client->exportMenuOpen());
+        QTRY_VERIFY(!windowState->exportMenuOpen());
 
         // Without an action the Summon button does nothing; with one it runs it.
         QQuickItem* summonPlus = item("summonPlus");

@@ -142,7 +142,7 @@ private slots:
         c.link.setKnob(QStringLiteral("tone"), -2.5);
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("knob")),
                      (QStringList{tone(1), tone(10), tone(-3)}));
-        QVERIFY(c.client.knobTouched.contains(QStringLiteral("tone")));
+        QVERIFY(c.client.knobTouchedAt(QStringLiteral("tone")).has_value());
     }
 
     void pressReplyAsksForBranch() {
@@ -218,9 +218,7 @@ private slots:
         startEngine(flags + QStringList{QStringLiteral("--out-dir"), out.path()});
         rig::Client c(port_);
         c.link.actions().setExportTimeoutMs(timeoutMs);
-        c.client.setExportMenuOpen(true);
         c.link.startExport(stems);
-        QVERIFY(!c.client.exportMenuOpen());
         QCOMPARE(c.client.exportState().state, engine::ExportUI::State::Rendering);
         c.link.startExport(stems); // already rendering: nothing more is sent
         QTRY_VERIFY_WITH_TIMEOUT(c.client.exportState().state != engine::ExportUI::State::Rendering,

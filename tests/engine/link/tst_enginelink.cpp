@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(c.kinds(),
                  (QList<Kind>{Kind::Launching, Kind::Probing, Kind::Connecting, Kind::Live}));
         QVERIFY(!c.link.link().process().isRunning());
-        QVERIFY(c.client.sawEngineDeath);
+        QVERIFY(c.client.sawEngineDeath());
     }
 
     void immediateLaunchFailure() {
@@ -256,7 +256,7 @@ private slots:
         rig::Client c(rig::freePort());
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
-        QTRY_VERIFY(c.client.sawFirstSnapshot);
+        QTRY_VERIFY(c.client.sawFirstSnapshot());
 
         const qint64 pid = c.link.link().process().processId();
         // A shutdown announced before exiting comes with SIGTERM; otherwise the
@@ -266,7 +266,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.failed(), 10000);
         QCOMPARE(c.message(), message);
         QVERIFY(c.client.engineStopped());
-        QVERIFY(c.client.sawEngineDeath);
+        QVERIFY(c.client.sawEngineDeath());
         QVERIFY(!c.client.connected());
 
         // RELAUNCH while the watchdog runs: launched at once, found, streaming again.

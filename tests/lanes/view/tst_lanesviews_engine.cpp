@@ -35,6 +35,8 @@ import Velmorin.Lanes
 Window {
     id: root
     required property QtObject client
+    // The window's state (the application's shell keeps it).
+    property bool exportMenuOpen: false
     required property QtObject link
     required property QtObject mixer
     required property QtObject recorder
@@ -94,7 +96,9 @@ Window {
         anchors.fill: parent
         client: root.client
         link: root.link
+        open: root.exportMenuOpen
         anchorItem: exportButton
+        onCloseRequested: root.exportMenuOpen = false
     }
 }
 )";
@@ -214,9 +218,9 @@ private slots:
         f.recorder->setInputPanelOpen(true);
         shoot(window.get(), QStringLiteral("lanes-engine-input"));
         f.recorder->setInputPanelOpen(false);
-        c.client.setExportMenuOpen(true);
+        window->setProperty("exportMenuOpen", true);
         shoot(window.get(), QStringLiteral("lanes-engine-export"));
-        c.client.setExportMenuOpen(false);
+        window->setProperty("exportMenuOpen", false);
 
         // Recording: the row lights up and the take grows.
         f.recorder->recKey();
