@@ -2,8 +2,8 @@
 
 #include "engine/link/LoopCycle.h"
 #include "engine/model/EngineClient.h"
+#include "engine/wire/ReplyBody.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace engine {
@@ -11,14 +11,6 @@ namespace engine {
 namespace {
 
 constexpr double noticeSeconds = 5.0;
-
-std::optional<QJsonObject> replyObject(const QString& body) {
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
-    if (!document.isObject()) {
-        return std::nullopt;
-    }
-    return document.object();
-}
 
 Toast notice(const QString& title, const QString& detail) {
     Toast toast;

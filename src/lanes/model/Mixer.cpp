@@ -2,9 +2,9 @@
 
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
+#include "engine/wire/ReplyBody.h"
 #include "lanes/model/MixReconcile.h"
 #include "lanes/model/MockRecorder.h"
-#include "lanes/model/ReplyBody.h"
 #include "lanes/model/TakeRoles.h"
 
 #include <QJsonObject>
@@ -104,12 +104,12 @@ void Mixer::flushPendingGain(const QString& role) {
 }
 
 void Mixer::handleTrackReply(int status, const QString& body) {
-    const std::optional<QJsonObject> reply = replyObject(body);
-    const bool failed = status > 399 || (reply && refused(*reply));
+    const std::optional<QJsonObject> reply = engine::replyObject(body);
+    const bool failed = status > 399 || (reply && engine::refused(*reply));
     if (!failed) {
         return;
     }
-    const std::optional<QString> error = reply ? errorText(*reply) : std::nullopt;
+    const std::optional<QString> error = reply ? engine::errorText(*reply) : std::nullopt;
     client_.toast(
         notice(QStringLiteral("Mixer"), error.value_or(QStringLiteral("HTTP %1").arg(status))),
         toastSeconds);
