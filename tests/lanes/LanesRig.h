@@ -9,10 +9,10 @@
 #include "engine/wire/Snapshot.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"
-#include "lanes/model/MapDrafts.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/Recorder.h"
 #include "lanes/model/VocalSpace.h"
+#include "songmap/model/MapDrafts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -136,6 +136,7 @@ struct Lanes {
         auto w = std::make_unique<FakeWatcher>();
         watcher = w.get();
         features = lanes::installLanes(*client, *link, std::move(w));
+        mapDrafts = new songmap::MapDrafts(*client, client.get());
         client->setActionSender(std::make_unique<FakeSender>(wire));
         wire->clock = [t = time] { return t->now(); };
     }
@@ -184,7 +185,7 @@ struct Lanes {
     lanes::Mixer& mixer() const { return *features.mixer; }
     lanes::Recorder& recorder() const { return *features.recorder; }
     lanes::Devices& devices() const { return *features.devices; }
-    lanes::MapDrafts& drafts() const { return *features.drafts; }
+    songmap::MapDrafts& drafts() const { return *mapDrafts; }
     lanes::VocalSpace& vocal() const { return *features.vocalSpace; }
 
     engine::ManualTimeBase* time = nullptr;
@@ -193,6 +194,7 @@ struct Lanes {
     std::unique_ptr<engine::ClientLink> link;
     FakeWatcher* watcher = nullptr;
     lanes::LanesFeatures features;
+    songmap::MapDrafts* mapDrafts = nullptr;
 };
 
 // A snapshot with lanes: each entry "role" or "role:gain:mute:solo:active".

@@ -3,8 +3,8 @@
 
 #include "LanesRig.h"
 
-using lanes::BranchFlash;
-using lanes::LoopDraft;
+using songmap::BranchFlash;
+using songmap::LoopDraft;
 
 class DraftsTest : public QObject {
     Q_OBJECT

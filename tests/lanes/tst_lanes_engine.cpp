@@ -6,9 +6,9 @@
 #include "engine/model/LaneTables.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"
-#include "lanes/model/MapDrafts.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/Recorder.h"
+#include "songmap/model/MapDrafts.h"
 
 namespace {
 
@@ -155,8 +155,9 @@ private slots:
         f.recorder->recKey();
         QCOMPARE(toastTitles(c.client), QStringList{"Recording needs a newer sound engine"});
 
-        f.drafts->takeBranch(0, 0, QStringLiteral("you"), 0);
-        QTRY_COMPARE(f.drafts->branchFlash()->result, lanes::BranchFlash::Result::Unsupported);
+        songmap::MapDrafts drafts(c.client);
+        drafts.takeBranch(0, 0, QStringLiteral("you"), 0);
+        QTRY_COMPARE(drafts.branchFlash()->result, songmap::BranchFlash::Result::Unsupported);
 
         f.recorder->setLatencyTrim(5);
         QTRY_VERIFY(toastTitles(c.client).contains(QStringLiteral("Latency trim")));

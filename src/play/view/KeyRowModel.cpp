@@ -27,7 +27,7 @@ void KeyRowModel::setLink(engine::ClientLink* link) {
     }
 }
 
-void KeyRowModel::setReview(songmap::Review* review) {
+void KeyRowModel::setReview(songmap::ListeningBack* review) {
     if (review_ != review) {
         review_ = review;
         emit reviewChanged();
@@ -56,7 +56,7 @@ void KeyRowModel::rewire() {
                                 &KeyRowModel::refreshHits);
     }
     if (review_) {
-        using R = songmap::Review;
+        using R = songmap::ListeningBack;
         for (auto signal : {&R::reviewChanged, &R::availableChanged, &R::reviewVisibleChanged,
                             &R::reviewConfirmChanged, &R::reviewReturningChanged}) {
             connections_ << connect(review_, signal, this, follow);

@@ -2,7 +2,7 @@
 
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
-#include "songmap/model/Review.h"
+#include "songmap/model/ListeningBack.h"
 #include "ui/Colors.h"
 
 namespace play {
@@ -64,10 +64,10 @@ void TransportModel::setReview(QObject* review) {
         disconnect(review_, nullptr, this, nullptr);
     }
     reviewObject_ = review;
-    review_ = qobject_cast<songmap::Review*>(review);
+    review_ = qobject_cast<songmap::ListeningBack*>(review);
     if (review_) {
-        connect(review_, &songmap::Review::reviewChanged, this, &TransportModel::rebuild);
-        connect(review_, &songmap::Review::availableChanged, this, &TransportModel::rebuild);
+        connect(review_, &songmap::ListeningBack::reviewChanged, this, &TransportModel::rebuild);
+        connect(review_, &songmap::ListeningBack::availableChanged, this, &TransportModel::rebuild);
     }
     emit reviewChanged();
     rebuild();

@@ -13,7 +13,7 @@ class ClientLink;
 } // namespace engine
 
 namespace songmap {
-class Review;
+class ListeningBack;
 }
 
 namespace play {
@@ -74,7 +74,7 @@ private:
     QPointer<QObject> linkObject_;
     QPointer<engine::ClientLink> link_;
     QPointer<QObject> reviewObject_;
-    QPointer<songmap::Review> review_;
+    QPointer<songmap::ListeningBack> review_;
     QVariantList keys_;
     PlayKeyAction playAction_ = PlayKeyAction::PlayPause;
 };

@@ -11,8 +11,8 @@ Item {
     id: bar
 
     property QtObject client: null
-    // engine::ClientLink, songmap::Review, play::Atmos and, once installed,
-    // the recorder (lanes::Recorder).
+    // engine::ClientLink, listening back (songmap::ListeningBack), play::Atmos
+    // and, once installed, the recorder (lanes::Recorder).
     property QtObject link: null
     property QtObject review: null
     property QtObject atmos: null

@@ -39,7 +39,7 @@ std::optional<qint64> optionalBar(const QVariant& value) {
 
 Review::Review(engine::EngineClient& client, engine::PlayActions& play, Options options,
                QObject* parent)
-    : QObject(parent)
+    : ListeningBack(parent)
     , client_(client)
     , play_(play) {
     if (options.mock) {
@@ -105,23 +105,11 @@ void Review::noteLiveChange() {
                              &Review::liveNoteAtChanged);
 }
 
-QVariant Review::reviewConfirmValue() const {
-    return optionalValue(reviewConfirm_);
-}
 QVariant Review::mapConfirmValue() const {
     return optionalValue(mapConfirm_);
 }
-QVariant Review::reviewReturningValue() const {
-    return optionalValue(reviewReturning_);
-}
-QVariant Review::reviewReturnDueValue() const {
-    return optionalValue(reviewReturnDue_);
-}
 QVariant Review::serverReturningBarValue() const {
     return optionalValue(serverReturningBar_);
-}
-QVariant Review::liveNoteAtValue() const {
-    return optionalValue(liveNoteAt_);
 }
 QVariant Review::mapHintValue() const {
     return optionalValue(mapHint_);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/model/TimeBase.h"
-#include "lanes/model/MapDraftRecords.h"
+#include "songmap/model/MapDraftRecords.h"
 
 #include <QObject>
 #include <QSet>
@@ -12,7 +12,7 @@ namespace engine {
 class EngineClient;
 }
 
-namespace lanes {
+namespace songmap {
 
 // The two requests the song map starts: a branch onto an earlier take
 // ("take_branch") and a loop span dragged on the map ("loop"). Each keeps a
@@ -76,4 +76,4 @@ private:
     QSet<engine::TimeBase::Handle> timers_;
 };
 
-} // namespace lanes
+} // namespace songmap

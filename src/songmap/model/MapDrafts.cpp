@@ -1,4 +1,4 @@
-#include "lanes/model/MapDrafts.h"
+#include "songmap/model/MapDrafts.h"
 
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace lanes {
+namespace songmap {
 
 namespace {
 
@@ -243,4 +243,4 @@ QVariant MapDrafts::loopDraftValue() const {
     return loopDraft_ ? QVariant::fromValue(*loopDraft_) : QVariant();
 }
 
-} // namespace lanes
+} // namespace songmap
