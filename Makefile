@@ -38,7 +38,8 @@ bench: build
 perf: build
 	tools/frame-stats --build $(BUILD) $(PERF_ARGS)
 
-# The engine link and its tests under AddressSanitizer and UBSan.
+# Without Qt Quick, under AddressSanitizer and UBSan: the engine, every
+# subsystem's model and enginesim, with the tests labelled `sanitize`.
 sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON \
 		-DVELMORIN_ONLY_ENGINE_LINK=ON -DCI_WERROR=$(WERROR) -DVELMORIN_DEBUG_INFO=$(DEBUG_INFO) >/dev/null

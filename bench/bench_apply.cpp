@@ -47,7 +47,7 @@ struct WarmClient {
         // The lanes feature's work when there is nothing to merge.
         client->registerApplier(
             engine::ApplierSlot::Lanes,
-            [c = client.get()](const engine::Snapshot&, double) { c->setLanes(c->serverLanes); });
+            [c = client.get()](const engine::Snapshot&, double) { c->setLanes(c->serverLanes()); });
     }
 };
 

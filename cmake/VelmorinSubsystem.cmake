@@ -12,8 +12,11 @@
 #       views; links velmorin_<sub>_model and velmorin_ui (never the app).
 #       Its plugin target is velmorin_<sub>plugin; the application imports it.
 #
-# The direction is checked as for the engine: nothing under src/<sub> may
-# include the application.
+# What each may include is the `layering` block of docs/architecture.md.
+#
+#   velmorin_subsystem(<sub>)
+#       Adds src/<sub>/model and, when Qt Quick is built, src/<sub>/view;
+#       called for each entry of VELMORIN_SUBSYSTEMS (src/CMakeLists.txt).
 
 function(velmorin_subsystem_model sub)
     cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
@@ -52,14 +55,14 @@ function(velmorin_subsystem_view sub)
     # Byte code only: the generated C++ for compiled bindings does not build
     # cleanly with our warnings on.
     set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS "--only-bytecode")
+    # The application links every view module and imports its plugin.
     set_property(GLOBAL APPEND PROPERTY VELMORIN_VIEW_MODULES ${target})
+    set_property(GLOBAL APPEND PROPERTY VELMORIN_VIEW_PLUGIN_CLASSES ${plugin_class}Plugin)
 endfunction()
 
-# The whole subsystem folder: model/ always, view/ when Qt Quick is built.
 function(velmorin_subsystem sub)
-    add_subdirectory(model)
+    add_subdirectory(${sub}/model)
     if(NOT VELMORIN_ONLY_ENGINE_LINK)
-        add_subdirectory(view)
+        add_subdirectory(${sub}/view)
     endif()
-    velmorin_forbid_includes(${CMAKE_CURRENT_SOURCE_DIR} "^app/")
 endfunction()

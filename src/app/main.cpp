@@ -60,11 +60,6 @@ int main(int argc, char* argv[]) {
             link->relaunch();
         }
     });
-    shell.setWindowVisibility([](QObject* client, bool visible) {
-        if (auto* c = qobject_cast<engine::EngineClient*>(client)) {
-            c->setWindowVisible(visible);
-        }
-    });
 
     QQmlApplicationEngine engine;
     // Our module lives under qrc:/qt/qml, which this Qt does not search by itself.

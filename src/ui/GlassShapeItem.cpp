@@ -1,5 +1,6 @@
 #include "ui/GlassShapeItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "ui/Colors.h"
 
 #include <QLinearGradient>
@@ -27,34 +28,26 @@ QPainterPath roundedPath(const QRectF& r, double radius) {
 GlassShapeItem::GlassShapeItem(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-}
-
-template <typename T> void GlassShapeItem::assign(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    emit lookChanged();
-    update();
+    connect(this, &GlassShapeItem::lookChanged, this, [this] { update(); });
 }
 
 void GlassShapeItem::setRadius(double value) {
-    assign(radius_, value);
+    engine::publishIfChanged(this, radius_, value, &GlassShapeItem::lookChanged);
 }
 void GlassShapeItem::setTint(const QColor& value) {
-    assign(tint_, value);
+    engine::publishIfChanged(this, tint_, value, &GlassShapeItem::lookChanged);
 }
 void GlassShapeItem::setTintAmount(double value) {
-    assign(tintAmount_, value);
+    engine::publishIfChanged(this, tintAmount_, value, &GlassShapeItem::lookChanged);
 }
 void GlassShapeItem::setEdge(const QColor& value) {
-    assign(edge_, value);
+    engine::publishIfChanged(this, edge_, value, &GlassShapeItem::lookChanged);
 }
 void GlassShapeItem::setEdgeAmount(double value) {
-    assign(edgeAmount_, value);
+    engine::publishIfChanged(this, edgeAmount_, value, &GlassShapeItem::lookChanged);
 }
 void GlassShapeItem::setBodyOpacity(double value) {
-    assign(bodyOpacity_, value);
+    engine::publishIfChanged(this, bodyOpacity_, value, &GlassShapeItem::lookChanged);
 }
 
 void GlassShapeItem::paint(QPainter* painter) {

@@ -55,8 +55,6 @@ signals:
     void lookChanged();
 
 private:
-    template <typename T> void assign(T& field, const T& value);
-
     double radius_ = 12;
     QColor tint_ = Qt::white;
     double tintAmount_ = 0;

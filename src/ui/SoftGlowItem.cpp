@@ -1,5 +1,6 @@
 #include "ui/SoftGlowItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "ui/GlowNode.h"
 
 #include <QQuickWindow>
@@ -10,34 +11,33 @@ namespace ui {
 SoftGlowItem::SoftGlowItem(QQuickItem* parent)
     : QQuickItem(parent) {
     setFlag(ItemHasContents);
-}
-
-template <typename T> void SoftGlowItem::assign(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    emit lookChanged();
-    update();
+    connect(this, &SoftGlowItem::lookChanged, this, [this] { update(); });
 }
 
 void SoftGlowItem::setColor(const QColor& value) {
-    assign(color_, value);
+    engine::publishIfChanged(this, color_, value, &SoftGlowItem::lookChanged);
 }
 void SoftGlowItem::setDeviation(double value) {
-    assign(deviation_, std::isfinite(value) ? std::clamp(value, 0.0, 200.0) : 0.0);
+    engine::publishIfChanged(this, deviation_,
+                             std::isfinite(value) ? std::clamp(value, 0.0, 200.0) : 0.0,
+                             &SoftGlowItem::lookChanged);
 }
 void SoftGlowItem::setCornerRadius(double value) {
-    assign(cornerRadius_, std::isfinite(value) ? std::max(value, 0.0) : 0.0);
+    engine::publishIfChanged(this, cornerRadius_, std::isfinite(value) ? std::max(value, 0.0) : 0.0,
+                             &SoftGlowItem::lookChanged);
 }
 void SoftGlowItem::setSpread(double value) {
-    assign(spread_, std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0);
+    engine::publishIfChanged(this, spread_,
+                             std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0,
+                             &SoftGlowItem::lookChanged);
 }
 void SoftGlowItem::setOffsetX(double value) {
-    assign(offsetX_, std::isfinite(value) ? value : 0.0);
+    engine::publishIfChanged(this, offsetX_, std::isfinite(value) ? value : 0.0,
+                             &SoftGlowItem::lookChanged);
 }
 void SoftGlowItem::setOffsetY(double value) {
-    assign(offsetY_, std::isfinite(value) ? value : 0.0);
+    engine::publishIfChanged(this, offsetY_, std::isfinite(value) ? value : 0.0,
+                             &SoftGlowItem::lookChanged);
 }
 
 void SoftGlowItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {

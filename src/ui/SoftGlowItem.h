@@ -54,8 +54,6 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    template <typename T> void assign(T& field, const T& value);
-
     // What the picture was made from.
     struct PictureKey {
         QSize shape;

@@ -1,5 +1,6 @@
 #include "ui/SourceGlowItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "ui/GlowMask.h"
 #include "ui/GlowNode.h"
 
@@ -13,46 +14,38 @@ namespace ui {
 SourceGlowItem::SourceGlowItem(QQuickItem* parent)
     : QQuickItem(parent) {
     setFlag(ItemHasContents);
-}
-
-template <typename T> void SourceGlowItem::assign(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    pictureStale_ = true;
-    emit lookChanged();
-    update();
+    connect(this, &SourceGlowItem::lookChanged, this, [this] { update(); });
 }
 
 void SourceGlowItem::setColor(const QColor& value) {
-    if (color_ == value) {
-        return;
-    }
     // Only the alpha changing keeps the picture.
-    pictureStale_ = pictureStale_ || color_.rgb() != value.rgb();
-    color_ = value;
-    emit lookChanged();
-    update();
+    const bool sameRgb = color_.rgb() == value.rgb();
+    if (engine::publishIfChanged(this, color_, value, &SourceGlowItem::lookChanged) && !sameRgb) {
+        pictureStale_ = true;
+    }
 }
 void SourceGlowItem::setDeviation(double value) {
-    assign(deviation_, std::isfinite(value) ? std::clamp(value, 0.0, 200.0) : 0.0);
+    if (engine::publishIfChanged(this, deviation_,
+                                 std::isfinite(value) ? std::clamp(value, 0.0, 200.0) : 0.0,
+                                 &SourceGlowItem::lookChanged)) {
+        pictureStale_ = true;
+    }
 }
 void SourceGlowItem::setSpread(double value) {
-    assign(spread_, std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0);
+    if (engine::publishIfChanged(this, spread_,
+                                 std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0,
+                                 &SourceGlowItem::lookChanged)) {
+        pictureStale_ = true;
+    }
 }
 void SourceGlowItem::setOffsetX(double value) {
-    if (offsetX_ != value && std::isfinite(value)) {
-        offsetX_ = value;
-        emit lookChanged();
-        update();
+    if (std::isfinite(value)) {
+        engine::publishIfChanged(this, offsetX_, value, &SourceGlowItem::lookChanged);
     }
 }
 void SourceGlowItem::setOffsetY(double value) {
-    if (offsetY_ != value && std::isfinite(value)) {
-        offsetY_ = value;
-        emit lookChanged();
-        update();
+    if (std::isfinite(value)) {
+        engine::publishIfChanged(this, offsetY_, value, &SourceGlowItem::lookChanged);
     }
 }
 

@@ -62,7 +62,6 @@ protected:
     void componentComplete() override;
 
 private:
-    template <typename T> void assign(T& field, const T& value);
     // Asks for a fresh picture of the source, once however often it is called
     // before the event loop comes round.
     void scheduleGrab();

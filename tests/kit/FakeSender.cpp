@@ -191,12 +191,18 @@ int Wire::answerAll(const QString& name, const QString& op, int status, const QS
 }
 
 void FakeSender::act(const QString& name, const QJsonValue& value) {
-    wire_->post(Posted{name, value});
+    Posted posted;
+    posted.name = name;
+    posted.value = value;
+    wire_->post(std::move(posted));
 }
 
 void FakeSender::actWithReply(const QString& name, const QJsonValue& value,
                               std::function<void(int, const QString&)> done) {
-    Posted posted{name, value, true};
+    Posted posted;
+    posted.name = name;
+    posted.value = value;
+    posted.withReply = true;
     posted.done = std::move(done);
     wire_->post(std::move(posted));
 }
@@ -204,14 +210,19 @@ void FakeSender::actWithReply(const QString& name, const QJsonValue& value,
 void FakeSender::actWithReplyWithin(const QString& name, const QJsonValue& value,
                                     double timeoutSeconds,
                                     std::function<void(int, const QString&)> done) {
-    Posted posted{name, value, true};
+    Posted posted;
+    posted.name = name;
+    posted.value = value;
+    posted.withReply = true;
     posted.timeout = timeoutSeconds;
     posted.done = std::move(done);
     wire_->post(std::move(posted));
 }
 
 bool FakeSender::actWithTimeout(const QString& name, const QJsonValue& value, double) {
-    Posted posted{name, value};
+    Posted posted;
+    posted.name = name;
+    posted.value = value;
     posted.synchronous = true;
     wire_->post(std::move(posted));
     return wire_->timeoutAnswer;

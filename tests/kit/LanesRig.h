@@ -12,10 +12,10 @@
 #include "engine/wire/Snapshot.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"
-#include "lanes/model/MapDrafts.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/Recorder.h"
 #include "lanes/model/VocalSpace.h"
+#include "songmap/model/MapDrafts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,6 +50,7 @@ struct Lanes {
         auto w = std::make_unique<FakeWatcher>();
         watcher = w.get();
         features = lanes::installLanes(*client, *link, std::move(w));
+        mapDrafts = new songmap::MapDrafts(*client, client.get());
         wire->timeoutAnswer = false;
         wire->clock = [t = time] { return t->now(); };
         client->setActionSender(std::make_unique<kit::FakeSender>(wire));
@@ -77,7 +78,7 @@ struct Lanes {
     lanes::Mixer& mixer() const { return *features.mixer; }
     lanes::Recorder& recorder() const { return *features.recorder; }
     lanes::Devices& devices() const { return *features.devices; }
-    lanes::MapDrafts& drafts() const { return *features.drafts; }
+    songmap::MapDrafts& drafts() const { return *mapDrafts; }
     lanes::VocalSpace& vocal() const { return *features.vocalSpace; }
 
     engine::ManualTimeBase* time = nullptr;
@@ -86,6 +87,7 @@ struct Lanes {
     std::unique_ptr<engine::ClientLink> link;
     FakeWatcher* watcher = nullptr;
     lanes::LanesFeatures features;
+    songmap::MapDrafts* mapDrafts = nullptr;
 };
 
 using kit::lanesSnapshot;

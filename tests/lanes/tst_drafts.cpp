@@ -4,8 +4,8 @@
 #include "LanesRig.h"
 #include "TestClass.h"
 
-using lanes::BranchFlash;
-using lanes::LoopDraft;
+using songmap::BranchFlash;
+using songmap::LoopDraft;
 
 class DraftsTest : public QObject {
     Q_OBJECT

@@ -7,9 +7,9 @@
 #include "engine/model/LaneTables.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/LanesInstall.h"
-#include "lanes/model/MapDrafts.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/Recorder.h"
+#include "songmap/model/MapDrafts.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), settleMs);
         QTRY_VERIFY(!c.client.laneList().isEmpty());
         // The core apply step maintains this flag from the recording blocks.
-        c.client.setRound2(true);
+        c.client.setEngineHasRecording(true);
         QCOMPARE(f.devices->input().input, std::optional<QString>("Simulated Microphone"));
         // The output follow began with the link, and the engine already plays there.
         QCOMPARE(f.devices->output().systemDefault, std::optional<QString>("Simulated Speakers"));
@@ -115,7 +115,7 @@ private slots:
             lanes::installLanes(c.client, c.link, std::make_unique<QuietWatcher>());
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live() && laneOf(c.client, QStringLiteral("pads")), settleMs);
-        QVERIFY(c.client.round2b());
+        QVERIFY(c.client.engineHasMixer());
 
         f.mixer->toggleMute(QStringLiteral("pads"));
         QVERIFY(laneOf(c.client, QStringLiteral("pads"))->mute);
@@ -156,8 +156,9 @@ private slots:
         f.recorder->recKey();
         QCOMPARE(toastTitles(c.client), QStringList{"Recording needs a newer sound engine"});
 
-        f.drafts->takeBranch(0, 0, QStringLiteral("you"), 0);
-        QTRY_COMPARE(f.drafts->branchFlash()->result, lanes::BranchFlash::Result::Unsupported);
+        songmap::MapDrafts drafts(c.client);
+        drafts.takeBranch(0, 0, QStringLiteral("you"), 0);
+        QTRY_COMPARE(drafts.branchFlash()->result, songmap::BranchFlash::Result::Unsupported);
 
         f.recorder->setLatencyTrim(5);
         QTRY_VERIFY(toastTitles(c.client).contains(QStringLiteral("Latency trim")));

@@ -98,7 +98,7 @@ private slots:
         r.time->advance(1);
         const auto tracks = r.wire->named(QStringLiteral("track"));
         QCOMPARE(tracks.front().at, 1000.0);
-        for (std::size_t i = 1; i < tracks.size(); ++i) {
+        for (qsizetype i = 1; i < tracks.size(); ++i) {
             QVERIFY2(tracks[i].at - tracks[i - 1].at >= 0.05 - 1e-9,
                      QByteArray::number(tracks[i].at - tracks[i - 1].at));
         }
@@ -288,7 +288,7 @@ private slots:
     void oldEngineNotice() {
         rig::Lanes r;
         r.apply(R"({"lanes":[{"role":"drums"}]})"); // no mixer reported
-        QVERIFY(!r.client->round2b());
+        QVERIFY(!r.client->engineHasMixer());
         r.mixer().setGain(QStringLiteral("drums"), -3);
         r.mixer().toggleMute(QStringLiteral("drums"));
         QCOMPARE(r.toastTitles(), QStringList{"Faders need a newer sound engine"});

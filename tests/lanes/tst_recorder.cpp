@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(QString, toast);
         rig::Lanes r;
-        r.client->setRound2(true); // the engine records
+        r.client->setEngineHasRecording(true); // the engine records
         r.client->features().review = [reviewing] {
             engine::FeatureLinks::Review review;
             review.active = reviewing;
@@ -211,7 +211,7 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(bool, panelOpens);
         rig::Lanes r;
-        r.client->setRound2(true);
+        r.client->setEngineHasRecording(true);
         QSignalSpy panel(&r.recorder(), &lanes::Recorder::inputPanelOpenChanged);
         r.recorder().sendRec(QStringLiteral("arm"));
         r.wire->answer(status, body);

@@ -142,7 +142,7 @@ class TestControlViews : public QObject {
         s.transport = QStringLiteral("stopped");
         s.review = reviewBlock(listening, bar, 30);
         m_rig->apply(s);
-        m_rig->client->setRound1b(true);
+        m_rig->client->setEngineHasTransport(true);
     }
 
 private slots:
@@ -430,7 +430,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, shown);
         QFETCH(QString, posted);
-        m_rig->client->setRound2(true); // the engine records
+        m_rig->client->setEngineHasRecording(true); // the engine records
         lanes::RecUI rec;
         rec.state = state;
         rec.passes = passes;
@@ -448,7 +448,7 @@ private slots:
     }
 
     void undoPassAfterAnOverdub() {
-        m_rig->client->setRound2(true);
+        m_rig->client->setEngineHasRecording(true);
         lanes::RecUI rec;
         rec.passes = 2;
         rec.overdub = true;

@@ -15,7 +15,7 @@ namespace {
 TransportState composing(const QString& transport = QStringLiteral("stopped")) {
     TransportState s;
     s.transport = transport;
-    s.round1b = true;
+    s.engineHasTransport = true;
     s.reviewAvailable = true;
     s.bar = 8;
     s.plan = {{QStringLiteral("Intro"), 0, 8},
@@ -170,7 +170,7 @@ private slots:
         QFETCH(qint64, bar);
         QFETCH(qint64, seek);
         TransportState s = composing();
-        s.round1b = round1b;
+        s.engineHasTransport = round1b;
         s.bar = bar;
         const auto next = play::nextSection(s);
         QCOMPARE(jumpKeyFace(s).help, fetched<QString>("help"));

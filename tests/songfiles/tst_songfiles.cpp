@@ -330,7 +330,9 @@ private slots:
         QFETCH(bool, sawEngineDeath);
         QFETCH(bool, offered);
         Rig r;
-        r.client->sawEngineDeath = sawEngineDeath;
+        if (sawEngineDeath) {
+            r.client->noteEngineDeath();
+        }
         QJsonObject song = songBlock();
         if (!autosave.isEmpty()) {
             song.insert(u"autosave"_s, autosave);
@@ -341,7 +343,7 @@ private slots:
         QCOMPARE(spy.count(), offered ? 1 : 0);
         QCOMPARE(r.files->keysHeld(), offered);
         if (offered) {
-            QVERIFY(r.client->motion() || !r.client->windowVisible);
+            QVERIFY(r.client->motionWanted());
             QVERIFY(r.files->recoverDetailText().startsWith(u"Untitled · "_s));
         }
     }
@@ -384,23 +386,23 @@ private slots:
 
     void startFreshKeepsTheEngineAndDoesNotOfferAgain() {
         Rig r;
-        r.client->sawEngineDeath = true;
+        r.client->noteEngineDeath();
         QJsonObject song = songBlock();
         song.insert(u"autosave"_s, autosaveBlock(u"/a/song.velmorin"_s, 2, 8, false));
         r.apply(snapshotJson(0, song));
         r.clearRequests();
         r.files->startFresh();
         QVERIFY(!r.files->hasRecoverOffer());
-        QVERIFY(!r.client->sawEngineDeath);
+        QVERIFY(!r.client->sawEngineDeath());
         QCOMPARE(r.requests->size(), 0);
-        r.client->sawEngineDeath = true; // even after another death, the same copy
+        r.client->noteEngineDeath(); // even after another death, the same copy
         r.apply(snapshotJson(0, song));
         QVERIFY(!r.files->hasRecoverOffer());
     }
 
     void recoverSucceeds() {
         Rig r;
-        r.client->sawEngineDeath = true;
+        r.client->noteEngineDeath();
         QJsonObject song = songBlock();
         QJsonObject copy = autosaveBlock(u"/a/song.velmorin"_s, 1, 8, false);
         copy.insert(u"name"_s, u"Night Drive"_s);
@@ -408,7 +410,7 @@ private slots:
         r.apply(snapshotJson(0, song));
         r.files->recoverSong();
         QVERIFY(!r.files->hasRecoverOffer());
-        QVERIFY(!r.client->sawEngineDeath);
+        QVERIFY(!r.client->sawEngineDeath());
         QCOMPARE(r.files->recoverHoldUntil(), r.time->now() + 30);
         QCOMPARE(r.sent(u"song"_s, u"recover"_s).size(), 1);
         r.answer(u"song"_s, u"recover"_s, okBody());
@@ -423,7 +425,7 @@ private slots:
     // A failed RECOVER leaves the song to be had: the card may come back.
     void failedRecoverMayBeOfferedAgain() {
         Rig r;
-        r.client->sawEngineDeath = true;
+        r.client->noteEngineDeath();
         QJsonObject song = songBlock();
         song.insert(u"autosave"_s, autosaveBlock(u"/a/song.velmorin"_s, 3, 8, false));
         r.apply(snapshotJson(0, song));
@@ -433,7 +435,7 @@ private slots:
         r.answer(u"song"_s, u"recover"_s, {{u"ok"_s, false}, {u"reason"_s, u"busy"_s}});
         QCOMPARE(r.files->recoverHoldUntil(), r.time->now() + 8);
         QCOMPARE(r.toastTitles(), QStringList{u"Could not recover the song"_s});
-        QVERIFY(r.client->sawEngineDeath);
+        QVERIFY(r.client->sawEngineDeath());
         r.apply(snapshotJson(0, song));
         QVERIFY(r.files->hasRecoverOffer());
     }

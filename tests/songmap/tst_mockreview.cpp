@@ -62,7 +62,7 @@ private slots:
         Snap own = engineAt(16, QStringLiteral("paused"));
         own.review = reviewBlock(true, 2, 9);
         r.apply(own);
-        QVERIFY(r.client->round2c()); // still learnt from the snapshot
+        QVERIFY(r.client->engineHasReview()); // still learnt from the snapshot
         QCOMPARE(r.client->clock().anchorBeats, beats);
         QCOMPARE(r.review->review().bar, 7);
         QCOMPARE(r.client->transport(), QStringLiteral("playing"));

@@ -84,7 +84,7 @@ private slots:
         Snap s;
         s.bar = 12;
         r.apply(s); // no review block: an engine without listening back
-        QVERIFY(!r.client->round2c());
+        QVERIFY(!r.client->engineHasReview());
         QVERIFY(!r.review->available());
         r.review->listenFromBar(4);
         QVERIFY(r.sender->sent().isEmpty());
@@ -374,7 +374,7 @@ private slots:
         r.apply(listening()); // identical: nobody is told
         QCOMPARE(changed.size(), 0);
         r.apply(Snap{});
-        QVERIFY(!r.client->round2c());
+        QVERIFY(!r.client->engineHasReview());
         QCOMPARE(r.review->review(), songmap::ReviewUI{});
         QVERIFY(!r.review->reviewConfirm());
         QCOMPARE(changed.size(), 1);
@@ -678,7 +678,7 @@ private slots:
         r.apply(s);
         r.apply(s);
         if (state == u"old") {
-            r.client->setRound1b(false);
+            r.client->setEngineHasTransport(false);
         }
         r.review->mapClickBar(bar, QVariant(), option);
         r.sender->flush();

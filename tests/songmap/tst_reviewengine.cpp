@@ -58,7 +58,7 @@ private slots:
         songmap::Review* review = songmap::installReview(c.client, c.link, false);
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), kWaitMs);
-        QTRY_VERIFY(c.client.round2c());
+        QTRY_VERIFY(c.client.engineHasReview());
 
         // Compose a step on each of a few bars.
         for (int i = 0; i < 4; ++i) {
@@ -164,8 +164,8 @@ private slots:
         play::Atmos* atmos = play::installAtmos(c.client, c.link, *review);
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), kWaitMs);
-        QTRY_VERIFY(c.client.sawFirstSnapshot);
-        QVERIFY(!c.client.round2c());
+        QTRY_VERIFY(c.client.sawFirstSnapshot());
+        QVERIFY(!c.client.engineHasReview());
         QVERIFY(!atmos->atmosSupported());
 
         review->listenFromBar(0);

@@ -500,7 +500,7 @@ void SummonConversationTest::escapeClosesOneThingAtATime() {
     s.model->summonEscape();
     QVERIFY(!s.model->open());
     QVERIFY(!s.model->arcOverride);
-    QCOMPARE(s.client->map().energy, s.client->serverEnergy);
+    QCOMPARE(s.client->map().energy, s.client->serverEnergy());
 }
 
 // ---- The snapshot's blocks ---------------------------------------------------------------

@@ -23,7 +23,7 @@ void threeSections(Summon& s) {
     map.plan = {PlanSection{"verse", 0, 16}, PlanSection{"chorus", 16, 16},
                 PlanSection{"outro", 32, 16}};
     s.client->setMap(map);
-    s.client->serverEnergy = QList<double>(48, 0.4);
+    s.client->setServerEnergy(QList<double>(48, 0.4));
     Intent engineIntent = rig::intent(QStringLiteral("soul"), 10, false, 96, 48);
     engineIntent.energyArc = {0.3, 0.5, 0.7};
     s.model->setServerIntent(engineIntent);
@@ -144,11 +144,11 @@ void SummonMapEnergyTest::tooOldEngineTakesTheCurveBack() {
     threeSections(s);
     s.model->setSupported(false);
     s.model->setMapEnergyPoint(0, 0.8);
-    QVERIFY(s.client->map().energy != s.client->serverEnergy);
+    QVERIFY(s.client->map().energy != s.client->serverEnergy());
     s.model->commitMapEnergy();
     QVERIFY(s.sent.isEmpty());
     QVERIFY(!s.model->arcOverride && !s.model->arcHoldUntil);
-    QCOMPARE(s.client->map().energy, s.client->serverEnergy);
+    QCOMPARE(s.client->map().energy, s.client->serverEnergy());
     const QString title = QStringLiteral("Editing the curve needs a newer sound engine");
     QCOMPARE(s.toastTitles(), QStringList{title});
     QCOMPARE(s.toast(title)->detail,
@@ -196,7 +196,7 @@ void SummonMapEnergyTest::commitAnswers() {
     QCOMPARE(s.toastTitles(), QStringList{QStringLiteral("Energy arc")});
     QCOMPARE(s.toast(QStringLiteral("Energy arc"))->detail, detail);
     QVERIFY(!s.model->arcOverride && !s.model->arcHoldUntil);
-    QCOMPARE(s.client->map().energy, s.client->serverEnergy);
+    QCOMPARE(s.client->map().energy, s.client->serverEnergy());
 }
 
 void SummonMapEnergyTest::mockKeepsTheCurve() {

@@ -455,14 +455,16 @@ void SummonModelTest::sectionEnergyFromServer() {
              (QList<double>(2, engine::sectionEnergyGuess(QString()))));
 
     f.setSong(64, {{"intro", 0, 16}, {"verse", 16, 16}, {"chorus", 32, 16}, {"outro", 48, 16}});
+    QList<double> samples;
     for (int i = 0; i < 128; ++i) {
-        f.client->serverEnergy.append(i);
+        samples.append(i);
     }
+    f.client->setServerEnergy(samples);
     // 2 samples a bar: a 16-bar section averages 32 samples.
     QCOMPARE(f.model->sectionEnergyFromServer(4), (QList<double>{15.5, 47.5, 79.5, 111.5}));
 
     // A section past the samples still reads one.
-    f.client->serverEnergy = {0.25, 0.75};
+    f.client->setServerEnergy({0.25, 0.75});
     f.setSong(4, {{"a", 0, 1}, {"b", 1, 1}, {"c", 2, 1}, {"d", 3, 1}});
     QCOMPARE(f.model->sectionEnergyFromServer(4), (QList<double>{0.25, 0.25, 0.75, 0.75}));
     f.setSong(1, {{"a", 0, 1}, {"b", 5, 1}});
@@ -503,9 +505,11 @@ void SummonModelTest::intentForDraftFromTheSong() {
 void SummonModelTest::intentForDraftFromTheEngine() {
     Fixture f;
     f.setSong(64, {{"verse", 0, 32}, {"chorus", 32, 32}});
+    QList<double> samples;
     for (int i = 0; i < 64; ++i) {
-        f.client->serverEnergy.append(i < 32 ? 0.25 : 0.75);
+        samples.append(i < 32 ? 0.25 : 0.75);
     }
+    f.client->setServerEnergy(samples);
     Intent engineIntent;
     engineIntent.genre = QStringLiteral("house");
     f.model->setServerIntent(engineIntent);
@@ -625,11 +629,11 @@ void SummonModelTest::mapSectionEnergyHold() {
 void SummonModelTest::refreshMapEnergyIsChangeOnly() {
     Fixture f;
     f.setSong(4);
-    f.client->serverEnergy = {0.1, 0.2, 0.3, 0.4};
+    f.client->setServerEnergy({0.1, 0.2, 0.3, 0.4});
     QSignalSpy map(f.client.get(), &engine::EngineClient::mapChanged);
     f.model->refreshMapEnergy();
     QCOMPARE(map.count(), 1);
-    QCOMPARE(f.client->map().energy, f.client->serverEnergy);
+    QCOMPARE(f.client->map().energy, f.client->serverEnergy());
     f.model->refreshMapEnergy();
     QCOMPARE(map.count(), 1);
     f.model->arcOverride = QList<double>{0.75};
@@ -656,7 +660,7 @@ void SummonModelTest::installGivesTheMapTheOverride() {
         engine::decodeSnapshot(R"({"song_bars": 4, "map": {"energy": [0.9, 0.9, 0.9, 0.9]}})");
     QVERIFY(s);
     f.client->apply(*s);
-    QCOMPARE(f.client->serverEnergy, (QList<double>{0.9, 0.9, 0.9, 0.9}));
+    QCOMPARE(f.client->serverEnergy(), (QList<double>{0.9, 0.9, 0.9, 0.9}));
     QCOMPARE(f.client->map().songBars, 4);
     QCOMPARE(f.client->map().energy, QList<double>(4, 0.25));
 

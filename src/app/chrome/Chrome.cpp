@@ -45,8 +45,9 @@ QString Chrome::footerDriveTooltip(const QString& message) {
     return app::footerDriveTooltip(message);
 }
 
-int Chrome::footerEngineNote(bool mockRec, bool newFields, bool round1b, bool round2) {
-    switch (app::footerEngineNote(mockRec, newFields, round1b, round2)) {
+int Chrome::footerEngineNote(bool mockRec, bool newFields, bool engineHasTransport,
+                             bool engineHasRecording) {
+    switch (app::footerEngineNote(mockRec, newFields, engineHasTransport, engineHasRecording)) {
     case FooterEngineNote::MockRec:
         return MockRecBadge;
     case FooterEngineNote::None:
@@ -57,8 +58,8 @@ int Chrome::footerEngineNote(bool mockRec, bool newFields, bool round1b, bool ro
     return NeedsNewerEngine;
 }
 
-bool Chrome::meterLive(bool round2b, bool mockRec) {
-    return masterMeterLive(round2b, mockRec);
+bool Chrome::meterLive(bool engineHasMixer, bool mockRec) {
+    return masterMeterLive(engineHasMixer, mockRec);
 }
 
 QString Chrome::meterTooltip(bool live) {

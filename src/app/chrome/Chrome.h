@@ -31,9 +31,9 @@ public:
     Q_INVOKABLE static QColor footerDropoutsColor(qint64 underruns);
     Q_INVOKABLE static QString footerLatency(double latencyMs);
     Q_INVOKABLE static QString footerDriveTooltip(const QString& message);
-    Q_INVOKABLE static int footerEngineNote(bool mockRec, bool newFields, bool round1b,
-                                            bool round2);
-    Q_INVOKABLE static bool meterLive(bool round2b, bool mockRec);
+    Q_INVOKABLE static int footerEngineNote(bool mockRec, bool newFields, bool engineHasTransport,
+                                            bool engineHasRecording);
+    Q_INVOKABLE static bool meterLive(bool engineHasMixer, bool mockRec);
     Q_INVOKABLE static QString meterTooltip(bool live);
 
     // Top bar.

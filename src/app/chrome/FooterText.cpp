@@ -61,18 +61,19 @@ QString footerDriveTooltip(const QString& message) {
                           "few seconds).");
 }
 
-FooterEngineNote footerEngineNote(bool mockRec, bool newFields, bool round1b, bool round2) {
+FooterEngineNote footerEngineNote(bool mockRec, bool newFields, bool engineHasTransport,
+                                  bool engineHasRecording) {
     if (mockRec) {
         return FooterEngineNote::MockRec;
     }
-    if (newFields && round1b && round2) {
+    if (newFields && engineHasTransport && engineHasRecording) {
         return FooterEngineNote::None;
     }
     return FooterEngineNote::NeedsNewer;
 }
 
-bool masterMeterLive(bool round2b, bool mockRec) {
-    return round2b || mockRec;
+bool masterMeterLive(bool engineHasMixer, bool mockRec) {
+    return engineHasMixer || mockRec;
 }
 
 QString masterMeterTooltip(bool live) {

@@ -40,10 +40,11 @@ QString footerDriveTooltip(const QString& message);
 // The last slot before the meter: the recording mock's badge, nothing, or the
 // note that the engine is too old.
 enum class FooterEngineNote { MockRec, None, NeedsNewer };
-FooterEngineNote footerEngineNote(bool mockRec, bool newFields, bool round1b, bool round2);
+FooterEngineNote footerEngineNote(bool mockRec, bool newFields, bool engineHasTransport,
+                                  bool engineHasRecording);
 
 // The master meter is live with a meter-capable engine or the recording mock.
-bool masterMeterLive(bool round2b, bool mockRec);
+bool masterMeterLive(bool engineHasMixer, bool mockRec);
 QString masterMeterTooltip(bool live);
 
 } // namespace app

@@ -18,11 +18,11 @@ Item {
     property bool mockReview: false   // the listening-back mock runs
     property string driveMessage: ""  // the sample drive is missing
     property var toggleSummon: null   // the Summon button's action
-    property bool motion: client ? client.motion : true
+    property bool motion: true
 
     readonly property var status: client ? client.status : null
     readonly property var statusLine: Chrome.footerStatus(!!(client && client.connected), !!(client && client.stale), reviewActive, !!(client && client.songComplete), client && client.transport ? client.transport : "", !!(client && client.running))
-    readonly property int engineNote: Chrome.footerEngineNote(mockRec, !!(status && status.newFields), !!(client && client.round1b), !!(client && client.round2))
+    readonly property int engineNote: Chrome.footerEngineNote(mockRec, !!(status && status.newFields), !!(client && client.engineHasTransport), !!(client && client.engineHasRecording))
     readonly property font rowFont: Theme.font(true, true, false, 10.5, Theme.Regular)
     readonly property color rowColor: Theme.white60
 
@@ -247,15 +247,14 @@ Item {
         MasterMeter {
             objectName: "masterMeter"
             client: footer.client
-            live: Chrome.meterLive(!!(footer.client && footer.client.round2b), footer.mockRec)
+            live: Chrome.meterLive(!!(footer.client && footer.client.engineHasMixer), footer.mockRec)
             motion: footer.motion
         }
 
         CornerPlus {
             objectName: "exportPlus"
             action: function () {
-                if (footer.client)
-                    footer.client.exportMenuOpen = !footer.client.exportMenuOpen;
+                AppShell.windowState.toggleExportMenu();
             }
             tooltip: "Export (same menu as EXPORT in the transport)"
         }

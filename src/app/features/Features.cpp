@@ -63,17 +63,6 @@ void connectPanels(summon::SummonModel& summon, library::LibraryModel& library,
     };
 }
 
-// A confirmed branch onto a ghost take goes through the map's drafts, which
-// flash the label and read the engine's answer.
-void connectTakeBranch(songmap::Review& review, lanes::MapDrafts& drafts) {
-    review.setTakeBranch(
-        [draftsRef = QPointer<lanes::MapDrafts>(&drafts)](const songmap::GhostTake& ghost) {
-            if (draftsRef) {
-                draftsRef->takeBranch(ghost.stepIndex, ghost.step, ghost.label, ghost.labelIndex);
-            }
-        });
-}
-
 } // namespace
 
 Features::Features(engine::EngineClient& client, engine::ClientLink& link)
@@ -84,16 +73,16 @@ Features::Features(engine::EngineClient& client, engine::ClientLink& link)
 Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link) {
     auto* features = new Features(client, link);
     // The recording state comes first in the apply order; the mixer, the
-    // inputs and outputs, the map's drafts and vocal space come with it.
+    // inputs and outputs and vocal space come with it.
     const lanes::LanesFeatures lanes = lanes::installLanes(client, link);
     features->mixer_ = lanes.mixer;
     features->recorder_ = lanes.recorder;
     features->devices_ = lanes.devices;
-    features->drafts_ = lanes.drafts;
     features->vocalSpace_ = lanes.vocalSpace;
     // Listening back before ATMOS: ATMOS changes made while listening back go
-    // through its branch.
+    // through its branch. The map's drafts take its branches onto ghost takes.
     features->review_ = songmap::installReview(client, link);
+    features->drafts_ = songmap::installMapDrafts(client, *features->review_);
     features->atmos_ = play::installAtmos(client, link, *features->review_);
     features->library_ = library::installLibrary(client, link);
     features->summon_ = summon::installSummon(client, link);
@@ -104,7 +93,6 @@ Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link
     features->summon_->setPanelAvailable(false);
     features->library_->setPanelAvailable(false);
 
-    connectTakeBranch(*features->review_, *features->drafts_);
     connectInputMemory(*features->songFiles_, *features->devices_);
     connectPanels(*features->summon_, *features->library_, *features->songFiles_);
     return features;

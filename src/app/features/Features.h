@@ -3,13 +3,13 @@
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "lanes/model/Devices.h"
-#include "lanes/model/MapDrafts.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/Recorder.h"
 #include "lanes/model/VocalSpace.h"
 #include "library/model/LibraryModel.h"
 #include "play/model/Atmos.h"
 #include "songfiles/model/SongFiles.h"
+#include "songmap/model/MapDrafts.h"
 #include "songmap/model/Review.h"
 #include "summon/model/SummonModel.h"
 
@@ -32,7 +32,7 @@ class Features : public QObject {
     Q_PROPERTY(lanes::Mixer* mixer READ mixer CONSTANT)
     Q_PROPERTY(lanes::Recorder* recorder READ recorder CONSTANT)
     Q_PROPERTY(lanes::Devices* devices READ devices CONSTANT)
-    Q_PROPERTY(lanes::MapDrafts* drafts READ drafts CONSTANT)
+    Q_PROPERTY(songmap::MapDrafts* drafts READ drafts CONSTANT)
     Q_PROPERTY(lanes::VocalSpace* vocalSpace READ vocalSpace CONSTANT)
     Q_PROPERTY(songmap::Review* review READ review CONSTANT)
     Q_PROPERTY(play::Atmos* atmos READ atmos CONSTANT)
@@ -48,7 +48,7 @@ public:
     lanes::Mixer* mixer() const { return mixer_; }
     lanes::Recorder* recorder() const { return recorder_; }
     lanes::Devices* devices() const { return devices_; }
-    lanes::MapDrafts* drafts() const { return drafts_; }
+    songmap::MapDrafts* drafts() const { return drafts_; }
     lanes::VocalSpace* vocalSpace() const { return vocalSpace_; }
     songmap::Review* review() const { return review_; }
     play::Atmos* atmos() const { return atmos_; }
@@ -64,7 +64,7 @@ private:
     lanes::Mixer* mixer_ = nullptr;
     lanes::Recorder* recorder_ = nullptr;
     lanes::Devices* devices_ = nullptr;
-    lanes::MapDrafts* drafts_ = nullptr;
+    songmap::MapDrafts* drafts_ = nullptr;
     lanes::VocalSpace* vocalSpace_ = nullptr;
     songmap::Review* review_ = nullptr;
     play::Atmos* atmos_ = nullptr;

@@ -105,6 +105,7 @@ ApplicationWindow {
         anchors.fill: parent
         client: AppShell.client
         features: AppShell.features
+        motion: AppShell.windowState.motion
     }
 
     AboutDialog {

@@ -5,6 +5,7 @@
 #include "app/shell/GraphicsChoice.h"
 #include "app/shell/KeyboardMonitor.h"
 #include "app/shell/WindowMotionWatcher.h"
+#include "engine/model/EngineClient.h"
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
 
@@ -63,7 +64,8 @@ bool loopVideoWanted() {
 
 AppShell::AppShell(QObject* parent)
     : QObject(parent)
-    , quit_(new QuitGuard(this)) {
+    , quit_(new QuitGuard(this))
+    , windowState_(new WindowState(this)) {
     if (theShell() == nullptr) {
         theShell() = this;
     }
@@ -94,6 +96,7 @@ QObject* AppShell::client() {
         const ClientParts parts = factory_(this);
         client_ = parts.client;
         features_ = parts.features;
+        windowState_->follow(qobject_cast<engine::EngineClient*>(client_));
         quit_->setInputs(features_ != nullptr ? quitInputs(*features_) : QuitInputs{});
         if (features_ != nullptr) {
             quit_->setUnsavedChangesStep(unsavedChangesStep(*features_));
@@ -127,8 +130,8 @@ void AppShell::rootViewShown(QQuickWindow* window) {
             starter_(c);
         }
         if (features_ != nullptr) {
-            KeyboardMonitor::shared().install(window,
-                                              std::make_unique<ClientKeyboardTarget>(features_), c);
+            KeyboardMonitor::shared().install(
+                window, std::make_unique<ClientKeyboardTarget>(features_, windowState_), c);
         }
         // The test hooks register here once the diagnostics are built.
     }
@@ -156,13 +159,7 @@ void AppShell::configureWindow(QQuickWindow* window) {
     placeWindow(window, platform::userDefault(geometryKey).toRect(), menuBar);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppShell::saveGeometry);
     motion_ = new WindowMotionWatcher(
-        window,
-        [this](bool visible) {
-            if (client_ != nullptr && visibility_) {
-                visibility_(client_, visible);
-            }
-        },
-        this);
+        window, [this](bool visible) { windowState_->setWindowVisible(visible); }, this);
 }
 
 void AppShell::placeWindow(QWindow* window, const QRect& remembered, int menuBarHeight) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/QuitGuard.h"
+#include "app/shell/WindowState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,9 +32,9 @@ QString appBuildVersion();
 bool loopVideoWanted();
 
 // The application seen from the views: the one engine client (made the first
-// time a view reads it), the root view's appear action, the window's set-up,
-// the quit question and the About texts. One per process; QML reaches it as
-// the singleton AppShell.
+// time a view reads it), the root view's appear action, the window's set-up
+// and state, the quit question and the About texts. One per process; QML
+// reaches it as the singleton AppShell.
 class AppShell : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -42,6 +43,7 @@ class AppShell : public QObject {
     Q_PROPERTY(QObject* client READ client CONSTANT)
     Q_PROPERTY(app::Features* features READ features CONSTANT)
     Q_PROPERTY(app::QuitGuard* quit READ quit CONSTANT)
+    Q_PROPERTY(app::WindowState* windowState READ windowState CONSTANT)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QUrl loopVideo READ loopVideo CONSTANT)
 
@@ -57,7 +59,6 @@ public:
     };
     using ClientFactory = std::function<ClientParts(QObject* parent)>;
     using ClientStarter = std::function<void(QObject* client)>;
-    using WindowVisibility = std::function<void(QObject* client, bool visible)>;
 
     // Not default-constructible, so QML takes the process's shell from create().
     explicit AppShell(QObject* parent);
@@ -68,16 +69,17 @@ public:
     static AppShell* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
     // Composition, before the window loads: how the client is made and
-    // started, and who hears of the main window's visibility.
+    // started.
     void setClientFactory(ClientFactory factory) { factory_ = std::move(factory); }
     void setClientStarter(ClientStarter starter) { starter_ = std::move(starter); }
-    void setWindowVisibility(WindowVisibility visibility) { visibility_ = std::move(visibility); }
     void setRelaunch(std::function<void()> relaunch) { relaunch_ = std::move(relaunch); }
 
     QObject* client();
     // Made with the client; null for a client without features (view tests).
     Features* features();
     QuitGuard* quit() const { return quit_; }
+    // The main window's state; it follows the engine client once one is made.
+    WindowState* windowState() const { return windowState_; }
     QString versionText() const;
     // The looping background video, or an empty URL when it is switched off
     // or missing.
@@ -110,13 +112,13 @@ private:
 
     ClientFactory factory_;
     ClientStarter starter_;
-    WindowVisibility visibility_;
     std::function<void()> relaunch_;
     QPointer<QObject> client_;
     QPointer<Features> features_;
     bool clientMade_ = false;
     bool started_ = false;
     QuitGuard* quit_;
+    WindowState* windowState_;
     QPointer<QQuickWindow> window_;
     WindowMotionWatcher* motion_ = nullptr;
 };

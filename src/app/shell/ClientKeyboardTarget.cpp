@@ -1,18 +1,16 @@
 #include "app/shell/ClientKeyboardTarget.h"
 
 #include "app/features/Features.h"
+#include "app/shell/WindowState.h"
 
 // Each feature below is reached through its typed pointer on Features. A
 // feature the registry lacks (a registry made without it, in tests) reads as
 // closed or empty, and its operations report themselves as missing.
 namespace app {
 
-ClientKeyboardTarget::ClientKeyboardTarget(Features* features)
-    : features_(features) {}
-
-engine::EngineClient* ClientKeyboardTarget::client() const {
-    return features_ != nullptr ? features_->client() : nullptr;
-}
+ClientKeyboardTarget::ClientKeyboardTarget(Features* features, WindowState* window)
+    : features_(features)
+    , window_(window) {}
 
 engine::ClientLink* ClientKeyboardTarget::link() const {
     return features_ != nullptr ? features_->link() : nullptr;
@@ -92,8 +90,7 @@ bool ClientKeyboardTarget::atmosConfirmPending() const {
         atmos(), [](const play::Atmos& a) { return a.atmosConfirm().has_value(); }, false);
 }
 bool ClientKeyboardTarget::exportMenuOpen() const {
-    const auto* c = client();
-    return c != nullptr && c->exportMenuOpen();
+    return window_ != nullptr && window_->exportMenuOpen();
 }
 bool ClientKeyboardTarget::inputPanelOpen() const {
     return readOr(
@@ -137,8 +134,10 @@ void ClientKeyboardTarget::clearSong() {
     }
 }
 void ClientKeyboardTarget::closeExportMenu() {
-    if (auto* c = client()) {
-        c->setExportMenuOpen(false);
+    if (window_ != nullptr) {
+        window_->setExportMenuOpen(false);
+    } else {
+        missing("closeExportMenu");
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/shell/KeyboardTarget.h"
 #include "engine/link/ClientLink.h"
-#include "engine/model/EngineClient.h"
 
 #include <QPointer>
 #include <functional>
@@ -27,14 +26,16 @@ class SummonModel;
 namespace app {
 
 class Features;
+class WindowState;
 
-// The keyboard monitor's target in the application: the installed features,
-// called through their typed pointers. An operation of a feature the registry
-// lacks does nothing (and is reported to `notInstalled`, which the key-table
-// test reads); its state reads false or empty.
+// The keyboard monitor's target in the application: the installed features
+// and the window's state, called through their typed pointers. An operation
+// of a feature the registry lacks does nothing (and is reported to
+// `notInstalled`, which the key-table test reads); its state reads false or
+// empty.
 class ClientKeyboardTarget : public KeyboardTarget {
 public:
-    explicit ClientKeyboardTarget(Features* features);
+    ClientKeyboardTarget(Features* features, WindowState* window);
 
     // Hears each operation that reached no installed feature, by its name.
     void setNotInstalled(std::function<void(const char* operation)> hook) {
@@ -82,7 +83,6 @@ public:
     void closeInputPanel() override;
 
 private:
-    engine::EngineClient* client() const;
     engine::ClientLink* link() const;
     songmap::Review* review() const;
     play::Atmos* atmos() const;
@@ -96,6 +96,7 @@ private:
     void call(Feature* feature, const char* operation, Op op) const;
 
     QPointer<Features> features_;
+    QPointer<WindowState> window_;
     std::function<void(const char*)> notInstalled_;
 };
 

@@ -4,9 +4,10 @@ import Velmorin
 // The main window's content. The backdrop always; the warming view until the
 // client is both connected and ready, then the surface (0.6 s cross-fade);
 // over the surface, while the engine is live, the SUMMON overlay and above
-// it the Library overlay. `motion` is handed to every animating view of the
-// surface; the warming view animates whenever it is shown in a window that is
-// on screen, since the client's motion stays off until the engine is live.
+// it the Library overlay. `motion` (the window state's: the song wants it and
+// the window is on screen) is handed to every animating view of the surface;
+// the warming view animates whenever it is shown in a window that is on
+// screen, since the song wants no motion until the engine is live.
 Item {
     id: root
 
@@ -15,7 +16,7 @@ Item {
     property QtObject features: null
 
     readonly property bool live: client !== null && client.connected && client.ready
-    readonly property bool motion: client !== null ? client.motion : true
+    property bool motion: true
     // Neither hidden nor minimised.
     readonly property bool windowShown: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     // SUMMON and the Library, once installed: features.summon, features.library.

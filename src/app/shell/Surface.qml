@@ -174,7 +174,6 @@ Item {
                         recorder: root.features ? root.features.recorder : null
                         devices: root.features ? root.features.devices : null
                         vocalSpace: root.features ? root.features.vocalSpace : null
-                        drafts: root.features ? root.features.drafts : null
                         motion: root.motion
                         barsBadge: Component {
                             BarsBadge {
@@ -213,6 +212,8 @@ Item {
                             }
                         }
                         motion: root.motion
+                        exportMenuOpen: AppShell.windowState.exportMenuOpen
+                        onExportMenuToggled: AppShell.windowState.toggleExportMenu()
                     }
                 }
 
@@ -353,7 +354,9 @@ Item {
             anchors.fill: parent
             client: root.client
             link: root.features ? root.features.link : null
+            open: AppShell.windowState.exportMenuOpen
             anchorItem: transportView.exportAnchor
+            onCloseRequested: AppShell.windowState.exportMenuOpen = false
         }
     }
 }

@@ -9,7 +9,7 @@ namespace app {
 
 // Follows whether the main window can be seen: exposed on screen and not
 // minimised. Each change is reported once, with the new visibility, so the
-// engine client can pause or resume the surface's animation. Other windows
+// window state can pause or resume the surface's animation. Other windows
 // are never watched.
 //
 // Exposure is taken from the window's own expose events, not from

@@ -15,6 +15,7 @@ list(APPEND VELMORIN_APP_SOURCES
     shell/SurfaceLayout.cpp shell/SurfaceLayout.h
     shell/WarmingModel.cpp shell/WarmingModel.h
     shell/WindowMotionWatcher.cpp shell/WindowMotionWatcher.h
+    shell/WindowState.cpp shell/WindowState.h
 )
 list(APPEND VELMORIN_APP_QML
     shell/AboutDialog.qml

@@ -17,7 +17,6 @@ ExportActions::ExportActions(EngineClient& client, EngineActions& actions, QObje
     , desktop_(std::make_unique<SystemDesktop>()) {}
 
 void ExportActions::startExport(bool stems) {
-    client_.setExportMenuOpen(false);
     if (client_.exportState().state == ExportUI::State::Rendering) {
         return;
     }
@@ -25,11 +24,7 @@ void ExportActions::startExport(bool stems) {
         mockExport_();
         return;
     }
-    client_.exportStemsAsked = stems;
-    ExportUI rendering;
-    rendering.state = ExportUI::State::Rendering;
-    rendering.startedAt = client_.now();
-    client_.setExport(rendering);
+    client_.exportStarted(stems);
 
     const QJsonValue value =
         stems ? QJsonValue(QJsonObject{{QStringLiteral("stems"), true}}) : QJsonValue();
@@ -52,7 +47,7 @@ void ExportActions::startExport(bool stems) {
 
 void ExportActions::reveal(const std::optional<QString>& path, bool folder) {
     const bool folderExists = path && QFileInfo(*path).isDir();
-    switch (revealStep(path, folder, client_.round1b(), folderExists)) {
+    switch (revealStep(path, folder, client_.engineHasTransport(), folderExists)) {
     case RevealStep::Nothing:
         return;
     case RevealStep::OpenFolder:

@@ -30,6 +30,9 @@ void KnobThrottle::sendNow(const QString& name, double value) {
 void KnobThrottle::set(const QString& name, double value) {
     const double now = time_.now();
     touched_.insert(name, now);
+    if (touchedHook_) {
+        touchedHook_(name, now);
+    }
     const double since = now - lastSent_.value(name, distantPast);
     const bool wasPending = pending_.contains(name);
     if (since >= knobSendInterval && !wasPending) {

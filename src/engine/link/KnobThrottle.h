@@ -21,12 +21,13 @@ QJsonObject knobActionValue(const QString& name, double value);
 class KnobThrottle {
 public:
     using Send = std::function<void(const QString& name, double value)>;
+    // Hears each turn by the user, with its time (the client's apply step
+    // keeps a knob just turned from being overwritten).
+    using Touched = std::function<void(const QString& name, double at)>;
 
-    // `touched` (when each knob was last turned by the user) belongs to the
-    // client, whose apply step reads it; the throttle keeps it up to date.
-    KnobThrottle(TimeBase& time, QHash<QString, double>& touched, Send send)
+    KnobThrottle(TimeBase& time, Touched touched, Send send)
         : time_(time)
-        , touched_(touched)
+        , touchedHook_(std::move(touched))
         , send_(std::move(send)) {}
     ~KnobThrottle();
     KnobThrottle(const KnobThrottle&) = delete;
@@ -46,7 +47,8 @@ private:
     void sendNow(const QString& name, double value);
 
     TimeBase& time_;
-    QHash<QString, double>& touched_;
+    Touched touchedHook_;
+    QHash<QString, double> touched_;  // knob name to when it was last turned
     QHash<QString, double> lastSent_; // knob name to when it was last sent
     QHash<QString, double> pending_;  // knob values waiting for their send
     Send send_;

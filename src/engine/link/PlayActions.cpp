@@ -2,8 +2,8 @@
 
 #include "engine/link/LoopCycle.h"
 #include "engine/model/EngineClient.h"
+#include "engine/wire/ReplyBody.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace engine {
@@ -11,14 +11,6 @@ namespace engine {
 namespace {
 
 constexpr double noticeSeconds = 5.0;
-
-std::optional<QJsonObject> replyObject(const QString& body) {
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
-    if (!document.isObject()) {
-        return std::nullopt;
-    }
-    return document.object();
-}
 
 Toast notice(const QString& title, const QString& detail) {
     Toast toast;
@@ -33,8 +25,10 @@ Toast notice(const QString& title, const QString& detail) {
 PlayActions::PlayActions(EngineClient& client, QObject* parent)
     : QObject(parent)
     , client_(client)
-    , throttle_(client.timeBase(), client.knobTouched,
-                [this](const QString& name, double value) { sendKnob(name, value); }) {}
+    , throttle_(
+          client.timeBase(),
+          [&client](const QString& name, double at) { client.noteKnobTouched(name, at); },
+          [this](const QString& name, double value) { sendKnob(name, value); }) {}
 
 bool PlayActions::reviewActive() const {
     const auto& review = client_.features().review;
@@ -100,7 +94,7 @@ void PlayActions::undo() {
 void PlayActions::playPause() {
     const bool reviewing = reviewActive();
     if (client_.songComplete() && !reviewing) {
-        if ((client_.round2c() || mockReviewExists()) && hooks_.listenFromBar) {
+        if ((client_.engineHasReview() || mockReviewExists()) && hooks_.listenFromBar) {
             hooks_.listenFromBar(0);
         } else {
             client_.act(QStringLiteral("stop"));
@@ -117,7 +111,7 @@ void PlayActions::playPause() {
     }
     const QString& transport = client_.transport();
     if (transport == QLatin1String("playing")) {
-        if (!client_.round1b()) {
+        if (!client_.engineHasTransport()) {
             client_.toast(notice(QStringLiteral("Pause needs a newer sound engine"),
                                  QStringLiteral("CLEAR ends the song. This needs a newer sound "
                                                 "engine. Please reinstall Velmorin.")),

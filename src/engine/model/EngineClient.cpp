@@ -85,7 +85,6 @@ bool EngineClient::hasApplier(ApplierSlot slot) const {
 
 void EngineClient::connectionLost() {
     setConnected(false);
-    prefsSentForConnect = false;
     for (const auto& forget : features_.connectionLost) {
         if (forget) {
             forget();
@@ -94,7 +93,12 @@ void EngineClient::connectionLost() {
 }
 
 bool EngineClient::engineAnnouncedShutdown() const {
-    return engineWire && engineWire->shuttingDown;
+    return engineWire_ && engineWire_->shuttingDown;
+}
+
+std::optional<double> EngineClient::knobTouchedAt(const QString& name) const {
+    const auto it = knobTouched_.constFind(name);
+    return it != knobTouched_.cend() ? std::optional<double>(*it) : std::nullopt;
 }
 
 // ---- Toasts --------------------------------------------------------------------
@@ -118,12 +122,22 @@ void EngineClient::dismissToast(const QVariant& id) {
     }
 }
 
+// ---- Export ----------------------------------------------------------------------
+
+void EngineClient::exportStarted(bool stems) {
+    exportStemsAsked_ = stems;
+    ExportUI rendering;
+    rendering.state = ExportUI::State::Rendering;
+    rendering.startedAt = now();
+    setExport(rendering);
+}
+
 void EngineClient::announceExport() {
     const std::optional<QString> key = exportToastKey(export_);
-    if (!key || key == lastToastedExport) {
+    if (!key || key == lastToastedExport_) {
         return;
     }
-    lastToastedExport = key;
+    lastToastedExport_ = key;
     const bool withStems =
         export_.state == ExportUI::State::Done && export_.stems && !export_.stems->isEmpty();
     if (withStems) {
@@ -133,17 +147,17 @@ void EngineClient::announceExport() {
         }
         return;
     }
-    if (auto notice = exportNotice(export_, exportStemsAsked)) {
+    if (auto notice = exportNotice(export_, exportStemsAsked_)) {
         toast(std::move(notice->toast), notice->seconds);
     }
 }
 
-// ---- Window motion ----------------------------------------------------------------
+// ---- Motion -----------------------------------------------------------------------
 
 void EngineClient::keepMotion(double seconds) {
     const double until = time_->now() + seconds;
-    if (until > motionUntil) {
-        motionUntil = until;
+    if (until > motionUntil_) {
+        motionUntil_ = until;
         if (motionTimer_) {
             time_->cancel(*motionTimer_);
         }
@@ -158,25 +172,8 @@ void EngineClient::keepMotion(double seconds) {
 void EngineClient::refreshMotion() {
     const bool busy = transport_ == QLatin1String("playing") ||
                       (features_.recordingBusy && features_.recordingBusy()) ||
-                      export_.state == ExportUI::State::Rendering || time_->now() < motionUntil;
-    setMotion(windowVisible && busy);
-}
-
-void EngineClient::setWindowVisible(bool visible) {
-    if (visible == windowVisible) {
-        return;
-    }
-    windowVisible = visible;
-    if (visible) {
-        keepMotion(1.0);
-    } else {
-        refreshMotion();
-    }
-}
-
-QPointF EngineClient::barCountdownAt(double t) const {
-    const LiveClock::Countdown c = clock_.barCountdown(t);
-    return {c.progress, c.left};
+                      export_.state == ExportUI::State::Rendering || time_->now() < motionUntil_;
+    setMotionWanted(busy);
 }
 
 // ---- Setters ------------------------------------------------------------------------
@@ -193,8 +190,8 @@ void EngineClient::setReady(bool ready) {
 void EngineClient::setStale(bool stale) {
     publishIfChanged(this, stale_, stale, &EngineClient::staleChanged);
 }
-void EngineClient::setRound1b(bool value) {
-    publishIfChanged(this, round1b_, value, &EngineClient::round1bChanged);
+void EngineClient::setEngineHasTransport(bool value) {
+    publishIfChanged(this, engineHasTransport_, value, &EngineClient::engineHasTransportChanged);
 }
 void EngineClient::setEngineStopped(bool stopped) {
     publishIfChanged(this, engineStopped_, stopped, &EngineClient::engineStoppedChanged);
@@ -235,14 +232,14 @@ void EngineClient::setLoopRequest(std::optional<LoopRequest> request) {
 void EngineClient::setLanes(const QList<LaneModel>& lanes) {
     lanes_->assign(lanes);
 }
-void EngineClient::setRound2(bool value) {
-    publishIfChanged(this, round2_, value, &EngineClient::round2Changed);
+void EngineClient::setEngineHasRecording(bool value) {
+    publishIfChanged(this, engineHasRecording_, value, &EngineClient::engineHasRecordingChanged);
 }
-void EngineClient::setRound2b(bool value) {
-    publishIfChanged(this, round2b_, value, &EngineClient::round2bChanged);
+void EngineClient::setEngineHasMixer(bool value) {
+    publishIfChanged(this, engineHasMixer_, value, &EngineClient::engineHasMixerChanged);
 }
-void EngineClient::setRound2c(bool value) {
-    publishIfChanged(this, round2c_, value, &EngineClient::round2cChanged);
+void EngineClient::setEngineHasReview(bool value) {
+    publishIfChanged(this, engineHasReview_, value, &EngineClient::engineHasReviewChanged);
 }
 void EngineClient::setExport(const ExportUI& exportState) {
     const bool sameResult = export_.state == ExportUI::State::Done &&
@@ -275,11 +272,8 @@ void EngineClient::readExportLength(const QString& path) {
     });
     watcher->setFuture(QtConcurrent::run([path] { return platform::audioFileSeconds(path); }));
 }
-void EngineClient::setExportMenuOpen(bool open) {
-    publishIfChanged(this, exportMenuOpen_, open, &EngineClient::exportMenuOpenChanged);
-}
-void EngineClient::setMotion(bool motion) {
-    publishIfChanged(this, motion_, motion, &EngineClient::motionChanged);
+void EngineClient::setMotionWanted(bool wanted) {
+    publishIfChanged(this, motionWanted_, wanted, &EngineClient::motionWantedChanged);
 }
 
 // In-place changes always notify.

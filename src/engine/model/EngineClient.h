@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QJsonValue>
 #include <QObject>
-#include <QPointF>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -61,11 +60,13 @@ public:
 };
 
 // The one observable model every view reads: the engine connection, the
-// song and transport, keys, lanes, song map, knobs, pads, status, export,
-// toasts and window motion. Observed properties notify only when their
-// value really changes; the plain members below them never notify.
-// Everything runs on the main thread. The engine link drives the
-// connection through the LinkHost side.
+// song and transport, keys, lanes, song map, knobs, pads, status, export and
+// toasts. Observed properties notify only when their value really changes;
+// what the client keeps besides them is private and changes only through the
+// operations below. Everything runs on the main thread. The engine link
+// drives the connection through the LinkHost side. Window state (whether the
+// window is on screen, the export menu) belongs to the application's shell,
+// which combines `motionWanted` with its window into the surface's motion.
 class EngineClient : public QObject, public LinkHost {
     Q_OBJECT
 
@@ -74,8 +75,13 @@ class EngineClient : public QObject, public LinkHost {
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
     Q_PROPERTY(bool stale READ stale NOTIFY staleChanged)
-    Q_PROPERTY(bool round1b READ round1b NOTIFY round1bChanged)
     Q_PROPERTY(bool engineStopped READ engineStopped NOTIFY engineStoppedChanged)
+
+    // What the connected engine can do (see the readers below)
+    Q_PROPERTY(bool engineHasTransport READ engineHasTransport NOTIFY engineHasTransportChanged)
+    Q_PROPERTY(bool engineHasRecording READ engineHasRecording NOTIFY engineHasRecordingChanged)
+    Q_PROPERTY(bool engineHasMixer READ engineHasMixer NOTIFY engineHasMixerChanged)
+    Q_PROPERTY(bool engineHasReview READ engineHasReview NOTIFY engineHasReviewChanged)
 
     // Song and transport
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
@@ -91,18 +97,13 @@ class EngineClient : public QObject, public LinkHost {
     Q_PROPERTY(QVariant loopRequest READ loopRequestValue NOTIFY loopRequestChanged)
     Q_PROPERTY(engine::PlayFeedback* feedback READ feedback CONSTANT)
 
-    // Mix and capabilities
+    // Mix
     Q_PROPERTY(engine::LaneListModel* lanes READ lanes CONSTANT)
-    Q_PROPERTY(bool round2 READ round2 NOTIFY round2Changed)
-    Q_PROPERTY(bool round2b READ round2b NOTIFY round2bChanged)
-    Q_PROPERTY(bool round2c READ round2c NOTIFY round2cChanged)
 
     // Export, toasts, motion
     Q_PROPERTY(engine::ExportUI exportState READ exportState NOTIFY exportChanged)
-    Q_PROPERTY(bool exportMenuOpen READ exportMenuOpen WRITE setExportMenuOpen NOTIFY
-                   exportMenuOpenChanged)
     Q_PROPERTY(engine::ToastModel* toasts READ toasts CONSTANT)
-    Q_PROPERTY(bool motion READ motion NOTIFY motionChanged)
+    Q_PROPERTY(bool motionWanted READ motionWanted NOTIFY motionWantedChanged)
 
 public:
     // `time` defaults to the wall clock and QTimer.
@@ -134,11 +135,10 @@ public:
 
     // ---- The engine link's side ---------------------------------------------
 
-    // The socket failed: not connected, and what is kept per connection is
-    // forgotten (the preference push here, the features' own flags through
-    // FeatureLinks::connectionLost).
+    // The socket failed: not connected, and the features forget what they
+    // keep per connection (FeatureLinks::connectionLost).
     void connectionLost() override;
-    void noteEngineDeath() override { sawEngineDeath = true; }
+    void noteEngineDeath() override { sawEngineDeath_ = true; }
     bool engineAnnouncedShutdown() const override;
     void applySnapshot(const Snapshot& snapshot) override { apply(snapshot); }
     double clockAnchorTime() const override { return clock_.anchorTime; }
@@ -148,6 +148,39 @@ public:
     // Applies one decoded, sanitised snapshot: the client's own state first,
     // then the features' appliers in their order. Never fails.
     void apply(const Snapshot& snapshot);
+    // A snapshot has been applied since the client was made.
+    bool sawFirstSnapshot() const { return sawFirstSnapshot_; }
+
+    // ---- What the engine sent last, before the client's own merging ----------
+
+    // Its transport text ("playing", "paused", "stopped").
+    const QString& serverTransport() const { return serverTransport_; }
+    // Its lanes, before the mixer's and the recording mock's changes.
+    const QList<LaneModel>& serverLanes() const { return serverLanes_; }
+    // Its default gain per lane role, for lanes that carry none of their own.
+    const ServerDefaults& serverDefaults() const { return serverDefaults_; }
+    // Its energy curve over the song (the map shows the user's arc instead
+    // while one holds). The apply step writes it; set here, it stands until
+    // the next snapshot.
+    const QList<double>& serverEnergy() const { return serverEnergy_; }
+    void setServerEnergy(const QList<double>& samples) { serverEnergy_ = samples; }
+    // Its tempo note as last announced (a new one is toasted once).
+    const std::optional<QString>& lastTempoNote() const { return lastTempoNote_; }
+
+    // ---- The engine's life --------------------------------------------------------
+
+    // The engine died or was relaunched since the player last chose what to do
+    // about the song (the recover offer reads it).
+    bool sawEngineDeath() const { return sawEngineDeath_; }
+    void forgetEngineDeath() { sawEngineDeath_ = false; }
+
+    // ---- Knobs --------------------------------------------------------------------
+
+    // The user turned the knob at time `at`: for a short while the snapshots'
+    // value for it is not shown, and a turned length knob no longer follows
+    // the song's length.
+    void noteKnobTouched(const QString& name, double at) { knobTouched_.insert(name, at); }
+    std::optional<double> knobTouchedAt(const QString& name) const;
 
     // ---- Toasts ---------------------------------------------------------------
 
@@ -159,17 +192,26 @@ public:
     Q_INVOKABLE void dismissToast(const QVariant& id);
     ToastModel* toasts() const { return toasts_; }
 
+    // ---- Export ---------------------------------------------------------------
+
+    // An export was asked of the engine, of the mix alone or with a WAV per
+    // lane: it shows as rendering from now until the engine answers.
+    void exportStarted(bool stems);
     // Announces the current export result once per result.
     void announceExport();
+    // The last export result announced (or already there at start).
+    const std::optional<QString>& lastToastedExport() const { return lastToastedExport_; }
 
-    // ---- Window motion ----------------------------------------------------------
+    // ---- Motion -------------------------------------------------------------------
 
-    // Keeps the surface animating for at least `seconds`.
-    Q_INVOKABLE void keepMotion(double seconds);
-    Q_INVOKABLE void refreshMotion();
-    // The main window became visible (not miniaturised) or was hidden or
-    // occluded. Calls for other windows must not reach here.
-    void setWindowVisible(bool visible);
+    // The song wants the surface to animate: it plays, records or renders an
+    // export, or something asked for motion a moment ago. The window shows it
+    // only while it is on screen (the shell's part).
+    bool motionWanted() const { return motionWanted_; }
+    // Keeps motion wanted for at least `seconds`.
+    void keepMotion(double seconds);
+    // Takes the rule again (the apply step does after every snapshot).
+    void refreshMotion();
 
     // ---- The live clock and meters (plain, never notify) ----------------------
 
@@ -177,13 +219,6 @@ public:
     const LiveClock& clock() const { return clock_; }
     LiveMix& mix() { return mix_; }
     const LiveMix& mix() const { return mix_; }
-    Q_INVOKABLE double beatsAt(double t) const { return clock_.beats(t); }
-    Q_INVOKABLE double beatsToNextBarAt(double t) const { return clock_.beatsToNextBar(t); }
-    // (progress through the bar, beats left)
-    Q_INVOKABLE QPointF barCountdownAt(double t) const;
-    Q_INVOKABLE double lanePhaseAt(const QString& role, double t) const {
-        return clock_.phase(role, t);
-    }
     Q_INVOKABLE double playheadBarAt(double t) const { return map_.playheadBar(clock_, t); }
 
     // ---- Observed state ---------------------------------------------------------
@@ -192,8 +227,21 @@ public:
     bool connected() const override { return connected_; }
     bool ready() const { return ready_; }
     bool stale() const { return stale_; }
-    bool round1b() const { return round1b_; }
     bool engineStopped() const { return engineStopped_; }
+    // Capabilities: each follows from what the engine's snapshots carry, so an
+    // older engine that never sends the data leaves the feature off (and the
+    // feature says that a newer sound engine is needed).
+    // Transport, export and song-end blocks: pause, seeking on the map and
+    // the engine's own reveal of an export.
+    bool engineHasTransport() const { return engineHasTransport_; }
+    // A recording, input or monitor block: recording and the remembered input.
+    bool engineHasRecording() const { return engineHasRecording_; }
+    // A master meter, lane gains or a next recording role: the lane mixer
+    // (gain, mute, solo, takes) and the footer's mixer readouts.
+    bool engineHasMixer() const { return engineHasMixer_; }
+    // A review block: listening back, branching from an earlier bar and
+    // section navigation.
+    bool engineHasReview() const { return engineHasReview_; }
     bool running() const { return running_; }
     KeyOptionListModel* options() const { return options_; }
     const QList<KeyOption>& optionList() const { return options_->rows(); }
@@ -210,12 +258,7 @@ public:
     PlayFeedback* feedback() const { return feedback_; }
     LaneListModel* lanes() const { return lanes_; }
     const QList<LaneModel>& laneList() const { return lanes_->rows(); }
-    bool round2() const { return round2_; }
-    bool round2b() const { return round2b_; }
-    bool round2c() const { return round2c_; }
     const ExportUI& exportState() const { return export_; }
-    bool exportMenuOpen() const { return exportMenuOpen_; }
-    bool motion() const { return motion_; }
 
     // Every assignment follows the setter rule: an equal value notifies
     // nobody (the loop request excepted: a pair always notifies).
@@ -223,7 +266,7 @@ public:
     void setConnected(bool connected);
     void setReady(bool ready);
     void setStale(bool stale) override;
-    void setRound1b(bool value);
+    void setEngineHasTransport(bool value);
     void setEngineStopped(bool stopped) override;
     void setRunning(bool running);
     void setOptions(const QList<KeyOption>& options);
@@ -237,11 +280,10 @@ public:
     void setLoopBars(std::optional<qint64> bars);
     void setLoopRequest(std::optional<LoopRequest> request);
     void setLanes(const QList<LaneModel>& lanes);
-    void setRound2(bool value);
-    void setRound2b(bool value);
-    void setRound2c(bool value);
+    void setEngineHasRecording(bool value);
+    void setEngineHasMixer(bool value);
+    void setEngineHasReview(bool value);
     void setExport(const ExportUI& exportState);
-    void setExportMenuOpen(bool open);
 
     // QML forms of the optional and record values.
     QVariant armedValue() const;
@@ -250,34 +292,12 @@ public:
     QVariant loopBarsValue() const;
     QVariant loopRequestValue() const;
 
-    // ---- Plain state (read and written directly; never notifies) ---------------
-
-    // Connection
-    std::optional<EngineWire> engineWire; // the engine block of the last snapshot
-    bool prefsSentForConnect = false;
-    bool sawFirstSnapshot = false;
-    bool sawEngineDeath = false;
-    // Song and transport
-    QHash<QString, double> knobTouched; // knob name to when the user moved it
-    std::optional<QString> lastTempoNote;
-    // Mix
-    ServerDefaults serverDefaults;
-    QString serverTransport = QStringLiteral("stopped");
-    QList<LaneModel> serverLanes;
-    QList<double> serverEnergy;
-    // Export
-    std::optional<QString> lastToastedExport;
-    bool exportStemsAsked = false;
-    // Window motion
-    bool windowVisible = true;
-    double motionUntil = distantPast;
-
 signals:
     void phaseChanged();
     void connectedChanged();
     void readyChanged();
     void staleChanged();
-    void round1bChanged();
+    void engineHasTransportChanged();
     void engineStoppedChanged();
     void runningChanged();
     void armedChanged();
@@ -289,12 +309,11 @@ signals:
     void songCompleteChanged();
     void loopBarsChanged();
     void loopRequestChanged();
-    void round2Changed();
-    void round2bChanged();
-    void round2cChanged();
+    void engineHasRecordingChanged();
+    void engineHasMixerChanged();
+    void engineHasReviewChanged();
     void exportChanged();
-    void exportMenuOpenChanged();
-    void motionChanged();
+    void motionWantedChanged();
 
 private:
     void mergeExport(const Snapshot& snapshot, double now);
@@ -302,7 +321,7 @@ private:
     // taken only while the export shows that same result.
     void readExportLength(const QString& path);
     void runApplier(ApplierSlot slot, const Snapshot& snapshot, double now);
-    void setMotion(bool motion);
+    void setMotionWanted(bool wanted);
 
     std::unique_ptr<TimeBase> time_;
     std::unique_ptr<ActionSender> sender_;
@@ -316,7 +335,7 @@ private:
     bool connected_ = false;
     bool ready_ = false;
     bool stale_ = false;
-    bool round1b_ = false;
+    bool engineHasTransport_ = false;
     bool engineStopped_ = false;
     bool running_ = false;
     KeyOptionListModel* options_;
@@ -331,16 +350,30 @@ private:
     std::optional<LoopRequest> loopRequest_;
     PlayFeedback* feedback_;
     LaneListModel* lanes_;
-    bool round2_ = false;
-    bool round2b_ = false;
-    bool round2c_ = false;
+    bool engineHasRecording_ = false;
+    bool engineHasMixer_ = false;
+    bool engineHasReview_ = false;
     ExportUI export_;
     quint64 exportResult_ = 0;       // counts the export results shown
     bool exportLengthAsked_ = false; // the file of the current result is read
-    bool exportMenuOpen_ = false;
+    bool exportStemsAsked_ = false;  // the export being rendered has stems
+    std::optional<QString> lastToastedExport_;
     ToastModel* toasts_;
-    bool motion_ = false;
+    bool motionWanted_ = false;
+    double motionUntil_ = distantPast;
     std::optional<TimeBase::Handle> motionTimer_;
+
+    // Connection and the engine's life
+    std::optional<EngineWire> engineWire_; // the engine block of the last snapshot
+    bool sawFirstSnapshot_ = false;
+    bool sawEngineDeath_ = false;
+    // What the engine sent last
+    QString serverTransport_ = QStringLiteral("stopped");
+    QList<LaneModel> serverLanes_;
+    ServerDefaults serverDefaults_;
+    QList<double> serverEnergy_;
+    std::optional<QString> lastTempoNote_;
+    QHash<QString, double> knobTouched_; // knob name to when the user turned it
 
     // The newest readable log line is looked up again only when the log
     // changed.

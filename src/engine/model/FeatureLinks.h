@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QtGlobal>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -75,8 +76,9 @@ enum class ApplierSlot {
     Atmos,
     VocalSpace,
     Song,
+    Count, // not a slot: how many there are
 };
-inline constexpr int applierSlotCount = 10;
+inline constexpr auto applierSlotCount = static_cast<std::size_t>(ApplierSlot::Count);
 
 using SnapshotApplier = std::function<void(const Snapshot& snapshot, double now)>;
 

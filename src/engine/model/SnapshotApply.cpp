@@ -56,9 +56,9 @@ void EngineClient::apply(const Snapshot& s) {
     const double tempo = s.bpm.value_or(s.cfg.bpm);
 
     // 1. Transport text; a running mock review shows its own.
-    serverTransport =
+    serverTransport_ =
         s.transport ? *s.transport : (s.running ? playingText() : QStringLiteral("stopped"));
-    QString transport = serverTransport;
+    QString transport = serverTransport_;
     const std::optional<FeatureLinks::MockReview> mockReview =
         features_.mockReview ? features_.mockReview() : std::nullopt;
     const bool mockReviewRuns = mockReview && mockReview->active;
@@ -101,14 +101,15 @@ void EngineClient::apply(const Snapshot& s) {
     // from the blocks it sends, whether or not those features are installed:
     // recording and inputs from a rec block, an audio block with its inputs or
     // a monitor block; listening back from a review block.
-    setRound2(s.rec.has_value() || (s.audio && s.audio->inputs) || s.monitor.has_value());
+    setEngineHasRecording(s.rec.has_value() || (s.audio && s.audio->inputs) ||
+                          s.monitor.has_value());
     runApplier(ApplierSlot::Recording, s, now);
-    setRound2c(s.review.has_value());
+    setEngineHasReview(s.review.has_value());
     runApplier(ApplierSlot::Review, s, now);
 
     // 5. Connected and live. The engine block tells the link whether the
     // engine is on its way out.
-    engineWire = s.engine;
+    engineWire_ = s.engine;
     setConnected(true);
     runApplier(ApplierSlot::OutputCheck, s, now);
     if (!phase_.isLive()) {
@@ -136,7 +137,8 @@ void EngineClient::apply(const Snapshot& s) {
         keepMotion(transportMotion);
     }
     setSongComplete(s.songComplete.value_or(false));
-    setRound1b(s.transport.has_value() || s.exportWire.has_value() || s.songComplete.has_value());
+    setEngineHasTransport(s.transport.has_value() || s.exportWire.has_value() ||
+                          s.songComplete.has_value());
 
     // 12-13. Loop length, and a pending loop change.
     setLoopBars(s.map && s.map->loop ? std::optional<qint64>(s.map->loop->bars) : std::nullopt);
@@ -147,7 +149,7 @@ void EngineClient::apply(const Snapshot& s) {
 
     // 14. Export.
     mergeExport(s, now);
-    sawFirstSnapshot = true;
+    sawFirstSnapshot_ = true;
 
     // 15. Keys.
     {
@@ -165,13 +167,13 @@ void EngineClient::apply(const Snapshot& s) {
     if (s.mixer) {
         for (auto it = s.mixer->cbegin(); it != s.mixer->cend(); ++it) {
             if (it->defaultDb) {
-                serverDefaults.insert(it.key(), *it->defaultDb);
+                serverDefaults_.insert(it.key(), *it->defaultDb);
             }
         }
     } else if (s.gainDefaults) {
-        serverDefaults.clear();
+        serverDefaults_.clear();
         for (auto it = s.gainDefaults->cbegin(); it != s.gainDefaults->cend(); ++it) {
-            serverDefaults.insert(it.key(), it.value());
+            serverDefaults_.insert(it.key(), it.value());
         }
     }
 
@@ -181,7 +183,7 @@ void EngineClient::apply(const Snapshot& s) {
     if (s.lanes) {
         lanes.reserve(s.lanes->size());
         for (const Lane& lane : *s.lanes) {
-            lanes.append(laneModelFrom(lane, serverDefaults));
+            lanes.append(laneModelFrom(lane, serverDefaults_));
             anyLaneGain = anyLaneGain || lane.gainDb.has_value();
             if (!mockReviewRuns) {
                 clock_.lanePhase.insert(lane.role, {lane.phase, beatsNow, lane.bars});
@@ -210,10 +212,11 @@ void EngineClient::apply(const Snapshot& s) {
     if (s.master && s.master->level) {
         mix_.master.store(*s.master->level, now);
     }
-    setRound2b(s.master.has_value() || anyLaneGain || (s.rec && s.rec->nextRole.has_value()));
+    setEngineHasMixer(s.master.has_value() || anyLaneGain ||
+                      (s.rec && s.rec->nextRole.has_value()));
 
     // 20. The lanes feature publishes the lanes.
-    serverLanes = std::move(lanes);
+    serverLanes_ = std::move(lanes);
     runApplier(ApplierSlot::Lanes, s, now);
 
     // 21. Song map, with the user's energy arc while it holds.
@@ -221,7 +224,7 @@ void EngineClient::apply(const Snapshot& s) {
         const FeatureLinks::Review review =
             features_.review ? features_.review() : FeatureLinks::Review{};
         SongMapModel map = songMapFrom(s, options_->rows(), transport, review);
-        serverEnergy = map.energy;
+        serverEnergy_ = map.energy;
         if (features_.mapSectionEnergy) {
             if (std::optional<QList<double>> energy = features_.mapSectionEnergy()) {
                 map.energy = *std::move(energy);
@@ -237,8 +240,8 @@ void EngineClient::apply(const Snapshot& s) {
     if (s.knobs) {
         Knobs knobs = *s.knobs;
         const auto touchedRecently = [&](const char* name) {
-            const auto it = knobTouched.constFind(QLatin1String(name));
-            return it != knobTouched.cend() && now - *it < knobTouchProtection;
+            const auto it = knobTouched_.constFind(QLatin1String(name));
+            return it != knobTouched_.cend() && now - *it < knobTouchProtection;
         };
         if (touchedRecently("energy")) {
             knobs.energy = knobs_.energy;
@@ -253,7 +256,7 @@ void EngineClient::apply(const Snapshot& s) {
             knobs.tone = knobs_.tone;
         }
         setKnobs(knobs);
-    } else if (!knobTouched.contains(QStringLiteral("length"))) {
+    } else if (!knobTouched_.contains(QStringLiteral("length"))) {
         Knobs knobs = knobs_;
         knobs.length = static_cast<double>(s.songBars);
         setKnobs(knobs);
@@ -269,9 +272,9 @@ void EngineClient::apply(const Snapshot& s) {
 
     // 25. A new tempo note is announced once.
     if (!s.cfg.tempoNote) {
-        lastTempoNote.reset();
-    } else if (s.cfg.tempoNote != lastTempoNote) {
-        lastTempoNote = s.cfg.tempoNote;
+        lastTempoNote_.reset();
+    } else if (s.cfg.tempoNote != lastTempoNote_) {
+        lastTempoNote_ = s.cfg.tempoNote;
         Toast note;
         note.kind = Toast::Kind::Notice;
         note.title = capitalisedFirst(*s.cfg.tempoNote);
@@ -328,11 +331,11 @@ void EngineClient::mergeExport(const Snapshot& s, double now) {
         next.seconds = export_.seconds;
     }
     setExport(next);
-    if (sawFirstSnapshot) {
+    if (sawFirstSnapshot_) {
         announceExport();
     } else {
         // A result already there when the application starts is not news.
-        lastToastedExport = exportToastKey(next);
+        lastToastedExport_ = exportToastKey(next);
     }
 }
 

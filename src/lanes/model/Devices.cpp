@@ -2,11 +2,11 @@
 
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
+#include "engine/wire/ReplyBody.h"
 #include "engine/wire/Snapshot.h"
 #include "lanes/model/LogFile.h"
 #include "lanes/model/MockRecorder.h"
 #include "lanes/model/OutputWatcher.h"
-#include "lanes/model/ReplyBody.h"
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 
@@ -133,8 +133,8 @@ void Devices::sendAudioDevice(const QString& name) {
 
 void Devices::handleFollowReply(int status, const QString& body, const QString& name) {
     followInFlight.reset();
-    const QJsonObject reply = replyObject(body).value_or(QJsonObject());
-    const bool ok = accepted(reply);
+    const QJsonObject reply = engine::replyObject(body).value_or(QJsonObject());
+    const bool ok = engine::accepted(reply);
     const QJsonValue device =
         reply.value(QStringLiteral("audio")).toObject().value(QStringLiteral("device"));
     const QString moved = device.isString() ? device.toString() : name;

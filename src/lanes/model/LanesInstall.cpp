@@ -4,7 +4,6 @@
 #include "engine/model/EngineClient.h"
 #include "lanes/model/Devices.h"
 #include "lanes/model/ExportDoneToast.h"
-#include "lanes/model/MapDrafts.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/Recorder.h"
 #include "lanes/model/VocalSpace.h"
@@ -25,7 +24,6 @@ LanesFeatures installLanes(engine::EngineClient& client, engine::ClientLink& lin
     f.mixer = new Mixer(client, &client);
     f.recorder = new Recorder(client, *f.mixer, &client);
     f.devices = new Devices(client, std::move(watcher), &client);
-    f.drafts = new MapDrafts(client, &client);
     f.vocalSpace = new VocalSpace(client, &client);
 
     client.registerApplier(

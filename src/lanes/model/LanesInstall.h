@@ -12,7 +12,6 @@ class EngineClient;
 namespace lanes {
 
 class Devices;
-class MapDrafts;
 class Mixer;
 class MockRecorder;
 class Recorder;
@@ -23,7 +22,6 @@ struct LanesFeatures {
     Mixer* mixer = nullptr;
     Recorder* recorder = nullptr;
     Devices* devices = nullptr;
-    MapDrafts* drafts = nullptr;
     VocalSpace* vocalSpace = nullptr;
 
     // Hands the recording, mixer and input requests to the in-app recording

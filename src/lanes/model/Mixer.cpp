@@ -2,10 +2,9 @@
 
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
-#include "lanes/model/DbLabel.h"
+#include "engine/wire/ReplyBody.h"
 #include "lanes/model/MixReconcile.h"
 #include "lanes/model/MockRecorder.h"
-#include "lanes/model/ReplyBody.h"
 #include "lanes/model/TakeRoles.h"
 
 #include <QJsonObject>
@@ -61,7 +60,7 @@ Mixer::~Mixer() {
 // ---- Gate and senders ---------------------------------------------------------------
 
 bool Mixer::requireMixer() {
-    if (mock_ || client_.round2b()) {
+    if (mock_ || client_.engineHasMixer()) {
         return true;
     }
     const double now = client_.now();
@@ -105,12 +104,12 @@ void Mixer::flushPendingGain(const QString& role) {
 }
 
 void Mixer::handleTrackReply(int status, const QString& body) {
-    const std::optional<QJsonObject> reply = replyObject(body);
-    const bool failed = status > 399 || (reply && refused(*reply));
+    const std::optional<QJsonObject> reply = engine::replyObject(body);
+    const bool failed = status > 399 || (reply && engine::refused(*reply));
     if (!failed) {
         return;
     }
-    const std::optional<QString> error = reply ? errorText(*reply) : std::nullopt;
+    const std::optional<QString> error = reply ? engine::errorText(*reply) : std::nullopt;
     client_.toast(
         notice(QStringLiteral("Mixer"), error.value_or(QStringLiteral("HTTP %1").arg(status))),
         toastSeconds);
@@ -182,7 +181,7 @@ void Mixer::resetGain(const QString& role) {
     noteLiveChangeWhileReviewing();
     const LaneModel* lane = laneOf(role);
     const double db = lane ? lane->defaultDb : engine::roleDefaultGainDb(role);
-    if (mock_ || !client_.round2b()) {
+    if (mock_ || !client_.engineHasMixer()) {
         setGain(role, db);
         return;
     }
@@ -283,18 +282,6 @@ QStringList Mixer::takeRoles() const {
         roles.append(lane.role);
     }
     return roles;
-}
-
-QString Mixer::dbLabel(double db) {
-    return lanes::dbLabel(db);
-}
-
-QPointF Mixer::meterRead(const QString& role, double now) const {
-    return lanes::meterRead(client_.mix().lanes.value(role), now);
-}
-
-QPointF Mixer::masterMeterRead(double now) const {
-    return lanes::meterRead(client_.mix().master, now);
 }
 
 QVariantMap Mixer::pendingActiveMap() const {

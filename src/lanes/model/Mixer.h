@@ -85,10 +85,6 @@ public:
     // The client's take lanes in display order.
     QList<engine::LaneModel> takeLanes() const;
     Q_INVOKABLE QStringList takeRoles() const;
-    Q_INVOKABLE static QString dbLabel(double db);
-    // (level, held peak) of a lane's meter, or of the master, at time `now`.
-    Q_INVOKABLE QPointF meterRead(const QString& role, double now) const;
-    Q_INVOKABLE QPointF masterMeterRead(double now) const;
 
     const MixOverrides& mixOverride() const { return mixOverride_; }
     const PendingToggles& pendingActive() const { return pendingActive_; }

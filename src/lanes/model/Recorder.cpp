@@ -3,10 +3,10 @@
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
+#include "engine/wire/ReplyBody.h"
 #include "engine/wire/Snapshot.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/MockRecorder.h"
-#include "lanes/model/ReplyBody.h"
 #include "lanes/model/TakeRoles.h"
 
 #include <QJsonObject>
@@ -99,7 +99,7 @@ void Recorder::applyRecWire(const engine::RecWire& wire, double now) {
 }
 
 void Recorder::applyLanes() {
-    QList<LaneModel> lanes = client_.serverLanes;
+    QList<LaneModel> lanes = client_.serverLanes();
     if (mock_) {
         lanes.removeIf([](const LaneModel& lane) { return engine::isTakeRole(lane.role); });
         for (LaneModel& lane : lanes) {
@@ -143,7 +143,7 @@ void Recorder::sendRec(const QString& action) {
         mock_->handleRec(action);
         return;
     }
-    if (!client_.round2()) {
+    if (!client_.engineHasRecording()) {
         notice(QStringLiteral("Recording needs a newer sound engine"),
                QStringLiteral("This needs a newer sound engine. Please reinstall Velmorin."));
         return;
@@ -157,11 +157,11 @@ void Recorder::sendRec(const QString& action) {
 }
 
 void Recorder::handleRecReply(int /*status*/, const QString& body) {
-    const std::optional<QJsonObject> reply = replyObject(body);
-    if (!reply || !refused(*reply)) {
+    const std::optional<QJsonObject> reply = engine::replyObject(body);
+    if (!reply || !engine::refused(*reply)) {
         return;
     }
-    const std::optional<QString> error = errorText(*reply);
+    const std::optional<QString> error = engine::errorText(*reply);
     if (!error) {
         return;
     }
@@ -192,22 +192,22 @@ void Recorder::setLatencyTrim(double ms) {
 }
 
 void Recorder::handleLatencyTrimReply(int status, const QString& body, double ms) {
-    const std::optional<QJsonObject> reply = replyObject(body);
+    const std::optional<QJsonObject> reply = engine::replyObject(body);
     appendTrimLog(QStringLiteral("latency_trim ") + trimText(ms) + QStringLiteral(" ms -> HTTP ") +
                   QString::number(status) + u' ' + body.left(trimBodyShown));
-    if (reply && accepted(*reply)) {
+    if (reply && engine::accepted(*reply)) {
         RecUI rec = rec_;
-        if (const auto trim = numberAt(*reply, QStringLiteral("trim_ms"))) {
+        if (const auto trim = engine::numberAt(*reply, QStringLiteral("trim_ms"))) {
             rec.trimMs = trim;
         }
-        if (const auto comp = numberAt(*reply, QStringLiteral("comp_ms"))) {
+        if (const auto comp = engine::numberAt(*reply, QStringLiteral("comp_ms"))) {
             rec.compMs = comp;
         }
         setRec(rec);
         return;
     }
-    QString message = reply ? errorText(*reply).value_or(QString()) : QString();
-    if (!reply || !errorText(*reply)) {
+    QString message = reply ? engine::errorText(*reply).value_or(QString()) : QString();
+    if (!reply || !engine::errorText(*reply)) {
         message = QStringLiteral("HTTP %1").arg(status);
     }
     if (message.startsWith(QLatin1String("unknown action")) || status == 404) {

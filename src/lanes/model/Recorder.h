@@ -2,6 +2,7 @@
 
 #include "engine/model/LaneModel.h"
 #include "lanes/model/LiveRec.h"
+#include "lanes/model/LiveTakeSource.h"
 #include "lanes/model/RecRecords.h"
 
 #include <QObject>
@@ -25,8 +26,9 @@ class MockRecorder;
 // the published lane list (the engine's lanes, the mock's takes and the
 // mixer's overrides), the R key and the "rec" requests, and the latency trim.
 // The engine runs the recording state machine; this never moves it by itself.
-class Recorder final : public QObject {
+class Recorder final : public QObject, public LiveTakeSource {
     Q_OBJECT
+    Q_INTERFACES(lanes::LiveTakeSource)
     Q_PROPERTY(lanes::RecUI rec READ rec NOTIFY recChanged)
     Q_PROPERTY(QString recState READ recState NOTIFY recChanged)
     Q_PROPERTY(bool inputPanelOpen READ inputPanelOpen WRITE setInputPanelOpen NOTIFY
@@ -88,7 +90,7 @@ public:
     QString nextTakeRole() const;
 
     LiveRec& live() { return live_; }
-    const LiveRec& live() const { return live_; }
+    const LiveRec& live() const override { return live_; }
     // (level, hold) of the input meter at time t.
     Q_INVOKABLE QPointF levelAt(double t) const;
     std::optional<QString> lastRecError() const { return lastRecError_; }

@@ -10,14 +10,16 @@ Item {
     property QtObject link: null
     readonly property int laneCount: client && client.lanes ? client.lanes.count : 0
 
+    // A row was chosen and the export asked for.
+    signal exportStarted
+
     width: 264
     height: column.implicitHeight + 16
 
     function startExport(stems) {
         if (root.link)
             root.link.startExport(stems);
-        if (root.client)
-            root.client.exportMenuOpen = false;
+        root.exportStarted();
     }
 
     // The tinted glow and the drop shadow around the panel.

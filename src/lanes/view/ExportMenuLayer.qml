@@ -2,26 +2,29 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Lanes
 
-// The export menu over the whole window while the client's exportMenuOpen is
+// The export menu over the whole window while `open` (the window's state) is
 // set and the EXPORT button is on screen: centred under the button, 8 pt
-// below it. A click outside the menu closes it.
+// below it. A click outside the menu, or a choice in it, asks to close it.
 Item {
     id: root
 
     property QtObject client: null
     property QtObject link: null
+    property bool open: false
     // The EXPORT button.
     property Item anchorItem: null
-    readonly property bool shown: client !== null && client.exportMenuOpen && anchorItem !== null
+    readonly property bool shown: open && anchorItem !== null
     // Where the anchor is now: taken again each time the layer shows and when
     // it changes size (a mapping is not followed by itself as the layout
     // moves the anchor).
     readonly property rect anchorRect: visible && anchorItem && width > 0 && height > 0 ? anchorItem.mapToItem(root, 0, 0, anchorItem.width, anchorItem.height) : Qt.rect(0, 0, 0, 0)
 
-    // Closes through the setter only when open; a closed flag is left alone.
+    signal closeRequested
+
+    // Asks only when open; a closed menu is left alone.
     function close() {
-        if (root.client && root.client.exportMenuOpen)
-            root.client.exportMenuOpen = false;
+        if (root.open)
+            root.closeRequested();
     }
 
     visible: shown || opacity > 0
@@ -49,5 +52,6 @@ Item {
         y: root.anchorRect.y + root.anchorRect.height + 8
         client: root.client
         link: root.link
+        onExportStarted: root.close()
     }
 }

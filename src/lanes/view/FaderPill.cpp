@@ -1,5 +1,6 @@
 #include "lanes/view/FaderPill.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "engine/model/LaneTables.h"
 #include "lanes/model/DbLabel.h"
 #include "lanes/model/LogFile.h"
@@ -41,40 +42,32 @@ FaderPill::FaderPill(QQuickItem* parent)
     connect(this, &FaderPill::stateChanged, this, [this] { update(); });
 }
 
-template <typename T> void FaderPill::assign(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    emit lookChanged();
-}
-
 void FaderPill::setRole(const QString& v) {
-    assign(role_, v);
+    engine::publishIfChanged(this, role_, v, &FaderPill::lookChanged);
 }
 void FaderPill::setGainDb(double v) {
-    assign(gainDb_, v);
+    engine::publishIfChanged(this, gainDb_, v, &FaderPill::lookChanged);
 }
 void FaderPill::setDefaultDb(double v) {
-    assign(defaultDb_, v);
+    engine::publishIfChanged(this, defaultDb_, v, &FaderPill::lookChanged);
 }
 void FaderPill::setColor(const QColor& v) {
-    assign(color_, v);
+    engine::publishIfChanged(this, color_, v, &FaderPill::lookChanged);
 }
 void FaderPill::setRowH(double v) {
-    assign(rowH_, v);
+    engine::publishIfChanged(this, rowH_, v, &FaderPill::lookChanged);
 }
 void FaderPill::setAudible(bool v) {
-    assign(audible_, v);
+    engine::publishIfChanged(this, audible_, v, &FaderPill::lookChanged);
 }
 void FaderPill::setMixable(bool v) {
-    assign(enabled_, v);
+    engine::publishIfChanged(this, enabled_, v, &FaderPill::lookChanged);
 }
 void FaderPill::setActive(bool v) {
-    assign(active_, v);
+    engine::publishIfChanged(this, active_, v, &FaderPill::lookChanged);
 }
 void FaderPill::setCompact(bool v) {
-    assign(compact_, v);
+    engine::publishIfChanged(this, compact_, v, &FaderPill::lookChanged);
 }
 
 double FaderPill::knobX() const {

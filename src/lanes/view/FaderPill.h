@@ -76,7 +76,6 @@ protected:
 
 private:
     void handle(double x, Qt::KeyboardModifiers mods, bool doubleClick);
-    template <typename T> void assign(T& field, const T& value);
 
     QString role_;
     double gainDb_ = 0;

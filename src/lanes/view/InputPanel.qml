@@ -152,7 +152,7 @@ Item {
                 leftPadding: 10
                 topPadding: 6
                 bottomPadding: 6
-                text: (root.client && root.client.round2) || root.mockOn ? "no input devices found" : "listing inputs needs a newer sound engine"
+                text: (root.client && root.client.engineHasRecording) || root.mockOn ? "no input devices found" : "listing inputs needs a newer sound engine"
                 textFormat: Text.PlainText
                 font: Theme.font(true, false, false, 11, Theme.Regular)
                 color: Theme.whiteOpacity(0.4)

@@ -16,8 +16,7 @@ Item {
     property QtObject recorder: null
     property QtObject devices: null
     property QtObject vocalSpace: null
-    property QtObject drafts: null
-    property bool motion: client ? client.motion : true
+    property bool motion: true
     // Set while the window is rendered to an image: no scroll view.
     property bool offscreen: false
     // Seams for the play surface's BarsBadge and AtmosLaneCaption.

@@ -5,7 +5,7 @@
 #include "engine/wire/Snapshot.h"
 #include "play/model/AtmosReply.h"
 #include "play/model/MockAtmosControl.h"
-#include "songmap/model/Review.h"
+#include "songmap/model/ListeningBack.h"
 
 #include <QJsonObject>
 #include <QVariantMap>
@@ -29,7 +29,7 @@ QVariant optionalNumber(const std::optional<qint64>& value) {
 
 } // namespace
 
-Atmos::Atmos(engine::EngineClient& client, songmap::Review& review, QObject* parent)
+Atmos::Atmos(engine::EngineClient& client, songmap::ListeningBack& review, QObject* parent)
     : QObject(parent)
     , client_(client)
     , review_(&review) {}

@@ -14,7 +14,7 @@ struct Snapshot;
 } // namespace engine
 
 namespace songmap {
-class Review;
+class ListeningBack;
 } // namespace songmap
 
 namespace play {
@@ -44,7 +44,7 @@ public:
         bool operator==(const Sent&) const = default;
     };
 
-    Atmos(engine::EngineClient& client, songmap::Review& review, QObject* parent = nullptr);
+    Atmos(engine::EngineClient& client, songmap::ListeningBack& review, QObject* parent = nullptr);
     ~Atmos() override;
 
     // The simulation; absent means it sits in its state 0. Not owned.
@@ -102,7 +102,7 @@ private:
     bool generationCurrent(quint64 generation) const;
 
     engine::EngineClient& client_;
-    QPointer<songmap::Review> review_;
+    QPointer<songmap::ListeningBack> review_;
     MockAtmosControl* mock_ = nullptr;
 
     std::optional<engine::AtmosWire> atmos_;

@@ -8,7 +8,8 @@
 
 namespace play {
 
-Atmos* installAtmos(engine::EngineClient& client, engine::ClientLink&, songmap::Review& review) {
+Atmos* installAtmos(engine::EngineClient& client, engine::ClientLink&,
+                    songmap::ListeningBack& review) {
     auto* atmos = new Atmos(client, review, &client);
     client.registerApplier(engine::ApplierSlot::Atmos,
                            [weak = QPointer(atmos)](const engine::Snapshot& snapshot, double) {

@@ -6,7 +6,7 @@ class ClientLink;
 } // namespace engine
 
 namespace songmap {
-class Review;
+class ListeningBack;
 } // namespace songmap
 
 namespace play {
@@ -18,6 +18,6 @@ class Atmos;
 // listening back go through the listening-back feature's branch, so that is
 // installed first and handed in.
 Atmos* installAtmos(engine::EngineClient& client, engine::ClientLink& link,
-                    songmap::Review& review);
+                    songmap::ListeningBack& review);
 
 } // namespace play

@@ -1,6 +1,6 @@
 #include "play/model/AtmosReply.h"
 
-#include "songmap/model/ReviewReply.h"
+#include "engine/wire/ReplyBody.h"
 
 #include <QJsonValue>
 #include <QStringList>
@@ -25,7 +25,7 @@ std::optional<QString> textureCaption(std::optional<double> fit, const QString& 
 
 AtmosReplyVerdict atmosReplyVerdict(int status, const QString& body, bool retrying, int attempt) {
     using Kind = AtmosReplyVerdict::Kind;
-    const std::optional<QJsonObject> reply = songmap::replyObject(body);
+    const std::optional<QJsonObject> reply = engine::replyObject(body);
     QString error;
     if (reply) {
         const QJsonValue errorValue = reply->value(QStringLiteral("error"));
@@ -34,11 +34,11 @@ AtmosReplyVerdict atmosReplyVerdict(int status, const QString& body, bool retryi
                 : reason.isString()   ? reason.toString()
                                       : QString();
     }
-    if (songmap::engineTooOld(status, error)) {
+    if (engine::engineTooOld(status, error)) {
         return {Kind::TooOld, {}, {}};
     }
     if (status == 0) {
-        return {Kind::NoAnswer, QString::fromUtf8(songmap::noAnswerDetail), {}};
+        return {Kind::NoAnswer, QString::fromUtf8(engine::noAnswerDetail), {}};
     }
     const QString httpStatus = QStringLiteral("HTTP ") + QString::number(status);
     const bool mayRetry = retrying && attempt <= maxAtmosRetryAttempt;
@@ -72,8 +72,7 @@ AtmosReplyVerdict atmosReplyVerdict(int status, const QString& body, bool retryi
 
 std::optional<AtmosNotice> atmosAnnouncement(const QString& op, const QJsonObject& reply,
                                              bool texturePlaying, qint64 songBars) {
-    const std::optional<qint64> atBar =
-        songmap::replyBar(reply, QStringLiteral("at_bar"), songBars);
+    const std::optional<qint64> atBar = engine::replyBar(reply, QStringLiteral("at_bar"), songBars);
     const QString barText =
         atBar ? QStringLiteral("bar ") + QString::number(*atBar + 1) : QString();
     if (op == QLatin1String("off")) {
@@ -83,15 +82,15 @@ std::optional<AtmosNotice> atmosAnnouncement(const QString& op, const QJsonObjec
         }
         return AtmosNotice{QStringLiteral("ATMOS off"), detail, offSeconds};
     }
-    const QString name = songmap::replyText(reply, QStringLiteral("name"));
+    const QString name = engine::replyText(reply, QStringLiteral("name"));
     if (name.isEmpty()) {
         return std::nullopt;
     }
-    const QString pack = songmap::replyText(reply, QStringLiteral("pack"));
+    const QString pack = engine::replyText(reply, QStringLiteral("pack"));
     const QJsonValue fitValue = reply.value(QStringLiteral("fit"));
     const std::optional<double> fit =
         fitValue.isDouble() ? std::optional<double>(fitValue.toDouble()) : std::nullopt;
-    const QString kind = songmap::replyText(reply, QStringLiteral("kind"));
+    const QString kind = engine::replyText(reply, QStringLiteral("kind"));
 
     const bool next = op == QLatin1String("next");
     QStringList parts;

@@ -5,7 +5,7 @@
 namespace play {
 
 std::optional<engine::PlanSection> nextSection(const TransportState& state) {
-    if (!state.round1b || state.reviewActive) {
+    if (!state.engineHasTransport || state.reviewActive) {
         return std::nullopt;
     }
     for (const engine::PlanSection& section : state.plan) {

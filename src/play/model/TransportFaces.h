@@ -43,7 +43,7 @@ struct PlayKeyFace {
 struct TransportState {
     QString transport = QStringLiteral("stopped");
     bool songComplete = false;
-    bool round1b = false;
+    bool engineHasTransport = false;
     // Listening back works (the engine's review block or the imitation).
     bool reviewAvailable = false;
     // Listening back now, and at its frontier.
@@ -58,7 +58,7 @@ struct TransportState {
 };
 
 // The first plan section (in stored order) that starts after the current
-// bar; none without round1b or while listening back.
+// bar; none without engineHasTransport or while listening back.
 std::optional<engine::PlanSection> nextSection(const TransportState& state);
 
 // "Jump to Chorus (bar 17), lands on the next bar", or "No section ahead".

@@ -9,7 +9,7 @@ Item {
     id: pill
 
     property QtObject client: null
-    // play::Atmos and songmap::Review.
+    // play::Atmos and listening back (songmap::ListeningBack).
     property QtObject atmos: null
     property QtObject review: null
     property bool motion: true

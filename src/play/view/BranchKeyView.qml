@@ -69,7 +69,7 @@ Item {
             height: parent.height + 28
             color: key.keyColor
             armed: key.armed
-            lit: key.hasOption
+            hasOption: key.hasOption
             visible: key.hasOption
             opacity: motionState.glowLevel
         }

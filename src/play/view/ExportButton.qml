@@ -2,13 +2,16 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Play
 
-// The EXPORT capsule in its frame; a click (ignored while rendering) toggles
-// the export menu. The frame is the anchor the export menu is placed from.
+// The EXPORT capsule in its frame; a click (ignored while rendering) asks to
+// toggle the export menu. The frame is the anchor the export menu is placed
+// from.
 Item {
     id: button
 
     property QtObject client: null
     property bool motion: true
+    // The export menu is open: the capsule glows.
+    property bool menuOpen: false
 
     signal toggled
 
@@ -27,6 +30,7 @@ Item {
         height: parent.height + 2 * bleed
         client: button.client
         motion: button.motion
+        menuOpen: button.menuOpen
         onClicked: button.toggled()
     }
 

@@ -49,10 +49,15 @@ ExportFaceItem::ExportFaceItem(QQuickItem* parent)
 void ExportFaceItem::clientAttached() {
     if (engine::EngineClient* client = engineClient()) {
         connect(client, &engine::EngineClient::exportChanged, this, &ExportFaceItem::changed);
-        connect(client, &engine::EngineClient::exportMenuOpenChanged, this,
-                &ExportFaceItem::changed);
     }
     changed();
+}
+
+void ExportFaceItem::setMenuOpen(bool open) {
+    if (menuOpen_ != open) {
+        menuOpen_ = open;
+        changed();
+    }
 }
 
 void ExportFaceItem::changed() {
@@ -122,7 +127,7 @@ void ExportFaceItem::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing, true);
     const engine::EngineClient* client = engineClient();
     const engine::ExportUI state = client ? client->exportState() : engine::ExportUI{};
-    const bool open = client && client->exportMenuOpen();
+    const bool open = menuOpen_;
     const QRectF c = capsule();
     const double r = capsuleHeight / 2;
     const QColor cyan = ui::color24(ui::rgb::cyan);

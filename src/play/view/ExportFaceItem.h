@@ -8,7 +8,7 @@ namespace play {
 // The EXPORT capsule, 30 pt tall and at least 150 wide: the export face
 // (share symbol or the warning, "EXPORT", the menu chevron) or, while
 // rendering, a turning spinner, the elapsed time and a light band sweeping
-// across. It follows the client's export state and menu flag; a click
+// across. It follows the client's export state and `menuOpen`; a click
 // (ignored while rendering) emits `clicked`. Redraws 30 times a second only
 // while rendering.
 class ExportFaceItem : public ButtonItem {
@@ -17,9 +17,14 @@ class ExportFaceItem : public ButtonItem {
 
     Q_PROPERTY(QString tooltip READ tooltip NOTIFY lookChanged)
     Q_PROPERTY(double faceWidth READ faceWidth NOTIFY lookChanged)
+    // The export menu is open (the window's state): the capsule glows.
+    Q_PROPERTY(bool menuOpen READ menuOpen WRITE setMenuOpen NOTIFY lookChanged)
 
 public:
     explicit ExportFaceItem(QQuickItem* parent = nullptr);
+
+    bool menuOpen() const { return menuOpen_; }
+    void setMenuOpen(bool open);
 
     void paint(QPainter* painter) override;
     QString tooltip() const;
@@ -41,6 +46,7 @@ private:
     QRectF capsule() const;
 
     paint::ShadowCache shadows_;
+    bool menuOpen_ = false;
 };
 
 } // namespace play

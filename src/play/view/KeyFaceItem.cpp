@@ -1,63 +1,34 @@
 #include "play/view/KeyFaceItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "play/view/KeyPainters.h"
 
 #include <QPainter>
 
 namespace play {
 
-KeyFaceItem::KeyFaceItem(QQuickItem* parent)
+KeyLookItem::KeyLookItem(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
+    connect(this, &KeyLookItem::lookChanged, this, [this] { update(); });
 }
 
-template <typename T> void KeyFaceItem::assign(T& field, const T& value) {
-    if (field != value) {
-        field = value;
-        emit lookChanged();
-        update();
-    }
+void KeyLookItem::setColor(const QColor& color) {
+    engine::publishIfChanged(this, color_, color, &KeyLookItem::lookChanged);
 }
-
-void KeyFaceItem::setColor(const QColor& color) {
-    assign(color_, color);
+void KeyLookItem::setHasOption(bool value) {
+    engine::publishIfChanged(this, hasOption_, value, &KeyLookItem::lookChanged);
 }
-void KeyFaceItem::setHasOption(bool value) {
-    assign(hasOption_, value);
-}
-void KeyFaceItem::setArmed(bool value) {
-    assign(armed_, value);
+void KeyLookItem::setArmed(bool value) {
+    engine::publishIfChanged(this, armed_, value, &KeyLookItem::lookChanged);
 }
 
 void KeyFaceItem::paint(QPainter* painter) {
-    paintKeyFace(*painter, size(), color_, hasOption_, armed_);
-}
-
-KeyGlowItem::KeyGlowItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-template <typename T> void KeyGlowItem::assign(T& field, const T& value) {
-    if (field != value) {
-        field = value;
-        emit lookChanged();
-        update();
-    }
-}
-
-void KeyGlowItem::setColor(const QColor& color) {
-    assign(color_, color);
-}
-void KeyGlowItem::setArmed(bool value) {
-    assign(armed_, value);
-}
-void KeyGlowItem::setOn(bool value) {
-    assign(on_, value);
+    paintKeyFace(*painter, size(), color(), hasOption(), armed());
 }
 
 void KeyGlowItem::paint(QPainter* painter) {
-    paintKeyGlow(*painter, size(), color_, armed_, on_);
+    paintKeyGlow(*painter, size(), color(), armed(), hasOption());
 }
 
 } // namespace play

@@ -27,7 +27,7 @@ void KeyRowModel::setLink(engine::ClientLink* link) {
     }
 }
 
-void KeyRowModel::setReview(songmap::Review* review) {
+void KeyRowModel::setReview(songmap::ListeningBack* review) {
     if (review_ != review) {
         review_ = review;
         emit reviewChanged();
@@ -44,7 +44,7 @@ void KeyRowModel::rewire() {
     if (client_) {
         using C = engine::EngineClient;
         for (auto signal : {&C::armedChanged, &C::songCompleteChanged, &C::exportChanged,
-                            &C::round2cChanged, &C::mapChanged}) {
+                            &C::engineHasReviewChanged, &C::mapChanged}) {
             connections_ << connect(client_, signal, this, follow);
         }
         QAbstractItemModel* options = client_->options();
@@ -56,7 +56,7 @@ void KeyRowModel::rewire() {
                                 &KeyRowModel::refreshHits);
     }
     if (review_) {
-        using R = songmap::Review;
+        using R = songmap::ListeningBack;
         for (auto signal : {&R::reviewChanged, &R::availableChanged, &R::reviewVisibleChanged,
                             &R::reviewConfirmChanged, &R::reviewReturningChanged}) {
             connections_ << connect(review_, signal, this, follow);
@@ -90,7 +90,8 @@ KeyRowState KeyRowModel::readState() const {
 
 void KeyRowModel::refresh() {
     const KeyRowState state = readState();
-    const bool offered = client_ && (client_->round2c() || (review_ && review_->mockPresent()));
+    const bool offered =
+        client_ && (client_->engineHasReview() || (review_ && review_->mockPresent()));
     const bool rendering =
         client_ && client_->exportState().state == engine::ExportUI::State::Rendering;
 

@@ -3,7 +3,7 @@
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "play/model/KeyRowRules.h"
-#include "songmap/model/Review.h"
+#include "songmap/model/ListeningBack.h"
 
 #include <QList>
 #include <QObject>
@@ -27,7 +27,7 @@ class KeyRowModel : public QObject {
 
     Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(engine::ClientLink* link READ link WRITE setLink NOTIFY linkChanged)
-    Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY reviewChanged)
+    Q_PROPERTY(songmap::ListeningBack* review READ review WRITE setReview NOTIFY reviewChanged)
 
     Q_PROPERTY(QVariantList keys READ keys NOTIFY keysChanged)
     Q_PROPERTY(QList<int> keyHits READ keyHits NOTIFY keyHitsChanged)
@@ -46,8 +46,8 @@ public:
     void setClient(engine::EngineClient* client);
     engine::ClientLink* link() const { return link_; }
     void setLink(engine::ClientLink* link);
-    songmap::Review* review() const { return review_; }
-    void setReview(songmap::Review* review);
+    songmap::ListeningBack* review() const { return review_; }
+    void setReview(songmap::ListeningBack* review);
 
     const QVariantList& keys() const { return keys_; }
     const QList<int>& keyHits() const { return keyHits_; }
@@ -87,7 +87,7 @@ private:
 
     QPointer<engine::EngineClient> client_;
     QPointer<engine::ClientLink> link_;
-    QPointer<songmap::Review> review_;
+    QPointer<songmap::ListeningBack> review_;
     QList<QMetaObject::Connection> connections_;
 
     KeyRowState state_;

@@ -15,7 +15,7 @@ Item {
     property QtObject link: null
     // Listening back (absent with an engine or a build without it).
     property QtObject review: null
-    property bool motion: client ? client.motion : true
+    property bool motion: true
     // The height the surface can give the row; 0 when the keys may take
     // their natural height. Short of it, the keys shrink and keep their shape.
     property real maxHeight: 0

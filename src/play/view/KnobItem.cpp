@@ -1,5 +1,6 @@
 #include "play/view/KnobItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "play/model/KnobMath.h"
 #include "play/model/Motion.h"
 #include "ui/Colors.h"
@@ -40,34 +41,26 @@ double mix(double rest, double active, double a) {
 KnobItem::KnobItem(QQuickItem* parent)
     : ControlItem(parent) {
     setBleed(14);
-}
-
-template <typename T> void KnobItem::assign(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    emit lookChanged();
-    update();
+    connect(this, &KnobItem::lookChanged, this, [this] { update(); });
 }
 
 void KnobItem::setTitle(const QString& title) {
-    assign(title_, title);
+    engine::publishIfChanged(this, title_, title, &KnobItem::lookChanged);
 }
 void KnobItem::setValue(double value) {
-    assign(value_, value);
+    engine::publishIfChanged(this, value_, value, &KnobItem::lookChanged);
 }
 void KnobItem::setLower(double lower) {
-    assign(lower_, lower);
+    engine::publishIfChanged(this, lower_, lower, &KnobItem::lookChanged);
 }
 void KnobItem::setUpper(double upper) {
-    assign(upper_, upper);
+    engine::publishIfChanged(this, upper_, upper, &KnobItem::lookChanged);
 }
 void KnobItem::setDefaultValue(double value) {
-    assign(defaultValue_, value);
+    engine::publishIfChanged(this, defaultValue_, value, &KnobItem::lookChanged);
 }
 void KnobItem::setFormat(int format) {
-    assign(format_, format);
+    engine::publishIfChanged(this, format_, format, &KnobItem::lookChanged);
 }
 
 QVariant KnobItem::stepValue() const {
@@ -77,8 +70,10 @@ QVariant KnobItem::stepValue() const {
 void KnobItem::setStep(const QVariant& step) {
     bool ok = false;
     const double value = step.toDouble(&ok);
-    assign(step_, step.isValid() && !step.isNull() && ok && value > 0 ? std::optional(value)
-                                                                      : std::nullopt);
+    engine::publishIfChanged(
+        this, step_,
+        step.isValid() && !step.isNull() && ok && value > 0 ? std::optional(value) : std::nullopt,
+        &KnobItem::lookChanged);
 }
 
 QString KnobItem::valueText() const {

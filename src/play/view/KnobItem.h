@@ -76,7 +76,6 @@ protected:
     void mouseUngrabEvent() override;
 
 private:
-    template <typename T> void assign(T& field, const T& value);
     // 1 while dragging, fading to 0 over 0.3 s after.
     double activity(double t) const;
 

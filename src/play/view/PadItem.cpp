@@ -1,5 +1,6 @@
 #include "play/view/PadItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "play/model/Motion.h"
 #include "ui/Colors.h"
 #include "ui/ThemeFont.h"
@@ -26,25 +27,17 @@ constexpr double settleSeconds = 1.2;
 PadItem::PadItem(QQuickItem* parent)
     : ControlItem(parent) {
     setBleed(22);
-}
-
-template <typename T> void PadItem::assign(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    emit lookChanged();
-    update();
+    connect(this, &PadItem::lookChanged, this, [this] { update(); });
 }
 
 void PadItem::setLabel(const QString& label) {
-    assign(label_, label);
+    engine::publishIfChanged(this, label_, label, &PadItem::lookChanged);
 }
 void PadItem::setKeyCap(const QString& key) {
-    assign(keyCap_, key);
+    engine::publishIfChanged(this, keyCap_, key, &PadItem::lookChanged);
 }
 void PadItem::setColor(const QColor& color) {
-    assign(color_, color);
+    engine::publishIfChanged(this, color_, color, &PadItem::lookChanged);
 }
 
 void PadItem::setHit(int hit) {

@@ -55,8 +55,6 @@ protected:
     void mouseUngrabEvent() override;
 
 private:
-    template <typename T> void assign(T& field, const T& value);
-
     QString label_;
     QString keyCap_;
     QColor color_;

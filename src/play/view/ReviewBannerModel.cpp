@@ -17,7 +17,7 @@ void ReviewBannerModel::setClient(engine::EngineClient* client) {
     }
 }
 
-void ReviewBannerModel::setReview(songmap::Review* review) {
+void ReviewBannerModel::setReview(songmap::ListeningBack* review) {
     if (review_ != review) {
         review_ = review;
         emit reviewChanged();
@@ -56,7 +56,7 @@ void ReviewBannerModel::rewire() {
         }
     }
     if (review_) {
-        using R = songmap::Review;
+        using R = songmap::ListeningBack;
         for (auto signal :
              {&R::reviewChanged, &R::reviewReturningChanged, &R::reviewReturnDueChanged,
               &R::reviewReturnLabelChanged, &R::liveNoteAtChanged}) {

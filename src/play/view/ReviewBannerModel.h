@@ -2,7 +2,7 @@
 
 #include "engine/model/EngineClient.h"
 #include "play/model/ReviewBannerFace.h"
-#include "songmap/model/Review.h"
+#include "songmap/model/ListeningBack.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ class ReviewBannerModel : public QObject {
     QML_ELEMENT
 
     Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
-    Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY reviewChanged)
+    Q_PROPERTY(songmap::ListeningBack* review READ review WRITE setReview NOTIFY reviewChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
 
@@ -40,8 +40,8 @@ public:
 
     engine::EngineClient* client() const { return client_; }
     void setClient(engine::EngineClient* client);
-    songmap::Review* review() const { return review_; }
-    void setReview(songmap::Review* review);
+    songmap::ListeningBack* review() const { return review_; }
+    void setReview(songmap::ListeningBack* review);
     bool active() const { return active_; }
     void setActive(bool active);
     bool motion() const { return motion_; }
@@ -77,7 +77,7 @@ private:
     void updateTimeline();
 
     QPointer<engine::EngineClient> client_;
-    QPointer<songmap::Review> review_;
+    QPointer<songmap::ListeningBack> review_;
     QList<QMetaObject::Connection> connections_;
     bool active_ = false;
     bool motion_ = true;

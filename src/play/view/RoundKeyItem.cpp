@@ -1,5 +1,6 @@
 #include "play/view/RoundKeyItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "ui/Colors.h"
 #include "ui/ThemeFont.h"
 
@@ -14,34 +15,26 @@ RoundKeyItem::RoundKeyItem(QQuickItem* parent)
     : ButtonItem(parent)
     , litColor_(ui::color24(ui::rgb::cyan)) {
     setBleed(16);
-}
-
-template <typename T> void RoundKeyItem::assign(T& field, const T& value) {
-    if (field == value) {
-        return;
-    }
-    field = value;
-    emit lookChanged();
-    refresh();
+    connect(this, &RoundKeyItem::lookChanged, this, &RoundKeyItem::refresh);
 }
 
 void RoundKeyItem::setStyle(Style style) {
-    assign(style_, style);
+    engine::publishIfChanged(this, style_, style, &RoundKeyItem::lookChanged);
 }
 void RoundKeyItem::setSymbol(const QString& symbol) {
-    assign(symbol_, symbol);
+    engine::publishIfChanged(this, symbol_, symbol, &RoundKeyItem::lookChanged);
 }
 void RoundKeyItem::setLit(bool lit) {
-    assign(lit_, lit);
+    engine::publishIfChanged(this, lit_, lit, &RoundKeyItem::lookChanged);
 }
 void RoundKeyItem::setLitColor(const QColor& color) {
-    assign(litColor_, color);
+    engine::publishIfChanged(this, litColor_, color, &RoundKeyItem::lookChanged);
 }
 void RoundKeyItem::setBig(bool big) {
-    assign(big_, big);
+    engine::publishIfChanged(this, big_, big, &RoundKeyItem::lookChanged);
 }
 void RoundKeyItem::setBadge(const QString& badge) {
-    assign(badge_, badge);
+    engine::publishIfChanged(this, badge_, badge, &RoundKeyItem::lookChanged);
 }
 
 double RoundKeyItem::diameter() const {

@@ -55,7 +55,6 @@ protected:
     bool hits(const QPointF& point) const override;
 
 private:
-    template <typename T> void assign(T& field, const T& value);
     QRectF circle() const;
 
     Style style_ = Style::TransportKey;

@@ -1,5 +1,6 @@
 #include "play/view/StackDiagramItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "play/model/StackDiagram.h"
 #include "play/view/KeyPainters.h"
 #include "ui/ThemeFont.h"
@@ -12,27 +13,20 @@ StackDiagramItem::StackDiagramItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
     , deltaFont_(ui::themeFont({true, true, false, 12, ui::FontWeight::regular})) {
     setAntialiasing(true);
-}
-
-template <typename T> void StackDiagramItem::assign(T& field, const T& value) {
-    if (field != value) {
-        field = value;
-        emit lookChanged();
-        update();
-    }
+    connect(this, &StackDiagramItem::lookChanged, this, [this] { update(); });
 }
 
 void StackDiagramItem::setColor(const QColor& color) {
-    assign(color_, color);
+    engine::publishIfChanged(this, color_, color, &StackDiagramItem::lookChanged);
 }
 void StackDiagramItem::setStackAfter(const QStringList& roles) {
-    assign(stackAfter_, roles);
+    engine::publishIfChanged(this, stackAfter_, roles, &StackDiagramItem::lookChanged);
 }
 void StackDiagramItem::setNewLanes(const QStringList& roles) {
-    assign(newLanes_, roles);
+    engine::publishIfChanged(this, newLanes_, roles, &StackDiagramItem::lookChanged);
 }
 void StackDiagramItem::setGoneLanes(const QStringList& roles) {
-    assign(goneLanes_, roles);
+    engine::publishIfChanged(this, goneLanes_, roles, &StackDiagramItem::lookChanged);
 }
 
 void StackDiagramItem::paint(QPainter* painter) {

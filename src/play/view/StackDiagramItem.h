@@ -36,8 +36,6 @@ signals:
     void lookChanged();
 
 private:
-    template <typename T> void assign(T& field, const T& value);
-
     QColor color_ = Qt::white;
     QStringList stackAfter_;
     QStringList newLanes_;

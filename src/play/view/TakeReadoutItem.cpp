@@ -1,7 +1,7 @@
 #include "play/view/TakeReadoutItem.h"
 
 #include "engine/model/EngineClient.h"
-#include "lanes/model/Recorder.h"
+#include "lanes/model/LiveTakeSource.h"
 #include "play/model/RecordFaces.h"
 #include "play/view/ControlPaint.h"
 #include "ui/Colors.h"
@@ -100,15 +100,16 @@ void TakeReadoutItem::setServer(const QVariant& value) {
     changed();
 }
 QObject* TakeReadoutItem::recorder() const {
-    return recorder_;
+    return take_ != nullptr ? recorder_.data() : nullptr;
 }
 void TakeReadoutItem::setRecorder(QObject* recorder) {
-    recorder_ = qobject_cast<lanes::Recorder*>(recorder);
+    recorder_ = recorder;
+    take_ = qobject_cast<lanes::LiveTakeSource*>(recorder);
     changed();
 }
 double TakeReadoutItem::takeBeats(double t) const {
-    if (recorder_) {
-        const lanes::LiveRec& live = recorder_->live();
+    if (recorder_ && take_ != nullptr) {
+        const lanes::LiveRec& live = take_->live();
         return elapsedBeats(live.startedAt, live.stoppedAt, live.bpm, t);
     }
     return elapsedBeats(startedAt_, stoppedAt_, bpm_, t);

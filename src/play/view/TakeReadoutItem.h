@@ -8,7 +8,7 @@
 #include <optional>
 
 namespace lanes {
-class Recorder;
+class LiveTakeSource;
 }
 
 namespace play {
@@ -27,7 +27,7 @@ class TakeReadoutItem : public ControlItem {
     Q_PROPERTY(Face face READ faceKind WRITE setFaceKind NOTIFY lookChanged)
     // Count-in: the engine's count; undefined when it sends none.
     Q_PROPERTY(QVariant server READ serverValue WRITE setServer NOTIFY lookChanged)
-    // Elapsed: the recorder (lanes::Recorder) whose live take is read every
+    // Elapsed: the recorder (a lanes::LiveTakeSource) whose live take is read every
     // frame; without one, the take's times (seconds since 2001) and tempo
     // below.
     Q_PROPERTY(QObject* recorder READ recorder WRITE setRecorder NOTIFY lookChanged)
@@ -84,7 +84,8 @@ private:
     void paintArmed(QPainter* painter, double t);
 
     Face face_ = Face::CountIn;
-    QPointer<lanes::Recorder> recorder_;
+    QPointer<QObject> recorder_;
+    const lanes::LiveTakeSource* take_ = nullptr; // the recorder's, while it lives
     std::optional<int> server_;
     std::optional<double> startedAt_;
     std::optional<double> stoppedAt_;

@@ -2,7 +2,7 @@
 
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
-#include "songmap/model/Review.h"
+#include "songmap/model/ListeningBack.h"
 #include "ui/Colors.h"
 
 namespace play {
@@ -36,9 +36,9 @@ void TransportModel::setClient(QObject* client) {
     client_ = qobject_cast<engine::EngineClient*>(client);
     if (client_) {
         using C = engine::EngineClient;
-        for (auto signal :
-             {&C::mapChanged, &C::transportChanged, &C::songCompleteChanged, &C::round1bChanged,
-              &C::round2cChanged, &C::loopBarsChanged, &C::loopRequestChanged}) {
+        for (auto signal : {&C::mapChanged, &C::transportChanged, &C::songCompleteChanged,
+                            &C::engineHasTransportChanged, &C::engineHasReviewChanged,
+                            &C::loopBarsChanged, &C::loopRequestChanged}) {
             connect(client_, signal, this, &TransportModel::rebuild);
         }
     }
@@ -64,10 +64,10 @@ void TransportModel::setReview(QObject* review) {
         disconnect(review_, nullptr, this, nullptr);
     }
     reviewObject_ = review;
-    review_ = qobject_cast<songmap::Review*>(review);
+    review_ = qobject_cast<songmap::ListeningBack*>(review);
     if (review_) {
-        connect(review_, &songmap::Review::reviewChanged, this, &TransportModel::rebuild);
-        connect(review_, &songmap::Review::availableChanged, this, &TransportModel::rebuild);
+        connect(review_, &songmap::ListeningBack::reviewChanged, this, &TransportModel::rebuild);
+        connect(review_, &songmap::ListeningBack::availableChanged, this, &TransportModel::rebuild);
     }
     emit reviewChanged();
     rebuild();
@@ -78,7 +78,7 @@ TransportState TransportModel::state() const {
     if (client_) {
         s.transport = client_->transport();
         s.songComplete = client_->songComplete();
-        s.round1b = client_->round1b();
+        s.engineHasTransport = client_->engineHasTransport();
         s.bar = client_->map().bar;
         s.plan = client_->map().plan;
     }
@@ -179,12 +179,6 @@ void TransportModel::cycleLoop() {
 void TransportModel::clearSong() {
     if (link_) {
         link_->play().clearSong();
-    }
-}
-
-void TransportModel::toggleExportMenu() {
-    if (client_) {
-        client_->setExportMenuOpen(!client_->exportMenuOpen());
     }
 }
 

@@ -13,7 +13,7 @@ class ClientLink;
 } // namespace engine
 
 namespace songmap {
-class Review;
+class ListeningBack;
 }
 
 namespace play {
@@ -58,7 +58,6 @@ public:
     Q_INVOKABLE void activate(int index);
     Q_INVOKABLE void cycleLoop();
     Q_INVOKABLE void clearSong();
-    Q_INVOKABLE void toggleExportMenu();
 
 signals:
     void clientChanged();
@@ -75,7 +74,7 @@ private:
     QPointer<QObject> linkObject_;
     QPointer<engine::ClientLink> link_;
     QPointer<QObject> reviewObject_;
-    QPointer<songmap::Review> review_;
+    QPointer<songmap::ListeningBack> review_;
     QVariantList keys_;
     PlayKeyAction playAction_ = PlayKeyAction::PlayPause;
 };

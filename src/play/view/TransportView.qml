@@ -11,8 +11,8 @@ Item {
     id: bar
 
     property QtObject client: null
-    // engine::ClientLink, songmap::Review, play::Atmos and, once installed,
-    // the recorder (lanes::Recorder).
+    // engine::ClientLink, listening back (songmap::ListeningBack), play::Atmos
+    // and, once installed, the recorder (lanes::Recorder).
     property QtObject link: null
     property QtObject review: null
     property QtObject atmos: null
@@ -22,8 +22,12 @@ Item {
     property QtObject vocalSpace: null
     property Component vocalSpaceChip: null
     property bool motion: true
+    // The export menu is open (the window's state); EXPORT asks to toggle it.
+    property bool exportMenuOpen: false
     // The EXPORT button's frame: the export menu is placed from it.
     readonly property Item exportAnchor: exportButton
+
+    signal exportMenuToggled
 
     readonly property bool reviewActive: review !== null && review.review.active
     readonly property string recState: recorder !== null ? recorder.recState : "idle"
@@ -123,7 +127,8 @@ Item {
                 objectName: "exportButton"
                 client: bar.client
                 motion: bar.motion
-                onToggled: faces.toggleExportMenu()
+                menuOpen: bar.exportMenuOpen
+                onToggled: bar.exportMenuToggled()
             }
 
             AtmosPill {

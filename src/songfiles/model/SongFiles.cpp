@@ -122,7 +122,7 @@ QString SongFiles::recoverDetailText() const {
 // ---- The apply step ------------------------------------------------------------------
 
 void SongFiles::applyRecoverOffer(const engine::Snapshot& snapshot) {
-    switch (offers_.apply(snapshot, client_.sawEngineDeath)) {
+    switch (offers_.apply(snapshot, client_.sawEngineDeath())) {
     case RecoverOffers::Change::Offered:
         client_.keepMotion(offerMotionSeconds);
         emit recoverOfferChanged();
@@ -171,7 +171,7 @@ QStringList SongFiles::currentInputs(const engine::Snapshot& snapshot) const {
 }
 
 void SongFiles::restoreInput(const engine::Snapshot& snapshot) {
-    if (inputRestoreTried_ || !client_.round2()) {
+    if (inputRestoreTried_ || !client_.engineHasRecording()) {
         return;
     }
     const QStringList inputs = currentInputs(snapshot);
@@ -442,8 +442,8 @@ void SongFiles::recoverSong() {
         return;
     }
     emit recoverOfferChanged();
-    const bool sawDeath = client_.sawEngineDeath;
-    client_.sawEngineDeath = false;
+    const bool sawDeath = client_.sawEngineDeath();
+    client_.forgetEngineDeath();
     recoverHoldUntil_ = now() + recoverHoldWhileAsking;
     client_.actWithReply(
         songAction(), songCommand("recover"),
@@ -458,7 +458,9 @@ void SongFiles::recoverSong() {
                 // The song is still to be had: its card may come back.
                 self->recoverHoldUntil_ = self->now() + recoverHoldAfterFailure;
                 self->offers_.forget(offer);
-                self->client_.sawEngineDeath = self->client_.sawEngineDeath || sawDeath;
+                if (sawDeath) {
+                    self->client_.noteEngineDeath();
+                }
             }
             post(self->client_, outcome.notice);
         });
@@ -469,7 +471,7 @@ void SongFiles::startFresh() {
         offers_.dismiss();
         emit recoverOfferChanged();
     }
-    client_.sawEngineDeath = false;
+    client_.forgetEngineDeath();
 }
 
 // ---- Quitting ----------------------------------------------------------------------------------

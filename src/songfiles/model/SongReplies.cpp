@@ -3,8 +3,6 @@
 #include "engine/model/KeyNames.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QStringList>
 #include <cmath>
 
@@ -95,15 +93,6 @@ QString saveShortcutText() {
 #else
     return QStringLiteral("Ctrl+S");
 #endif
-}
-
-std::optional<QJsonObject> replyObject(const QString& body) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return std::nullopt;
-    }
-    return document.object();
 }
 
 std::optional<QString> replyText(const QJsonObject& reply, const QString& key) {

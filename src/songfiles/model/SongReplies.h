@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/model/Toast.h"
+#include "engine/wire/ReplyBody.h"
 #include "engine/wire/SongWire.h"
 
 #include <QJsonObject>
@@ -24,7 +25,7 @@ struct Notice {
 QString saveShortcutText();
 
 // The body as a JSON object (taken as UTF-8); nothing when it is not one.
-std::optional<QJsonObject> replyObject(const QString& body);
+using engine::replyObject;
 
 // A key's value when it has the key's type; absent otherwise. An integer is a
 // whole number within ±1e9 (a fraction reads as absent).

@@ -43,7 +43,7 @@ void MockReview::listenFrom(qint64 bar) {
     engine::EngineClient& client = review_.client();
     if (!active_) {
         frontier_ = client.songComplete() ? client.map().songBars : client.map().bar;
-        if (client.serverTransport == QLatin1String("playing")) {
+        if (client.serverTransport() == QLatin1String("playing")) {
             client.act(QStringLiteral("pause"));
             pausedServer_ = true;
         }

@@ -39,7 +39,7 @@ std::optional<qint64> optionalBar(const QVariant& value) {
 
 Review::Review(engine::EngineClient& client, engine::PlayActions& play, Options options,
                QObject* parent)
-    : QObject(parent)
+    : ListeningBack(parent)
     , client_(client)
     , play_(play) {
     if (options.mock) {
@@ -51,7 +51,7 @@ Review::Review(engine::EngineClient& client, engine::PlayActions& play, Options 
             [this] { ++generation_; });
     connect(client_.feedback(), &engine::PlayFeedback::clearHitsChanged, this,
             [this] { ++generation_; });
-    connect(&client_, &engine::EngineClient::round2cChanged, this, &Review::refreshDerived);
+    connect(&client_, &engine::EngineClient::engineHasReviewChanged, this, &Review::refreshDerived);
     refreshDerived();
 }
 
@@ -60,7 +60,7 @@ Review::~Review() = default;
 // ---- State -------------------------------------------------------------------
 
 bool Review::available() const {
-    return client_.round2c() || mock_ != nullptr;
+    return client_.engineHasReview() || mock_ != nullptr;
 }
 
 bool Review::reviewVisible() const {
@@ -105,23 +105,11 @@ void Review::noteLiveChange() {
                              &Review::liveNoteAtChanged);
 }
 
-QVariant Review::reviewConfirmValue() const {
-    return optionalValue(reviewConfirm_);
-}
 QVariant Review::mapConfirmValue() const {
     return optionalValue(mapConfirm_);
 }
-QVariant Review::reviewReturningValue() const {
-    return optionalValue(reviewReturning_);
-}
-QVariant Review::reviewReturnDueValue() const {
-    return optionalValue(reviewReturnDue_);
-}
 QVariant Review::serverReturningBarValue() const {
     return optionalValue(serverReturningBar_);
-}
-QVariant Review::liveNoteAtValue() const {
-    return optionalValue(liveNoteAt_);
 }
 QVariant Review::mapHintValue() const {
     return optionalValue(mapHint_);
@@ -147,7 +135,7 @@ qint64 Review::listenableLimit() const {
     if (review_.active) {
         return review_.frontier;
     }
-    if (!client_.round2c() || mock_) {
+    if (!client_.engineHasReview() || mock_) {
         return client_.songComplete() ? client_.map().songBars : client_.map().bar;
     }
     return review_.frontier;
@@ -466,7 +454,7 @@ void Review::mapClickBar(qint64 bar, std::optional<qint64> step, bool option) {
     if (bar <= listenableLimit()) {
         if (option) {
             askMapBranch(bar, step);
-        } else if (!available() && client_.round1b()) {
+        } else if (!available() && client_.engineHasTransport()) {
             // An engine that seeks but cannot listen back: the click (or the
             // end of a scrub) moves the playhead there, as the map promises.
             play_.seek(std::max<qint64>(bar, 0));

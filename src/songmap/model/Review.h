@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/wire/ReviewWire.h"
+#include "songmap/model/ListeningBack.h"
 #include "songmap/model/ReviewRecords.h"
 
 #include <QObject>
@@ -32,21 +33,15 @@ class MockReview;
 // listening from a bar and returning to the end start a new generation, so a
 // retry of an older one is dropped rather than committing a move the player
 // no longer wants.
-class Review final : public QObject {
+//
+// What the play surface reads and asks of it is the ListeningBack interface
+// (with the observed values it notifies); the rest is the song map's.
+class Review final : public ListeningBack {
     Q_OBJECT
 
-    Q_PROPERTY(songmap::ReviewUI review READ review NOTIFY reviewChanged)
-    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
-    Q_PROPERTY(bool mockPresent READ mockPresent CONSTANT)
-    Q_PROPERTY(bool reviewVisible READ reviewVisible NOTIFY reviewVisibleChanged)
-    Q_PROPERTY(QVariant reviewConfirm READ reviewConfirmValue NOTIFY reviewConfirmChanged)
     Q_PROPERTY(QVariant mapConfirm READ mapConfirmValue NOTIFY mapConfirmChanged)
-    Q_PROPERTY(QVariant reviewReturning READ reviewReturningValue NOTIFY reviewReturningChanged)
-    Q_PROPERTY(QVariant reviewReturnDue READ reviewReturnDueValue NOTIFY reviewReturnDueChanged)
-    Q_PROPERTY(int reviewReturnLabel READ reviewReturnLabel NOTIFY reviewReturnLabelChanged)
     Q_PROPERTY(
         QVariant serverReturningBar READ serverReturningBarValue NOTIFY serverReturningBarChanged)
-    Q_PROPERTY(QVariant liveNoteAt READ liveNoteAtValue NOTIFY liveNoteAtChanged)
     Q_PROPERTY(QVariant mapHint READ mapHintValue NOTIFY mapHintChanged)
 
 public:
@@ -71,52 +66,44 @@ public:
     void setTakeBranch(TakeBranch takeBranch) { takeBranch_ = std::move(takeBranch); }
     engine::EngineClient& client() const { return client_; }
     MockReview* mockReview() const { return mock_.get(); }
-    quint64 retryGeneration() const { return generation_; }
+    quint64 retryGeneration() const override { return generation_; }
     // Starts a new retry generation: pending retries of older ones are dropped.
     void invalidateRetries() { ++generation_; }
 
     // ---- Observed state ----------------------------------------------------
 
-    const ReviewUI& review() const { return review_; }
-    // Listening back works: the engine sends a review block, or the
-    // imitation is on.
-    bool available() const;
-    bool mockPresent() const { return mock_ != nullptr; }
-    // The key row dims its keys: listening back, or a return the engine still
-    // reports after it left listening back.
-    bool reviewVisible() const;
-    std::optional<int> reviewConfirm() const { return reviewConfirm_; }
+    const ReviewUI& review() const override { return review_; }
+    bool available() const override;
+    bool mockPresent() const override { return mock_ != nullptr; }
+    bool reviewVisible() const override;
+    std::optional<int> reviewConfirm() const override { return reviewConfirm_; }
     const std::optional<MapBranchConfirm>& mapConfirm() const { return mapConfirm_; }
-    std::optional<double> reviewReturning() const { return reviewReturning_; }
-    std::optional<double> reviewReturnDue() const { return reviewReturnDue_; }
-    int reviewReturnLabel() const { return reviewReturnLabel_; }
+    std::optional<double> reviewReturning() const override { return reviewReturning_; }
+    std::optional<double> reviewReturnDue() const override { return reviewReturnDue_; }
+    int reviewReturnLabel() const override { return reviewReturnLabel_; }
     qint64 reviewReturnTo() const { return reviewReturnTo_; }
     std::optional<qint64> serverReturningBar() const { return serverReturningBar_; }
     bool serverSendsReturning() const { return serverSendsReturning_; }
     bool sawReturning() const { return sawReturning_; }
-    std::optional<double> liveNoteAt() const { return liveNoteAt_; }
+    std::optional<double> liveNoteAt() const override { return liveNoteAt_; }
     const std::optional<MapHint>& mapHint() const { return mapHint_; }
 
-    QVariant reviewConfirmValue() const;
     QVariant mapConfirmValue() const;
-    QVariant reviewReturningValue() const;
-    QVariant reviewReturnDueValue() const;
     QVariant serverReturningBarValue() const;
-    QVariant liveNoteAtValue() const;
     QVariant mapHintValue() const;
 
     void setReviewConfirm(std::optional<int> index);
-    Q_INVOKABLE void clearReviewConfirm() { setReviewConfirm(std::nullopt); }
-    Q_INVOKABLE void clearMapConfirm() { setMapConfirm(std::nullopt); }
+    void clearReviewConfirm() override { setReviewConfirm(std::nullopt); }
+    void clearMapConfirm() override { setMapConfirm(std::nullopt); }
     // A live change (knob, mixer) made while listening back.
     Q_INVOKABLE void noteLiveChange();
 
     // ---- Listening back ------------------------------------------------------
 
-    Q_INVOKABLE void listenFromBar(qint64 bar);
-    Q_INVOKABLE void exitReview();
+    void listenFromBar(qint64 bar) override;
+    void exitReview() override;
     void reviewKeyPress(int index);
-    Q_INVOKABLE void confirmKeyBranch();
+    void confirmKeyBranch() override;
     void pressAfterBranch(int index, int attempt, quint64 generation);
     void askMapBranch(qint64 bar, std::optional<qint64> step);
     Q_INVOKABLE void askMapBranch(qint64 bar, const QVariant& step);
@@ -128,14 +115,10 @@ public:
     void mapClickBar(qint64 bar, std::optional<qint64> step, bool option);
     Q_INVOKABLE void mapClickBar(qint64 bar, const QVariant& step, bool option);
     Q_INVOKABLE qint64 listenableLimit() const;
-    Q_INVOKABLE qint64 stepsAfterBar(qint64 bar) const;
-    // The one reply checker: true (after telling the player) when the
-    // request failed.
-    bool reviewReplyFailed(const QString& title, int status, const QString& body);
+    qint64 stepsAfterBar(qint64 bar) const override;
+    bool reviewReplyFailed(const QString& title, int status, const QString& body) override;
 
-    // The imitation's branch: at the bar being heard when takePosition, then
-    // the key's press when one is given.
-    void branchFromMockReview(qint64 bar, bool takePosition, std::optional<int> key);
+    void branchFromMockReview(qint64 bar, bool takePosition, std::optional<int> key) override;
     // CLEAR while the imitation runs: it ends without resuming the engine.
     void endMockReview();
     // Play/pause while the imitation runs.
@@ -158,26 +141,18 @@ public:
     Q_INVOKABLE QString sectionName(qint64 bar) const;
     Q_INVOKABLE double sectionNavPosition() const;
     std::optional<qint64> previousSectionStart() const;
-    std::optional<qint64> nextSectionStart() const;
+    std::optional<qint64> nextSectionStart() const override;
     Q_INVOKABLE QVariant previousSectionStartValue() const;
     Q_INVOKABLE QVariant nextSectionStartValue() const;
     // The transport's back control: from the previous section start, or 0.
-    Q_INVOKABLE void backSection();
-    Q_INVOKABLE void forwardSection();
-    Q_INVOKABLE QString backSectionHelp() const;
-    Q_INVOKABLE QString forwardSectionHelp() const;
+    void backSection() override;
+    void forwardSection() override;
+    QString backSectionHelp() const override;
+    QString forwardSectionHelp() const override;
 
 signals:
-    void reviewChanged();
-    void availableChanged();
-    void reviewVisibleChanged();
-    void reviewConfirmChanged();
     void mapConfirmChanged();
-    void reviewReturningChanged();
-    void reviewReturnDueChanged();
-    void reviewReturnLabelChanged();
     void serverReturningBarChanged();
-    void liveNoteAtChanged();
     void mapHintChanged();
 
 private:

@@ -3,6 +3,7 @@
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
+#include "songmap/model/MapDrafts.h"
 #include "songmap/model/MockReview.h"
 #include "songmap/model/Review.h"
 
@@ -90,6 +91,16 @@ Review* installReview(engine::EngineClient& client, engine::ClientLink& link, bo
         }
     };
     return review;
+}
+
+MapDrafts* installMapDrafts(engine::EngineClient& client, Review& review) {
+    auto* drafts = new MapDrafts(client, &client);
+    review.setTakeBranch([weak = QPointer<MapDrafts>(drafts)](const GhostTake& ghost) {
+        if (weak) {
+            weak->takeBranch(ghost.stepIndex, ghost.step, ghost.label, ghost.labelIndex);
+        }
+    });
+    return drafts;
 }
 
 } // namespace songmap

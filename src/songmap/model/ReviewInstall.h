@@ -7,6 +7,7 @@ class ClientLink;
 
 namespace songmap {
 
+class MapDrafts;
 class Review;
 
 // Installs listening back on the client: the feature (owned by the client),
@@ -18,5 +19,10 @@ Review* installReview(engine::EngineClient& client, engine::ClientLink& link);
 
 // The same with the imitation switched explicitly (tests, diagnostics).
 Review* installReview(engine::EngineClient& client, engine::ClientLink& link, bool mock);
+
+// Installs the map's own requests (loop drafts, take branches) on the client;
+// a confirmed branch onto a ghost take in `review` goes through them, which
+// flash the label and read the engine's answer.
+MapDrafts* installMapDrafts(engine::EngineClient& client, Review& review);
 
 } // namespace songmap

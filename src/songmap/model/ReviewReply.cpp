@@ -1,41 +1,8 @@
 #include "songmap/model/ReviewReply.h"
 
-#include "engine/wire/Lenient.h"
-
-#include <QJsonDocument>
 #include <QJsonValue>
-#include <algorithm>
 
 namespace songmap {
-
-std::optional<QJsonObject> replyObject(const QString& body) {
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
-    if (!document.isObject()) {
-        return std::nullopt;
-    }
-    return document.object();
-}
-
-QString replyText(const QJsonObject& reply, const QString& key) {
-    const QJsonValue value = reply.value(key);
-    return value.isString() ? value.toString() : QString();
-}
-
-std::optional<qint64> replyBar(const QJsonObject& reply, const QString& key, qint64 songBars) {
-    const QJsonValue value = reply.value(key);
-    if (!value.isDouble()) {
-        return std::nullopt;
-    }
-    const std::optional<qint64> bar = engine::wire::roundedInt(value.toDouble());
-    if (!bar) {
-        return std::nullopt;
-    }
-    return std::clamp<qint64>(*bar, 0, std::max<qint64>(songBars, 0));
-}
-
-bool engineTooOld(int status, const QString& errorText) {
-    return status == 404 || status == 405 || errorText.startsWith(QLatin1String("unknown action"));
-}
 
 ReviewReplyVerdict checkReviewReply(int status, const QString& body) {
     using Kind = ReviewReplyVerdict::Kind;

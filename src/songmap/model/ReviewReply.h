@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/wire/ReplyBody.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QtGlobal>
@@ -9,19 +11,12 @@
 // the HTTP status (0 when no HTTP answer came) and the body text.
 namespace songmap {
 
-// The body as a JSON object, or nothing when it is not one.
-std::optional<QJsonObject> replyObject(const QString& body);
-
-// A text field, empty when absent or not text.
-QString replyText(const QJsonObject& reply, const QString& key);
-
-// A bar number under `key` read with the lenient integer rule (a real is
-// rounded, magnitudes beyond 1e9 and non-numbers read as nothing) and
-// brought into 0..songBars.
-std::optional<qint64> replyBar(const QJsonObject& reply, const QString& key, qint64 songBars);
-
-// The HTTP status means an engine without the action, or the error says so.
-bool engineTooOld(int status, const QString& errorText);
+// The shared readers of engine replies, as listening back uses them.
+using engine::engineTooOld;
+using engine::noAnswerDetail;
+using engine::replyBar;
+using engine::replyObject;
+using engine::replyText;
 
 // The verdict of the one listening-back reply checker.
 struct ReviewReplyVerdict {
@@ -59,6 +54,5 @@ inline constexpr auto tooOldTitle = "Listening back needs a newer sound engine";
 inline constexpr auto tooOldDetail = "⌥-click still branches there (that erases what follows).";
 inline constexpr auto unavailableDetail =
     "⌥-click to branch there instead (that erases what follows).";
-inline constexpr auto noAnswerDetail = "The sound engine did not answer.";
 
 } // namespace songmap

@@ -18,7 +18,6 @@ constexpr double reportedLastResort = 30; // engines that do
 } // namespace
 
 void Review::reviewFromSnapshot(const std::optional<engine::ReviewWire>& block) {
-    client_.setRound2c(block.has_value());
     if (mock_) {
         mock_->publish();
         return;

@@ -1,7 +1,7 @@
 #include "songmap/view/LiveMapOverlay.h"
 
 #include "engine/model/EngineClient.h"
-#include "lanes/model/MapDrafts.h"
+#include "songmap/model/MapDrafts.h"
 #include "songmap/model/Review.h"
 #include "songmap/view/LiveMapPainter.h"
 #include "songmap/view/MapGestureArea.h"
@@ -15,15 +15,15 @@ namespace songmap {
 
 namespace {
 
-FlashResult flashResultOf(lanes::BranchFlash::Result result) {
+FlashResult flashResultOf(BranchFlash::Result result) {
     switch (result) {
-    case lanes::BranchFlash::Result::Sent:
+    case BranchFlash::Result::Sent:
         return FlashResult::sent;
-    case lanes::BranchFlash::Result::Ok:
+    case BranchFlash::Result::Ok:
         return FlashResult::ok;
-    case lanes::BranchFlash::Result::NotFound:
+    case BranchFlash::Result::NotFound:
         return FlashResult::notFound;
-    case lanes::BranchFlash::Result::Unsupported:
+    case BranchFlash::Result::Unsupported:
         return FlashResult::unsupported;
     }
     return FlashResult::sent;
@@ -94,7 +94,7 @@ void LiveMapOverlay::setReview(Review* review) {
     }
 }
 
-void LiveMapOverlay::setDrafts(lanes::MapDrafts* drafts) {
+void LiveMapOverlay::setDrafts(MapDrafts* drafts) {
     if (drafts_ != drafts) {
         drafts_ = drafts;
         reconnect();
@@ -138,9 +138,9 @@ void LiveMapOverlay::reconnect() {
         connections_ << connect(review_, &Review::reviewChanged, this, &LiveMapOverlay::advance);
     }
     if (drafts_ != nullptr) {
-        connections_ << connect(drafts_, &lanes::MapDrafts::loopDraftChanged, this,
+        connections_ << connect(drafts_, &MapDrafts::loopDraftChanged, this,
                                 &LiveMapOverlay::advance);
-        connections_ << connect(drafts_, &lanes::MapDrafts::branchFlashChanged, this,
+        connections_ << connect(drafts_, &MapDrafts::branchFlashChanged, this,
                                 &LiveMapOverlay::advance);
     }
     if (gestures_ != nullptr) {
@@ -187,7 +187,7 @@ LiveMapFrame LiveMapOverlay::currentFrame() const {
     frame.layout = layer_->layout();
     frame.scroll = layer_->scroll();
     frame.fullWidth = layer_->fullWidth();
-    frame.canSeek = client_->round1b();
+    frame.canSeek = client_->engineHasTransport();
     if (gestures_ != nullptr) {
         frame.hover = gestures_->overlayHover();
         frame.scrubBar = gestures_->scrubBar();

@@ -8,7 +8,7 @@
 // changes; it takes no input.
 
 #include "engine/model/EngineClient.h"
-#include "lanes/model/MapDrafts.h"
+#include "songmap/model/MapDrafts.h"
 #include "songmap/model/Review.h"
 #include "songmap/view/LiveMapFrame.h"
 #include "songmap/view/MapGestureArea.h"
@@ -31,7 +31,7 @@ class LiveMapOverlay : public QQuickPaintedItem {
 
     Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY inputsChanged)
     Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY inputsChanged)
-    Q_PROPERTY(lanes::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
+    Q_PROPERTY(songmap::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
     Q_PROPERTY(
         songmap::MapGestureArea* gestures READ gestures WRITE setGestures NOTIFY inputsChanged)
     Q_PROPERTY(
@@ -52,7 +52,7 @@ public:
 
     engine::EngineClient* client() const { return client_; }
     Review* review() const { return review_; }
-    lanes::MapDrafts* drafts() const { return drafts_; }
+    MapDrafts* drafts() const { return drafts_; }
     MapGestureArea* gestures() const { return gestures_; }
     StaticMapLayer* mapLayer() const { return layer_; }
     bool motion() const { return motion_; }
@@ -63,7 +63,7 @@ public:
 
     void setClient(engine::EngineClient* client);
     void setReview(Review* review);
-    void setDrafts(lanes::MapDrafts* drafts);
+    void setDrafts(MapDrafts* drafts);
     void setGestures(MapGestureArea* gestures);
     void setMapLayer(StaticMapLayer* layer);
     void setMotion(bool motion);
@@ -94,7 +94,7 @@ private:
 
     QPointer<engine::EngineClient> client_;
     QPointer<Review> review_;
-    QPointer<lanes::MapDrafts> drafts_;
+    QPointer<MapDrafts> drafts_;
     QPointer<MapGestureArea> gestures_;
     QPointer<StaticMapLayer> layer_;
     bool motion_ = true;

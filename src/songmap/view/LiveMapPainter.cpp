@@ -19,17 +19,11 @@
 
 namespace songmap {
 
+using namespace ink;
+
 namespace {
 
 constexpr int maxParticles = 400;
-
-QColor rgb(quint32 value, double opacity = 1.0) {
-    return mapRgbColor(value, opacity);
-}
-
-QColor white(double opacity) {
-    return mapRgbColor(0xFFFFFF, opacity);
-}
 
 QPen pen(const QColor& colour, double width, bool round = false) {
     QPen result(colour, width);

@@ -1,13 +1,12 @@
 #include "songmap/view/MapGestureArea.h"
 
 #include "engine/model/EngineClient.h"
-#include "lanes/model/MapDrafts.h"
 #include "songmap/model/MapCaptions.h"
+#include "songmap/model/MapDrafts.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapGestureRules.h"
 #include "songmap/model/Review.h"
 #include "songmap/view/StaticMapLayer.h"
-#include "summon/model/SummonModel.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -62,16 +61,17 @@ void MapGestureArea::setReview(Review* review) {
     }
 }
 
-void MapGestureArea::setDrafts(lanes::MapDrafts* drafts) {
+void MapGestureArea::setDrafts(MapDrafts* drafts) {
     if (drafts_ != drafts) {
         drafts_ = drafts;
         emit inputsChanged();
     }
 }
 
-void MapGestureArea::setSummon(summon::SummonModel* summon) {
+void MapGestureArea::setSummon(QObject* summon) {
     if (summon_ != summon) {
         summon_ = summon;
+        energy_ = qobject_cast<summon::MapEnergyEditor*>(summon);
         emit inputsChanged();
     }
 }
@@ -124,7 +124,7 @@ QString MapGestureArea::hoverText() const {
 }
 
 bool MapGestureArea::canSeek() const {
-    return client_ != nullptr && client_->round1b();
+    return client_ != nullptr && client_->engineHasTransport();
 }
 
 bool MapGestureArea::canReview() const {
@@ -344,10 +344,10 @@ void MapGestureArea::dragChange(const QPointF& start, const QPointF& location,
         const double startBar = barAt(start.x());
         const Qt::KeyboardModifiers held = mods | QGuiApplication::queryKeyboardModifiers();
         if (held.testFlag(Qt::ControlModifier)) {
+            summon::MapEnergyEditor* editor = energyEditor();
             const int section =
-                summon_ != nullptr
-                    ? summon_->mapSectionAt(static_cast<qint64>(std::floor(startBar)))
-                    : 0;
+                editor != nullptr ? editor->mapSectionAt(static_cast<qint64>(std::floor(startBar)))
+                                  : 0;
             setDrag(Energy{section});
             setCursorShape(Qt::SizeVerCursor);
         } else if (held.testFlag(Qt::ShiftModifier) && canSeek()) {
@@ -372,10 +372,11 @@ void MapGestureArea::dragChange(const QPointF& start, const QPointF& location,
         setDrag(Loop{anchor, v});
         writeLiveDraft(anchor, v);
     } else if (const auto* energy = std::get_if<Energy>(&*drag_)) {
-        if (summon_ != nullptr && layer_ != nullptr) {
+        if (summon::MapEnergyEditor* editor = energyEditor();
+            editor != nullptr && layer_ != nullptr) {
             const double h = layer_->layout().size.height();
-            summon_->setMapEnergyPoint(energy->section,
-                                       (h - 20 - location.y()) / std::max(0.7 * h - 20, 1.0));
+            editor->setMapEnergyPoint(energy->section,
+                                      (h - 20 - location.y()) / std::max(0.7 * h - 20, 1.0));
         }
     }
 }
@@ -392,8 +393,8 @@ void MapGestureArea::dragEnd(const QPointF& location) {
             drafts_->requestLoop(static_cast<double>(span.start), static_cast<double>(span.bars));
         }
     } else if (std::holds_alternative<Energy>(drag)) {
-        if (summon_ != nullptr) {
-            summon_->commitMapEnergy();
+        if (summon::MapEnergyEditor* editor = energyEditor()) {
+            editor->commitMapEnergy();
         }
     } else if (const auto* scrub = std::get_if<Scrub>(&drag)) {
         if (review_ != nullptr) {

@@ -7,11 +7,11 @@
 // a loop; Ctrl-drag (⌘) shapes the energy of a section. Alt or Meta count as ⌥.
 
 #include "engine/model/EngineClient.h"
-#include "lanes/model/MapDrafts.h"
+#include "songmap/model/MapDrafts.h"
 #include "songmap/model/MapHitTest.h"
 #include "songmap/model/Review.h"
 #include "songmap/view/StaticMapLayer.h"
-#include "summon/model/SummonModel.h"
+#include "summon/model/MapEnergyEditor.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -28,8 +28,9 @@ class MapGestureArea : public QQuickItem {
 
     Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY inputsChanged)
     Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY inputsChanged)
-    Q_PROPERTY(lanes::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
-    Q_PROPERTY(summon::SummonModel* summon READ summon WRITE setSummon NOTIFY inputsChanged)
+    Q_PROPERTY(songmap::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
+    // SUMMON, for energy drags (a summon::MapEnergyEditor); may be missing.
+    Q_PROPERTY(QObject* summon READ summon WRITE setSummon NOTIFY inputsChanged)
     Q_PROPERTY(
         songmap::StaticMapLayer* mapLayer READ mapLayer WRITE setMapLayer NOTIFY inputsChanged)
     // A test input: ≥ 0 a node, -2 the playhead, ≤ -1000 header -v - 1000,
@@ -66,14 +67,14 @@ public:
 
     engine::EngineClient* client() const { return client_; }
     Review* review() const { return review_; }
-    lanes::MapDrafts* drafts() const { return drafts_; }
-    summon::SummonModel* summon() const { return summon_; }
+    MapDrafts* drafts() const { return drafts_; }
+    QObject* summon() const { return summon_; }
     StaticMapLayer* mapLayer() const { return layer_; }
     QVariant debugHover() const;
     void setClient(engine::EngineClient* client);
     void setReview(Review* review);
-    void setDrafts(lanes::MapDrafts* drafts);
-    void setSummon(summon::SummonModel* summon);
+    void setDrafts(MapDrafts* drafts);
+    void setSummon(QObject* summon);
     void setMapLayer(StaticMapLayer* layer);
     void setDebugHover(const QVariant& value);
 
@@ -132,11 +133,14 @@ private:
     void dragEnd(const QPointF& location);
     void writeLiveDraft(double a, double b);
     void pointerMoved(const QPointF& point, Qt::KeyboardModifiers mods);
+    // SUMMON's energy edits, while SUMMON is there.
+    summon::MapEnergyEditor* energyEditor() const { return summon_ ? energy_ : nullptr; }
 
     QPointer<engine::EngineClient> client_;
     QPointer<Review> review_;
-    QPointer<lanes::MapDrafts> drafts_;
-    QPointer<summon::SummonModel> summon_;
+    QPointer<MapDrafts> drafts_;
+    QPointer<QObject> summon_;
+    summon::MapEnergyEditor* energy_ = nullptr; // summon_'s, while it lives
     QPointer<StaticMapLayer> layer_;
     std::optional<int> debugHover_;
 

@@ -30,4 +30,26 @@ QColor mapMoveColor(const QString& family);
 // A colour with its opacity multiplied by `opacity`.
 QColor withOpacity(const QColor& color, double opacity);
 
+// The shorthands the map's painters draw with: a theme colour at an opacity.
+namespace ink {
+inline QColor rgb(quint32 value, double opacity = 1.0) {
+    return mapRgbColor(value, opacity);
+}
+inline QColor white(double opacity) {
+    return mapRgbColor(0xFFFFFF, opacity);
+}
+inline QColor cyan(double opacity) {
+    return mapRgbColor(ui::rgb::cyan, opacity);
+}
+inline QColor violet(double opacity) {
+    return mapRgbColor(ui::rgb::violet, opacity);
+}
+inline QColor lavender(double opacity) {
+    return mapRgbColor(ui::rgb::lavender, opacity);
+}
+inline QColor aqua(double opacity) {
+    return mapRgbColor(ui::rgb::aqua, opacity);
+}
+} // namespace ink
+
 } // namespace songmap

@@ -66,10 +66,6 @@ inline void over(quint32& pixel, float r, float g, float b, float a) {
             (channel(g + pg * keep) << 8) | channel(b + pb * keep);
 }
 
-QColor riverCyan(double opacity) {
-    return mapRgbColor(ui::rgb::cyan, opacity);
-}
-
 } // namespace
 
 QPolygonF flattenStepPath(const QList<QPointF>& nodes, const QTransform& toDevice,
@@ -140,12 +136,12 @@ RiverTables makeTables(double s) {
     t.bands.resize(size);
     t.glow.resize(size);
     t.both.resize(size);
-    const Premultiplied glowColor = premultiplied(riverCyan(1));
+    const Premultiplied glowColor = premultiplied(ink::cyan(1));
     std::array<Premultiplied, riverBands.size()> bandColors;
     for (std::size_t b = 0; b < riverBands.size(); ++b) {
         const RiverBand& band = riverBands[b];
-        bandColors[b] = premultiplied(band.violet ? mapRgbColor(ui::rgb::violet, band.opacity)
-                                                  : riverCyan(band.opacity));
+        bandColors[b] =
+            premultiplied(band.violet ? ink::violet(band.opacity) : ink::cyan(band.opacity));
     }
     for (std::size_t i = 0; i < size; ++i) {
         const double d = std::sqrt((static_cast<double>(i) + 0.5) / t.perSquared); // pixels
@@ -171,8 +167,8 @@ RiverTables makeTables(double s) {
     const double limit = coreHalf + 0.5;
     constexpr int kCoreEntries = 1024;
     t.corePerSquared = kCoreEntries / (limit * limit);
-    const Premultiplied cyan = premultiplied(riverCyan(1));
-    const Premultiplied white = premultiplied(mapRgbColor(0xFFFFFF, 0.55));
+    const Premultiplied cyan = premultiplied(ink::cyan(1));
+    const Premultiplied white = premultiplied(ink::white(0.55));
     t.core.resize(kCoreEntries + 2);
     for (std::size_t i = 0; i < t.core.size(); ++i) {
         const double d = std::sqrt((static_cast<double>(i) + 0.5) / t.corePerSquared);
@@ -212,7 +208,7 @@ void RiverRaster::drawBandsAndGlow() {
     const double reach = m_distance.reach();
     const double perSquared = t.perSquared;
     const std::size_t size = t.bands.size();
-    const Premultiplied glowColor = premultiplied(riverCyan(1));
+    const Premultiplied glowColor = premultiplied(ink::cyan(1));
     const auto indexOf = [perSquared, size](double squared) {
         return std::min(static_cast<std::size_t>(squared * perSquared), size - 1);
     };

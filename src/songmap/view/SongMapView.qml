@@ -13,8 +13,8 @@ Item {
 
     property QtObject client: null
     // The typed features the map calls: listening back (songmap::Review),
-    // loop drafts and take branches (lanes::MapDrafts), SUMMON's energy
-    // editing (summon::SummonModel). Any of them may be missing.
+    // loop drafts and take branches (songmap::MapDrafts), SUMMON's energy
+    // editing (a summon::MapEnergyEditor). Any of them may be missing.
     property QtObject review: null
     property QtObject drafts: null
     property QtObject summon: null

@@ -22,6 +22,8 @@
 
 namespace songmap {
 
+using namespace ink;
+
 namespace {
 
 constexpr double kMargin = kSliceMargin;
@@ -52,22 +54,6 @@ QPen hairlinePen(const QPainter& painter, const QColor& color, double width) {
 void setDash(QPen& pen, double on, double off) {
     const double w = pen.widthF() > 0 ? pen.widthF() : 1.0;
     pen.setDashPattern({on / w, off / w});
-}
-
-QColor cyan(double opacity) {
-    return mapRgbColor(ui::rgb::cyan, opacity);
-}
-QColor violet(double opacity) {
-    return mapRgbColor(ui::rgb::violet, opacity);
-}
-QColor lavender(double opacity) {
-    return mapRgbColor(ui::rgb::lavender, opacity);
-}
-QColor aqua(double opacity) {
-    return mapRgbColor(ui::rgb::aqua, opacity);
-}
-QColor white(double opacity) {
-    return mapRgbColor(0xFFFFFF, opacity);
 }
 
 // Strokes `path` dashed `on` and `off` points with round caps, dash by dash:

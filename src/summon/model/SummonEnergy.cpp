@@ -60,7 +60,7 @@ QList<double> SummonModel::perBarEnergy(const QList<double>& arc) const {
 }
 
 QList<double> SummonModel::sectionEnergyFromServer(qint64 count) const {
-    return summon::sectionEnergyFromServer(client_.map(), client_.serverEnergy, count);
+    return summon::sectionEnergyFromServer(client_.map(), client_.serverEnergy(), count);
 }
 
 QList<double> SummonModel::editableArc() const {
@@ -89,7 +89,7 @@ std::optional<QList<double>> SummonModel::mapSectionEnergy() {
 
 void SummonModel::refreshMapEnergy() {
     const std::optional<QList<double>> held = mapSectionEnergy();
-    const QList<double>& wanted = held ? *held : client_.serverEnergy;
+    const QList<double>& wanted = held ? *held : client_.serverEnergy();
     if (client_.map().energy == wanted) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "engine/wire/IntentWire.h"
 #include "engine/wire/SongCoreRecords.h"
 #include "engine/wire/SummonWire.h"
+#include "summon/model/MapEnergyEditor.h"
 #include "summon/model/SeedPlayer.h"
 
 #include <QList>
@@ -55,8 +56,9 @@ struct SummonNeighbours {
     std::function<void()> stopSpeech;
 };
 
-class SummonModel final : public QObject {
+class SummonModel final : public QObject, public MapEnergyEditor {
     Q_OBJECT
+    Q_INTERFACES(summon::MapEnergyEditor)
 
     Q_PROPERTY(bool open READ open NOTIFY openChanged)
     Q_PROPERTY(QVariantMap draft READ draftValue NOTIFY draftChanged)
@@ -231,12 +233,12 @@ public:
     // ---- Energy edits on the song map (a vertical ⌘-drag) ----------------------
 
     // The arc section holding a bar; 0 before the first or without sections.
-    Q_INVOKABLE int mapSectionAt(qint64 bar) const;
+    Q_INVOKABLE int mapSectionAt(qint64 bar) const override;
     // Sets one section's energy (clamped into 0..1, two decimals) on the map
     // and in the draft's arc; the draft stays clean or dirty as it was.
-    Q_INVOKABLE void setMapEnergyPoint(int index, double energy);
+    Q_INVOKABLE void setMapEnergyPoint(int index, double energy) override;
     // Sends the engine its own intent with the edited arc.
-    Q_INVOKABLE void commitMapEnergy();
+    Q_INVOKABLE void commitMapEnergy() override;
 
     // ---- The seed ------------------------------------------------------------------
 

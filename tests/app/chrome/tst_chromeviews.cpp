@@ -2,6 +2,7 @@
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
+#include "app/shell/AppShell.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 
@@ -143,9 +144,9 @@ private slots:
         m_client = std::make_unique<EngineClient>(std::move(time));
         m_client->setConnected(true);
         m_client->setReady(true);
-        m_client->setRound1b(true);
-        m_client->setRound2(true);
-        m_client->setRound2b(true);
+        m_client->setEngineHasTransport(true);
+        m_client->setEngineHasRecording(true);
+        m_client->setEngineHasMixer(true);
         setStatus([](engine::EngineStatus& s) {
             s.newFields = true;
             s.cfg.key = QStringLiteral("A");
@@ -323,8 +324,8 @@ private slots:
         QVERIFY(item("driveBadge")->isVisible());
         QCOMPARE(dividers(), 6);
 
-        m_client->setRound2(false);
-        m_client->setRound2b(false);
+        m_client->setEngineHasRecording(false);
+        m_client->setEngineHasMixer(false);
         QVERIFY(item("engineTooOld")->isVisible());
         QCOMPARE(item("masterBox")->opacity(), 0.35);
         shoot(QStringLiteral("footer-old-engine"));
@@ -388,10 +389,11 @@ private slots:
     void plusButtonsToggle() {
         QQuickItem* exportPlus = item("exportPlus");
         const QPoint centre = exportPlus->mapToScene(QPointF(11, 11)).toPoint();
+        const app::WindowState* windowState = app::AppShell::instance()->windowState();
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
-        QTRY_VERIFY(m_client->exportMenuOpen());
+        QTRY_VERIFY(windowState->exportMenuOpen());
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
-        QTRY_VERIFY(!m_client->exportMenuOpen());
+        QTRY_VERIFY(!windowState->exportMenuOpen());
 
         // Without an action the Summon button does nothing; with one it runs it.
         QQuickItem* summonPlus = item("summonPlus");

@@ -10,13 +10,11 @@ class FakeClient : public QObject {
     Q_PROPERTY(engine::EnginePhase phase MEMBER phase NOTIFY changed)
     Q_PROPERTY(bool connected MEMBER connected NOTIFY changed)
     Q_PROPERTY(bool ready MEMBER ready NOTIFY changed)
-    Q_PROPERTY(bool motion MEMBER motion NOTIFY changed)
 
 public:
     engine::EnginePhase phase;
     bool connected = false;
     bool ready = false;
-    bool motion = true;
     int relaunches = 0;
 
     void set(const engine::EnginePhase& p, bool c, bool r) {

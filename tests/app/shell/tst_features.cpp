@@ -9,6 +9,7 @@
 #include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/KeyRules.h"
 #include "app/shell/QuitGuard.h"
+#include "app/shell/WindowState.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
@@ -158,15 +159,16 @@ private slots:
         QFETCH(QString, effect);
         Installed app;
         app::Features& f = *app.features;
+        app::WindowState window;
         if (state == u"export menu") {
-            app.client.setExportMenuOpen(true);
+            window.setExportMenuOpen(true);
         } else if (state == u"input panel") {
             f.recorder()->setInputPanelOpen(true);
         } else if (!state.isEmpty()) {
             app.apply(state);
         }
         app.wire->clearSent();
-        app::ClientKeyboardTarget target(app.features);
+        app::ClientKeyboardTarget target(app.features, &window);
         QStringList notInstalled;
         target.setNotInstalled([&](const char* op) { notInstalled << QString::fromLatin1(op); });
 
@@ -182,7 +184,7 @@ private slots:
         }
         QCOMPARE(actions, sent);
         if (effect == u"menu closed") {
-            QVERIFY(!app.client.exportMenuOpen());
+            QVERIFY(!window.exportMenuOpen());
         } else if (effect == u"panel closed") {
             QVERIFY(!f.recorder()->inputPanelOpen());
         } else if (effect == u"summon closed") {

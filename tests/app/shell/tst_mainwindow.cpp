@@ -47,11 +47,6 @@ public:
         });
         shell_->setClientStarter([this](QObject*) { link_->start(); });
         shell_->setRelaunch([this] { link_->relaunch(); });
-        shell_->setWindowVisibility([](QObject* client, bool visible) {
-            if (auto* c = qobject_cast<engine::EngineClient*>(client)) {
-                c->setWindowVisible(visible);
-            }
-        });
         shell_->quit()->setTerminate([this] { ++terminated_; });
         qml_ = std::make_unique<QQmlApplicationEngine>();
         window_ = kit::loadMainWindow(*qml_);

@@ -4,6 +4,8 @@
 #include "app/shell/QuitGuard.h"
 #include "app/shell/SurfaceLayout.h"
 #include "app/shell/WarmingModel.h"
+#include "app/shell/WindowState.h"
+#include "engine/model/EngineClient.h"
 #include "engine/model/EnginePhase.h"
 #include "engine/model/ExportUI.h"
 
@@ -245,6 +247,34 @@ private slots:
     void versionText() {
         app::AppShell shell(nullptr);
         QCOMPARE(shell.versionText(), QStringLiteral("1.0 (build 0)"));
+    }
+
+    // The surface moves while the song wants it and the window is seen: hidden,
+    // not even while playing; shown again, for at least a second.
+    void windowStateFollowsTheWindow() {
+        auto* time = new engine::ManualTimeBase();
+        engine::EngineClient client{std::unique_ptr<engine::TimeBase>(time)};
+        app::WindowState window;
+        window.follow(&client);
+        QVERIFY(!window.motion());
+        client.setTransport(QStringLiteral("playing"));
+        client.refreshMotion();
+        QVERIFY(window.motion());
+        window.setWindowVisible(false);
+        QVERIFY(!window.motion());
+        client.setTransport(QStringLiteral("stopped"));
+        window.setWindowVisible(true);
+        QVERIFY(window.motion());
+        time->advance(1.1);
+        QVERIFY(!window.motion());
+
+        QSignalSpy menu(&window, &app::WindowState::exportMenuOpenChanged);
+        window.toggleExportMenu();
+        window.setExportMenuOpen(true);
+        QVERIFY(window.exportMenuOpen());
+        QCOMPARE(menu.size(), 1);
+        window.toggleExportMenu();
+        QVERIFY(!window.exportMenuOpen());
     }
 };
 

@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(seen, (QList<bool>{false, true}));
     }
 
-    // Before the engine is live the client's motion is off, yet the warming
+    // Before the engine is live the surface's motion is off, yet the warming
     // view is what the player looks at: its ring turns and its video plays
     // while the window is on screen, and both stop while it is hidden.
     void warmingRunsWhileShown_data() {
@@ -221,7 +221,7 @@ private slots:
     void warmingRunsWhileShown() {
         QFETCH(EnginePhase, phase);
         show(1440, 900);
-        client_->motion = false;
+        find("rootView")->setProperty("motion", false);
         client_->set(phase, false, false);
         QTRY_VERIFY(find("warmingLayer")->isVisible());
         QQuickItem* ring = find("warmingRing");
@@ -243,7 +243,7 @@ private slots:
         // A failed engine leaves the ring still and dim.
         client_->set(EnginePhase::failed(QStringLiteral("gone")), false, false);
         QTRY_VERIFY(!ring->property("animating").toBool());
-        client_->motion = true;
+        find("rootView")->setProperty("motion", true);
         client_->set(phase, false, false);
     }
 

@@ -133,7 +133,8 @@ private slots:
         engine::ManualTimeBase time(500.0);
         Sent sent;
         QHash<QString, double> touched;
-        engine::KnobThrottle throttle(time, touched, [&](const QString& name, double value) {
+        const auto touch = [&touched](const QString& name, double at) { touched.insert(name, at); };
+        engine::KnobThrottle throttle(time, touch, [&](const QString& name, double value) {
             QCOMPARE(name, QStringLiteral("tone"));
             sent.append({time.now() - 500.0, value});
         });
@@ -159,7 +160,8 @@ private slots:
         engine::ManualTimeBase time;
         QStringList sent;
         QHash<QString, double> touched;
-        engine::KnobThrottle throttle(time, touched,
+        const auto touch = [&touched](const QString& name, double at) { touched.insert(name, at); };
+        engine::KnobThrottle throttle(time, touch,
                                       [&](const QString& name, double) { sent << name; });
         throttle.set(QStringLiteral("tone"), 1);
         throttle.set(QStringLiteral("energy"), 0.3);

@@ -88,7 +88,7 @@ private slots:
         startEngine();
         rig::Client c(port_);
         c.client.setTransport(transport);
-        c.client.setRound1b(canPause);
+        c.client.setEngineHasTransport(canPause);
         c.link.playPause();
         c.link.undo(); // a marker that the requests before it were sent
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("undo")).size(), 1);
@@ -143,7 +143,7 @@ private slots:
         c.link.setKnob(QStringLiteral("tone"), -2.5);
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("knob")),
                      (QStringList{tone(1), tone(10), tone(-3)}));
-        QVERIFY(c.client.knobTouched.contains(QStringLiteral("tone")));
+        QVERIFY(c.client.knobTouchedAt(QStringLiteral("tone")).has_value());
     }
 
     void pressReplyAsksForBranch() {
@@ -219,9 +219,7 @@ private slots:
         startEngine(flags + QStringList{QStringLiteral("--out-dir"), out.path()});
         rig::Client c(port_);
         c.link.actions().setExportTimeoutMs(timeoutMs);
-        c.client.setExportMenuOpen(true);
         c.link.startExport(stems);
-        QVERIFY(!c.client.exportMenuOpen());
         QCOMPARE(c.client.exportState().state, engine::ExportUI::State::Rendering);
         c.link.startExport(stems); // already rendering: nothing more is sent
         QTRY_VERIFY_WITH_TIMEOUT(c.client.exportState().state != engine::ExportUI::State::Rendering,
@@ -261,7 +259,7 @@ private slots:
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("mix.wav"));
 
-        c.client.setRound1b(false);
+        c.client.setEngineHasTransport(false);
         c.link.reveal(file, false);
         c.link.reveal(folder.path(), true);
         c.link.reveal(folder.filePath(QStringLiteral("gone")), true);
@@ -269,7 +267,7 @@ private slots:
                                            QStringLiteral("open ") + folder.path()}));
         QCOMPARE(c.client.toasts()->visible().first().title, QStringLiteral("Folder not found"));
 
-        c.client.setRound1b(true);
+        c.client.setEngineHasTransport(true);
         c.link.reveal(file, false);
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("reveal")),
                      QStringList{"{\"value\":null}"});

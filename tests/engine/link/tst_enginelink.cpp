@@ -78,7 +78,8 @@ private slots:
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET / -")));
         QVERIFY(rig::readLines(log).contains(QStringLiteral("GET /ws -")));
         // A current engine: nothing needs a newer one.
-        QTRY_VERIFY(c.client.round1b() && c.client.round2() && c.client.round2b());
+        QTRY_VERIFY(c.client.engineHasTransport() && c.client.engineHasRecording() &&
+                    c.client.engineHasMixer());
     }
 
     void findsEngineOnlyOnPortFilePort() {
@@ -221,7 +222,7 @@ private slots:
         QCOMPARE(c.kinds(),
                  (QList<Kind>{Kind::Launching, Kind::Probing, Kind::Connecting, Kind::Live}));
         QVERIFY(!c.link.link().process().isRunning());
-        QVERIFY(c.client.sawEngineDeath);
+        QVERIFY(c.client.sawEngineDeath());
     }
 
     void immediateLaunchFailure() {
@@ -256,7 +257,7 @@ private slots:
         rig::Client c(rig::freePort());
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
-        QTRY_VERIFY(c.client.sawFirstSnapshot);
+        QTRY_VERIFY(c.client.sawFirstSnapshot());
 
         const qint64 pid = c.link.link().process().processId();
         // A shutdown announced before exiting comes with SIGTERM; otherwise the
@@ -266,7 +267,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.failed(), 10000);
         QCOMPARE(c.message(), message);
         QVERIFY(c.client.engineStopped());
-        QVERIFY(c.client.sawEngineDeath);
+        QVERIFY(c.client.sawEngineDeath());
         QVERIFY(!c.client.connected());
 
         // RELAUNCH while the watchdog runs: launched at once, found, streaming again.

@@ -37,7 +37,7 @@ struct Fixture {
     // while there are no mock takes and no pending mixer changes.
     void installPlainLanes() {
         client->registerApplier(ApplierSlot::Lanes, [c = client.get()](const Snapshot&, double) {
-            c->setLanes(c->serverLanes);
+            c->setLanes(c->serverLanes());
         });
     }
 
@@ -162,7 +162,7 @@ private slots:
         Fixture f;
         EngineClient& c = *f.client;
         QCOMPARE(c.phase(), EnginePhase::probing());
-        QVERIFY(!c.connected() && !c.ready() && !c.motion());
+        QVERIFY(!c.connected() && !c.ready() && !c.motionWanted());
         QCOMPARE(c.transport(), QStringLiteral("stopped"));
         QCOMPARE(c.pads().size(), 4);
         QCOMPARE(c.pads().at(3).label, QStringLiteral("FILL"));
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(f.client->connected());
         QCOMPARE(f.client->phase(), EnginePhase::live());
         QVERIFY(!f.client->ready());
-        QVERIFY(f.client->sawFirstSnapshot);
+        QVERIFY(f.client->sawFirstSnapshot());
         f.apply("{}");
         QCOMPARE(phase.size(), 1);
     }
@@ -251,16 +251,16 @@ private slots:
         QFETCH(bool, round2);
         QFETCH(bool, round2c);
         Fixture f;
-        QSignalSpy round2Changes(f.client.get(), &EngineClient::round2Changed);
+        QSignalSpy round2Changes(f.client.get(), &EngineClient::engineHasRecordingChanged);
         f.apply(json);
-        QCOMPARE(f.client->round2(), round2);
-        QCOMPARE(f.client->round2c(), round2c);
+        QCOMPARE(f.client->engineHasRecording(), round2);
+        QCOMPARE(f.client->engineHasReview(), round2c);
         f.apply(json);
         QCOMPARE(round2Changes.size(), round2 ? 1 : 0);
         // An engine replaced by an older one drops them with its first snapshot.
         f.apply("{}");
-        QVERIFY(!f.client->round2());
-        QVERIFY(!f.client->round2c());
+        QVERIFY(!f.client->engineHasRecording());
+        QVERIFY(!f.client->engineHasReview());
     }
 
     void buildsEightKeys() {
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(f.client->clock().lanePhase.value(QStringLiteral("drums")).beats, 21.0);
         QCOMPARE(f.client->mix().lanes.value(QStringLiteral("bass")).v, 0.3);
         QCOMPARE(f.client->mix().master.v, 0.5);
-        QVERIFY(f.client->round2b());
+        QVERIFY(f.client->engineHasMixer());
     }
 
     void lanesFromOlderLayers() {
@@ -316,14 +316,14 @@ private slots:
         }
         QCOMPARE(lanes.at(1).gainDb, -8.0);
         QVERIFY(f.client->clock().lanePhase.isEmpty());
-        QVERIFY(f.client->round2b()); // the recording names its next role
+        QVERIFY(f.client->engineHasMixer()); // the recording names its next role
         QVERIFY(!f.client->status().newFields);
     }
 
     void lanesWaitForTheirFeature() {
         Fixture f;
         f.apply(richSnapshot);
-        QCOMPARE(f.client->serverLanes.size(), 3);
+        QCOMPARE(f.client->serverLanes().size(), 3);
         QCOMPARE(f.client->lanes()->rowCount(), 0);
     }
 
@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(map.energy.first(), 0.85);
         QCOMPARE(map.path.size(), 1);
         QCOMPARE(map.path.first().energy, 0.22);
-        QCOMPARE(f.client->serverEnergy, map.energy);
+        QCOMPARE(f.client->serverEnergy(), map.energy);
         f.apply(R"({"song_bars": 8, "map": {"energy": [0.5]}})");
         QVERIFY(!f.client->map().synthetic);
         QCOMPARE(f.client->map().energy, QList<double>{0.5});
@@ -350,12 +350,12 @@ private slots:
         };
         f.apply(R"({"map": {"energy": [0.5]}})");
         QCOMPARE(f.client->map().energy, (QList<double>{1, 1}));
-        QCOMPARE(f.client->serverEnergy, QList<double>{0.5});
+        QCOMPARE(f.client->serverEnergy(), QList<double>{0.5});
     }
 
     void knobTouchProtection() {
         Fixture f;
-        f.client->knobTouched.insert(QStringLiteral("wander"), f.time->now() - 0.3);
+        f.client->noteKnobTouched(QStringLiteral("wander"), f.time->now() - 0.3);
         f.apply(R"({"knobs": {"energy": 0.9, "wander": 0.9, "length": 48, "tone": 0.9}})");
         QCOMPARE(f.client->knobs().energy, 0.9);
         QCOMPARE(f.client->knobs().wander, 0.5); // the user's value stays
@@ -369,7 +369,7 @@ private slots:
         Fixture f;
         f.apply(R"({"song_bars": 96})");
         QCOMPARE(f.client->knobs().length, 96.0);
-        f.client->knobTouched.insert(QStringLiteral("length"), 0);
+        f.client->noteKnobTouched(QStringLiteral("length"), 0);
         f.apply(R"({"song_bars": 40})");
         QCOMPARE(f.client->knobs().length, 96.0);
     }
@@ -402,7 +402,7 @@ private slots:
         f.apply(done);
         QCOMPARE(f.client->exportState().state, ExportUI::State::Done);
         QCOMPARE(f.client->exportState().seconds, std::optional<double>(75.4));
-        QCOMPARE(f.client->lastToastedExport, std::optional<QString>("done:/x/mix.wav"));
+        QCOMPARE(f.client->lastToastedExport(), std::optional<QString>("done:/x/mix.wav"));
         f.apply(done);
         QVERIFY(f.toastTitles().isEmpty());
 
@@ -496,7 +496,7 @@ private slots:
         f.apply(withNote);
         QVERIFY(f.toastTitles().isEmpty());
         f.apply("{}");
-        QVERIFY(!f.client->lastTempoNote);
+        QVERIFY(!f.client->lastTempoNote());
         f.apply(withNote);
         QCOMPARE(f.toastTitles().size(), 1);
     }
@@ -509,7 +509,7 @@ private slots:
         const QStringList first = watch.fired();
         QVERIFY(first.contains("transport"));
         QVERIFY(first.contains("map"));
-        QVERIFY(first.contains("motion"));
+        QVERIFY(first.contains("motionWanted"));
         f.time->advance(0.05);
         f.apply(richSnapshot);
         QCOMPARE(watch.fired(), QStringList());
@@ -588,8 +588,8 @@ private slots:
         Fixture f;
         f.apply(json);
         QCOMPARE(f.client->transport(), transport);
-        QCOMPARE(f.client->serverTransport, transport);
-        QCOMPARE(f.client->round1b(), round1b);
+        QCOMPARE(f.client->serverTransport(), transport);
+        QCOMPARE(f.client->engineHasTransport(), round1b);
     }
 
     void mockReviewShowsItsOwnTransportAndKeepsTheClock() {
@@ -599,7 +599,7 @@ private slots:
         };
         f.apply(R"({"transport": "playing", "bar": 9, "lanes": [{"role": "bass"}]})");
         QCOMPARE(f.client->transport(), QStringLiteral("paused"));
-        QCOMPARE(f.client->serverTransport, QStringLiteral("playing"));
+        QCOMPARE(f.client->serverTransport(), QStringLiteral("playing"));
         QCOMPARE(f.client->clock().anchorBeats, 0.0);
         QVERIFY(f.client->clock().lanePhase.isEmpty());
     }
@@ -607,13 +607,13 @@ private slots:
     void serverDefaults() {
         Fixture f;
         f.apply(R"({"mixer": {"bass": {"default_db": -3}}, "gain_defaults": {"pads": -9}})");
-        QCOMPARE(f.client->serverDefaults, (ServerDefaults{{"bass", -3}}));
+        QCOMPARE(f.client->serverDefaults(), (ServerDefaults{{"bass", -3}}));
         f.apply(R"({"gain_defaults": {"pads": -9}})");
-        QCOMPARE(f.client->serverDefaults, (ServerDefaults{{"pads", -9}}));
+        QCOMPARE(f.client->serverDefaults(), (ServerDefaults{{"pads", -9}}));
         f.apply(R"({"mixer": {"lead": {"gain_db": -1}}})");
-        QCOMPARE(f.client->serverDefaults, (ServerDefaults{{"pads", -9}}));
+        QCOMPARE(f.client->serverDefaults(), (ServerDefaults{{"pads", -9}}));
         f.apply(R"({"lanes": [{"role": "pads"}]})");
-        QCOMPARE(f.client->serverLanes.first().defaultDb, -9.0);
+        QCOMPARE(f.client->serverLanes().first().defaultDb, -9.0);
     }
 
     void appliersRunInTheirOrder() {
@@ -688,42 +688,39 @@ private slots:
         QCOMPARE(phase.size(), 3);
     }
 
-    void motionHoldsAndFollowsTheWindow() {
+    // The window's part (hidden, shown again) is the shell's: tst_shell.
+    void motionHolds() {
         Fixture f;
         EngineClient& c = *f.client;
         c.keepMotion(2);
         c.keepMotion(0.6);
-        QVERIFY(c.motion());
+        QVERIFY(c.motionWanted());
         QCOMPARE(f.time->pendingCount(), 1);
         QCOMPARE(f.time->nextDue(), 1002.05);
         f.time->advance(1.9);
-        QVERIFY(c.motion());
+        QVERIFY(c.motionWanted());
         f.time->advance(0.2);
-        QVERIFY(!c.motion());
+        QVERIFY(!c.motionWanted());
 
-        // Hidden: no motion even while playing; shown again: at least 1 s.
+        // Playing keeps it on.
         c.setTransport(QStringLiteral("playing"));
         c.refreshMotion();
-        QVERIFY(c.motion());
-        c.setWindowVisible(false);
-        QVERIFY(!c.motion());
+        QVERIFY(c.motionWanted());
         c.setTransport(QStringLiteral("stopped"));
-        c.setWindowVisible(true);
-        QVERIFY(c.motion());
-        f.time->advance(1.1);
-        QVERIFY(!c.motion());
+        c.refreshMotion();
+        QVERIFY(!c.motionWanted());
 
         // Recording and a running export keep it on.
         bool busy = true;
         c.features().recordingBusy = [&busy] { return busy; };
         c.refreshMotion();
-        QVERIFY(c.motion());
+        QVERIFY(c.motionWanted());
         busy = false;
         ExportUI rendering;
         rendering.state = ExportUI::State::Rendering;
         c.setExport(rendering);
         c.refreshMotion();
-        QVERIFY(c.motion());
+        QVERIFY(c.motionWanted());
     }
 
     void toastsFromViewsAndTimers() {
@@ -731,7 +728,7 @@ private slots:
         Toast t;
         t.title = QStringLiteral("Saved");
         f.client->toast(t, 5);
-        QVERIFY(f.client->motion()); // a toast keeps the surface moving briefly
+        QVERIFY(f.client->motionWanted()); // a toast keeps the surface moving briefly
         f.client->dismissToast(QVariant(t.id.toString()));
         QVERIFY(f.toastTitles().isEmpty());
         f.client->toast(t, 5);
@@ -744,11 +741,9 @@ private slots:
         int forgotten = 0;
         f.client->features().connectionLost.push_back([&forgotten] { ++forgotten; });
         f.apply("{}");
-        f.client->prefsSentForConnect = true;
         LinkHost& host = *f.client;
         host.connectionLost();
         QVERIFY(!f.client->connected());
-        QVERIFY(!f.client->prefsSentForConnect);
         QCOMPARE(forgotten, 1);
         QVERIFY(!host.engineAnnouncedShutdown());
         f.apply(R"({"engine": {"shutting_down": true}})");
@@ -759,7 +754,7 @@ private slots:
         f.apply("{}");
         QCOMPARE(host.clockAnchorTime(), 1002.0);
         host.noteEngineDeath();
-        QVERIFY(f.client->sawEngineDeath);
+        QVERIFY(f.client->sawEngineDeath());
     }
 
     void libraryAttention_data() {

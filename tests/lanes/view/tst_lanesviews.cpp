@@ -33,6 +33,8 @@ import Velmorin.Lanes
 Window {
     id: root
     required property QtObject client
+    // The window's state (the application's shell keeps it).
+    property bool exportMenuOpen: false
     required property QtObject link
     required property QtObject mixer
     required property QtObject recorder
@@ -87,7 +89,9 @@ Window {
         anchors.fill: parent
         client: root.client
         link: root.link
+        open: root.exportMenuOpen
         anchorItem: exportButton
+        onCloseRequested: root.exportMenuOpen = false
     }
 }
 )";
@@ -129,8 +133,8 @@ private slots:
         m_lanes = std::make_unique<rig::Lanes>();
         m_lanes->client->setConnected(true);
         m_lanes->client->setReady(true);
-        m_lanes->client->setRound2(true);
-        m_lanes->client->setRound2b(true);
+        m_lanes->client->setEngineHasRecording(true);
+        m_lanes->client->setEngineHasMixer(true);
         m_lanes->apply(threeLanesAndTake());
         m_engine = std::make_unique<QQmlEngine>();
         QString error;
@@ -300,7 +304,7 @@ private slots:
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(1080, 20));
         QVERIFY(!recorder->inputPanelOpen());
 
-        m_lanes->client->setExportMenuOpen(true);
+        m_window->setProperty("exportMenuOpen", true);
         const QRectF button = rectOf("exportButton");
         QTRY_COMPARE(rectOf("exportMenu").top(), button.bottom() + 8);
         QCOMPARE(rectOf("exportMenu").center().x(), button.center().x());
@@ -309,17 +313,17 @@ private slots:
         // Padding and header do not close it; outside does, without exporting.
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
                           rectOf("exportMenu").topLeft().toPoint() + QPoint(4, 4));
-        QVERIFY(m_lanes->client->exportMenuOpen());
+        QVERIFY(m_window->property("exportMenuOpen").toBool());
         shoot(QStringLiteral("export-menu"));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(20, 20));
-        QVERIFY(!m_lanes->client->exportMenuOpen());
+        QVERIFY(!m_window->property("exportMenuOpen").toBool());
         QVERIFY(m_lanes->client->exportState().state != engine::ExportUI::State::Rendering);
         // A row exports and closes the menu.
-        m_lanes->client->setExportMenuOpen(true);
+        m_window->setProperty("exportMenuOpen", true);
         QTRY_VERIFY(item("exportMenu")->isVisible() && m_window->contentItem()->childAt(1, 1));
         QTRY_COMPARE(rectOf("exportMenu").top(), button.bottom() + 8);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("exportMix"));
-        QVERIFY(!m_lanes->client->exportMenuOpen());
+        QVERIFY(!m_window->property("exportMenuOpen").toBool());
         QCOMPARE(m_lanes->client->exportState().state, engine::ExportUI::State::Rendering);
     }
 

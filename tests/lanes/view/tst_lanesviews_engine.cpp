@@ -38,6 +38,8 @@ import Velmorin.Lanes
 Window {
     id: root
     required property QtObject client
+    // The window's state (the application's shell keeps it).
+    property bool exportMenuOpen: false
     required property QtObject link
     required property QtObject mixer
     required property QtObject recorder
@@ -97,7 +99,9 @@ Window {
         anchors.fill: parent
         client: root.client
         link: root.link
+        open: root.exportMenuOpen
         anchorItem: exportButton
+        onCloseRequested: root.exportMenuOpen = false
     }
 }
 )";
@@ -151,7 +155,7 @@ private slots:
             lanes::installLanes(c.client, c.link, std::make_unique<QuietWatcher>());
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live() && !c.client.laneList().isEmpty(), settleMs);
-        c.client.setRound2(true);
+        c.client.setEngineHasRecording(true);
 
         // Moves until the song has three lanes of its own.
         for (int i = 0; i < 12 && engineLanes(c.client) < 3; ++i) {
@@ -207,9 +211,9 @@ private slots:
         f.recorder->setInputPanelOpen(true);
         shoot(window.get(), QStringLiteral("lanes-engine-input"));
         f.recorder->setInputPanelOpen(false);
-        c.client.setExportMenuOpen(true);
+        window->setProperty("exportMenuOpen", true);
         shoot(window.get(), QStringLiteral("lanes-engine-export"));
-        c.client.setExportMenuOpen(false);
+        window->setProperty("exportMenuOpen", false);
 
         // Recording: the row lights up and the take grows.
         f.recorder->recKey();

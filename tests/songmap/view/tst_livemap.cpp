@@ -6,7 +6,7 @@
 #include "ReviewRig.h"
 #include "TestClass.h"
 #include "lanes/model/LanesInstall.h"
-#include "lanes/model/MapDrafts.h"
+#include "songmap/model/MapDrafts.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/view/LiveMapOverlay.h"
 #include "songmap/view/MapGestureArea.h"
@@ -75,14 +75,15 @@ class TestLiveMap : public QObject {
 
 private:
     std::unique_ptr<rig::ReviewRig> rig_;
-    lanes::MapDrafts* drafts_ = nullptr;
+    songmap::MapDrafts* drafts_ = nullptr;
     summon::SummonModel* summon_ = nullptr;
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
 
     bool load(const rig::Snap& snap) {
         rig_ = std::make_unique<rig::ReviewRig>();
-        drafts_ = lanes::installLanes(*rig_->client, *rig_->link).drafts;
+        lanes::installLanes(*rig_->client, *rig_->link);
+        drafts_ = songmap::installMapDrafts(*rig_->client, *rig_->review);
         summon_ = summon::installSummon(*rig_->client, *rig_->link);
         rig_->apply(snap);
         engine_ = std::make_unique<QQmlEngine>();

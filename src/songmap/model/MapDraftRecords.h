@@ -10,7 +10,7 @@
 #include <optional>
 
 // What the song map draws of the take-branch and loop requests it started.
-namespace lanes {
+namespace songmap {
 
 // A branch onto an earlier take, flashed on the map while the engine answers.
 struct BranchFlash {
@@ -70,7 +70,7 @@ public:
 // decimals, others with one ("3", "3.2").
 QString barNumberText(double value);
 
-} // namespace lanes
+} // namespace songmap
 
-Q_DECLARE_METATYPE(lanes::BranchFlash)
-Q_DECLARE_METATYPE(lanes::LoopDraft)
+Q_DECLARE_METATYPE(songmap::BranchFlash)
+Q_DECLARE_METATYPE(songmap::LoopDraft)

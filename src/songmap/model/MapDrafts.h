@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/model/TimeBase.h"
-#include "lanes/model/MapDraftRecords.h"
+#include "songmap/model/MapDraftRecords.h"
 
 #include <QObject>
 #include <QSet>
@@ -12,7 +12,7 @@ namespace engine {
 class EngineClient;
 }
 
-namespace lanes {
+namespace songmap {
 
 // The two requests the song map starts: a branch onto an earlier take
 // ("take_branch") and a loop span dragged on the map ("loop"). Each keeps a
@@ -58,8 +58,6 @@ public:
     Q_INVOKABLE void setLiveLoopDraft(qint64 start, qint64 bars);
     // A drag that ends without a request takes its draft away.
     Q_INVOKABLE void clearLoopDraft() { setLoopDraft(std::nullopt); }
-    // The bracket to draw at `now` as a point (start, bars), or nothing.
-    Q_INVOKABLE QVariant shownLoopSpan(double now) const;
 
     QVariant branchFlashValue() const;
     QVariant loopDraftValue() const;
@@ -78,4 +76,4 @@ private:
     QSet<engine::TimeBase::Handle> timers_;
 };
 
-} // namespace lanes
+} // namespace songmap

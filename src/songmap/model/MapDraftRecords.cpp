@@ -1,8 +1,8 @@
-#include "lanes/model/MapDraftRecords.h"
+#include "songmap/model/MapDraftRecords.h"
 
 #include <cmath>
 
-namespace lanes {
+namespace songmap {
 
 QPointF LoopDraft::shownSpan(double now) const {
     const QPointF whole(static_cast<double>(span.start), static_cast<double>(span.bars));
@@ -25,4 +25,4 @@ QString barNumberText(double value) {
     return QString::number(value, 'f', 1);
 }
 
-} // namespace lanes
+} // namespace songmap

@@ -1,15 +1,15 @@
-#include "lanes/model/MapDrafts.h"
+#include "songmap/model/MapDrafts.h"
 
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
-#include "lanes/model/ReplyBody.h"
+#include "engine/wire/ReplyBody.h"
 
 #include <QJsonObject>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
 
-namespace lanes {
+namespace songmap {
 
 namespace {
 
@@ -81,14 +81,14 @@ void MapDrafts::handleTakeBranchReply(int status, const QString& body, double st
     if (!branchFlash_ || branchFlash_->at != stamp) {
         return;
     }
-    const std::optional<QJsonObject> reply = replyObject(body);
-    const std::optional<QString> error = reply ? errorText(*reply) : std::nullopt;
+    const std::optional<QJsonObject> reply = engine::replyObject(body);
+    const std::optional<QString> error = reply ? engine::errorText(*reply) : std::nullopt;
     Result result = Result::NotFound;
     if (status == 404 || status == 405 ||
         (error && error->startsWith(QLatin1String("unknown action")))) {
         result = Result::Unsupported;
-    } else if (reply && (accepted(*reply) || reply->value(QStringLiteral("result")) ==
-                                                 QJsonValue(QStringLiteral("ok")))) {
+    } else if (reply && (engine::accepted(*reply) || reply->value(QStringLiteral("result")) ==
+                                                         QJsonValue(QStringLiteral("ok")))) {
         result = Result::Ok;
     }
     BranchFlash flash = *branchFlash_;
@@ -144,21 +144,21 @@ void MapDrafts::handleLoopReply(int /*status*/, const QString& body, double stam
     answered.answered = true;
     setLoopDraft(answered);
 
-    const std::optional<QJsonObject> reply = replyObject(body);
+    const std::optional<QJsonObject> reply = engine::replyObject(body);
     if (!reply) {
         return;
     }
     const QJsonObject applied = reply->value(QStringLiteral("applied")).toObject();
-    const std::optional<double> appliedStart = numberAt(applied, QStringLiteral("start"));
+    const std::optional<double> appliedStart = engine::numberAt(applied, QStringLiteral("start"));
     if (!appliedStart) {
         return;
     }
     // The engine's numbers are held inside the song, so nothing below can overflow.
     const qint64 s = boundedBars(*appliedStart, 0, maxLoopStart);
     qint64 n = 0;
-    if (const auto barsValue = numberAt(applied, QStringLiteral("bars"))) {
+    if (const auto barsValue = engine::numberAt(applied, QStringLiteral("bars"))) {
         n = boundedBars(*barsValue, 1, maxAppliedBars);
-    } else if (const auto end = numberAt(applied, QStringLiteral("end"))) {
+    } else if (const auto end = engine::numberAt(applied, QStringLiteral("end"))) {
         n = boundedBars(std::trunc(std::clamp(*end, -1e12, 1e12)) - static_cast<double>(s), 1,
                         maxAppliedBars);
     } else {
@@ -235,10 +235,6 @@ void MapDrafts::setLiveLoopDraft(qint64 start, qint64 bars) {
     setLoopDraft(draft);
 }
 
-QVariant MapDrafts::shownLoopSpan(double now) const {
-    return loopDraft_ ? QVariant(loopDraft_->shownSpan(now)) : QVariant();
-}
-
 QVariant MapDrafts::branchFlashValue() const {
     return branchFlash_ ? QVariant::fromValue(*branchFlash_) : QVariant();
 }
@@ -247,4 +243,4 @@ QVariant MapDrafts::loopDraftValue() const {
     return loopDraft_ ? QVariant::fromValue(*loopDraft_) : QVariant();
 }
 
-} // namespace lanes
+} // namespace songmap
