@@ -145,9 +145,9 @@ private slots:
     void engineNoteAndMeter_data() {
         QTest::addColumn<bool>("mockRec");
         QTest::addColumn<bool>("newFields");
-        QTest::addColumn<bool>("round1b");
-        QTest::addColumn<bool>("round2");
-        QTest::addColumn<bool>("round2b");
+        QTest::addColumn<bool>("hasTransport");
+        QTest::addColumn<bool>("hasRecording");
+        QTest::addColumn<bool>("hasMixer");
         QTest::addColumn<int>("note");
         QTest::addColumn<bool>("live");
         const int rec = int(FooterEngineNote::MockRec);
@@ -166,13 +166,13 @@ private slots:
     void engineNoteAndMeter() {
         QFETCH(bool, mockRec);
         QFETCH(bool, newFields);
-        QFETCH(bool, round1b);
-        QFETCH(bool, round2);
-        QFETCH(bool, round2b);
+        QFETCH(bool, hasTransport);
+        QFETCH(bool, hasRecording);
+        QFETCH(bool, hasMixer);
         QFETCH(int, note);
         QFETCH(bool, live);
-        QCOMPARE(int(footerEngineNote(mockRec, newFields, round1b, round2)), note);
-        QCOMPARE(masterMeterLive(round2b, mockRec), live);
+        QCOMPARE(int(footerEngineNote(mockRec, newFields, hasTransport, hasRecording)), note);
+        QCOMPARE(masterMeterLive(hasMixer, mockRec), live);
         QCOMPARE(masterMeterTooltip(live),
                  live ? QStringLiteral("Master output, post-fader peak")
                       : QStringLiteral("Master meter: needs a newer sound engine"));

@@ -232,8 +232,8 @@ private slots:
     // listening-back features installed.
     void capabilityFlags_data() {
         QTest::addColumn<QByteArray>("json");
-        QTest::addColumn<bool>("round2");
-        QTest::addColumn<bool>("round2c");
+        QTest::addColumn<bool>("hasRecording");
+        QTest::addColumn<bool>("hasReview");
         QTest::newRow("none") << QByteArray("{}") << false << false;
         QTest::newRow("rec block") << QByteArray(R"({"rec": {}})") << true << false;
         QTest::newRow("audio block with inputs")
@@ -248,15 +248,15 @@ private slots:
     }
     void capabilityFlags() {
         QFETCH(QByteArray, json);
-        QFETCH(bool, round2);
-        QFETCH(bool, round2c);
+        QFETCH(bool, hasRecording);
+        QFETCH(bool, hasReview);
         Fixture f;
-        QSignalSpy round2Changes(f.client.get(), &EngineClient::engineHasRecordingChanged);
+        QSignalSpy recordingChanges(f.client.get(), &EngineClient::engineHasRecordingChanged);
         f.apply(json);
-        QCOMPARE(f.client->engineHasRecording(), round2);
-        QCOMPARE(f.client->engineHasReview(), round2c);
+        QCOMPARE(f.client->engineHasRecording(), hasRecording);
+        QCOMPARE(f.client->engineHasReview(), hasReview);
         f.apply(json);
-        QCOMPARE(round2Changes.size(), round2 ? 1 : 0);
+        QCOMPARE(recordingChanges.size(), hasRecording ? 1 : 0);
         // An engine replaced by an older one drops them with its first snapshot.
         f.apply("{}");
         QVERIFY(!f.client->engineHasRecording());

@@ -190,5 +190,5 @@ private slots:
     }
 };
 
-VELMORIN_TEST(tst_lanes_drafts, DraftsTest, Core)
-#include "tst_drafts.moc"
+VELMORIN_TEST(tst_mapdrafts, DraftsTest, Core)
+#include "tst_mapdrafts.moc"
