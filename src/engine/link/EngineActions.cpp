@@ -39,7 +39,7 @@ ActionReply readReply(QNetworkReply* reply) {
 
 } // namespace
 
-EngineActions::EngineActions(std::function<int()> port, QObject* parent)
+EngineActions::EngineActions(std::function<std::optional<int>()> port, QObject* parent)
     : QObject(parent)
     , port_(std::move(port))
     , own_(makeManager(this))
@@ -55,16 +55,35 @@ EngineActions::~EngineActions() {
 void EngineActions::send(QNetworkAccessManager* manager, const QString& name,
                          const QJsonValue& value, int timeoutMs,
                          std::function<void(const ActionReply&)> done) {
-    QNetworkReply* reply =
-        manager->post(actionRequest(port_(), name, timeoutMs), actionBody(value));
+    const std::optional<int> port = port_();
+    if (!port) {
+        answerUnreachable(std::move(done));
+        return;
+    }
+    QNetworkReply* reply = manager->post(actionRequest(*port, name, timeoutMs), actionBody(value));
     if (done) {
         connect(reply, &QNetworkReply::finished, this,
                 [reply, done = std::move(done)] { done(readReply(reply)); });
     }
 }
 
+void EngineActions::answerUnreachable(std::function<void(const ActionReply&)> done) {
+    if (!done) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [done = std::move(done)] {
+            ActionReply reply;
+            reply.transportFailed = true;
+            reply.transportError = QStringLiteral("The sound engine is not connected.");
+            done(reply);
+        },
+        Qt::QueuedConnection);
+}
+
 void EngineActions::act(const QString& name, const QJsonValue& value) {
-    if (offline_) {
+    if (offline_ || !port_()) {
         return;
     }
     if (keepMotion_) {
@@ -96,7 +115,8 @@ void EngineActions::actWithReplyWithin(const QString& name, const QJsonValue& va
 
 bool EngineActions::actWithTimeout(const QString& name, const QJsonValue& value,
                                    double timeoutSeconds) {
-    if (offline_) {
+    const std::optional<int> port = port_();
+    if (offline_ || !port) {
         return false;
     }
     const int timeoutMs = std::max(0, static_cast<int>(timeoutSeconds * 1000.0));
@@ -106,7 +126,7 @@ bool EngineActions::actWithTimeout(const QString& name, const QJsonValue& value,
         std::binary_semaphore finished{0};
     };
     auto shared = std::make_shared<Shared>();
-    const QNetworkRequest request = actionRequest(port_(), name, timeoutMs);
+    const QNetworkRequest request = actionRequest(*port, name, timeoutMs);
     const QByteArray body = actionBody(value);
 
     // The thread ends by itself at the deadline: its own timer aborts the

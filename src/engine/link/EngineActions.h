@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -28,8 +29,11 @@ class EngineActions final : public QObject {
     Q_OBJECT
 
 public:
-    // port: the current engine port, read when each request is built.
-    explicit EngineActions(std::function<int()> port, QObject* parent = nullptr);
+    // port: the port of the engine the probe accepted as ours, read when each
+    // request is built; nothing while no engine is accepted, and then no request
+    // leaves: a sender waiting for an answer gets none (status 0), as from an
+    // engine that is not there.
+    explicit EngineActions(std::function<std::optional<int>()> port, QObject* parent = nullptr);
     ~EngineActions() override;
     EngineActions(const EngineActions&) = delete;
     EngineActions& operator=(const EngineActions&) = delete;
@@ -74,8 +78,10 @@ private:
     void joinFinished(QThread* thread);
     void send(QNetworkAccessManager* manager, const QString& name, const QJsonValue& value,
               int timeoutMs, std::function<void(const ActionReply&)> done);
+    // No accepted engine: `done` gets a transport failure, as a later task.
+    void answerUnreachable(std::function<void(const ActionReply&)> done);
 
-    std::function<int()> port_;
+    std::function<std::optional<int>()> port_;
     std::function<void(double)> keepMotion_;
     QNetworkAccessManager* own_;
     QNetworkAccessManager* shared_;

@@ -29,9 +29,10 @@ EngineLink::EngineLink(LinkHost& host, TimeBase& time, SnapshotDecoder decoder, 
     , time_(time)
     , lookup_(&defaultScriptLookup)
     , quitEngineWithApp_([] { return true; })
+    , ownerCheck_(&checkLocalListener)
     , process_(new EngineProcess(this))
     , stream_(new EngineStream(std::move(decoder), this))
-    , actions_(new EngineActions([this] { return currentPort_; }, this))
+    , actions_(new EngineActions([this] { return acceptedPort_; }, this))
     , configuredPort_(configuredEnginePort())
     , currentPort_(configuredPort_)
     , createdWallTime_(QDateTime::currentDateTime()) {
@@ -59,7 +60,7 @@ void EngineLink::failPhase(const QString& message) {
 }
 
 void EngineLink::probe(int port, std::function<void(bool)> done) {
-    probeEngine(port, toMs(timings_.probeTimeout), this, std::move(done));
+    probeEngine(port, toMs(timings_.probeTimeout), this, std::move(done), ownerCheck_);
 }
 
 void EngineLink::start() {
@@ -80,6 +81,7 @@ void EngineLink::staleCheck() {
 
 void EngineLink::connectOrLaunch() {
     const quint64 run = ++run_;
+    acceptedPort_.reset();
     host_.setPhase(EnginePhase::probing());
     QList<int> candidates{configuredPort_};
     const auto filePort = readPortFile(portFilePath());
@@ -156,12 +158,16 @@ void EngineLink::launchEngine() {
                      engineLogFilePath());
 }
 
+// Called only once a probe has accepted the engine on the current port.
 void EngineLink::connectSocket() {
+    acceptedPort_ = currentPort_;
     host_.setPhase(EnginePhase::connecting());
     stream_->open(engineSocketUrl(currentPort_));
 }
 
 void EngineLink::handleSocketFailure() {
+    // Whatever answers on the port next has to pass the probe again.
+    acceptedPort_.reset();
     host_.connectionLost();
     if (reconnecting_) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/link/EngineActions.h"
+#include "engine/link/EngineProbe.h"
 #include "engine/link/EngineProcess.h"
 #include "engine/link/EngineScript.h"
 #include "engine/link/EngineStream.h"
@@ -42,6 +43,9 @@ public:
     const LinkTimings& timings() const { return timings_; }
     void setConfiguredPort(int port);
     void setScriptLookup(std::function<ScriptLookup()> lookup) { lookup_ = std::move(lookup); }
+    // Who owns a port's listener, asked by every probe (the system's socket
+    // tables unless a test says otherwise).
+    void setListenerOwnerCheck(ListenerOwnerCheck check) { ownerCheck_ = std::move(check); }
     // The "quit the engine with the application" preference, read at each launch
     // and at quit. On when nothing is set.
     void setQuitEngineWithApp(std::function<bool()> preference) {
@@ -49,8 +53,12 @@ public:
     }
 
     int configuredPort() const { return configuredPort_; }
-    // The port every request is built from at the moment it is sent.
+    // The port being probed, or that of the engine found.
     int currentPort() const { return currentPort_; }
+    // The port of the engine the last probe accepted as ours, for as long as its
+    // socket has not failed; every request is built from it, and none is sent
+    // without it.
+    std::optional<int> acceptedPort() const { return acceptedPort_; }
 
     EngineActions& actions() { return *actions_; }
     EngineProcess& process() { return *process_; }
@@ -99,12 +107,14 @@ private:
     LinkTimings timings_;
     std::function<ScriptLookup()> lookup_;
     std::function<bool()> quitEngineWithApp_;
+    ListenerOwnerCheck ownerCheck_;
     EngineProcess* process_;
     EngineStream* stream_;
     EngineActions* actions_;
 
     int configuredPort_;
     int currentPort_;
+    std::optional<int> acceptedPort_;
     bool started_ = false;
     bool quitting_ = false;
     bool reconnecting_ = false;

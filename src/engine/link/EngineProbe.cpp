@@ -1,7 +1,6 @@
 #include "engine/link/EngineProbe.h"
 
 #include "engine/link/EnginePort.h"
-#include "engine/link/ListenerOwner.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -28,7 +27,8 @@ bool isEngineAnswer(bool transportFailed, int httpStatus, const QByteArray& body
     return QString::fromUtf8(bodyStart.left(bodyWindow)).contains(QLatin1String("Velmorin"));
 }
 
-void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(bool)> done) {
+void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(bool)> done,
+                 ListenerOwnerCheck owner) {
     auto* manager = new QNetworkAccessManager(context);
     manager->setProxy(QNetworkProxy::NoProxy);
     manager->setAutoDeleteReplies(false);
@@ -51,7 +51,7 @@ void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(b
     QTimer::singleShot(timeoutMs, reply, [reply] { reply->abort(); });
     QObject::connect(
         reply, &QNetworkReply::finished, manager,
-        [manager, reply, body, port, done = std::move(done)] {
+        [manager, reply, body, port, done = std::move(done), owner = std::move(owner)] {
             const QByteArray rest = reply->isOpen() ? reply->readAll() : QByteArray();
             if (body->size() < bodyWindow) {
                 body->append(rest.left(bodyWindow - body->size()));
@@ -60,8 +60,8 @@ void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(b
             const bool transportFailed = isTransportFailure(reply->error(), status);
             bool answer = isEngineAnswer(transportFailed, status, *body);
             if (answer) {
-                const ListenerCheck owner = checkLocalListener(port);
-                answer = owner == ListenerCheck::SameUser || owner == ListenerCheck::Unknown;
+                const ListenerCheck check = owner ? owner(port) : checkLocalListener(port);
+                answer = check == ListenerCheck::SameUser || check == ListenerCheck::Unknown;
             }
             reply->deleteLater();
             manager->deleteLater();

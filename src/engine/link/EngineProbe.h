@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/link/ListenerOwner.h"
+
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QObject>
@@ -21,8 +23,10 @@ bool isEngineAnswer(bool transportFailed, int httpStatus, const QByteArray& body
 
 // GET http://127.0.0.1:<port> on a fresh network manager, no proxy, no cache,
 // with a hard time-out. `done` runs once, on context's thread, with the answer;
-// a server that answers but whose listening socket belongs to another user does
-// not count. Nothing runs when context is destroyed first.
-void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(bool)> done);
+// a server that answers but whose listening socket belongs to another user (as
+// `owner` tells) does not count. Nothing runs when context is destroyed first.
+using ListenerOwnerCheck = std::function<ListenerCheck(int port)>;
+void probeEngine(int port, int timeoutMs, QObject* context, std::function<void(bool)> done,
+                 ListenerOwnerCheck owner = &checkLocalListener);
 
 } // namespace engine

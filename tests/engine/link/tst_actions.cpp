@@ -1,4 +1,5 @@
 #include "LinkRig.h"
+#include "PageServer.h"
 #include "TestClass.h"
 #include "engine/link/EngineProbe.h"
 
@@ -16,15 +17,32 @@ class ActionsTest : public QObject {
     QString log_;
     int port_ = 0;
 
-    // A simulated engine on a free port, logging every request to log_.
+    // A simulated engine on a free port, logging every request to log_. Its
+    // stream sends one empty state and then nothing, so what a test sets on the
+    // client stays as set.
     void startEngine(const QStringList& flags = {}) {
         port_ = rig::freePort();
         log_ = scratch_.filePath(QStringLiteral("requests-%1.log").arg(port_));
         // The engine appends to its request log, and a port can come round
         // again in a later case: each engine starts a log of its own.
         QFile::remove(log_);
-        engines_.start(port_, QStringList{QStringLiteral("--request-log"), log_} + flags);
+        const QString quiet = scratch_.filePath(QStringLiteral("quiet.txt"));
+        rig::writeFile(quiet, "{}\n");
+        engines_.start(port_, QStringList{QStringLiteral("--request-log"), log_,
+                                          QStringLiteral("--script"), quiet,
+                                          QStringLiteral("--script-end"), QStringLiteral("stop")} +
+                                  flags);
         QTRY_VERIFY(rig::listening(port_));
+    }
+
+    // Requests go only to an engine the client has found: start the link and
+    // wait for its state (a client on hand-moved time is moved to let it start).
+    static void goLive(rig::Client& c, engine::ManualTimeBase* clock = nullptr) {
+        c.link.start();
+        if (clock != nullptr) {
+            clock->advance(0);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
     }
 
 private slots:
@@ -32,15 +50,17 @@ private slots:
     void cleanup() { engines_.stopAll(); }
 
     void sendsTheRequestFormat() {
-        // A bare listener sees the raw request.
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        rig::Client c(server.serverPort());
+        // A plain server that passes the probe sees the raw request.
+        kit::PageServer server("<html>Velmorin</html>");
+        server.setAcceptSockets(true);
+        const quint16 port = server.listen();
+        QVERIFY(port != 0);
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY(!server.requestsStartingWith("GET /ws ").isEmpty());
         c.link.actions().act(QStringLiteral("pad"), QJsonObject{{QStringLiteral("id"), 2}});
-        QTRY_VERIFY(server.hasPendingConnections());
-        QTcpSocket* socket = server.nextPendingConnection();
-        QByteArray request;
-        QTRY_VERIFY((request += socket->readAll()).contains("{\"value\":{\"id\":2}}"));
+        QTRY_COMPARE(server.requestsStartingWith("POST ").size(), 1);
+        const QByteArray request = server.requestsStartingWith("POST ").first();
         QVERIFY2(request.startsWith("POST /act/pad HTTP/1.1\r\n"), request.constData());
         QVERIFY2(request.contains("\r\nContent-Type: application/json\r\n"), request.constData());
         QVERIFY(request.endsWith("\r\n\r\n{\"value\":{\"id\":2}}"));
@@ -49,6 +69,7 @@ private slots:
     void playActionsReachTheEngine() {
         startEngine();
         rig::Client c(port_);
+        goLive(c);
         c.link.undo();
         c.link.hitPad(3);
         c.link.hitPad(4); // not a pad
@@ -87,6 +108,7 @@ private slots:
         QFETCH(QString, action);
         startEngine();
         rig::Client c(port_);
+        goLive(c);
         c.client.setTransport(transport);
         c.client.setEngineHasTransport(canPause);
         c.link.playPause();
@@ -107,6 +129,7 @@ private slots:
     void cyclesTheLoopFromThePendingRequest() {
         startEngine();
         rig::Client c(port_);
+        goLive(c);
         for (int i = 0; i < 4; ++i) {
             c.link.cycleLoop();
         }
@@ -122,6 +145,7 @@ private slots:
         auto time = std::make_unique<engine::ManualTimeBase>(1000);
         engine::ManualTimeBase* clock = time.get();
         rig::Client c(port_, std::move(time));
+        goLive(c, clock);
         const auto tone = [](int value) {
             return QStringLiteral("{\"value\":{\"name\":\"tone\",\"value\":%1}}").arg(value);
         };
@@ -151,6 +175,7 @@ private slots:
         // the reader (and asks for nothing).
         startEngine({QStringLiteral("--missing-action"), QStringLiteral("press")});
         rig::Client c(port_);
+        goLive(c);
         int status = -1;
         QString body;
         c.link.actions().actWithReply(QStringLiteral("press"), 1, [&](int s, const QString& b) {
@@ -174,6 +199,7 @@ private slots:
         startEngine({QStringLiteral("--refuse-action"),
                      QStringLiteral("press=%1:refused with %1").arg(status)});
         rig::Client c(port_);
+        goLive(c);
         int answered = -1;
         QString body;
         c.link.actions().actWithReply(QStringLiteral("press"), 1, [&](int s, const QString& b) {
@@ -218,6 +244,7 @@ private slots:
         QTemporaryDir out;
         startEngine(flags + QStringList{QStringLiteral("--out-dir"), out.path()});
         rig::Client c(port_);
+        goLive(c);
         c.link.actions().setExportTimeoutMs(timeoutMs);
         c.link.startExport(stems);
         QCOMPARE(c.client.exportState().state, engine::ExportUI::State::Rendering);
@@ -248,6 +275,7 @@ private slots:
     void revealAsksTheEngineOrShowsTheFolder() {
         startEngine();
         rig::Client c(port_);
+        goLive(c);
         struct Recorder final : engine::Desktop {
             QStringList calls;
             void openFolder(const QString& f) override { calls << QStringLiteral("open ") + f; }
@@ -277,6 +305,7 @@ private slots:
     void offlineSendsNothing() {
         startEngine();
         rig::Client c(port_);
+        goLive(c);
         c.link.setOffline(true);
         c.link.press(1);
         c.link.undo();

@@ -157,6 +157,44 @@ private slots:
                  engine::readPortFile(engine::portFilePath()));
     }
 
+    void sendsNothingToAServerOfAnotherUser() {
+        // Another user's server answers the probe on the configured port.
+        const int port = rig::freePort();
+        const QString log = path(QStringLiteral("foreign.log"));
+        engines_.start(port, {QStringLiteral("--request-log"), log});
+        QTRY_VERIFY(rig::listening(port));
+        const QString run = path(QStringLiteral("slow/run.sh"));
+        rig::writeFile(run, "#!/bin/bash\nexec sleep 30\n", true);
+        qputenv("VELMORIN_RUN_SH", run.toUtf8());
+        auto owner = std::make_shared<engine::ListenerCheck>(engine::ListenerCheck::OtherUser);
+        rig::Client c(port);
+        c.link.link().setListenerOwnerCheck([owner](int) { return *owner; });
+        c.link.start();
+        QTRY_VERIFY(c.phases.contains(EnginePhase::launching(0)));
+
+        // While the client waits for its own engine, the player acts.
+        c.link.press(1);
+        c.client.setEngineHasTransport(true);
+        c.link.playPause();
+        c.link.startExport(false);
+        std::optional<int> status;
+        c.link.actions().actWithReply(QStringLiteral("undo"), {},
+                                      [&status](int s, const QString&) { status = s; });
+        QTRY_COMPARE(status, std::optional<int>(0));
+        QTRY_COMPARE(c.client.exportState().state, engine::ExportUI::State::Failed);
+        QVERIFY(!c.link.actions().actWithTimeout(QStringLiteral("shutdown"), {}, 0.5));
+        // Probes went on meanwhile; nothing else reached that server.
+        QTRY_VERIFY(rig::readLines(log).count(QStringLiteral("GET / -")) >= 3);
+        QCOMPARE(rig::readLines(log).filter(QStringLiteral("POST ")), QStringList());
+
+        // Once the server counts as ours, the link finds it and requests follow.
+        *owner = engine::ListenerCheck::SameUser;
+        QTRY_VERIFY(c.live());
+        c.link.undo();
+        QTRY_COMPARE(rig::actionLines(log, QStringLiteral("undo")),
+                     QStringList{QStringLiteral("{\"value\":null}")});
+    }
+
     void launchPhasesAndFailures_data() {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<double>("launchWait");
