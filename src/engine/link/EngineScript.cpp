@@ -25,6 +25,22 @@ QString expandHome(const QString& path, const QString& home) {
     return path;
 }
 
+// The engine folder of the tree the executable lives in (build or install):
+// <tree>/share/velmorin/engine/run.sh, with the executable in <tree>/bin.
+QString ownEngineScript(const QString& applicationFolder) {
+    return QDir::cleanPath(
+        QDir(applicationFolder)
+            .absoluteFilePath(QStringLiteral("../share/velmorin/engine/run.sh")));
+}
+
+QString ownShareFolder(const QString& applicationFolder) {
+    if (applicationFolder.isEmpty()) {
+        return {};
+    }
+    const QDir share(QDir(applicationFolder).absoluteFilePath(QStringLiteral("../share/velmorin")));
+    return share.exists() ? share.canonicalPath() : QString();
+}
+
 } // namespace
 
 EngineScript locateEngineScript(const ScriptLookup& lookup) {
@@ -40,11 +56,12 @@ EngineScript locateEngineScript(const ScriptLookup& lookup) {
         return {resources.filePath(QStringLiteral("engine/run.sh")), false};
     }
 
+    // A run from the build tree takes the engine built into that tree, and never
+    // looks above it: the folders around a build are not ours.
     if (lookup.runFromBuildTree && !lookup.applicationFolder.isEmpty()) {
-        const QString checkout = QDir::cleanPath(
-            QDir(lookup.applicationFolder).filePath(QStringLiteral("../../run.sh")));
-        if (itemExists(checkout)) {
-            return {checkout, true};
+        const QString built = ownEngineScript(lookup.applicationFolder);
+        if (itemExists(built)) {
+            return {built, true};
         }
     }
 
@@ -64,7 +81,10 @@ EngineScript locateEngineScript(const ScriptLookup& lookup) {
     if (haveResources) {
         return {resources.filePath(QStringLiteral("engine/run.sh")), false};
     }
-    return {QStringLiteral("run.sh"), false};
+    // Never a bare "run.sh": that would be whatever the working folder holds.
+    return {ownEngineScript(lookup.applicationFolder.isEmpty() ? QStringLiteral(".")
+                                                               : lookup.applicationFolder),
+            false};
 }
 
 bool isBuildTreeFolder(const QString& applicationFolder) {
@@ -75,10 +95,12 @@ bool isBuildTreeFolder(const QString& applicationFolder) {
 ScriptLookup defaultScriptLookup() {
     ScriptLookup lookup;
     lookup.runShVariable = qEnvironmentVariable("VELMORIN_RUN_SH");
-    lookup.resourcesFolder = platform::resourcesFolder();
     if (QCoreApplication::instance() != nullptr) {
         lookup.applicationFolder = QCoreApplication::applicationDirPath();
     }
+    // Only the application's own resources hold its engine, never a folder
+    // found through the working folder.
+    lookup.resourcesFolder = ownShareFolder(lookup.applicationFolder);
     lookup.runFromBuildTree = isBuildTreeFolder(lookup.applicationFolder);
     lookup.appSupportFolder = platform::appSupportFolder();
     lookup.homeFolder = QDir::homePath();

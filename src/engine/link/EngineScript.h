@@ -24,10 +24,12 @@ struct ScriptLookup {
 // The first rule that matches wins:
 //  1. VELMORIN_RUN_SH naming an existing file (development);
 //  2. the resources' engine/run.sh with its engine/python/bin/python3 beside it;
-//  3. for a run from the build tree only: run.sh two folders above the executable's
-//     folder, the checkout the build lives in (development);
+//  3. for a run from the build tree only: the engine built into that tree,
+//     share/velmorin/engine/run.sh beside the executable's bin folder
+//     (development); nothing outside the tree is looked at;
 //  4. run.sh in the folder named by appSupportFolder/engine.path (development);
-//  5. the resources' engine/run.sh, or "run.sh" when there are no resources.
+//  5. the resources' engine/run.sh, or, without resources, the one the
+//     executable's own tree would hold (the launch then reports it missing).
 EngineScript locateEngineScript(const ScriptLookup& lookup);
 
 // True when the executable in applicationFolder runs from a CMake build tree

@@ -157,7 +157,14 @@ private slots:
         const QStringList noRuntime{"app/share/velmorin/engine/run.sh", "checkout/run.sh",
                                     "dev/run.sh"};
         QTest::newRow("script without runtime skipped")
-            << noRuntime << "" << true << QByteArray("dev") << "checkout/run.sh" << true;
+            << noRuntime + QStringList{"checkout/build/share/velmorin/engine/run.sh"} << "" << true
+            << QByteArray("dev") << "checkout/build/share/velmorin/engine/run.sh" << true;
+        // Whoever can write the folders above a build must not choose its engine.
+        QTest::newRow("build tree never looks above itself")
+            << noRuntime << "" << true << QByteArray("dev") << "dev/run.sh" << true;
+        QTest::newRow("build tree without its engine, nothing else")
+            << QStringList{"checkout/run.sh", "checkout/build/run.sh"} << "" << true << QByteArray()
+            << "app/share/velmorin/engine/run.sh" << false;
         QTest::newRow("installed copy ignores the folders above")
             << noRuntime << "" << false << QByteArray("dev") << "dev/run.sh" << true;
         QTest::newRow("engine.path with spaces around")
@@ -200,6 +207,21 @@ private slots:
         const EngineScript found = engine::locateEngineScript(lookup);
         QCOMPARE(QDir::cleanPath(found.path), QDir::cleanPath(root.filePath(expected)));
         QCOMPARE(found.development, development);
+    }
+
+    void withoutResourcesNeverTheWorkingFolder() {
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        writeFile(root.filePath(QStringLiteral("run.sh")), "#!/bin/bash\n");
+        root.mkpath(QStringLiteral("tree/bin"));
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(root.path());
+        engine::ScriptLookup lookup;
+        lookup.applicationFolder = root.filePath(QStringLiteral("tree/bin"));
+        const EngineScript found = engine::locateEngineScript(lookup);
+        QDir::setCurrent(before);
+        QCOMPARE(found.path, root.filePath(QStringLiteral("tree/share/velmorin/engine/run.sh")));
+        QVERIFY(!found.development);
     }
 
     void recognisesBuildTree() {
