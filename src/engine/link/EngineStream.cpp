@@ -6,14 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-// Qt closes a socket whose message exceeds its limit; keep that limit well
-// above ours so that a too-large message is dropped and the socket kept.
-constexpr qint64 socketMessageLimit = 8 * maxSnapshotMessageBytes;
-
-} // namespace
-
 void StreamWorker::open(quint64 socket, const QUrl& url) {
     if (socket_ != nullptr) {
         socket_->disconnect(this);
@@ -24,8 +16,10 @@ void StreamWorker::open(quint64 socket, const QUrl& url) {
     failedReported_ = false;
     auto* ws = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket_ = ws;
-    ws->setMaxAllowedIncomingMessageSize(socketMessageLimit);
-    ws->setMaxAllowedIncomingFrameSize(socketMessageLimit);
+    // A message over the limit is refused as its frames arrive, never gathered
+    // whole first: the socket closes, and the link reconnects as after any failure.
+    ws->setMaxAllowedIncomingMessageSize(maxSnapshotMessageBytes);
+    ws->setMaxAllowedIncomingFrameSize(maxSnapshotMessageBytes);
     ws->setProxy(QNetworkProxy::NoProxy);
     connect(ws, &QWebSocket::textMessageReceived, this,
             [this, socket](const QString& text) { handleMessage(socket, text.toUtf8()); });

@@ -16,7 +16,8 @@ struct Snapshot;
 // stream's worker thread, so it must touch no shared state.
 using SnapshotDecoder = std::function<std::shared_ptr<const Snapshot>(const QByteArray&)>;
 
-// Messages larger than this are dropped; the socket stays open.
+// The largest message taken; the socket refuses a larger one as it arrives
+// (and closes).
 inline constexpr qint64 maxSnapshotMessageBytes = 32 * 1024 * 1024;
 
 class SnapshotMailbox;

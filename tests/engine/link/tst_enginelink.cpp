@@ -489,13 +489,12 @@ private slots:
     }
 
     void streamDropsBadMessagesAndKeepsGoing() {
-        // Valid, not an object, garbage bytes, too large, valid again.
+        // Valid, not an object, garbage bytes, valid again.
         QByteArray script;
         script += R"({"transport":"playing","bar":1})"
                   "\n";
         script += "[1,2,3]\n";
         script += QByteArray("\x01\xfe{\"garbage") + "\n";
-        script += "{\"log\":[\"" + QByteArray(33 * 1024 * 1024, 'a') + "\"]}\n";
         script += R"({"transport":"paused","bar":2})"
                   "\n";
         const QString scriptPath = path(QStringLiteral("stream.txt"));
@@ -508,12 +507,35 @@ private slots:
         rig::Client c(port);
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.client.transport() == QStringLiteral("paused"), 15000);
-        QCOMPARE(c.dropped, 3);
+        QCOMPARE(c.dropped, 2);
         QVERIFY(c.client.connected());
         QVERIFY(c.link.link().hasSocket());
         QVERIFY(!c.link.link().reconnecting());
         // Nothing more arrives: the connection turns stale.
         QTRY_VERIFY_WITH_TIMEOUT(c.client.stale(), 5000);
+    }
+
+    void aMessageOverTheLimitDropsTheSocketAndTheLinkComesBack() {
+        const QString scriptPath = path(QStringLiteral("huge.txt"));
+        rig::writeFile(scriptPath, R"({"transport":"paused","bar":2})"
+                                   "\n{\"log\":[\"" +
+                                       QByteArray(33 * 1024 * 1024, 'a') + "\"]}\n");
+        const QString log = path(QStringLiteral("huge.log"));
+        const int port = rig::freePort();
+        engines_.start(port, {QStringLiteral("--script"), scriptPath, QStringLiteral("--binary"),
+                              QStringLiteral("--script-end"), QStringLiteral("stop"),
+                              QStringLiteral("--request-log"), log});
+        QTRY_VERIFY(rig::listening(port));
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        // The socket is refused by the limit; the watchdog finds the engine and
+        // opens a new one.
+        QTRY_VERIFY_WITH_TIMEOUT(rig::readLines(log).count(QStringLiteral("GET /ws -")) >= 2,
+                                 15000);
+        QTRY_VERIFY(c.client.connected());
+        QVERIFY(!c.failed());
+        QCOMPARE(c.client.transport(), QStringLiteral("paused"));
     }
 
     void textAndBinaryMessagesGiveTheSameState_data() {

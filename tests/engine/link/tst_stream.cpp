@@ -1,4 +1,5 @@
 #include "FakeStream.h"
+#include "PageServer.h"
 #include "TestClass.h"
 #include "engine/link/EngineStream.h"
 #include "engine/wire/Snapshot.h"
@@ -6,6 +7,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 #include <atomic>
 
 // The stream against the kit's fake engine stream, on a thread of its own so
@@ -103,6 +105,49 @@ private slots:
         send({"8"});
         QTRY_COMPARE(bars_.last(), 8);
         QCOMPARE(bars_, (QList<qint64>{1, 8}));
+    }
+
+    // A message over the limit is refused while it arrives: the socket fails
+    // long before the rest would have been gathered.
+    void aMessageOverTheLimitIsRefusedAsItArrives_data() {
+        QTest::addColumn<QList<qint64>>("frames"); // payload sizes; the last is never sent whole
+        QTest::addColumn<qint64>("sent");          // bytes of payload actually written
+        QTest::newRow("one frame announcing 250 MB") << QList<qint64>{250'000'000} << qint64(65536);
+        QTest::newRow("fragments past 32 MiB")
+            << QList<qint64>(5, 8 * 1024 * 1024) << qint64(5) * 8 * 1024 * 1024;
+    }
+    void aMessageOverTheLimitIsRefusedAsItArrives() {
+        QFETCH(QList<qint64>, frames);
+        QFETCH(qint64, sent);
+        kit::PageServer server("not a stream");
+        server.setAcceptSockets(true);
+        const quint16 port = server.listen();
+        QVERIFY(port != 0);
+        engine::EngineStream stream(decoder());
+        bool failed = false;
+        QObject::connect(&stream, &engine::EngineStream::failed, &stream,
+                         [&failed] { failed = true; });
+        stream.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+        QTRY_VERIFY(!server.requestsStartingWith("GET /ws ").isEmpty());
+
+        // Binary frames without the final bit, as an engine streaming a huge
+        // message would send them; the message never ends.
+        QByteArray bytes;
+        qint64 left = sent;
+        for (qsizetype i = 0; i < frames.size() && left > 0; ++i) {
+            bytes += char(i == 0 ? 0x02 : 0x00);
+            bytes += char(127);
+            char length[8];
+            qToBigEndian(quint64(frames[i]), length);
+            bytes += QByteArray(length, 8);
+            const qint64 payload = std::min(left, frames[i]);
+            bytes += QByteArray(payload, 'x');
+            left -= payload;
+        }
+        QCOMPARE(server.writeOnSockets(bytes), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
+        QVERIFY(!stream.hasSocket());
+        QVERIFY(decodes_.available() == 0);
     }
 };
 
