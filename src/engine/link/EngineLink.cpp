@@ -42,6 +42,8 @@ EngineLink::EngineLink(LinkHost& host, TimeBase& time, SnapshotDecoder decoder, 
             Qt::QueuedConnection);
     connect(stream_, &EngineStream::snapshot, this,
             [this](const std::shared_ptr<const Snapshot>& snapshot) {
+                socketGaveState_ = true;
+                emptySockets_ = 0;
                 host_.applySnapshot(*snapshot);
             });
     connect(stream_, &EngineStream::dropped, this, &EngineLink::messageDropped);
@@ -82,6 +84,7 @@ void EngineLink::staleCheck() {
 void EngineLink::connectOrLaunch() {
     const quint64 run = ++run_;
     acceptedPort_.reset();
+    emptySockets_ = 0;
     host_.setPhase(EnginePhase::probing());
     QList<int> candidates{configuredPort_};
     const auto filePort = readPortFile(portFilePath());
@@ -161,6 +164,7 @@ void EngineLink::launchEngine() {
 // Called only once a probe has accepted the engine on the current port.
 void EngineLink::connectSocket() {
     acceptedPort_ = currentPort_;
+    socketGaveState_ = false;
     host_.setPhase(EnginePhase::connecting());
     stream_->open(engineSocketUrl(currentPort_));
 }
@@ -170,6 +174,14 @@ void EngineLink::handleSocketFailure() {
     acceptedPort_.reset();
     host_.connectionLost();
     if (reconnecting_) {
+        return;
+    }
+    // A server that passes the probe but never streams a state would keep the
+    // window connecting for ever: after a few tries, say what holds the port.
+    emptySockets_ = socketGaveState_ ? 0 : emptySockets_ + 1;
+    if (emptySockets_ >= emptySocketsBeforePortTaken) {
+        emptySockets_ = 0;
+        failPhase(portTakenMessage(currentPort_));
         return;
     }
     reconnecting_ = true;

@@ -29,6 +29,10 @@ struct LinkTimings {
     double shutdownTimeout = 1.2;
 };
 
+// Sockets in a row that end before bringing any state, each after a probe
+// that passed: what answers on the port is not the engine.
+inline constexpr int emptySocketsBeforePortTaken = 3;
+
 class EngineLink final : public QObject {
     Q_OBJECT
 
@@ -115,6 +119,8 @@ private:
     int configuredPort_;
     int currentPort_;
     std::optional<int> acceptedPort_;
+    bool socketGaveState_ = false;
+    int emptySockets_ = 0;
     bool started_ = false;
     bool quitting_ = false;
     bool reconnecting_ = false;

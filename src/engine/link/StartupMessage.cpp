@@ -2,6 +2,7 @@
 
 #include "engine/link/TextFile.h"
 #include "platform/Folders.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +76,16 @@ QString stoppedAnsweringMessage() {
     return QStringLiteral("The sound engine stopped answering. RELAUNCH starts it again. If it "
                           "happens again, the log is in %1.")
         .arg(engineLogFolderForDisplay());
+}
+
+QString portTakenMessage(int port) {
+    return QStringLiteral("Port %1 is taken by another program that is not the Velmorin sound "
+                          "engine. Quit that program to free the port, or give Velmorin another "
+                          "one: start it with VELMORIN_PORT set to a free port, or set %2 in "
+                          "%3. Then press RELAUNCH.")
+        .arg(port)
+        .arg(QLatin1String(platform::keys::port))
+        .arg(platform::displayPath(platform::userDefaults()->fileName()));
 }
 
 QString shutDownMessage() {

@@ -30,6 +30,8 @@ QString noFreePortMessage();
 QString notStartedInTimeMessage();
 QString stoppedAnsweringMessage();
 QString shutDownMessage();
+// Something answers on the port like the engine but gives no engine stream.
+QString portTakenMessage(int port);
 
 // The engine's log folder as the player should look for it ("~/.local/share/Velmorin/logs").
 QString engineLogFolderForDisplay();

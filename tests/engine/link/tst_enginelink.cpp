@@ -1,4 +1,5 @@
 #include "LinkRig.h"
+#include "PageServer.h"
 #include "TestClass.h"
 #include "engine/link/EngineProcess.h"
 
@@ -193,6 +194,25 @@ private slots:
         c.link.undo();
         QTRY_COMPARE(rig::actionLines(log, QStringLiteral("undo")),
                      QStringList{QStringLiteral("{\"value\":null}")});
+    }
+
+    void aServerThatOnlyNamesTheProductIsReportedAsHoldingThePort() {
+        // Its page has the product's name, but it is not the engine: no stream.
+        kit::PageServer server("<html><title>Velmorin fan page</title></html>");
+        const quint16 port = server.listen();
+        QVERIFY(port != 0);
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.failed(), 15000);
+        QCOMPARE(c.message(), engine::portTakenMessage(port));
+        QVERIFY(c.message().contains(QStringLiteral("VELMORIN_PORT")));
+        QVERIFY(server.requestsStartingWith("GET /ws ").size() >= 2);
+        QVERIFY(!c.link.link().process().isRunning());
+        // RELAUNCH tries again, and says the same while the port stays taken.
+        c.phases.clear();
+        c.link.relaunch();
+        QTRY_VERIFY_WITH_TIMEOUT(c.kinds().contains(Kind::Connecting) && c.failed(), 15000);
+        QCOMPARE(c.message(), engine::portTakenMessage(port));
     }
 
     void launchPhasesAndFailures_data() {
