@@ -9,7 +9,7 @@ WERROR := $(if $(CI),ON,OFF)
 # files and lines): a fifth less compile and link time.
 DEBUG_INFO := $(if $(CI),lines,full)
 
-.PHONY: all deps configure build run test bench perf sanitize install format format-check clean
+.PHONY: all deps configure build run test bench perf soak sanitize install format format-check clean
 
 all: build
 
@@ -37,6 +37,14 @@ bench: build
 # PERF_ARGS="--paused --software".
 perf: build
 	tools/frame-stats --build $(BUILD) $(PERF_ARGS)
+
+# Memory over a long run: Velmorin under Xvfb against the simulated engine,
+# the song playing in a loop for SOAK_MINUTES, resident memory sampled, one
+# line with its slope. SOAK_ARGS passes options on, e.g.
+# SOAK_ARGS="--press-every 10 --heaptrack /tmp/soak.zst".
+SOAK_MINUTES ?= 10
+soak: build
+	tools/soak --build $(BUILD) --minutes $(SOAK_MINUTES) $(SOAK_ARGS)
 
 # Without Qt Quick, under AddressSanitizer and UBSan: the engine, every
 # subsystem's model and enginesim, with the tests labelled `sanitize`.
