@@ -6,6 +6,7 @@
 #include "TestClass.h"
 #include "songfiles/model/PreferencesModel.h"
 #include "songfiles/model/QuitFlow.h"
+#include "songfiles/model/SongQuestions.h"
 #include "songfiles/model/SongReplies.h"
 
 #include <QDir>
@@ -582,6 +583,74 @@ private slots:
         r.answer(u"song"_s, u"save"_s, okBody({{u"name"_s, u"Night Drive"_s}, {u"steps"_s, 1}}));
         QVERIFY(r.toastTitles().contains(u"Saved Night Drive"_s));
         QCOMPARE(r.sent(u"song"_s, u"recent"_s).size(), 2); // the connection's, then after saving
+    }
+
+    // What a file dialog hands back, as the path saved to: a file URL, a plain
+    // absolute path, and Qt's own dialog's URL without a scheme (a typed name,
+    // "#" and "?" included); nothing for what is no place on this computer.
+    void chosenPaths_data() {
+        QTest::addColumn<QVariant>("chosen");
+        QTest::addColumn<QString>("path"); // empty: refused
+        QTest::newRow("file URL") << QVariant(QUrl::fromLocalFile(u"/S/Night Drive.velmorin"_s))
+                                  << u"/S/Night Drive.velmorin"_s;
+        QTest::newRow("file URL text")
+            << QVariant(u"file:///S/Night%20Drive.velmorin"_s) << u"/S/Night Drive.velmorin"_s;
+        QTest::newRow("URL without scheme")
+            << QVariant(QUrl(u"/S/Night Drive.velmorin"_s)) << u"/S/Night Drive.velmorin"_s;
+        QTest::newRow("URL without scheme, # and ? in the name")
+            << QVariant(QUrl(u"/S/Take #2?.velmorin"_s)) << u"/S/Take #2?.velmorin"_s;
+        QTest::newRow("URL without scheme, percent in the name")
+            << QVariant(QUrl(u"/S/100%.velmorin"_s)) << u"/S/100%.velmorin"_s;
+        QTest::newRow("plain path") << QVariant(u"/S/Dawn.velmorin"_s) << u"/S/Dawn.velmorin"_s;
+        QTest::newRow("relative path") << QVariant(u"Dawn.velmorin"_s) << QString();
+        QTest::newRow("relative URL") << QVariant(QUrl(u"Dawn.velmorin"_s)) << QString();
+        QTest::newRow("web URL") << QVariant(QUrl(u"https://example.org/a.velmorin"_s))
+                                 << QString();
+        QTest::newRow("URL with a host") << QVariant(QUrl(u"//host/S/a.velmorin"_s)) << QString();
+        QTest::newRow("file URL of another machine")
+            << QVariant(QUrl(u"file://host/S/a.velmorin"_s)) << QString();
+        QTest::newRow("empty URL") << QVariant(QUrl()) << QString();
+        QTest::newRow("nothing") << QVariant() << QString();
+    }
+    void chosenPaths() {
+        QFETCH(QVariant, chosen);
+        QFETCH(QString, path);
+        QCOMPARE(SongQuestions::chosenPath(chosen).value_or(QString()), path);
+    }
+
+    // Save As through the dialog: a chosen place is saved to; a choice that
+    // is no place on this computer says so and saves nothing.
+    void saveAsTakesWhatTheDialogChose_data() {
+        QTest::addColumn<QVariant>("chosen");
+        QTest::addColumn<QString>("saved"); // empty: nothing saved
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("typed name") << QVariant(QUrl(u"/S/Night Drive.velmorin"_s))
+                                    << u"/S/Night Drive.velmorin"_s << QStringList();
+        QTest::newRow("web URL") << QVariant(QUrl(u"https://example.org/a.velmorin"_s)) << QString()
+                                 << QStringList{u"Could not save the song"_s};
+        QTest::newRow("cancelled") << QVariant() << QString() << QStringList();
+    }
+    void saveAsTakesWhatTheDialogChose() {
+        QFETCH(QVariant, chosen);
+        QFETCH(QString, saved);
+        QFETCH(QStringList, notices);
+        Rig r;
+        r.apply(snapshotJson(1, songBlock(std::nullopt, true)));
+        std::optional<bool> heard;
+        r.files->showSavePanel([&heard](bool ok) { heard = ok; });
+        QVERIFY(r.files->questions()->savePanelOpen());
+        r.files->questions()->answerSavePanel(chosen);
+        QCOMPARE(r.toastTitles(), notices);
+        if (saved.isEmpty()) {
+            QCOMPARE(r.sent(u"song"_s, u"save"_s).size(), 0);
+            QCOMPARE(heard, std::optional<bool>(false));
+            return;
+        }
+        QCOMPARE(r.sent(u"song"_s, u"save"_s).size(), 1);
+        QCOMPARE(r.sent(u"song"_s, u"save"_s).at(0).value.toObject().value(u"path"_s).toString(),
+                 saved);
+        r.answer(u"song"_s, u"save"_s, okBody({{u"name"_s, u"Night Drive"_s}, {u"steps"_s, 1}}));
+        QCOMPARE(heard, std::optional<bool>(true));
     }
 
     // ---- Quitting ---------------------------------------------------------------

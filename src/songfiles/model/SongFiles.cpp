@@ -49,6 +49,8 @@ SongFiles::SongFiles(engine::EngineClient& client, Prefs& prefs, QObject* parent
     , recoverHoldUntil_(engine::distantPast) {
     connect(&client_, &engine::EngineClient::connectedChanged, this, &SongFiles::refreshUnsaved);
     connect(&client_, &engine::EngineClient::mapChanged, this, &SongFiles::refreshUnsaved);
+    connect(questions_, &SongQuestions::choiceRefused, this,
+            [this](bool saving) { post(client_, notLocalNotice(saving)); });
     autosave_.startRepeating();
 }
 

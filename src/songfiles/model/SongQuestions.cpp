@@ -61,7 +61,11 @@ void SongQuestions::answerOpenPanel(const QVariant& chosen) {
     const PathAnswer answer = std::move(openPanel_);
     openPanel_ = nullptr;
     emit openPanelChanged();
-    answer(chosenPath(chosen));
+    const std::optional<QString> path = chosenPath(chosen);
+    if (!path && !chosen.toString().isEmpty()) {
+        emit choiceRefused(false);
+    }
+    answer(path);
 }
 
 void SongQuestions::answerSavePanel(const QVariant& chosen) {
@@ -71,34 +75,61 @@ void SongQuestions::answerSavePanel(const QVariant& chosen) {
     const PathAnswer answer = std::move(savePanel_);
     savePanel_ = nullptr;
     emit savePanelChanged();
-    answer(chosenPath(chosen));
+    const std::optional<QString> path = chosenPath(chosen);
+    if (!path && !chosen.toString().isEmpty()) {
+        emit choiceRefused(true);
+    }
+    answer(path);
 }
+
+namespace {
+
+std::optional<QString> absolutePath(const QString& path) {
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+// A URL as a local path. Qt's own file dialog hands back a typed name as a
+// URL without a scheme whose text is the absolute path; a "#" or "?" typed
+// in the name then splits that text into fragment or query, so the path is
+// put back together from all three.
+std::optional<QString> urlPath(const QUrl& url) {
+    if (url.isLocalFile()) {
+        // A file on another machine reads as "//host/…": not a place here.
+        if (!url.host().isEmpty() && url.host() != QLatin1String("localhost")) {
+            return std::nullopt;
+        }
+        return absolutePath(url.path(QUrl::FullyDecoded));
+    }
+    if (!url.scheme().isEmpty() || !url.authority().isEmpty()) {
+        return std::nullopt;
+    }
+    QString path = url.path(QUrl::FullyDecoded);
+    if (url.hasQuery()) {
+        path += u'?' + url.query(QUrl::FullyDecoded);
+    }
+    if (url.hasFragment()) {
+        path += u'#' + url.fragment(QUrl::FullyDecoded);
+    }
+    return absolutePath(path);
+}
+
+} // namespace
 
 std::optional<QString> SongQuestions::chosenPath(const QVariant& chosen) {
     if (!chosen.isValid() || chosen.isNull()) {
         return std::nullopt;
     }
-    QUrl url;
     if (chosen.userType() == QMetaType::QUrl) {
-        url = chosen.toUrl();
-    } else {
-        const QString text = chosen.toString();
-        if (text.isEmpty()) {
-            return std::nullopt;
-        }
-        if (!text.startsWith(QLatin1String("file:"))) {
-            return QDir::isAbsolutePath(text) ? std::optional<QString>(text) : std::nullopt;
-        }
-        url = QUrl(text);
+        return urlPath(chosen.toUrl());
     }
-    if (!url.isLocalFile()) {
-        return std::nullopt;
+    const QString text = chosen.toString();
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        return urlPath(QUrl(text));
     }
-    const QString path = url.toLocalFile();
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
-    return path;
+    return absolutePath(text);
 }
 
 } // namespace songfiles

@@ -58,14 +58,18 @@ public:
     QString savePanelFolder() const { return savePanelFolder_; }
     QString savePanelName() const { return savePanelName_; }
 
-    // A chosen value as a local path; nothing for an empty value, a relative
-    // path or a URL that names no local file.
+    // A chosen value as a local path: a file URL, an absolute path, or a URL
+    // without a scheme holding an absolute path. Nothing for an empty value, a
+    // relative path or a URL of another scheme.
     static std::optional<QString> chosenPath(const QVariant& chosen);
 
 signals:
     void saveChangesChanged();
     void openPanelChanged();
     void savePanelChanged();
+    // A dialog was accepted with a choice that is no place on this computer
+    // (another scheme, a relative path); it is answered as cancelled.
+    void choiceRefused(bool saving);
 
 private:
     ChoiceAnswer saveChanges_;

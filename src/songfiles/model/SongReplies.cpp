@@ -232,4 +232,11 @@ Notice newSongNotice() {
                   QStringLiteral("bar 1, nothing committed yet"), newSongSeconds);
 }
 
+Notice notLocalNotice(bool saving) {
+    return notice(Toast::Kind::Failed,
+                  saving ? QStringLiteral("Could not save the song")
+                         : QStringLiteral("Could not open the song"),
+                  QStringLiteral("choose a place on this computer"), noSongInFolderSeconds);
+}
+
 } // namespace songfiles

@@ -67,5 +67,7 @@ std::optional<PrefsOutcome> prefsOutcome(const QString& body, const QString& out
 Notice nothingToSaveNotice();
 Notice noSongInFolderNotice();
 Notice newSongNotice();
+// A file dialog's choice that names no place on this computer.
+Notice notLocalNotice(bool saving);
 
 } // namespace songfiles
