@@ -4,9 +4,11 @@
 
 #include "LibrarySim.h"
 
+#include "SampleFolder.h"
 #include "Song.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <algorithm>
@@ -167,6 +169,35 @@ void LibrarySim::addRoot(const QString& path, bool scan) {
     root.path = path;
     root.label = lastComponent(path);
     roots_ << root;
+
+    // A real folder: its WAV files, labelled from their names.
+    if (QDir(path).exists()) {
+        for (const FoundSample& found : readSampleFolder(path)) {
+            File file;
+            file.id = nextFileId_++;
+            file.rootId = root.id;
+            file.name = found.name;
+            file.path = found.path;
+            file.pack = found.pack;
+            file.role = found.role;
+            file.roleSrc = QStringLiteral("filename");
+            file.key = found.key;
+            file.duration = found.seconds;
+            if (found.bpm) {
+                file.bpm = *found.bpm;
+                const auto bars = static_cast<int>(std::lround(found.seconds * *found.bpm / 240.0));
+                if (bars >= 1) {
+                    file.bars = bars;
+                }
+            }
+            file.usable = file.bpm && file.bars && playsOnKeys(file.role);
+            files_ << file;
+        }
+        if (scan) {
+            startJob({root.id});
+        }
+        return;
+    }
 
     // Invented files, the same for the same path.
     const int count = roots_.size() == 1 ? kStarterFiles : kAddedFiles;

@@ -1,10 +1,14 @@
 // The simulated engine's sample library on its own, on a hand-moved clock.
 
 #include "LibrarySim.h"
+#include "SampleFolder.h"
 #include "Song.h"
 #include "TestClass.h"
+#include "Wav.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 
 using enginesim::ActionReply;
@@ -44,6 +48,85 @@ class EngineSimLibraryTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void namesGiveLabels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("bpm"); // 0: none
+        QTest::addColumn<QString>("key");
+        QTest::newRow("all three") << "Bass Am 90bpm"
+                                   << "bass" << 90 << "Am";
+        QTest::newRow("separators and a sharp key") << "dusty_pad-F#m_120"
+                                                    << "pads" << 120 << "F#m";
+        QTest::newRow("minor written out") << "Keys Cmin 84"
+                                           << "chords" << 84 << "Cm";
+        QTest::newRow("a tempo out of range is no tempo") << "Drum Loop 30"
+                                                          << "drums" << 0 << "";
+        QTest::newRow("no role word") << "Midnight 128 Gm"
+                                      << "unknown" << 128 << "Gm";
+        QTest::newRow("a lone capital first is a word, not a key") << "A Night Vox"
+                                                                   << "vocal" << 0 << "";
+    }
+    void namesGiveLabels() {
+        QFETCH(QString, name);
+        QFETCH(QString, role);
+        QFETCH(int, bpm);
+        QFETCH(QString, key);
+        enginesim::FoundSample found;
+        enginesim::labelFromName(name, found);
+        QCOMPARE(found.role, role);
+        QCOMPARE(found.bpm.value_or(0), bpm);
+        QCOMPARE(found.key.value_or(QString()), key);
+    }
+
+    // A real folder is read: its WAV files (not other files), their lengths
+    // and labels; a scan finds them, and only the playable ones count.
+    void aRealFolderIsScanned() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Night Pack")));
+        QString error;
+        QVERIFY2(
+            enginesim::writeSilentWav(dir.filePath("Night Pack/Bass Am 120bpm.wav"), 2.0, &error),
+            qPrintable(error));
+        QVERIFY(enginesim::writeSilentWav(dir.filePath("Pad Cm 90.wav"), 2.67, &error));
+        QVERIFY(enginesim::writeSilentWav(dir.filePath("Room Tone.wav"), 1.0, &error));
+        QFile notes(dir.filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not audio");
+        notes.close();
+        QFile broken(dir.filePath("Broken Lead 100.wav"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("RIFF");
+        broken.close();
+
+        const QList<enginesim::FoundSample> found = enginesim::readSampleFolder(dir.path());
+        QCOMPARE(found.size(), 4);
+        QCOMPARE(found.at(0).name, QStringLiteral("Broken Lead 100"));
+        QCOMPARE(found.at(0).seconds, 0.0);
+        QCOMPARE(found.at(1).pack, QStringLiteral("Night Pack"));
+        QCOMPARE(found.at(1).seconds, 2.0);
+        QCOMPARE(found.at(2).pack, QDir(dir.path()).dirName());
+
+        Sim sim;
+        sim.act(op("add_root", {{"path", dir.path()}, {"scan", true}}));
+        QCOMPARE(sim.library.block().value("job").toObject().value("total").toInt(), 4);
+        sim.advance(1);
+        QVERIFY(!sim.library.block().contains("job"));
+        const QJsonArray roots = sim.act(op("roots")).value("roots").toArray();
+        const QJsonObject added = roots.at(1).toObject();
+        QCOMPARE(added.value("n_files").toInt(), 4);
+        // Bass and Pad (a bar each) play; the broken file and the one without
+        // a role or tempo do not.
+        QCOMPARE(added.value("n_usable").toInt(), 2);
+        const QJsonArray rows =
+            sim.act(op("browse", {{"root_id", added.value("id").toInt()}})).value("rows").toArray();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(0).toObject().value("path").toString(),
+                 dir.filePath("Night Pack/Bass Am 120bpm.wav"));
+        QCOMPARE(rows.at(0).toObject().value("bars").toInt(), 1);
+        QCOMPARE(rows.at(0).toObject().value("key").toString(), QStringLiteral("Am"));
+    }
+
     void startsWithOneScannedFolder() {
         Sim sim;
         const QJsonObject block = sim.library.block();

@@ -347,6 +347,10 @@ QVariant LibraryModel::removeAskValue() const {
     return optionalValue(removeAsk_);
 }
 
+QVariant LibraryModel::filterRootIdValue() const {
+    return optionalValue(filter_.rootId);
+}
+
 QVariant LibraryModel::autoScoreSentValue() const {
     return optionalValue(autoScoreSent_);
 }

@@ -61,6 +61,7 @@ class LibraryModel final : public QObject {
     Q_PROPERTY(QVariant auditionLocal READ auditionLocalValue NOTIFY auditionLocalChanged)
     Q_PROPERTY(QVariant auditioning READ auditioningValue NOTIFY wireChanged)
     Q_PROPERTY(QVariant removeAsk READ removeAskValue NOTIFY removeAskChanged)
+    Q_PROPERTY(QVariant filterRootId READ filterRootIdValue NOTIFY filterChanged)
     Q_PROPERTY(QString note READ noteText NOTIFY noteChanged)
     Q_PROPERTY(qint64 changedSinceApply READ changedSinceApply NOTIFY changedSinceApplyChanged)
     Q_PROPERTY(bool welcomeDismissed READ welcomeDismissed NOTIFY welcomeDismissedChanged)
@@ -138,6 +139,9 @@ public:
     void askLibraryHealth();
     Q_INVOKABLE void browseLibrary();
     Q_INVOKABLE void turnLibraryPage(int delta);
+    // The browser shows only this folder, or every folder again when it
+    // already did; back to the first page.
+    Q_INVOKABLE void browseOnlyFolder(qint64 rootId);
     Q_INVOKABLE void addLibraryRoot(const QString& path);
     // The folders the picker returned, in its order: one add request each,
     // back to back.
@@ -256,6 +260,7 @@ public:
     QVariant auditionLocalValue() const;
     QVariant auditioningValue() const;
     QVariant removeAskValue() const;
+    QVariant filterRootIdValue() const;
     QString noteText() const { return note_.value_or(QString()); }
     QVariant autoScoreSentValue() const;
     QString qualityNoteText() const { return qualityNote_.value_or(QString()); }

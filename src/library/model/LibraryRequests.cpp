@@ -210,6 +210,17 @@ void LibraryModel::turnLibraryPage(int delta) {
     browseLibrary();
 }
 
+void LibraryModel::browseOnlyFolder(qint64 rootId) {
+    LibFilter next = filter_;
+    next.rootId = filter_.rootId == rootId ? std::nullopt : std::optional<qint64>(rootId);
+    next.page = 0;
+    if (next == filter_) {
+        return;
+    }
+    setFilter(next);
+    browseLibrary();
+}
+
 // ---- Folders -----------------------------------------------------------------------------
 
 void LibraryModel::addLibraryRoot(const QString& path) {

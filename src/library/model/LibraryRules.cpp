@@ -20,7 +20,8 @@ bool topLevel(const LibRoot& root) {
     return !root.nestedIn.has_value();
 }
 
-// The unmounted mount entries that belong to no folder of the list.
+} // namespace
+
 QList<engine::LibMount> strayUnmounted(const QList<LibRoot>& roots, const LibraryWire& wire) {
     QSet<qint64> ids;
     for (const LibRoot& root : roots) {
@@ -34,8 +35,6 @@ QList<engine::LibMount> strayUnmounted(const QList<LibRoot>& roots, const Librar
     }
     return out;
 }
-
-} // namespace
 
 QStringList thinRoles(const std::optional<engine::LibHealth>& health) {
     QStringList out;

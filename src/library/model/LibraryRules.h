@@ -27,6 +27,11 @@ bool rootMounted(const engine::LibRoot& root, const engine::LibraryWire& wire);
 QStringList offlineFolderPaths(const QList<engine::LibRoot>& roots,
                                const engine::LibraryWire& wire);
 
+// The unmounted mount entries that belong to no folder of the list, in the
+// engine's order.
+QList<engine::LibMount> strayUnmounted(const QList<engine::LibRoot>& roots,
+                                       const engine::LibraryWire& wire);
+
 // Display names of the offline folders, without folders nested in an offline
 // one; with nothing found and no mount entries, the engine's unmounted list.
 QStringList offlineFolderNames(const QList<engine::LibRoot>& roots,
