@@ -94,18 +94,18 @@ void SummonConversationTest::freshSummonIsAnnouncedOnceTaken() {
     Summon s;
     s.model->openSummon();
     const Intent wanted = rig::intent(genre, tonic, minor, bpm, 64);
-    s.model->setDraft(wanted);
-    s.model->touch(QStringLiteral("genre"));
+    s.model->draft().setIntent(wanted);
+    s.model->draft().touch(QStringLiteral("genre"));
     QVERIFY(s.model->isTransportStopped());
     s.model->summonNow();
 
     // The panel closes at once; the notice waits for the engine to take it.
-    QVERIFY(!s.model->open());
-    QVERIFY(!s.model->dirty());
-    QVERIFY(!s.model->pendingSince());
+    QVERIFY(!s.model->conversation().open());
+    QVERIFY(!s.model->draft().dirty());
+    QVERIFY(!s.model->conversation().pendingSince());
     QVERIFY(s.toastTitles().isEmpty());
     QCOMPARE(s.last(summonName)->value.toObject(), engine::intentWireDictionary(wanted));
-    QVERIFY(s.model->arcOverride.has_value());
+    QVERIFY(s.model->arc().arcOverride.has_value());
 
     QVERIFY(s.answer(summonName, 200, QStringLiteral(R"({"ok":true})")));
     QCOMPARE(s.toastTitles(), QStringList{title});
@@ -140,9 +140,9 @@ void SummonConversationTest::landingWait() {
     s.model->openSummon();
     const double sent = s.time->now();
     s.model->summonNow();
-    QVERIFY(s.model->open());
-    QCOMPARE(s.model->pendingSince().value(), sent);
-    QVERIFY(qAbs(*s.model->pendingDue() - sent - wait) < 1e-9);
+    QVERIFY(s.model->conversation().open());
+    QCOMPARE(s.model->conversation().pendingSince().value(), sent);
+    QVERIFY(qAbs(*s.model->conversation().pendingDue() - sent - wait) < 1e-9);
 }
 
 void SummonConversationTest::midSongSummonLandsOnTheBar() {
@@ -150,25 +150,25 @@ void SummonConversationTest::midSongSummonLandsOnTheBar() {
     s.midSong();
     s.clockAt(120, 2, true); // bar position 7.5: lands on bar 9
     s.model->openSummon();
-    s.model->setDraft(rig::intent(QStringLiteral("house"), 0, true, 124, 64));
-    s.model->touch(QStringLiteral("genre"));
+    s.model->draft().setIntent(rig::intent(QStringLiteral("house"), 0, true, 124, 64));
+    s.model->draft().touch(QStringLiteral("genre"));
     const double sent = s.time->now();
     s.model->summonNow();
     QVERIFY(s.answer(summonName, 200, QStringLiteral(R"({"ok":true,"landing":"next_bar"})")));
     QVERIFY(s.toastTitles().isEmpty());
 
     s.time->advance(1.1);
-    QVERIFY(s.model->open());
+    QVERIFY(s.model->conversation().open());
     QVERIFY(s.toastTitles().isEmpty());
     s.time->advance(0.03); // the bar plus 0.12 s
-    QVERIFY(!s.model->open());
-    QVERIFY(!s.model->dirty());
-    QVERIFY(!s.model->pendingSince() && !s.model->pendingDue());
+    QVERIFY(!s.model->conversation().open());
+    QVERIFY(!s.model->draft().dirty());
+    QVERIFY(!s.model->conversation().pendingSince() && !s.model->conversation().pendingDue());
     QCOMPARE(s.toastTitles(), QStringList{QStringLiteral("Summoned on bar 9")});
     QCOMPARE(s.toast(QStringLiteral("Summoned on bar 9"))->detail,
              QStringLiteral("House \u00b7 C minor \u00b7 124 BPM \u00b7 64 bars"));
     // The summoned arc is held 4 s after the panel closed, on the bar plus 0.12 s.
-    QCOMPARE(s.model->arcHoldUntil.value(), sent + 1.12 + 4.0);
+    QCOMPARE(s.model->arc().arcHoldUntil.value(), sent + 1.12 + 4.0);
 }
 
 void SummonConversationTest::landingWaitsForTheEnginesAnswer() {
@@ -179,10 +179,10 @@ void SummonConversationTest::landingWaitsForTheEnginesAnswer() {
     s.model->summonNow();
     s.time->advance(2);
     // The bar has passed but the engine has not said it took the summon.
-    QVERIFY(s.model->open());
+    QVERIFY(s.model->conversation().open());
     QVERIFY(s.toastTitles().isEmpty());
     QVERIFY(s.answer(summonName, 200, QStringLiteral("{}")));
-    QVERIFY(!s.model->open());
+    QVERIFY(!s.model->conversation().open());
     QCOMPARE(s.toastTitles(), QStringList{QStringLiteral("Summoned on bar 9")});
 }
 
@@ -193,8 +193,8 @@ void SummonConversationTest::closingCancelsTheLanding() {
     s.model->openSummon();
     s.model->summonNow();
     s.model->closeSummon();
-    QVERIFY(!s.model->pendingSince());
-    QVERIFY(!s.model->arcOverride); // closed without a summon landing: the engine's energy
+    QVERIFY(!s.model->conversation().pendingSince());
+    QVERIFY(!s.model->arc().arcOverride); // closed without a summon landing: the engine's energy
     s.answer(summonName, 200, QStringLiteral(R"({"ok":true})"));
     s.time->advance(5);
     QVERIFY(s.toastTitles().isEmpty());
@@ -207,19 +207,19 @@ void SummonConversationTest::aPendingLandingIgnoresAnotherSummon() {
     s.clockAt(120, 2, true);
     s.model->openSummon();
     s.model->summonNow();
-    const double since = *s.model->pendingSince();
+    const double since = *s.model->conversation().pendingSince();
     s.time->advance(0.5);
     s.model->summonNow();
     QCOMPARE(s.requests(summonName).size(), 1);
-    QCOMPARE(s.model->pendingSince().value(), since);
+    QCOMPARE(s.model->conversation().pendingSince().value(), since);
 }
 
 void SummonConversationTest::emptyTextTakesTheLastWordsRead() {
     Summon s;
     s.model->parseSummonText(QStringLiteral("  warm house  "));
-    s.model->editDraft([](Intent& draft) { draft.text.clear(); });
+    s.model->draft().editIntent([](Intent& draft) { draft.text.clear(); });
     s.model->summonNow();
-    QCOMPARE(s.model->draft().text, QStringLiteral("warm house"));
+    QCOMPARE(s.model->draft().intent().text, QStringLiteral("warm house"));
     QCOMPARE(s.last(summonName)->value.toObject().value("text").toString(),
              QStringLiteral("warm house"));
 }
@@ -277,8 +277,8 @@ void SummonConversationTest::failedSummonKeepsTheDraft() {
     s.model->openSummon();
     Intent wanted = rig::intent(QStringLiteral("zelkor_x"), 1, false, 133, 32);
     wanted.energyArc = {0.2, 0.9};
-    s.model->setDraft(wanted);
-    s.model->touch(QStringLiteral("arc"));
+    s.model->draft().setIntent(wanted);
+    s.model->draft().touch(QStringLiteral("arc"));
     s.model->summonNow();
     QVERIFY(s.answer(summonName, status, body));
 
@@ -287,21 +287,21 @@ void SummonConversationTest::failedSummonKeepsTheDraft() {
     QCOMPARE(s.requests(QStringLiteral("configure")).size(), configures ? 1 : 0);
     // Nothing is announced as summoned, the landing is off, and the draft is
     // still the user's.
-    QVERIFY(!s.model->pendingSince() && !s.model->pendingDue());
-    QVERIFY(s.model->dirty());
-    QVERIFY(s.model->draft() == wanted);
+    QVERIFY(!s.model->conversation().pendingSince() && !s.model->conversation().pendingDue());
+    QVERIFY(s.model->draft().dirty());
+    QVERIFY(s.model->draft().intent() == wanted);
     s.time->advance(3);
     for (const QString& shown : s.toastTitles()) {
         QVERIFY2(!shown.startsWith(QStringLiteral("Summoned")), qPrintable(shown));
     }
     if (fresh) {
         // The map shows what the engine plays, not the arc that was not sent.
-        QVERIFY(!s.model->arcOverride);
+        QVERIFY(!s.model->arc().arcOverride);
         s.model->openSummon();
-        QVERIFY(s.model->draft() == wanted);
-        QCOMPARE(s.model->arcOverride.value(), wanted.energyArc);
+        QVERIFY(s.model->draft().intent() == wanted);
+        QCOMPARE(s.model->arc().arcOverride.value(), wanted.energyArc);
     } else {
-        QVERIFY(s.model->open());
+        QVERIFY(s.model->conversation().open());
     }
 }
 
@@ -320,7 +320,7 @@ void SummonConversationTest::configureValue() {
     Summon s;
     Intent wanted = rig::intent(QStringLiteral("house"), 13, false, 101.5, 48);
     wanted.profile = profile;
-    s.model->setDraft(wanted);
+    s.model->draft().setIntent(wanted);
     s.model->summonNow();
     s.answer(summonName, 404, QStringLiteral(R"({"ok":false,"error":"unknown action summon"})"));
     const rig::Sent* configure = s.last(QStringLiteral("configure"));
@@ -379,17 +379,17 @@ void SummonConversationTest::readingReplies() {
 
     Summon s;
     s.model->parseSummonText(QStringLiteral("dark house at 128 bpm\n"));
-    QVERIFY(s.model->parsing());
-    QCOMPARE(s.model->draft().text, QStringLiteral("dark house at 128 bpm"));
+    QVERIFY(s.model->conversation().parsing());
+    QCOMPARE(s.model->draft().intent().text, QStringLiteral("dark house at 128 bpm"));
     QCOMPARE(s.last(summonName)->value.toObject(),
              (QJsonObject{{"text", "dark house at 128 bpm"}}));
     QVERIFY(s.model->awaitingParse.has_value());
 
     QVERIFY(s.answer(summonName, status, body));
-    QCOMPARE(s.model->parseNoteValue(), note);
-    QCOMPARE(s.model->parsing(), parsing);
+    QCOMPARE(s.model->conversation().parseNoteValue(), note);
+    QCOMPARE(s.model->conversation().parsing(), parsing);
     QCOMPARE(s.model->awaitingParse.has_value(), parsing);
-    QCOMPARE(s.model->draft().bpm, bpm);
+    QCOMPARE(s.model->draft().intent().bpm, bpm);
 }
 
 void SummonConversationTest::readingReplyIntentIsClamped() {
@@ -403,22 +403,22 @@ void SummonConversationTest::readingReplyIntentIsClamped() {
                                            {"mood", QJsonObject{{"bright", 3}, {"intense", -1}}},
                                            {"energy_arc", QJsonArray{1.5, -1, 0.5}}}}});
     QVERIFY(s.answer(summonName, 200, body));
-    const Intent& draft = s.model->draft();
+    const Intent& draft = s.model->draft().intent();
     QCOMPARE(draft.tonic, qint64(2));
     QCOMPARE(draft.bpm, 90.0);
     QCOMPARE(draft.lengthBars, qint64(4096));
     QCOMPARE(draft.bright, 1.0);
     QCOMPARE(draft.intense, 0.0);
     QCOMPARE(draft.energyArc, (QList<double>{1, 0, 0.5}));
-    QCOMPARE(s.model->arcOverride.value(), (QList<double>{1, 0, 0.5}));
+    QCOMPARE(s.model->arc().arcOverride.value(), (QList<double>{1, 0, 0.5}));
 }
 
 void SummonConversationTest::whiteSpaceIsNotRead() {
     Summon s;
-    QSignalSpy draft(s.model, &summon::SummonModel::draftChanged);
+    QSignalSpy draft(&s.model->draft(), &summon::SummonDraft::intentChanged);
     s.model->parseSummonText(QStringLiteral(" \n\t "));
     QVERIFY(s.sent.isEmpty());
-    QVERIFY(!s.model->parsing());
+    QVERIFY(!s.model->conversation().parsing());
     QCOMPARE(draft.count(), 0);
 }
 
@@ -426,25 +426,25 @@ void SummonConversationTest::whiteSpaceIsNotRead() {
 
 void SummonConversationTest::openingRebuildsACleanDraft() {
     Summon s;
-    s.model->setServerIntent(rig::intent(QStringLiteral("trap"), 4, true, 140, 32));
-    s.model->setUnderstood({engine::ParseItem{"bpm", "1", "x"}});
-    s.model->setCaptions({{"tempo", "from: x"}});
+    s.model->conversation().setServerIntent(rig::intent(QStringLiteral("trap"), 4, true, 140, 32));
+    s.model->conversation().setUnderstood({engine::ParseItem{"bpm", "1", "x"}});
+    s.model->draft().setCaptions({{"tempo", "from: x"}});
     s.model->openSummon();
-    QVERIFY(s.model->open());
-    QCOMPARE(s.model->draft().genre, QStringLiteral("trap"));
-    QVERIFY(s.model->understood().isEmpty());
-    QVERIFY(s.model->captions().isEmpty());
+    QVERIFY(s.model->conversation().open());
+    QCOMPARE(s.model->draft().intent().genre, QStringLiteral("trap"));
+    QVERIFY(s.model->conversation().understood().isEmpty());
+    QVERIFY(s.model->draft().captions().isEmpty());
 }
 
 void SummonConversationTest::openingADirtyDraftPutsItsArcBack() {
     Summon s;
     s.model->setDraftArc({0.1, 0.9});
     s.model->closeSummon();
-    QVERIFY(!s.model->arcOverride);
+    QVERIFY(!s.model->arc().arcOverride);
     s.model->openSummon();
-    QCOMPARE(s.model->arcOverride.value(), (QList<double>{0.1, 0.9}));
-    QVERIFY(!s.model->arcHoldUntil);
-    QCOMPARE(s.model->draft().energyArc, (QList<double>{0.1, 0.9}));
+    QCOMPARE(s.model->arc().arcOverride.value(), (QList<double>{0.1, 0.9}));
+    QVERIFY(!s.model->arc().arcHoldUntil);
+    QCOMPARE(s.model->draft().intent().energyArc, (QList<double>{0.1, 0.9}));
 }
 
 void SummonConversationTest::openingClosesTheLibrary() {
@@ -471,7 +471,7 @@ void SummonConversationTest::openAndCloseAreTold() {
     QFETCH(int, told);
 
     Summon s(mock);
-    s.model->setSupported(supported);
+    s.model->conversation().setSupported(supported);
     s.model->openSummon();
     s.model->closeSummon();
     const QList<rig::Sent*> sent = s.requests(summonName);
@@ -489,17 +489,18 @@ void SummonConversationTest::escapeClosesOneThingAtATime() {
     s.model->neighbours().stopSpeech = [&] { ++stopped; };
     s.model->openSummon();
     s.model->setDraftArc({0.3, 0.7});
-    s.model->setMenuOpen(true);
-    s.model->setListening(true);
+    s.model->conversation().setMenuOpen(true);
+    s.model->conversation().setListening(true);
 
     s.model->summonEscape();
-    QVERIFY(!s.model->menuOpen() && s.model->listening() && s.model->open());
+    QVERIFY(!s.model->conversation().menuOpen() && s.model->conversation().listening() &&
+            s.model->conversation().open());
     s.model->summonEscape();
     QCOMPARE(stopped, 1);
-    QVERIFY(!s.model->listening() && s.model->open());
+    QVERIFY(!s.model->conversation().listening() && s.model->conversation().open());
     s.model->summonEscape();
-    QVERIFY(!s.model->open());
-    QVERIFY(!s.model->arcOverride);
+    QVERIFY(!s.model->conversation().open());
+    QVERIFY(!s.model->arc().arcOverride);
     QCOMPARE(s.client->map().energy, s.client->serverEnergy());
 }
 
@@ -510,13 +511,13 @@ void SummonConversationTest::supportFollowsTheBlocks() {
     engine::Snapshot snapshot;
     snapshot.summon = engine::SummonWire{};
     s.client->apply(snapshot);
-    QVERIFY(s.model->supported());
+    QVERIFY(s.model->conversation().supported());
     s.client->apply(engine::Snapshot{});
-    QVERIFY(!s.model->supported());
+    QVERIFY(!s.model->conversation().supported());
     snapshot.summon.reset();
     snapshot.intent = Intent();
     s.client->apply(snapshot);
-    QVERIFY(s.model->supported());
+    QVERIFY(s.model->conversation().supported());
 }
 
 void SummonConversationTest::draftFollowsTheEngineWhileClean() {
@@ -525,14 +526,14 @@ void SummonConversationTest::draftFollowsTheEngineWhileClean() {
     engine::Snapshot snapshot;
     snapshot.intent = rig::intent(QStringLiteral("lofi"), 2, true, 80, 64);
     s.model->applySummonSnapshot(snapshot);
-    QCOMPARE(s.model->draft().genre, QStringLiteral("lofi"));
-    QCOMPARE(s.model->draft().energyArc.size(), 9); // the engine's energy per section
+    QCOMPARE(s.model->draft().intent().genre, QStringLiteral("lofi"));
+    QCOMPARE(s.model->draft().intent().energyArc.size(), 9); // the engine's energy per section
 
-    s.model->touch(QStringLiteral("tempo"));
-    QSignalSpy draft(s.model, &summon::SummonModel::draftChanged);
+    s.model->draft().touch(QStringLiteral("tempo"));
+    QSignalSpy draft(&s.model->draft(), &summon::SummonDraft::intentChanged);
     snapshot.intent = rig::intent(QStringLiteral("trap"), 2, true, 140, 64);
     s.model->applySummonSnapshot(snapshot);
-    QCOMPARE(s.model->serverIntent()->genre, QStringLiteral("trap"));
+    QCOMPARE(s.model->conversation().serverIntent()->genre, QStringLiteral("trap"));
     QCOMPARE(draft.count(), 0);
 }
 
@@ -549,14 +550,15 @@ void SummonConversationTest::matchingArcShortensTheHold() {
     QFETCH(bool, released);
 
     Summon s;
-    s.model->arcOverride = QList<double>{0.2, 0.8};
-    s.model->arcHoldUntil = s.time->now() + 4;
+    s.model->arc().arcOverride = QList<double>{0.2, 0.8};
+    s.model->arc().arcHoldUntil = s.time->now() + 4;
     engine::Snapshot snapshot;
     snapshot.intent = Intent();
     snapshot.intent->energyArc = engineArc;
     s.time->advance(0.5);
     s.model->applySummonSnapshot(snapshot);
-    QCOMPARE(s.model->arcHoldUntil.value(), released ? s.time->now() + 1 : s.time->now() + 3.5);
+    QCOMPARE(s.model->arc().arcHoldUntil.value(),
+             released ? s.time->now() + 1 : s.time->now() + 3.5);
 }
 
 void SummonConversationTest::snapshotReadingAnswersWithinTenSeconds_data() {
@@ -579,14 +581,14 @@ void SummonConversationTest::snapshotReadingAnswersWithinTenSeconds() {
         reading(QStringLiteral("mood.intense"), QStringLiteral("0.20"), QStringLiteral("soft"));
     s.model->applySummonSnapshot(snapshot);
     QVERIFY(s.model->lastSnapParse == snapshot.parse);
-    QCOMPARE(s.model->understood().size(), applied ? 1 : 0);
-    QCOMPARE(s.model->parsing(), !applied);
+    QCOMPARE(s.model->conversation().understood().size(), applied ? 1 : 0);
+    QCOMPARE(s.model->conversation().parsing(), !applied);
 
     // The same reading again is not applied again.
-    s.model->setUnderstood({});
+    s.model->conversation().setUnderstood({});
     s.model->awaitingParse = s.time->now();
     s.model->applySummonSnapshot(snapshot);
-    QVERIFY(s.model->understood().isEmpty());
+    QVERIFY(s.model->conversation().understood().isEmpty());
 }
 
 void SummonConversationTest::keyCaptionFromTheSummonBlock() {
@@ -596,17 +598,18 @@ void SummonConversationTest::keyCaptionFromTheSummonBlock() {
         false, engine::LastParseWire{QStringLiteral("house"), QStringLiteral("genre_default"),
                                      QStringLiteral("C minor \u2014 usual")}};
     s.model->applySummonSnapshot(snapshot);
-    QCOMPARE(s.model->keyCaption().value(),
+    QCOMPARE(s.model->draft().keyCaption().value(),
              QStringLiteral("C minor \u00b7 usual \u00b7 the genre's usual key"));
-    QCOMPARE(s.model->keySource().value(), QStringLiteral("genre_default"));
+    QCOMPARE(s.model->draft().keySource().value(), QStringLiteral("genre_default"));
 
     // The mock mode ignores the engine's intent, reading and caption.
     Summon mock(true);
     snapshot.intent = Intent();
     snapshot.parse = engine::ParseWire{};
     mock.model->applySummonSnapshot(snapshot);
-    QVERIFY(mock.model->supported());
-    QVERIFY(!mock.model->keyCaption() && !mock.model->serverIntent() && !mock.model->lastSnapParse);
+    QVERIFY(mock.model->conversation().supported());
+    QVERIFY(!mock.model->draft().keyCaption() && !mock.model->conversation().serverIntent() &&
+            !mock.model->lastSnapParse);
 }
 
 void SummonConversationTest::freshSongOpensThePanelOnce() {
@@ -620,20 +623,20 @@ void SummonConversationTest::freshSongOpensThePanelOnce() {
     fresh.summon = engine::SummonWire{};
 
     s.client->apply(fresh);
-    QVERIFY(!s.model->open()); // the recovery offer comes first
+    QVERIFY(!s.model->conversation().open()); // the recovery offer comes first
     offer = false;
     hold = s.time->now() + 1;
     s.client->apply(fresh);
-    QVERIFY(!s.model->open()); // still within the recovery hold
+    QVERIFY(!s.model->conversation().open()); // still within the recovery hold
     s.time->advance(1.5);
     s.client->apply(fresh);
-    QVERIFY(s.model->open());
+    QVERIFY(s.model->conversation().open());
     QVERIFY(s.model->freshShown);
     QCOMPARE(s.requests(summonName).size(), 1); // told the engine it opened
 
     s.model->closeSummon();
     s.client->apply(fresh);
-    QVERIFY(!s.model->open()); // once
+    QVERIFY(!s.model->conversation().open()); // once
 
     // After steps were played and the song was cleared, it opens again.
     engine::Snapshot playing = fresh;
@@ -643,7 +646,7 @@ void SummonConversationTest::freshSongOpensThePanelOnce() {
     s.client->apply(playing);
     QVERIFY(!s.model->freshShown);
     s.client->apply(fresh);
-    QVERIFY(s.model->open());
+    QVERIFY(s.model->conversation().open());
 }
 
 void SummonConversationTest::transportStoppedFollowsTheSong_data() {
@@ -672,7 +675,8 @@ void SummonConversationTest::transportStoppedFollowsTheSong() {
         review.active = listeningBack;
         return review;
     };
-    QSignalSpy changed(s.model, &summon::SummonModel::transportStoppedChanged);
+    QSignalSpy changed(&s.model->conversation(),
+                       &summon::SummonConversation::transportStoppedChanged);
     engine::SongMapModel map = s.client->map();
     if (steps) {
         map.path = {engine::PathStep{}};
@@ -681,7 +685,7 @@ void SummonConversationTest::transportStoppedFollowsTheSong() {
     s.client->setTransport(transport);
     s.client->setSongComplete(complete);
     QCOMPARE(s.model->isTransportStopped(), stopped);
-    QCOMPARE(s.model->property("transportStopped").toBool(), stopped);
+    QCOMPARE(s.model->conversation().property("transportStopped").toBool(), stopped);
     if (!listeningBack) { // listening back is read when asked
         QCOMPARE(changed.count(), stopped ? 0 : 1);
     }

@@ -54,29 +54,30 @@ private slots:
         summon::SummonModel* model = summon::installSummon(c.client, c.link);
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
-        QTRY_VERIFY(model->supported());
+        QTRY_VERIFY(model->conversation().supported());
         // A fresh, ready song opens the panel by itself and tells the engine.
-        QTRY_VERIFY(model->open());
+        QTRY_VERIFY(model->conversation().open());
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("summon")).value(0),
                      QStringLiteral(R"({"value":{"open":true}})"));
 
         model->parseSummonText(QStringLiteral("dark house in C minor at 124 bpm, 32 bars"));
-        QTRY_VERIFY(!model->parsing());
-        const engine::Intent& draft = model->draft();
+        QTRY_VERIFY(!model->conversation().parsing());
+        const engine::Intent& draft = model->draft().intent();
         QCOMPARE(draft.genre, QStringLiteral("house"));
         QCOMPARE(draft.bpm, 124.0);
         QCOMPARE(draft.tonic, qint64(0));
         QVERIFY(draft.minor);
         QCOMPARE(draft.lengthBars, qint64(32));
-        QVERIFY(model->captions().contains(QStringLiteral("genre")));
-        QVERIFY(!model->parseNote());
+        QVERIFY(model->draft().captions().contains(QStringLiteral("genre")));
+        QVERIFY(!model->conversation().parseNote());
 
         model->summonNow();
-        QVERIFY(!model->open());
-        QTRY_VERIFY(model->serverIntent() && model->serverIntent()->genre == u"house");
-        QCOMPARE(model->serverIntent()->bpm, 124.0);
-        QCOMPARE(model->serverIntent()->lengthBars, qint64(32));
-        QCOMPARE(model->serverIntent()->text,
+        QVERIFY(!model->conversation().open());
+        QTRY_VERIFY(model->conversation().serverIntent() &&
+                    model->conversation().serverIntent()->genre == u"house");
+        QCOMPARE(model->conversation().serverIntent()->bpm, 124.0);
+        QCOMPARE(model->conversation().serverIntent()->lengthBars, qint64(32));
+        QCOMPARE(model->conversation().serverIntent()->text,
                  QStringLiteral("dark house in C minor at 124 bpm, 32 bars"));
         QTRY_COMPARE(c.client.status().cfg.bpm, 124.0);
         QCOMPARE(c.client.status().cfg.key, QStringLiteral("C"));
@@ -94,16 +95,17 @@ private slots:
         // One step played, so the song is under way.
         c.link.press(0);
         QTRY_VERIFY(!c.client.map().path.isEmpty());
-        QTRY_VERIFY(model->supported());
+        QTRY_VERIFY(model->conversation().supported());
         QVERIFY(!model->isTransportStopped());
 
         model->openSummon();
         model->parseSummonText(QStringLiteral("ambient at 90 bpm"));
-        QTRY_VERIFY(!model->parsing());
+        QTRY_VERIFY(!model->conversation().parsing());
         model->summonNow();
-        QVERIFY(model->pendingSince().has_value());
-        QTRY_VERIFY(model->serverIntent() && model->serverIntent()->genre == u"ambient");
-        QTRY_VERIFY(!model->open());
+        QVERIFY(model->conversation().pendingSince().has_value());
+        QTRY_VERIFY(model->conversation().serverIntent() &&
+                    model->conversation().serverIntent()->genre == u"ambient");
+        QTRY_VERIFY(!model->conversation().open());
         bool announced = false;
         for (const engine::Toast& toast : c.client.toasts()->visible()) {
             announced = announced || toast.title.startsWith(QStringLiteral("Summoned on bar "));
@@ -119,18 +121,18 @@ private slots:
         summon::SummonModel* model = summon::installSummon(c.client, c.link);
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
-        QVERIFY(!model->supported());
+        QVERIFY(!model->conversation().supported());
 
         model->parseSummonText(QStringLiteral("trap at 140 bpm"));
-        QTRY_VERIFY(!model->parsing());
-        QCOMPARE(model->parseNote().value(),
+        QTRY_VERIFY(!model->conversation().parsing());
+        QCOMPARE(model->conversation().parseNote().value(),
                  QStringLiteral("read in the app: needs a newer sound engine"));
-        QCOMPARE(model->draft().bpm, 140.0);
+        QCOMPARE(model->draft().intent().bpm, 140.0);
 
         model->summonNow();
         QTRY_VERIFY(hasToast(c.client, QStringLiteral("Set key, tempo and length")));
         QTRY_COMPARE(c.client.status().cfg.bpm, 140.0);
-        QVERIFY(model->dirty());
+        QVERIFY(model->draft().dirty());
         QCOMPARE(rig::actionLines(log_, QStringLiteral("configure")).size(), 1);
     }
 
@@ -146,19 +148,19 @@ private slots:
                                  return 0.5 * std::sin(static_cast<double>(f) * 0.1);
                              })));
         model->analyseSeed(QUrl::fromLocalFile(loop));
-        QTRY_VERIFY(model->draft().seed && model->draft().seed->detected);
-        QCOMPARE(model->draft().seed->detected->bpm.value(), 120.0);
-        QCOMPARE(model->draft().seed->detected->tonic.value(), qint64(9));
-        QTRY_COMPARE(model->seedPeaks().size(), summon::seedPeakCount);
+        QTRY_VERIFY(model->draft().intent().seed && model->draft().intent().seed->detected);
+        QCOMPARE(model->draft().intent().seed->detected->bpm.value(), 120.0);
+        QCOMPARE(model->draft().intent().seed->detected->tonic.value(), qint64(9));
+        QTRY_COMPARE(model->seed().peaks().size(), summon::seedPeakCount);
 
         // 8 bars at 400 BPM take 4.8 s; the engine answers when they are over.
         model->toggleSeedRecording();
-        QTRY_VERIFY_WITH_TIMEOUT(model->draft().seed->recorded, 20000);
-        QVERIFY(!model->seedRecording());
-        const QString recorded = model->draft().seed->path;
+        QTRY_VERIFY_WITH_TIMEOUT(model->draft().intent().seed->recorded, 20000);
+        QVERIFY(!model->seed().recording());
+        const QString recorded = model->draft().intent().seed->path;
         QVERIFY2(QFileInfo(recorded).isFile(), qPrintable(recorded));
-        QTRY_COMPARE(model->seedPeaksPath().value_or(QString()), recorded);
-        QTRY_COMPARE(model->seedPeaks().size(), summon::seedPeakCount);
+        QTRY_COMPARE(model->seed().peaksPath().value_or(QString()), recorded);
+        QTRY_COMPARE(model->seed().peaks().size(), summon::seedPeakCount);
     }
 };
 

@@ -26,8 +26,8 @@ void threeSections(Summon& s) {
     s.client->setServerEnergy(QList<double>(48, 0.4));
     Intent engineIntent = rig::intent(QStringLiteral("soul"), 10, false, 96, 48);
     engineIntent.energyArc = {0.3, 0.5, 0.7};
-    s.model->setServerIntent(engineIntent);
-    s.model->setSupported(true);
+    s.model->conversation().setServerIntent(engineIntent);
+    s.model->conversation().setSupported(true);
 }
 
 } // namespace
@@ -84,52 +84,53 @@ void SummonMapEnergyTest::editedValue() {
     threeSections(s);
     s.model->setMapEnergyPoint(1, energy);
     const QList<double> arc{0.3, stored, 0.7};
-    QCOMPARE(s.model->arcOverride.value(), arc);
-    QVERIFY(std::isinf(*s.model->arcHoldUntil));
-    QCOMPARE(s.model->draft().energyArc, arc);
+    QCOMPARE(s.model->arc().arcOverride.value(), arc);
+    QVERIFY(std::isinf(*s.model->arc().arcHoldUntil));
+    QCOMPARE(s.model->draft().intent().energyArc, arc);
     QCOMPARE(s.client->map().energy, s.model->perBarEnergy(arc));
 
     // The same value again changes nothing.
-    QSignalSpy draft(s.model, &summon::SummonModel::draftChanged);
+    QSignalSpy draft(&s.model->draft(), &summon::SummonDraft::intentChanged);
     s.model->setMapEnergyPoint(1, stored);
     QCOMPARE(draft.count(), 0);
     // Nor does an index outside the arc.
     s.model->setMapEnergyPoint(3, 0.5);
     s.model->setMapEnergyPoint(-1, 0.5);
     QCOMPARE(draft.count(), 0);
-    QCOMPARE(s.model->arcOverride.value(), arc);
+    QCOMPARE(s.model->arc().arcOverride.value(), arc);
 }
 
 void SummonMapEnergyTest::editsLeaveTheDraftAsCleanOrDirtyAsItWas() {
     Summon clean;
     threeSections(clean);
     clean.model->setMapEnergyPoint(0, 0.9);
-    QVERIFY(!clean.model->dirty());
-    QCOMPARE(clean.model->draft().genre, QStringLiteral("soul")); // rebuilt from the engine's
-    QCOMPARE(clean.model->draft().energyArc, (QList<double>{0.9, 0.5, 0.7}));
-    QVERIFY(clean.model->touched().isEmpty());
+    QVERIFY(!clean.model->draft().dirty());
+    QCOMPARE(clean.model->draft().intent().genre,
+             QStringLiteral("soul")); // rebuilt from the engine's
+    QCOMPARE(clean.model->draft().intent().energyArc, (QList<double>{0.9, 0.5, 0.7}));
+    QVERIFY(clean.model->draft().touched().isEmpty());
 
     Summon dirty;
     threeSections(dirty);
-    dirty.model->pickGenre(QStringLiteral("trap"));
+    dirty.model->draft().pickGenre(QStringLiteral("trap"));
     dirty.model->setMapEnergyPoint(2, 0.1);
-    QVERIFY(dirty.model->dirty());
-    QCOMPARE(dirty.model->draft().genre, QStringLiteral("trap"));
-    QCOMPARE(dirty.model->draft().energyArc, (QList<double>{0.3, 0.5, 0.1}));
+    QVERIFY(dirty.model->draft().dirty());
+    QCOMPARE(dirty.model->draft().intent().genre, QStringLiteral("trap"));
+    QCOMPARE(dirty.model->draft().intent().energyArc, (QList<double>{0.3, 0.5, 0.1}));
 }
 
 void SummonMapEnergyTest::commitSendsTheEnginesIntentWithTheArc() {
     Summon s;
     threeSections(s);
-    s.model->pickGenre(QStringLiteral("house")); // unsent draft changes stay out
+    s.model->draft().pickGenre(QStringLiteral("house")); // unsent draft changes stay out
     s.model->setMapEnergyPoint(1, 0.95);
     s.model->commitMapEnergy();
-    Intent expected = *s.model->serverIntent();
+    Intent expected = *s.model->conversation().serverIntent();
     expected.energyArc = {0.3, 0.95, 0.7};
     const rig::Sent* sent = s.last(QStringLiteral("summon"));
     QVERIFY(sent && sent->withReply);
     QCOMPARE(sent->value.toObject(), engine::intentWireDictionary(expected));
-    QCOMPARE(s.model->arcHoldUntil.value(), s.time->now() + 4);
+    QCOMPARE(s.model->arc().arcHoldUntil.value(), s.time->now() + 4);
 }
 
 void SummonMapEnergyTest::aDragThatChangedNothingSendsNothing() {
@@ -142,12 +143,12 @@ void SummonMapEnergyTest::aDragThatChangedNothingSendsNothing() {
 void SummonMapEnergyTest::tooOldEngineTakesTheCurveBack() {
     Summon s;
     threeSections(s);
-    s.model->setSupported(false);
+    s.model->conversation().setSupported(false);
     s.model->setMapEnergyPoint(0, 0.8);
     QVERIFY(s.client->map().energy != s.client->serverEnergy());
     s.model->commitMapEnergy();
     QVERIFY(s.sent.isEmpty());
-    QVERIFY(!s.model->arcOverride && !s.model->arcHoldUntil);
+    QVERIFY(!s.model->arc().arcOverride && !s.model->arc().arcHoldUntil);
     QCOMPARE(s.client->map().energy, s.client->serverEnergy());
     const QString title = QStringLiteral("Editing the curve needs a newer sound engine");
     QCOMPARE(s.toastTitles(), QStringList{title});
@@ -189,13 +190,13 @@ void SummonMapEnergyTest::commitAnswers() {
     QVERIFY(s.answer(QStringLiteral("summon"), status, body));
     if (detail.isEmpty()) {
         QVERIFY(s.toastTitles().isEmpty());
-        QVERIFY(s.model->arcOverride.has_value());
+        QVERIFY(s.model->arc().arcOverride.has_value());
         QCOMPARE(s.client->map().energy, edited);
         return;
     }
     QCOMPARE(s.toastTitles(), QStringList{QStringLiteral("Energy arc")});
     QCOMPARE(s.toast(QStringLiteral("Energy arc"))->detail, detail);
-    QVERIFY(!s.model->arcOverride && !s.model->arcHoldUntil);
+    QVERIFY(!s.model->arc().arcOverride && !s.model->arc().arcHoldUntil);
     QCOMPARE(s.client->map().energy, s.client->serverEnergy());
 }
 
@@ -205,9 +206,9 @@ void SummonMapEnergyTest::mockKeepsTheCurve() {
     s.model->setMapEnergyPoint(2, 0.2);
     s.model->commitMapEnergy();
     QVERIFY(s.sent.isEmpty());
-    QCOMPARE(s.model->serverIntent()->energyArc, (QList<double>{0.3, 0.5, 0.2}));
+    QCOMPARE(s.model->conversation().serverIntent()->energyArc, (QList<double>{0.3, 0.5, 0.2}));
     QCOMPARE(s.model->mockSummon()->intent->energyArc, (QList<double>{0.3, 0.5, 0.2}));
-    QVERIFY(std::isinf(*s.model->arcHoldUntil));
+    QVERIFY(std::isinf(*s.model->arc().arcHoldUntil));
     const QString title = QStringLiteral("Energy arc set from the map");
     QCOMPARE(s.toast(title)->detail, QStringLiteral("mock: kept in the app (VelmorinMockSummon)"));
     s.time->advance(3.1);

@@ -68,7 +68,7 @@ void SummonMockTest::installFollowsTheSwitch() {
     {
         Summon off;
         QVERIFY(!off.model->hasMockSummon());
-        off.model->setSupported(true);
+        off.model->conversation().setSupported(true);
         off.model->summonNow();
         QVERIFY(off.last(QStringLiteral("summon")));
     }
@@ -76,7 +76,7 @@ void SummonMockTest::installFollowsTheSwitch() {
     Summon on;
     qunsetenv("VELMORIN_MOCK_SUMMON");
     QVERIFY(on.model->hasMockSummon());
-    QVERIFY(on.model->property("mock").toBool());
+    QVERIFY(on.model->conversation().property("mock").toBool());
     on.model->summonNow();
     QVERIFY(on.sent.isEmpty());
 }
@@ -98,13 +98,13 @@ void SummonMockTest::summonLanding() {
     s.model->mockSummon()->summon(wanted, fresh);
     if (landsAfter > 0) {
         s.time->advance(landsAfter - 0.01);
-        QVERIFY(!s.model->serverIntent());
+        QVERIFY(!s.model->conversation().serverIntent());
         s.time->advance(0.02);
     }
-    QVERIFY(s.model->serverIntent() == wanted);
+    QVERIFY(s.model->conversation().serverIntent() == wanted);
     QVERIFY(s.model->mockSummon()->intent == wanted);
-    QCOMPARE(s.model->arcOverride.value(), wanted.energyArc);
-    QVERIFY(std::isinf(*s.model->arcHoldUntil));
+    QCOMPARE(s.model->arc().arcOverride.value(), wanted.energyArc);
+    QVERIFY(std::isinf(*s.model->arc().arcHoldUntil));
     QCOMPARE(s.client->map().energy, s.model->perBarEnergy(wanted.energyArc));
 }
 
@@ -113,35 +113,36 @@ void SummonMockTest::closingTheLandedSummonKeepsTheMocksArc() {
     s.model->openSummon();
     Intent wanted = rig::intent(QStringLiteral("house"), 0, true, 124, 64);
     wanted.energyArc = {0.4, 0.9};
-    s.model->setDraft(wanted);
+    s.model->draft().setIntent(wanted);
     s.model->summonNow(); // a fresh song: lands at once and closes the panel
-    QVERIFY(!s.model->open());
+    QVERIFY(!s.model->conversation().open());
     QCOMPARE(s.toastTitles(),
              QStringList{QStringLiteral(
                  "Summoned \u00b7 House \u00b7 C minor \u00b7 124 BPM \u00b7 64 bars")});
-    QVERIFY(std::isinf(*s.model->arcHoldUntil));
+    QVERIFY(std::isinf(*s.model->arc().arcHoldUntil));
 
     // Opening and closing without a summon sets the mock's arc back.
     s.model->openSummon();
     s.model->setDraftArc({0.2, 0.2});
     s.model->closeSummon();
-    QCOMPARE(s.model->arcOverride.value(), wanted.energyArc);
-    QVERIFY(std::isinf(*s.model->arcHoldUntil));
+    QCOMPARE(s.model->arc().arcOverride.value(), wanted.energyArc);
+    QVERIFY(std::isinf(*s.model->arc().arcHoldUntil));
     QVERIFY(s.sent.isEmpty());
 }
 
 void SummonMockTest::readingTakesAMoment() {
     Summon s(true);
     s.model->parseSummonText(QStringLiteral("trap at 140 bpm"));
-    QVERIFY(s.model->parsing());
+    QVERIFY(s.model->conversation().parsing());
     QVERIFY(s.sent.isEmpty());
     s.time->advance(0.21);
-    QVERIFY(s.model->parsing());
+    QVERIFY(s.model->conversation().parsing());
     s.time->advance(0.02);
-    QVERIFY(!s.model->parsing());
-    QCOMPARE(s.model->parseNote().value(), QStringLiteral("mock parser (VelmorinMockSummon)"));
+    QVERIFY(!s.model->conversation().parsing());
+    QCOMPARE(s.model->conversation().parseNote().value(),
+             QStringLiteral("mock parser (VelmorinMockSummon)"));
     QVERIFY(s.model->mockSummon()->lastParse.has_value());
-    QCOMPARE(s.model->draft().bpm, 140.0);
+    QCOMPARE(s.model->draft().intent().bpm, 140.0);
 }
 
 void SummonMockTest::seedAnalysisTakesAMoment() {
@@ -149,13 +150,13 @@ void SummonMockTest::seedAnalysisTakesAMoment() {
     s.model->analyseSeed(QUrl::fromLocalFile(QStringLiteral("/nowhere/pad F# minor 90 BPM.aif")));
     QVERIFY(s.sent.isEmpty());
     s.time->advance(0.89);
-    QVERIFY(!s.model->draft().seed->detected);
+    QVERIFY(!s.model->draft().intent().seed->detected);
     s.time->advance(0.02);
-    const engine::SeedInfo& seed = *s.model->draft().seed;
+    const engine::SeedInfo& seed = *s.model->draft().intent().seed;
     QCOMPARE(seed.detected->tonic.value(), qint64(6));
     QCOMPARE(seed.detected->bpm.value(), 90.0);
     QCOMPARE(seed.note.value(), QStringLiteral("mock analysis \u00b7 from the file name"));
-    QVERIFY(!s.model->seedBusy());
+    QVERIFY(!s.model->seed().busy());
 }
 
 void SummonMockTest::recordingBars_data() {
@@ -173,28 +174,28 @@ void SummonMockTest::recordingBars() {
     Summon s(true);
     s.client->clock().bpm = bpm;
     s.model->toggleSeedRecording();
-    QVERIFY(s.model->seedRecording());
-    QCOMPARE(s.model->seedBusy().value(),
+    QVERIFY(s.model->seed().recording());
+    QCOMPARE(s.model->seed().busy().value(),
              QStringLiteral("recording the seed \u00b7 bar 1 of 8 \u00b7 REC again to stop"));
-    QCOMPARE(s.model->seedPeaks(), MockSummon::seedPeaks(0.125));
-    QCOMPARE(s.model->seedPeaksPath().value(), QStringLiteral("mock-seed"));
+    QCOMPARE(s.model->seed().peaks(), MockSummon::seedPeaks(0.125));
+    QCOMPARE(s.model->seed().peaksPath().value(), QStringLiteral("mock-seed"));
 
     s.time->advance(bar * 3 + 0.01);
-    QCOMPARE(s.model->seedBusy().value(),
+    QCOMPARE(s.model->seed().busy().value(),
              QStringLiteral("recording the seed \u00b7 bar 4 of 8 \u00b7 REC again to stop"));
-    QCOMPARE(s.model->seedPeaks(), MockSummon::seedPeaks(0.5));
+    QCOMPARE(s.model->seed().peaks(), MockSummon::seedPeaks(0.5));
 
     s.time->advance(bar * 5); // through bar 8
-    QCOMPARE(s.model->seedBusy().value(), QStringLiteral("analysing\u2026"));
-    QCOMPARE(s.model->seedPeaks(), MockSummon::seedPeaks(1));
+    QCOMPARE(s.model->seed().busy().value(), QStringLiteral("analysing\u2026"));
+    QCOMPARE(s.model->seed().peaks(), MockSummon::seedPeaks(1));
     s.time->advance(0.7);
-    QVERIFY(!s.model->seedRecording() && !s.model->seedBusy());
-    const engine::SeedInfo& seed = *s.model->draft().seed;
+    QVERIFY(!s.model->seed().recording() && !s.model->seed().busy());
+    const engine::SeedInfo& seed = *s.model->draft().intent().seed;
     QVERIFY(seed.recorded);
     QCOMPARE(seed.path, QStringLiteral("mock-seed"));
     QVERIFY(seed.detected == MockSummon::recordedDetected());
     QCOMPARE(seed.note.value(), QStringLiteral("mock: synthesised, nothing recorded"));
-    QCOMPARE(s.model->seedPeaks(), MockSummon::seedPeaks(1)); // not read from a file
+    QCOMPARE(s.model->seed().peaks(), MockSummon::seedPeaks(1)); // not read from a file
 }
 
 void SummonMockTest::recPressedDuringBarThree() {
@@ -203,16 +204,16 @@ void SummonMockTest::recPressedDuringBarThree() {
     s.model->toggleSeedRecording();
     s.time->advance(4.5); // bar 3
     s.model->toggleSeedRecording();
-    QVERIFY(!s.model->seedRecording());
+    QVERIFY(!s.model->seed().recording());
     QVERIFY(!s.model->mockSummon()->recording());
-    QCOMPARE(s.model->seedBusy().value(), QStringLiteral("analysing\u2026"));
-    QCOMPARE(s.model->seedPeaks(), MockSummon::seedPeaks(1));
+    QCOMPARE(s.model->seed().busy().value(), QStringLiteral("analysing\u2026"));
+    QCOMPARE(s.model->seed().peaks(), MockSummon::seedPeaks(1));
     s.time->advance(0.69);
-    QVERIFY(!s.model->draft().seed);
+    QVERIFY(!s.model->draft().intent().seed);
     s.time->advance(0.02);
-    QCOMPARE(s.model->draft().seed->detected->bpm.value(), 92.0);
-    QCOMPARE(s.model->draft().seed->detected->tonic.value(), qint64(9));
-    QVERIFY(s.model->draft().seed->detected->minor.value());
+    QCOMPARE(s.model->draft().intent().seed->detected->bpm.value(), 92.0);
+    QCOMPARE(s.model->draft().intent().seed->detected->tonic.value(), qint64(9));
+    QVERIFY(s.model->draft().intent().seed->detected->minor.value());
     s.time->advance(30);
     QCOMPARE(s.time->pendingCount(), 0);
 }
@@ -224,13 +225,13 @@ void SummonMockTest::aNewRecordingCancelsTheFirst() {
     mock->startSeedRecording();
     s.time->advance(3); // bar 2
     mock->startSeedRecording();
-    QCOMPARE(s.model->seedBusy().value(),
+    QCOMPARE(s.model->seed().busy().value(),
              QStringLiteral("recording the seed \u00b7 bar 1 of 8 \u00b7 REC again to stop"));
     s.time->advance(1.99);
-    QCOMPARE(s.model->seedBusy().value(),
+    QCOMPARE(s.model->seed().busy().value(),
              QStringLiteral("recording the seed \u00b7 bar 1 of 8 \u00b7 REC again to stop"));
     s.time->advance(0.02);
-    QCOMPARE(s.model->seedBusy().value(),
+    QCOMPARE(s.model->seed().busy().value(),
              QStringLiteral("recording the seed \u00b7 bar 2 of 8 \u00b7 REC again to stop"));
     QCOMPARE(s.time->pendingCount(), 1);
 }

@@ -17,6 +17,7 @@ using engine::Intent;
 using engine::ParseItem;
 using engine::ParseWire;
 using engine::PlanSection;
+using summon::SummonDraft;
 using summon::SummonModel;
 
 namespace {
@@ -97,62 +98,63 @@ private slots:
 void SummonModelTest::startsAsSpecified() {
     Fixture f;
     QCOMPARE(f.model->parent(), f.client.get());
-    QVERIFY(f.model->draft() == Intent());
-    QVERIFY(!f.model->open() && !f.model->dirty() && !f.model->glowing());
-    QVERIFY(f.model->showMapEnergy());
-    QCOMPARE(f.model->tapCount(), 0);
-    QVERIFY(f.model->touched().isEmpty());
-    QVERIFY(!f.model->arcOverride && !f.model->arcDragging());
-    QCOMPARE(f.model->draftValue().value("keyName").toString(), QStringLiteral("A minor"));
+    QVERIFY(f.model->draft().intent() == Intent());
+    QVERIFY(!f.model->conversation().open() && !f.model->draft().dirty() &&
+            !f.model->draft().glowing());
+    QVERIFY(f.model->arc().showMapEnergy());
+    QCOMPARE(f.model->draft().tapCount(), 0);
+    QVERIFY(f.model->draft().touched().isEmpty());
+    QVERIFY(!f.model->arc().arcOverride && !f.model->arc().dragging());
+    QCOMPARE(f.model->draft().intentValue().value("keyName").toString(), QStringLiteral("A minor"));
     QCOMPARE(f.model->genres().size(), 12);
     QCOMPARE(f.model->cardIds().size(), 9);
-    QCOMPARE(f.model->cardForField(QStringLiteral("feel.swing")), QStringLiteral("feel"));
-    QCOMPARE(f.model->cardForField(QStringLiteral("text")), QString());
+    QCOMPARE(f.model->draft().cardForField(QStringLiteral("feel.swing")), QStringLiteral("feel"));
+    QCOMPARE(f.model->draft().cardForField(QStringLiteral("text")), QString());
 }
 
 void SummonModelTest::draftNotifiesOnlyOnChange() {
     Fixture f;
-    QSignalSpy changed(f.model, &SummonModel::draftChanged);
+    QSignalSpy changed(&f.model->draft(), &SummonDraft::intentChanged);
     Intent same;
-    f.model->setDraft(same);
+    f.model->draft().setIntent(same);
     QCOMPARE(changed.count(), 0);
 
     Intent seeded;
     seeded.seed = engine::SeedInfo{
         QStringLiteral("/s.wav"), std::nullopt, false, false, std::nullopt, QStringLiteral("one")};
-    f.model->setDraft(seeded);
+    f.model->draft().setIntent(seeded);
     QCOMPARE(changed.count(), 1);
-    f.model->setDraft(seeded);
+    f.model->draft().setIntent(seeded);
     QCOMPARE(changed.count(), 1);
     seeded.seed->label = QStringLiteral("two"); // an app-only field still counts
-    f.model->setDraft(seeded);
+    f.model->draft().setIntent(seeded);
     QCOMPARE(changed.count(), 2);
 
     // An edit in place always tells.
-    f.model->editDraft([](Intent&) {});
+    f.model->draft().editIntent([](Intent&) {});
     QCOMPARE(changed.count(), 3);
 
     // The tonic is kept a pitch class.
     Intent wide;
     wide.tonic = 14;
-    f.model->setDraft(wide);
-    QCOMPARE(f.model->draft().tonic, 2);
+    f.model->draft().setIntent(wide);
+    QCOMPARE(f.model->draft().intent().tonic, 2);
 
-    QSignalSpy caption(f.model, &SummonModel::keyCaptionChanged);
-    f.model->setKeyCaption(QStringLiteral("x"));
-    f.model->setKeyCaption(QStringLiteral("x"));
+    QSignalSpy caption(&f.model->draft(), &SummonDraft::keyCaptionChanged);
+    f.model->draft().setKeyCaption(QStringLiteral("x"));
+    f.model->draft().setKeyCaption(QStringLiteral("x"));
     QCOMPARE(caption.count(), 1);
 }
 
 void SummonModelTest::touchRules() {
     Fixture f;
-    SummonModel& m = *f.model;
+    SummonDraft& m = f.model->draft();
     m.setCaptions({{"key", "from: \u2018in E\u2019"}, {"mood", "from: \u2018dark\u2019"}});
     m.setUnsureSections({"key", "tempo"});
     m.setKeySource(QStringLiteral("said"));
     m.setKeyCaption(QStringLiteral("E minor \u00B7 as you said"));
 
-    QSignalSpy touched(&m, &SummonModel::touchedChanged);
+    QSignalSpy touched(&m, &SummonDraft::touchedChanged);
     m.touch(QStringLiteral("mood"));
     QVERIFY(m.dirty());
     QCOMPARE(m.touchedValue(), QStringList{"mood"});
@@ -212,58 +214,59 @@ void SummonModelTest::tapTempo() {
     QFETCH(bool, touched);
     QFETCH(int, kept);
     Fixture f;
-    QSignalSpy count(f.model, &SummonModel::tapCountChanged);
+    QSignalSpy count(&f.model->draft(), &SummonDraft::tapCountChanged);
     for (const double t : times) {
         f.time->setNow(t);
-        f.model->tapTempo();
+        f.model->draft().tapTempo();
     }
-    QCOMPARE(f.model->tapCount(), times.size());
+    QCOMPARE(f.model->draft().tapCount(), times.size());
     QCOMPARE(count.count(), times.size());
-    QCOMPARE(f.model->draft().bpm, bpm);
-    QCOMPARE(f.model->touched().contains(QStringLiteral("tempo")), touched);
-    QCOMPARE(f.model->dirty(), touched);
-    QCOMPARE(f.model->taps.size(), kept);
-    QCOMPARE(f.model->taps.constLast(), times.constLast());
+    QCOMPARE(f.model->draft().intent().bpm, bpm);
+    QCOMPARE(f.model->draft().touched().contains(QStringLiteral("tempo")), touched);
+    QCOMPARE(f.model->draft().dirty(), touched);
+    QCOMPARE(f.model->draft().taps.size(), kept);
+    QCOMPARE(f.model->draft().taps.constLast(), times.constLast());
 }
 
 void SummonModelTest::tapAtTheCurrentTempoStillTouches() {
     Fixture f;
     Intent at120;
     at120.bpm = 120;
-    f.model->setDraft(at120);
-    QSignalSpy draft(f.model, &SummonModel::draftChanged);
-    f.model->tapTempo();
+    f.model->draft().setIntent(at120);
+    QSignalSpy draft(&f.model->draft(), &SummonDraft::intentChanged);
+    f.model->draft().tapTempo();
     f.time->setNow(0.5);
-    f.model->tapTempo();
+    f.model->draft().tapTempo();
     QCOMPARE(draft.count(), 0);
-    QVERIFY(f.model->dirty());
-    QVERIFY(f.model->touched().contains(QStringLiteral("tempo")));
+    QVERIFY(f.model->draft().dirty());
+    QVERIFY(f.model->draft().touched().contains(QStringLiteral("tempo")));
 }
 
 void SummonModelTest::readingWithoutIntentKeepsTheDraft() {
     Fixture f;
-    f.model->setParsing(true);
-    QSignalSpy draft(f.model, &SummonModel::draftChanged);
+    f.model->conversation().setParsing(true);
+    QSignalSpy draft(&f.model->draft(), &SummonDraft::intentChanged);
     ParseWire reading;
     reading.understood = {item("bpm", "120", "120 bpm"), item("text", "x", "hello")};
     reading.unsure = {"bpm", "nonsense"};
     reading.ignored = {"hello"};
     f.model->applyReading(std::nullopt, reading, QStringLiteral("read in the app"));
     QCOMPARE(draft.count(), 0);
-    QVERIFY(!f.model->parsing());
-    QCOMPARE(f.model->parseNote(), QStringLiteral("read in the app"));
-    QCOMPARE(f.model->understood(), reading.understood);
-    QCOMPARE(f.model->unsure(), reading.unsure);
-    QCOMPARE(f.model->ignored(), reading.ignored);
-    QCOMPARE(f.model->captions(), (QMap<QString, QString>{{"tempo", "from: \u2018120 bpm\u2019"}}));
-    QCOMPARE(f.model->unsureSectionsValue(), QStringList{"tempo"});
+    QVERIFY(!f.model->conversation().parsing());
+    QCOMPARE(f.model->conversation().parseNote(), QStringLiteral("read in the app"));
+    QCOMPARE(f.model->conversation().understood(), reading.understood);
+    QCOMPARE(f.model->conversation().unsure(), reading.unsure);
+    QCOMPARE(f.model->conversation().ignored(), reading.ignored);
+    QCOMPARE(f.model->draft().captions(),
+             (QMap<QString, QString>{{"tempo", "from: \u2018120 bpm\u2019"}}));
+    QCOMPARE(f.model->draft().unsureSectionsValue(), QStringList{"tempo"});
     // A field without a card is neither captioned nor touched.
-    QCOMPARE(f.model->touchedValue(), QStringList{"tempo"});
-    QVERIFY(f.model->dirty());
-    QVERIFY(f.model->glowing());
-    QCOMPARE(f.model->feedbackAt(), std::optional<double>(0));
-    QVERIFY(!f.model->keySource());
-    QVERIFY(!f.model->keyCaption());
+    QCOMPARE(f.model->draft().touchedValue(), QStringList{"tempo"});
+    QVERIFY(f.model->draft().dirty());
+    QVERIFY(f.model->draft().glowing());
+    QCOMPARE(f.model->draft().feedbackAt(), std::optional<double>(0));
+    QVERIFY(!f.model->draft().keySource());
+    QVERIFY(!f.model->draft().keyCaption());
 }
 
 void SummonModelTest::readingFillsWhatItLacksFromTheDraft() {
@@ -273,15 +276,15 @@ void SummonModelTest::readingFillsWhatItLacksFromTheDraft() {
     draft.energyArc = {0.2, 0.8};
     draft.seed = engine::SeedInfo{};
     draft.seed->path = QStringLiteral("/seed.wav");
-    f.model->setDraft(draft);
+    f.model->draft().setIntent(draft);
 
     Intent read;
     read.bpm = 128;
     f.model->applyReading(read, ParseWire{});
-    QCOMPARE(f.model->draft().bpm, 128.0);
-    QCOMPARE(f.model->draft().text, draft.text);
-    QCOMPARE(f.model->draft().energyArc, draft.energyArc);
-    QCOMPARE(f.model->draft().seed, draft.seed);
+    QCOMPARE(f.model->draft().intent().bpm, 128.0);
+    QCOMPARE(f.model->draft().intent().text, draft.text);
+    QCOMPARE(f.model->draft().intent().energyArc, draft.energyArc);
+    QCOMPARE(f.model->draft().intent().seed, draft.seed);
 
     // A reading's own text, seed and arc win.
     read.text = QStringLiteral("new words");
@@ -289,7 +292,7 @@ void SummonModelTest::readingFillsWhatItLacksFromTheDraft() {
     read.seed = engine::SeedInfo{};
     read.seed->path = QStringLiteral("/other.wav");
     f.model->applyReading(read, ParseWire{});
-    QVERIFY(f.model->draft() == read);
+    QVERIFY(f.model->draft().intent() == read);
 }
 
 void SummonModelTest::readingArcOverridesOnlyANewArc() {
@@ -297,23 +300,23 @@ void SummonModelTest::readingArcOverridesOnlyANewArc() {
     f.setSong(8);
     Intent engineIntent;
     engineIntent.energyArc = {0.3, 0.6};
-    f.model->setServerIntent(engineIntent);
+    f.model->conversation().setServerIntent(engineIntent);
     Intent read;
     read.energyArc = {0.3, 0.6};
     f.model->applyReading(read, ParseWire{});
-    QVERIFY(!f.model->arcOverride);
+    QVERIFY(!f.model->arc().arcOverride);
 
     read.energyArc = {0.9, 0.1};
     QSignalSpy map(f.client.get(), &engine::EngineClient::mapChanged);
     f.model->applyReading(read, ParseWire{});
-    QCOMPARE(f.model->arcOverride, std::optional<QList<double>>(read.energyArc));
+    QCOMPARE(f.model->arc().arcOverride, std::optional<QList<double>>(read.energyArc));
     QCOMPARE(map.count(), 1);
     QCOMPARE(f.client->map().energy, f.model->perBarEnergy(read.energyArc));
 
     // Without an engine intent any arc is new.
     Fixture g;
     g.model->applyReading(read, ParseWire{});
-    QCOMPARE(g.model->arcOverride, std::optional<QList<double>>(read.energyArc));
+    QCOMPARE(g.model->arc().arcOverride, std::optional<QList<double>>(read.energyArc));
 }
 
 void SummonModelTest::readingCaptions() {
@@ -329,40 +332,40 @@ void SummonModelTest::readingCaptions() {
     reading.keySource = QStringLiteral("said");
     reading.keyCaption = QStringLiteral("F\u266F minor \u2014 as you said");
     f.model->applyReading(std::nullopt, reading);
-    QCOMPARE(f.model->captions(),
+    QCOMPARE(f.model->draft().captions(),
              (QMap<QString, QString>{
                  {"mood", "from: \u2018Dark\u2019, \u2018heavy\u2019, \u2018loud\u2019"},
                  {"key", "from: \u2018in F# minor\u2019"},
                  {"palette", "from: \u2018no drums\u2019"},
              }));
     // An item without words captions and touches nothing.
-    QCOMPARE(f.model->touchedValue(), (QStringList{"mood", "key", "palette"}));
-    QCOMPARE(f.model->unsureSectionsValue(), (QStringList{"genre", "key"}));
-    QCOMPARE(f.model->keySource(), QStringLiteral("said"));
-    QCOMPARE(f.model->keyCaption(), QStringLiteral("F\u266F minor \u00B7 as you said"));
+    QCOMPARE(f.model->draft().touchedValue(), (QStringList{"mood", "key", "palette"}));
+    QCOMPARE(f.model->draft().unsureSectionsValue(), (QStringList{"genre", "key"}));
+    QCOMPARE(f.model->draft().keySource(), QStringLiteral("said"));
+    QCOMPARE(f.model->draft().keyCaption(), QStringLiteral("F\u266F minor \u00B7 as you said"));
 
     // Touched cards accumulate across readings; feedback is replaced.
     ParseWire next;
     next.understood = {item("bpm", "90", "90 bpm")};
     f.model->applyReading(std::nullopt, next);
-    QCOMPARE(f.model->touchedValue(), (QStringList{"mood", "key", "tempo", "palette"}));
-    QCOMPARE(f.model->captions().keys(), QStringList{"tempo"});
-    QVERIFY(f.model->unsureSections().isEmpty());
+    QCOMPARE(f.model->draft().touchedValue(), (QStringList{"mood", "key", "tempo", "palette"}));
+    QCOMPARE(f.model->draft().captions().keys(), QStringList{"tempo"});
+    QVERIFY(f.model->draft().unsureSections().isEmpty());
 }
 
 void SummonModelTest::readingGlowLastsThreeSecondsAfterTheLatest() {
     Fixture f;
-    QSignalSpy glow(f.model, &SummonModel::glowingChanged);
+    QSignalSpy glow(&f.model->draft(), &SummonDraft::glowingChanged);
     f.model->applyReading(std::nullopt, ParseWire{});
-    QVERIFY(f.model->glowing());
+    QVERIFY(f.model->draft().glowing());
     f.time->advance(1);
     f.model->applyReading(std::nullopt, ParseWire{});
-    QCOMPARE(f.model->feedbackAt(), std::optional<double>(1));
+    QCOMPARE(f.model->draft().feedbackAt(), std::optional<double>(1));
     f.time->advance(2.5); // 3.5 s after the first
-    QVERIFY(f.model->glowing());
+    QVERIFY(f.model->draft().glowing());
     QCOMPARE(f.time->pendingCount(), 1);
     f.time->advance(0.5); // 3 s after the second
-    QVERIFY(!f.model->glowing());
+    QVERIFY(!f.model->draft().glowing());
     QCOMPARE(glow.count(), 2);
     QCOMPARE(f.time->pendingCount(), 0);
 }
@@ -374,18 +377,18 @@ void SummonModelTest::emptyReadingClearsFeedback() {
     reading.unsure = {"key"};
     reading.keySource = QStringLiteral("genre_default");
     f.model->applyReading(std::nullopt, reading);
-    QVERIFY(!f.model->captions().isEmpty());
-    QCOMPARE(f.model->keyCaption(), QStringLiteral("the genre's usual key"));
+    QVERIFY(!f.model->draft().captions().isEmpty());
+    QCOMPARE(f.model->draft().keyCaption(), QStringLiteral("the genre's usual key"));
 
-    f.model->setDirty(false);
+    f.model->draft().setDirty(false);
     f.model->applyReading(std::nullopt, ParseWire{});
-    QVERIFY(f.model->captions().isEmpty());
-    QVERIFY(f.model->unsureSections().isEmpty());
-    QVERIFY(f.model->understood().isEmpty());
-    QVERIFY(!f.model->keyCaption());
-    QVERIFY(!f.model->keySource());
-    QVERIFY(f.model->dirty());
-    QCOMPARE(f.model->touchedValue(), QStringList{"key"});
+    QVERIFY(f.model->draft().captions().isEmpty());
+    QVERIFY(f.model->draft().unsureSections().isEmpty());
+    QVERIFY(f.model->conversation().understood().isEmpty());
+    QVERIFY(!f.model->draft().keyCaption());
+    QVERIFY(!f.model->draft().keySource());
+    QVERIFY(f.model->draft().dirty());
+    QCOMPARE(f.model->draft().touchedValue(), QStringList{"key"});
 }
 
 void SummonModelTest::arcSections() {
@@ -512,12 +515,12 @@ void SummonModelTest::intentForDraftFromTheEngine() {
     f.client->setServerEnergy(samples);
     Intent engineIntent;
     engineIntent.genre = QStringLiteral("house");
-    f.model->setServerIntent(engineIntent);
+    f.model->conversation().setServerIntent(engineIntent);
     Intent fresh = f.model->intentForDraft();
     QCOMPARE(fresh.genre, QStringLiteral("house"));
     QCOMPARE(fresh.energyArc, (QList<double>{0.25, 0.75}));
 
-    f.model->arcOverride = QList<double>{0.5, 0.6, 0.7};
+    f.model->arc().arcOverride = QList<double>{0.5, 0.6, 0.7};
     fresh = f.model->intentForDraft();
     QCOMPARE(fresh.energyArc, (QList<double>{0.5, 0.6, 0.7}));
 }
@@ -527,7 +530,7 @@ void SummonModelTest::resetDraft() {
     Intent engineIntent;
     engineIntent.text = QStringLiteral("from the engine");
     engineIntent.energyArc = {0.4};
-    f.model->setServerIntent(engineIntent);
+    f.model->conversation().setServerIntent(engineIntent);
     ParseWire reading;
     reading.understood = {item("bpm", "99", "99")};
     reading.unsure = {"bpm"};
@@ -535,19 +538,19 @@ void SummonModelTest::resetDraft() {
     reading.keySource = QStringLiteral("seed");
     f.model->applyReading(std::nullopt, reading, QStringLiteral("note"));
     f.model->resetDraft();
-    QVERIFY(f.model->draft() == engineIntent);
-    QVERIFY(f.model->touched().isEmpty());
-    QVERIFY(f.model->captions().isEmpty());
-    QVERIFY(f.model->unsureSections().isEmpty());
-    QVERIFY(f.model->understood().isEmpty());
-    QVERIFY(f.model->unsure().isEmpty());
-    QVERIFY(f.model->ignored().isEmpty());
-    QCOMPARE(f.model->lastParsedText(), QStringLiteral("from the engine"));
+    QVERIFY(f.model->draft().intent() == engineIntent);
+    QVERIFY(f.model->draft().touched().isEmpty());
+    QVERIFY(f.model->draft().captions().isEmpty());
+    QVERIFY(f.model->draft().unsureSections().isEmpty());
+    QVERIFY(f.model->conversation().understood().isEmpty());
+    QVERIFY(f.model->conversation().unsure().isEmpty());
+    QVERIFY(f.model->conversation().ignored().isEmpty());
+    QCOMPARE(f.model->conversation().lastParsedText(), QStringLiteral("from the engine"));
     // The key caption, its source, the note and the feedback time stay.
-    QCOMPARE(f.model->keyCaption(), QStringLiteral("from your seed"));
-    QCOMPARE(f.model->keySource(), QStringLiteral("seed"));
-    QCOMPARE(f.model->parseNote(), QStringLiteral("note"));
-    QVERIFY(f.model->feedbackAt());
+    QCOMPARE(f.model->draft().keyCaption(), QStringLiteral("from your seed"));
+    QCOMPARE(f.model->draft().keySource(), QStringLiteral("seed"));
+    QCOMPARE(f.model->conversation().parseNote(), QStringLiteral("note"));
+    QVERIFY(f.model->draft().feedbackAt());
 }
 
 void SummonModelTest::pickGenre() {
@@ -556,14 +559,14 @@ void SummonModelTest::pickGenre() {
     draft.tonic = 2;
     draft.energyArc = {0.1, 0.2};
     draft.swing = 0.4;
-    f.model->setDraft(draft);
-    f.model->touch(QStringLiteral("tempo"));
+    f.model->draft().setIntent(draft);
+    f.model->draft().touch(QStringLiteral("tempo"));
     draft.bpm = 101;
-    f.model->setDraft(draft);
+    f.model->draft().setIntent(draft);
 
-    f.model->pickGenre(QStringLiteral("house"));
+    f.model->draft().pickGenre(QStringLiteral("house"));
     const summon::Genre& house = *summon::Genre::lookup(QStringLiteral("house"));
-    const Intent& d = f.model->draft();
+    const Intent& d = f.model->draft().intent();
     QCOMPARE(d.genre, house.id);
     QCOMPARE(d.profile, house.profile);
     QCOMPARE(d.bpm, 101.0);
@@ -573,28 +576,28 @@ void SummonModelTest::pickGenre() {
     QCOMPARE(d.tonic, 2);
     QCOMPARE(d.energyArc, draft.energyArc);
     QCOMPARE(d.swing, 0.4);
-    QVERIFY(f.model->touched().contains(QStringLiteral("genre")));
+    QVERIFY(f.model->draft().touched().contains(QStringLiteral("genre")));
 
     // Touched mood and palette stay too; an id outside the table does nothing.
-    f.model->touch(QStringLiteral("mood"));
-    f.model->touch(QStringLiteral("palette"));
-    f.model->pickGenre(QStringLiteral("ambient"));
-    QCOMPARE(f.model->draft().genre, QStringLiteral("ambient"));
-    QCOMPARE(f.model->draft().bright, house.bright);
-    QCOMPARE(f.model->draft().palette, house.palette);
-    f.model->pickGenre(QStringLiteral("polka"));
-    QCOMPARE(f.model->draft().genre, QStringLiteral("ambient"));
+    f.model->draft().touch(QStringLiteral("mood"));
+    f.model->draft().touch(QStringLiteral("palette"));
+    f.model->draft().pickGenre(QStringLiteral("ambient"));
+    QCOMPARE(f.model->draft().intent().genre, QStringLiteral("ambient"));
+    QCOMPARE(f.model->draft().intent().bright, house.bright);
+    QCOMPARE(f.model->draft().intent().palette, house.palette);
+    f.model->draft().pickGenre(QStringLiteral("polka"));
+    QCOMPARE(f.model->draft().intent().genre, QStringLiteral("ambient"));
 }
 
 void SummonModelTest::setDraftArcHoldsTheOverride() {
     Fixture f;
     f.setSong(16);
-    f.model->arcHoldUntil = 5.0;
+    f.model->arc().arcHoldUntil = 5.0;
     f.model->setDraftArc({0.1, 0.9});
-    QCOMPARE(f.model->draft().energyArc, (QList<double>{0.1, 0.9}));
-    QVERIFY(f.model->touched().contains(QStringLiteral("arc")));
-    QCOMPARE(f.model->arcOverride, std::optional<QList<double>>({0.1, 0.9}));
-    QVERIFY(!f.model->arcHoldUntil);
+    QCOMPARE(f.model->draft().intent().energyArc, (QList<double>{0.1, 0.9}));
+    QVERIFY(f.model->draft().touched().contains(QStringLiteral("arc")));
+    QCOMPARE(f.model->arc().arcOverride, std::optional<QList<double>>({0.1, 0.9}));
+    QVERIFY(!f.model->arc().arcHoldUntil);
     QCOMPARE(f.client->map().energy, f.model->perBarEnergy({0.1, 0.9}));
     QCOMPARE(f.model->editableArc(), (QList<double>{0.1, 0.9}));
 }
@@ -603,27 +606,27 @@ void SummonModelTest::mapSectionEnergyHold() {
     Fixture f;
     f.setSong(8);
     QVERIFY(!f.model->mapSectionEnergy());
-    f.model->arcOverride = QList<double>{};
+    f.model->arc().arcOverride = QList<double>{};
     QVERIFY(!f.model->mapSectionEnergy());
 
     // Without a hold date the override stays, however old.
-    f.model->arcOverride = QList<double>{0.5};
+    f.model->arc().arcOverride = QList<double>{0.5};
     f.time->setNow(1e6);
     QCOMPARE(f.model->mapSectionEnergy(), std::optional<QList<double>>(QList<double>(8, 0.5)));
 
     // While the panel is open a passed hold does not drop it.
-    f.model->arcHoldUntil = 10.0;
-    f.model->setOpen(true);
+    f.model->arc().arcHoldUntil = 10.0;
+    f.model->conversation().setOpen(true);
     QVERIFY(f.model->mapSectionEnergy());
-    QVERIFY(f.model->arcOverride);
+    QVERIFY(f.model->arc().arcOverride);
 
     // Closed and past its hold: dropped.
-    f.model->setOpen(false);
-    f.model->arcHoldUntil = 1e6;
+    f.model->conversation().setOpen(false);
+    f.model->arc().arcHoldUntil = 1e6;
     QVERIFY(f.model->mapSectionEnergy()); // not later than the hold yet
     f.time->setNow(1e6 + 0.01);
     QVERIFY(!f.model->mapSectionEnergy());
-    QVERIFY(!f.model->arcOverride);
+    QVERIFY(!f.model->arc().arcOverride);
 }
 
 void SummonModelTest::refreshMapEnergyIsChangeOnly() {
@@ -636,7 +639,7 @@ void SummonModelTest::refreshMapEnergyIsChangeOnly() {
     QCOMPARE(f.client->map().energy, f.client->serverEnergy());
     f.model->refreshMapEnergy();
     QCOMPARE(map.count(), 1);
-    f.model->arcOverride = QList<double>{0.75};
+    f.model->arc().arcOverride = QList<double>{0.75};
     f.model->refreshMapEnergy();
     QCOMPARE(map.count(), 2);
     QCOMPARE(f.client->map().energy, QList<double>(4, 0.75));
@@ -655,7 +658,7 @@ void SummonModelTest::installGivesTheMapTheOverride() {
     // The override is spread over the song as the client knows it when the
     // snapshot arrives.
     f.setSong(4);
-    model->arcOverride = QList<double>{0.25};
+    model->arc().arcOverride = QList<double>{0.25};
     const std::optional<engine::Snapshot> s =
         engine::decodeSnapshot(R"({"song_bars": 4, "map": {"energy": [0.9, 0.9, 0.9, 0.9]}})");
     QVERIFY(s);

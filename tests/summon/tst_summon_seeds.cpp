@@ -166,14 +166,14 @@ void SummonSeedsTest::analysisAnswers() {
     Summon s;
     const QString seedFile = file(QStringLiteral("Loop_Am_120bpm.wav"));
     s.model->analyseSeed(QUrl::fromLocalFile(seedFile));
-    QCOMPARE(s.model->seedBusyValue(), QVariant(QStringLiteral("analysing\u2026")));
-    QVERIFY(s.model->touched().contains(seedName));
-    QCOMPARE(s.model->seedPeaksPath().value(), seedFile);
+    QCOMPARE(s.model->seed().busyValue(), QVariant(QStringLiteral("analysing\u2026")));
+    QVERIFY(s.model->draft().touched().contains(seedName));
+    QCOMPARE(s.model->seed().peaksPath().value(), seedFile);
     QCOMPARE(s.last(seedName)->value.toObject(), (QJsonObject{{"path", seedFile}}));
 
     QVERIFY(s.answer(seedName, status, body));
-    QCOMPARE(s.model->seedBusyValue(), busy);
-    const engine::SeedInfo& seed = s.model->draft().seed.value();
+    QCOMPARE(s.model->seed().busyValue(), busy);
+    const engine::SeedInfo& seed = s.model->draft().intent().seed.value();
     QCOMPARE(seed.path, path.isEmpty() ? seedFile : path);
     QCOMPARE(summon::optionalToVariant(seed.note), note);
     if (detected.isNull()) {
@@ -200,10 +200,10 @@ void SummonSeedsTest::analysisKeepsTheLayer() {
     Summon s;
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("one.wav"))));
     s.model->toggleSeedLayer();
-    QVERIFY(s.model->draft().seed->useAsLayer);
+    QVERIFY(s.model->draft().intent().seed->useAsLayer);
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("two.wav"))));
-    QVERIFY(s.model->draft().seed->useAsLayer);
-    QVERIFY(!s.model->draft().seed->detected);
+    QVERIFY(s.model->draft().intent().seed->useAsLayer);
+    QVERIFY(!s.model->draft().intent().seed->detected);
 }
 
 void SummonSeedsTest::aDroppedFileKeepsItsName() {
@@ -212,8 +212,9 @@ void SummonSeedsTest::aDroppedFileKeepsItsName() {
     s.answer(seedName, 200,
              json({{"seed", QJsonObject{{"path", "/engine/cache/123.wav"},
                                         {"detected", QJsonObject{{"bpm", 100}}}}}}));
-    QCOMPARE(s.model->draft().seed->label.value(), QStringLiteral("vox take.wav"));
-    QCOMPARE(engine::seedDisplayLabel(*s.model->draft().seed), QStringLiteral("vox take.wav"));
+    QCOMPARE(s.model->draft().intent().seed->label.value(), QStringLiteral("vox take.wav"));
+    QCOMPARE(engine::seedDisplayLabel(*s.model->draft().intent().seed),
+             QStringLiteral("vox take.wav"));
 }
 
 // ---- Recording ----------------------------------------------------------------------
@@ -249,15 +250,15 @@ void SummonSeedsTest::recording() {
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("old.wav"))));
     s.answer(seedName, 200, QStringLiteral(R"({"ok":true})"));
     s.model->toggleSeedRecording();
-    QVERIFY(s.model->seedRecording());
-    QCOMPARE(s.model->seedBusy().value(),
+    QVERIFY(s.model->seed().recording());
+    QCOMPARE(s.model->seed().busy().value(),
              QStringLiteral("recording the seed \u00b7 8 bars max \u00b7 REC again to stop"));
     QCOMPARE(s.last(seedName)->value.toString(), QStringLiteral("record"));
 
     QVERIFY(s.answer(seedName, status, body));
-    QVERIFY(!s.model->seedRecording());
-    QVERIFY(!s.model->seedBusy());
-    const engine::SeedInfo& seed = s.model->draft().seed.value();
+    QVERIFY(!s.model->seed().recording());
+    QVERIFY(!s.model->seed().busy());
+    const engine::SeedInfo& seed = s.model->draft().intent().seed.value();
     QCOMPARE(seed.recorded, seeded);
     if (seeded) {
         QCOMPARE(seed.path, QStringLiteral("/takes/seed-001.wav"));
@@ -290,31 +291,31 @@ void SummonSeedsTest::stoppingARecording() {
     Summon s;
     s.model->toggleSeedRecording();
     s.model->toggleSeedRecording();
-    QVERIFY(!s.model->seedRecording());
+    QVERIFY(!s.model->seed().recording());
     const rig::Sent* stop = s.last(QStringLiteral("rec"));
     QVERIFY(stop && !stop->withReply);
     QCOMPARE(stop->value.toString(), QStringLiteral("stop"));
     // The recording's answer still brings the seed.
     s.answer(seedName, 200,
              json({{"seed", QJsonObject{{"path", "/t/s.wav"}, {"detected", QJsonObject{}}}}}));
-    QVERIFY(s.model->draft().seed->recorded);
+    QVERIFY(s.model->draft().intent().seed->recorded);
 }
 
 void SummonSeedsTest::layerAndRemoval() {
     Summon s;
     s.model->toggleSeedLayer();
-    QVERIFY(!s.model->draft().seed);
-    QVERIFY(!s.model->touched().contains(seedName));
+    QVERIFY(!s.model->draft().intent().seed);
+    QVERIFY(!s.model->draft().touched().contains(seedName));
 
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("l.wav"))));
     s.model->toggleSeedLayer();
-    QVERIFY(s.model->draft().seed->useAsLayer);
-    QTRY_COMPARE(s.model->seedPeaks().size(), summon::seedPeakCount);
+    QVERIFY(s.model->draft().intent().seed->useAsLayer);
+    QTRY_COMPARE(s.model->seed().peaks().size(), summon::seedPeakCount);
 
     s.model->clearSeed();
-    QVERIFY(!s.model->draft().seed);
-    QVERIFY(s.model->seedPeaks().isEmpty());
-    QVERIFY(!s.model->seedPeaksPath() && !s.model->seedBusy());
+    QVERIFY(!s.model->draft().intent().seed);
+    QVERIFY(s.model->seed().peaks().isEmpty());
+    QVERIFY(!s.model->seed().peaksPath() && !s.model->seed().busy());
 }
 
 // ---- The waveform ----------------------------------------------------------------------
@@ -393,11 +394,11 @@ void SummonSeedsTest::peaksOfAnotherPathAreDropped() {
     const QString first = file(QStringLiteral("first.wav"));
     const QString second = file(QStringLiteral("second.wav"),
                                 audio::wav(1, 8000, 90, [](qint64, int) { return 0.3; }));
-    s.model->setSeedPeaksPath(second);
-    s.model->loadSeedPeaks(first); // no longer wanted when it arrives
-    s.model->loadSeedPeaks(second);
-    QTRY_VERIFY(!s.model->seedPeaks().isEmpty());
-    QCOMPARE(s.model->seedPeaks(), summon::readSeedPeaks(second, 180));
+    s.model->seed().setPeaksPath(second);
+    s.model->seed().loadPeaks(first); // no longer wanted when it arrives
+    s.model->seed().loadPeaks(second);
+    QTRY_VERIFY(!s.model->seed().peaks().isEmpty());
+    QCOMPARE(s.model->seed().peaks(), summon::readSeedPeaks(second, 180));
 }
 
 // ---- Playback ----------------------------------------------------------------------------
@@ -405,47 +406,47 @@ void SummonSeedsTest::peaksOfAnotherPathAreDropped() {
 void SummonSeedsTest::playbackEndsWithThePlayer() {
     Summon s;
     Players players;
-    s.model->setSeedPlayerFactory(players.factory());
+    s.model->seed().setPlayerFactory(players.factory());
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("play.wav"))));
     s.model->toggleSeedPlayback();
-    QVERIFY(s.model->seedPlaying());
+    QVERIFY(s.model->seed().playing());
     QCOMPARE(players.made.size(), 1);
     QCOMPARE(players.made.at(0)->plays, 1);
 
     // However long the file: playing until the player itself says it ended.
     s.time->advance(30);
-    QVERIFY(s.model->seedPlaying());
+    QVERIFY(s.model->seed().playing());
     players.made.at(0)->end();
-    QVERIFY(!s.model->seedPlaying());
+    QVERIFY(!s.model->seed().playing());
     QCOMPARE(s.time->pendingCount(), 0);
 
     // Again, stopped by the user this time.
     s.model->toggleSeedPlayback();
-    QVERIFY(s.model->seedPlaying());
+    QVERIFY(s.model->seed().playing());
     s.model->toggleSeedPlayback();
-    QVERIFY(!s.model->seedPlaying());
+    QVERIFY(!s.model->seed().playing());
     QCOMPARE(players.made.at(1)->stops, 1);
 }
 
 void SummonSeedsTest::playbackIsStoppedAtTheCap() {
     Summon s;
     Players players;
-    s.model->setSeedPlayerFactory(players.factory());
+    s.model->seed().setPlayerFactory(players.factory());
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("long.wav"))));
     s.model->toggleSeedPlayback();
     s.time->advance(59.9);
-    QVERIFY(s.model->seedPlaying());
+    QVERIFY(s.model->seed().playing());
     QCOMPARE(players.made.at(0)->stops, 0);
     s.time->advance(0.2);
     // Marked as stopped only together with the player being stopped.
-    QVERIFY(!s.model->seedPlaying());
+    QVERIFY(!s.model->seed().playing());
     QCOMPARE(players.made.at(0)->stops, 1);
 }
 
 void SummonSeedsTest::aNewPlaybackReplacesTheOld() {
     Summon s;
     Players players;
-    s.model->setSeedPlayerFactory(players.factory());
+    s.model->seed().setPlayerFactory(players.factory());
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("a.wav"))));
     s.model->toggleSeedPlayback();
     FakePlayer* first = players.made.at(0);
@@ -456,25 +457,25 @@ void SummonSeedsTest::aNewPlaybackReplacesTheOld() {
     if (first) {
         first->end(); // late end of the old one
     }
-    QVERIFY(s.model->seedPlaying());
+    QVERIFY(s.model->seed().playing());
     QTRY_VERIFY(players.made.at(0).isNull()); // the old player is released
 }
 
 void SummonSeedsTest::playbackNeedsASeedFileAndAPlayer() {
     Summon s;
     Players players;
-    s.model->setSeedPlayerFactory(players.factory());
+    s.model->seed().setPlayerFactory(players.factory());
     s.model->toggleSeedPlayback(); // no seed
-    QVERIFY(!s.model->seedPlaying());
+    QVERIFY(!s.model->seed().playing());
 
     s.model->analyseSeed(QUrl::fromLocalFile(dir_.filePath(QStringLiteral("gone.wav"))));
     s.model->toggleSeedPlayback(); // no file
-    QVERIFY(!s.model->seedPlaying());
+    QVERIFY(!s.model->seed().playing());
 
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("here.wav"))));
     players.fail = true; // no audio output
     s.model->toggleSeedPlayback();
-    QVERIFY(!s.model->seedPlaying());
+    QVERIFY(!s.model->seed().playing());
     QVERIFY(players.made.isEmpty());
     QVERIFY(s.toastTitles().isEmpty());
 }
@@ -482,12 +483,12 @@ void SummonSeedsTest::playbackNeedsASeedFileAndAPlayer() {
 void SummonSeedsTest::closingThePanelStopsPlayback() {
     Summon s;
     Players players;
-    s.model->setSeedPlayerFactory(players.factory());
+    s.model->seed().setPlayerFactory(players.factory());
     s.model->openSummon();
     s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("c.wav"))));
     s.model->toggleSeedPlayback();
     s.model->closeSummon();
-    QVERIFY(!s.model->seedPlaying());
+    QVERIFY(!s.model->seed().playing());
     QCOMPARE(players.made.at(0)->stops, 1);
     QCOMPARE(s.time->pendingCount(), 0);
 }

@@ -46,7 +46,7 @@ void connectPanels(summon::SummonModel& summon, library::LibraryModel& library,
     const QPointer<library::LibraryModel> libraryRef(&library);
     const QPointer<songfiles::SongFiles> filesRef(&files);
     library.hooks().closeSummon = [summonRef] {
-        if (summonRef && summonRef->open()) {
+        if (summonRef && summonRef->conversation().open()) {
             summonRef->closeSummon();
         }
     };

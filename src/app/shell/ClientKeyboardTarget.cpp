@@ -55,11 +55,12 @@ auto readOr(Feature* feature, Read read, Value fallback) {
 
 bool ClientKeyboardTarget::summonOpen() const {
     return readOr(
-        summon(), [](const summon::SummonModel& s) { return s.open(); }, false);
+        summon(), [](const summon::SummonModel& s) { return s.conversation().open(); }, false);
 }
 bool ClientKeyboardTarget::summonFieldFocused() const {
     return readOr(
-        summon(), [](const summon::SummonModel& s) { return s.fieldFocused(); }, false);
+        summon(), [](const summon::SummonModel& s) { return s.conversation().fieldFocused(); },
+        false);
 }
 bool ClientKeyboardTarget::libraryOpen() const {
     return readOr(

@@ -49,32 +49,32 @@ void SummonModel::setMapEnergyPoint(int index, double energy) {
         return;
     }
     arc[index] = value;
-    arcOverride = arc;
-    arcHoldUntil = distantFuture;
-    if (!dirty_) {
-        setDraft(intentForDraft());
+    arc_->arcOverride = arc;
+    arc_->arcHoldUntil = distantFuture;
+    if (!draft_->dirty()) {
+        draft_->setIntent(intentForDraft());
     }
-    editDraft([&arc](engine::Intent& draft) { draft.energyArc = arc; });
+    draft_->editIntent([&arc](engine::Intent& draft) { draft.energyArc = arc; });
     refreshMapEnergy();
 }
 
 void SummonModel::commitMapEnergy() {
-    if (!arcOverride || arcOverride->isEmpty()) {
+    if (!arc_->arcOverride || arc_->arcOverride->isEmpty()) {
         return;
     }
-    engine::Intent intent = serverIntent_ ? *serverIntent_ : intentForDraft();
-    intent.energyArc = *arcOverride;
+    engine::Intent intent = talk_->serverIntent() ? *talk_->serverIntent() : intentForDraft();
+    intent.energyArc = *arc_->arcOverride;
 
     if (mock_) {
         mock_->intent = intent;
-        setServerIntent(intent);
-        arcHoldUntil = distantFuture;
+        talk_->setServerIntent(intent);
+        arc_->arcHoldUntil = distantFuture;
         toast(QStringLiteral("Energy arc set from the map"),
               QStringLiteral("mock: kept in the app (VelmorinMockSummon)"), mockNoticeSeconds);
         return;
     }
-    if (supported_) {
-        arcHoldUntil = now() + commitHold;
+    if (talk_->supported()) {
+        arc_->arcHoldUntil = now() + commitHold;
         client_.actWithReply(QStringLiteral("summon"), engine::intentWireDictionary(intent),
                              [self = QPointer<SummonModel>(this)](int status, const QString& body) {
                                  if (self) {
@@ -83,8 +83,8 @@ void SummonModel::commitMapEnergy() {
                              });
         return;
     }
-    arcOverride.reset();
-    arcHoldUntil.reset();
+    arc_->arcOverride.reset();
+    arc_->arcHoldUntil.reset();
     refreshMapEnergy();
     toast(QStringLiteral("Editing the curve needs a newer sound engine"),
           QStringLiteral("The curve went back. This needs a newer sound engine. Please reinstall "
@@ -99,8 +99,8 @@ void SummonModel::handleMapEnergyReply(int status, const QString& body) {
         return;
     }
     // Refused, too old or unanswered: the map shows what the engine plays.
-    arcOverride.reset();
-    arcHoldUntil.reset();
+    arc_->arcOverride.reset();
+    arc_->arcHoldUntil.reset();
     refreshMapEnergy();
     toast(QStringLiteral("Energy arc"),
           outcome == ReplyOutcome::NoAnswer

@@ -55,7 +55,7 @@ void MockSummon::summon(const engine::Intent& summoned, bool fresh) {
     }
     engine::TimeBase& time = model_.client().timeBase();
     const double now = time.now();
-    const double due = model_.pendingDue().value_or(now + midSongLanding);
+    const double due = model_.conversation().pendingDue().value_or(now + midSongLanding);
     const double wait = std::max(due - now + landingMargin, shortestLanding);
     time.schedule(wait, *this, [self = QPointer<MockSummon>(this), summoned] {
         if (self) {
@@ -66,9 +66,9 @@ void MockSummon::summon(const engine::Intent& summoned, bool fresh) {
 
 void MockSummon::land(const engine::Intent& landed) {
     intent = landed;
-    model_.setServerIntent(landed);
-    model_.arcOverride = landed.energyArc;
-    model_.arcHoldUntil = distantFuture;
+    model_.conversation().setServerIntent(landed);
+    model_.arc().arcOverride = landed.energyArc;
+    model_.arc().arcHoldUntil = distantFuture;
     model_.refreshMapEnergy();
 }
 
@@ -98,12 +98,12 @@ void MockSummon::cancelSeedRecording() {
 }
 
 void MockSummon::recordBar(int bar) {
-    model_.setSeedBusy(
+    model_.seed().setBusy(
         QStringLiteral("recording the seed \u00b7 bar %1 of %2 \u00b7 REC again to stop")
             .arg(bar)
             .arg(recordedBars));
-    model_.setSeedPeaks(seedPeaks(bar / static_cast<double>(recordedBars)));
-    model_.setSeedPeaksPath(recordedPath());
+    model_.seed().setPeaks(seedPeaks(bar / static_cast<double>(recordedBars)));
+    model_.seed().setPeaksPath(recordedPath());
     recTask_ = model_.client().timeBase().schedule(barSeconds(), *this,
                                                    [self = QPointer<MockSummon>(this), bar] {
                                                        if (!self) {
@@ -120,9 +120,9 @@ void MockSummon::recordBar(int bar) {
 
 void MockSummon::finishSeedRecording() {
     cancelSeedRecording();
-    model_.setSeedPeaks(seedPeaks(1));
-    model_.setSeedPeaksPath(recordedPath());
-    model_.setSeedBusy(QStringLiteral("analysing\u2026"));
+    model_.seed().setPeaks(seedPeaks(1));
+    model_.seed().setPeaksPath(recordedPath());
+    model_.seed().setBusy(QStringLiteral("analysing\u2026"));
     model_.client().timeBase().schedule(seedFinish, *this, [self = QPointer<MockSummon>(this)] {
         if (self) {
             self->model_.applySeed(recordedPath(), recordedDetected(), true, recordedNote());

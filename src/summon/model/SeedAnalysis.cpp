@@ -2,13 +2,11 @@
 #include "engine/wire/BlockReading.h"
 #include "summon/model/MockSummon.h"
 #include "summon/model/SeedFileName.h"
-#include "summon/model/SeedPeaks.h"
 #include "summon/model/SummonModel.h"
 #include "summon/model/SummonReplies.h"
 
-#include <QFutureWatcher>
+#include <QFileInfo>
 #include <QJsonObject>
-#include <QtConcurrent/QtConcurrentRun>
 
 // The seed: a file the user gives the intent, analysed by the engine (or read
 // from its name when the engine cannot), or a recording of the input; its
@@ -32,14 +30,14 @@ const QString& seedCard() {
 
 void SummonModel::analyseSeed(const QUrl& file) {
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.path();
-    setSeedBusy(QStringLiteral("analysing\u2026"));
+    seed_->setBusy(QStringLiteral("analysing\u2026"));
     engine::SeedInfo seed;
     seed.path = path;
-    seed.useAsLayer = draft_.seed && draft_.seed->useAsLayer;
-    editDraft([&seed](engine::Intent& draft) { draft.seed = seed; });
-    touch(seedCard());
-    setSeedPeaksPath(path);
-    loadSeedPeaks(path);
+    seed.useAsLayer = draft_->intent().seed && draft_->intent().seed->useAsLayer;
+    draft_->editIntent([&seed](engine::Intent& draft) { draft.seed = seed; });
+    draft_->touch(seedCard());
+    seed_->setPeaksPath(path);
+    seed_->loadPeaks(path);
     if (mock_) {
         mock_->analyseSeed(path, false);
         return;
@@ -54,8 +52,8 @@ void SummonModel::analyseSeed(const QUrl& file) {
 }
 
 void SummonModel::toggleSeedRecording() {
-    if (seedRecording_) {
-        setSeedRecording(false);
+    if (seed_->recording()) {
+        seed_->setRecording(false);
         if (mock_) {
             mock_->cancelSeedRecording();
             finishMockSeedRecording();
@@ -64,8 +62,8 @@ void SummonModel::toggleSeedRecording() {
         }
         return;
     }
-    setSeedRecording(true);
-    setSeedBusy(QStringLiteral("recording the seed \u00b7 8 bars max \u00b7 REC again to stop"));
+    seed_->setRecording(true);
+    seed_->setBusy(QStringLiteral("recording the seed \u00b7 8 bars max \u00b7 REC again to stop"));
     if (mock_) {
         mock_->startSeedRecording();
         return;
@@ -92,7 +90,7 @@ void SummonModel::handleSeedReply(int status, const QString& body,
     const ReplyOutcome outcome = replyOutcome(status, reply);
     if (outcome == ReplyOutcome::NoAnswer || outcome == ReplyOutcome::TooOld) {
         const bool noAnswer = outcome == ReplyOutcome::NoAnswer;
-        setSeedRecording(false);
+        seed_->setRecording(false);
         if (path) {
             applySeed(*path, analyseFileName(*path), false,
                       noAnswer ? QStringLiteral("from the file name \u00b7 the sound engine did "
@@ -100,7 +98,7 @@ void SummonModel::handleSeedReply(int status, const QString& body,
                                : QStringLiteral("from the file name \u00b7 needs a newer sound "
                                                 "engine"));
         } else {
-            setSeedBusy(std::nullopt);
+            seed_->setBusy(std::nullopt);
             if (noAnswer) {
                 toast(QStringLiteral("Seed REC"),
                       QStringLiteral("The sound engine did not answer."), seedNoticeSeconds);
@@ -113,8 +111,8 @@ void SummonModel::handleSeedReply(int status, const QString& body,
         return;
     }
     if (outcome == ReplyOutcome::Refused) {
-        setSeedBusy(std::nullopt);
-        setSeedRecording(false);
+        seed_->setBusy(std::nullopt);
+        seed_->setRecording(false);
         toast(QStringLiteral("Seed"), errorOrStatus(reply, status), seedNoticeSeconds);
         return;
     }
@@ -130,57 +128,60 @@ void SummonModel::handleSeedReply(int status, const QString& body,
 void SummonModel::applySeed(const QString& path,
                             const std::optional<engine::SeedDetected>& detected, bool recorded,
                             const std::optional<QString>& note) {
-    setSeedBusy(std::nullopt);
-    setSeedRecording(false);
+    seed_->setBusy(std::nullopt);
+    seed_->setRecording(false);
     engine::SeedInfo seed;
     seed.path = path;
     seed.detected = detected;
-    seed.useAsLayer = draft_.seed && draft_.seed->useAsLayer;
+    seed.useAsLayer = draft_->intent().seed && draft_->intent().seed->useAsLayer;
     seed.recorded = recorded;
     seed.note = note;
-    if (!recorded && draft_.seed && !draft_.seed->path.isEmpty() && !draft_.seed->recorded) {
-        seed.label = draft_.seed->label ? draft_.seed->label
-                                        : engine::blocks::lastPathComponent(draft_.seed->path);
+    if (!recorded && draft_->intent().seed && !draft_->intent().seed->path.isEmpty() &&
+        !draft_->intent().seed->recorded) {
+        seed.label = draft_->intent().seed->label
+                         ? draft_->intent().seed->label
+                         : engine::blocks::lastPathComponent(draft_->intent().seed->path);
     }
-    editDraft([&seed](engine::Intent& draft) { draft.seed = seed; });
-    touch(seedCard());
-    if (seedPeaksPath_ != path) {
-        setSeedPeaksPath(path);
-        loadSeedPeaks(path);
+    draft_->editIntent([&seed](engine::Intent& draft) { draft.seed = seed; });
+    draft_->touch(seedCard());
+    if (seed_->peaksPath() != path) {
+        seed_->setPeaksPath(path);
+        seed_->loadPeaks(path);
     }
 }
 
 void SummonModel::toggleSeedLayer() {
-    if (!draft_.seed) {
+    if (!draft_->intent().seed) {
         return;
     }
-    engine::Intent next = draft_;
+    engine::Intent next = draft_->intent();
     next.seed->useAsLayer = !next.seed->useAsLayer;
-    setDraft(next);
-    touch(seedCard());
+    draft_->setIntent(next);
+    draft_->touch(seedCard());
 }
 
 void SummonModel::clearSeed() {
-    stopSeedPlayer();
-    setSeedPlaying(false);
-    editDraft([](engine::Intent& draft) { draft.seed.reset(); });
-    setSeedPeaks({});
-    setSeedPeaksPath(std::nullopt);
-    setSeedBusy(std::nullopt);
-    touch(seedCard());
+    seed_->stopPlayback();
+    draft_->editIntent([](engine::Intent& draft) { draft.seed.reset(); });
+    seed_->setPeaks({});
+    seed_->setPeaksPath(std::nullopt);
+    seed_->setBusy(std::nullopt);
+    draft_->touch(seedCard());
 }
 
-void SummonModel::loadSeedPeaks(const QString& path) {
-    // The watcher belongs to the model: a result that arrives after the model
-    // is gone goes nowhere.
-    auto* watcher = new QFutureWatcher<QList<double>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
-        watcher->deleteLater();
-        if (seedPeaksPath_ == path && watcher->future().resultCount() > 0) {
-            setSeedPeaks(watcher->result());
-        }
-    });
-    watcher->setFuture(QtConcurrent::run([path] { return readSeedPeaks(path, seedPeakCount); }));
+bool SummonModel::seedFileExists() const {
+    const std::optional<engine::SeedInfo>& seed = draft_->intent().seed;
+    return seed && !seed->path.isEmpty() && QFileInfo(seed->path).isFile();
+}
+
+void SummonModel::toggleSeedPlayback() {
+    if (seed_->playing()) {
+        seed_->stopPlayback();
+        return;
+    }
+    if (draft_->intent().seed) {
+        seed_->togglePlayback(draft_->intent().seed->path);
+    }
 }
 
 } // namespace summon

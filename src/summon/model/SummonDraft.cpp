@@ -1,17 +1,17 @@
-#include "engine/model/EngineClient.h"
+#include "summon/model/SummonDraft.h"
+
+#include "engine/model/ChangeOnly.h"
 #include "summon/model/Genre.h"
+#include "summon/model/IntentVariant.h"
 #include "summon/model/SummonCards.h"
-#include "summon/model/SummonModel.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
 
-// The operations that shape the draft without talking to the engine:
-// touching cards, resetting, picking a genre, editing the arc, tapping the
-// tempo and applying a reading.
-
 namespace summon {
+
+using engine::publishIfChanged;
 
 namespace {
 
@@ -24,11 +24,39 @@ constexpr double longestTap = 2.0;
 constexpr double slowestTapBpm = 50;
 constexpr double fastestTapBpm = 200;
 constexpr double glowSeconds = 3.0;
-constexpr qsizetype captionWords = 3;
+
+// A set of card ids in the panel's card order.
+QStringList inCardOrder(const QSet<QString>& cards) {
+    QStringList out;
+    for (const QString& id : summonCardIds()) {
+        if (cards.contains(id)) {
+            out.append(id);
+        }
+    }
+    return out;
+}
+
+QSet<QString> cardsOnly(const QSet<QString>& cards) {
+    QSet<QString> out;
+    for (const QString& id : cards) {
+        if (isSummonCard(id)) {
+            out.insert(id);
+        }
+    }
+    return out;
+}
+
+qint64 pitchClass(qint64 tonic) {
+    return ((tonic % 12) + 12) % 12;
+}
 
 } // namespace
 
-void SummonModel::touch(const QString& card) {
+SummonDraft::SummonDraft(engine::TimeBase& time, QObject* parent)
+    : QObject(parent)
+    , time_(time) {}
+
+void SummonDraft::touch(const QString& card) {
     if (!isSummonCard(card)) {
         return;
     }
@@ -47,24 +75,21 @@ void SummonModel::touch(const QString& card) {
     }
 }
 
-QString SummonModel::cardForField(const QString& field) const {
+void SummonDraft::touchAll(const QSet<QString>& cards) {
+    const QSet<QString> kept = cardsOnly(cards);
+    if (kept.isEmpty()) {
+        return;
+    }
+    touched_.unite(kept);
+    emit touchedChanged();
+}
+
+QString SummonDraft::cardForField(const QString& field) const {
     return summonCardForField(field).value_or(QString());
 }
 
-void SummonModel::resetDraft() {
-    const engine::Intent fresh = intentForDraft();
-    setDraft(fresh);
-    setTouched({});
-    setCaptions({});
-    setUnsureSections({});
-    setUnderstood({});
-    setUnsure({});
-    setIgnored({});
-    setLastParsedText(draft_.text);
-}
-
-void SummonModel::pickGenre(const Genre& genre) {
-    engine::Intent next = draft_;
+void SummonDraft::pickGenre(const Genre& genre) {
+    engine::Intent next = intent_;
     next.genre = genre.id;
     next.profile = genre.profile;
     if (!touched_.contains(tempoCard)) {
@@ -77,28 +102,27 @@ void SummonModel::pickGenre(const Genre& genre) {
     if (!touched_.contains(QStringLiteral("palette"))) {
         next.palette = genre.palette;
     }
-    setDraft(next);
+    setIntent(next);
     touch(QStringLiteral("genre"));
 }
 
-void SummonModel::pickGenre(const QString& id) {
+void SummonDraft::pickGenre(const QString& id) {
     if (const Genre* genre = Genre::lookup(id)) {
         pickGenre(*genre);
     }
 }
 
-void SummonModel::setDraftArc(const QList<double>& arc) {
-    engine::Intent next = draft_;
-    next.energyArc = arc;
-    setDraft(next);
-    touch(QStringLiteral("arc"));
-    arcOverride = arc;
-    arcHoldUntil.reset();
-    refreshMapEnergy();
+void SummonDraft::setText(const QString& text) {
+    if (intent_.text == text) {
+        return;
+    }
+    engine::Intent next = intent_;
+    next.text = text;
+    setIntent(next);
 }
 
-void SummonModel::tapTempo() {
-    const double t = now();
+void SummonDraft::tapTempo() {
+    const double t = time_.now();
     if (!taps.isEmpty() && t - taps.constLast() > tapGap) {
         taps.clear();
     }
@@ -119,96 +143,111 @@ void SummonModel::tapTempo() {
     if (!(average > shortestTap && average < longestTap)) {
         return;
     }
-    engine::Intent next = draft_;
+    engine::Intent next = intent_;
     next.bpm = std::clamp(std::round(60.0 / average), slowestTapBpm, fastestTapBpm);
-    setDraft(next);
+    setIntent(next);
     touch(tempoCard);
 }
 
-void SummonModel::applyReading(const std::optional<engine::Intent>& intent,
-                               const engine::ParseWire& reading,
-                               const std::optional<QString>& note) {
-    setParsing(false);
-    setParseNote(note);
-    if (intent) {
-        engine::Intent next = *intent;
-        if (!next.seed) {
-            next.seed = draft_.seed;
-        }
-        if (next.text.isEmpty()) {
-            next.text = draft_.text;
-        }
-        if (next.energyArc.isEmpty()) {
-            next.energyArc = draft_.energyArc;
-        }
-        setDraft(next);
-        const QList<double> engineArc = serverIntent_ ? serverIntent_->energyArc : QList<double>{};
-        if (!next.energyArc.isEmpty() && next.energyArc != engineArc) {
-            arcOverride = next.energyArc;
-            refreshMapEnergy();
-        }
-    }
-    setUnderstood(reading.understood);
-    setUnsure(reading.unsure);
-    setIgnored(reading.ignored);
-
-    // The words each card's values came from, in the order read.
-    QMap<QString, QStringList> words;
-    for (const engine::ParseItem& item : reading.understood) {
-        const std::optional<QString> card = summonCardForField(item.field);
-        if (!card || item.from.isEmpty()) {
-            continue;
-        }
-        QStringList& list = words[*card];
-        if (!list.contains(item.from)) {
-            list.append(item.from);
-        }
-    }
-    QMap<QString, QString> captions;
-    for (auto it = words.cbegin(); it != words.cend(); ++it) {
-        QStringList quoted;
-        for (const QString& word : it.value().mid(0, captionWords)) {
-            quoted.append(QStringLiteral("\u2018") + word + QStringLiteral("\u2019"));
-        }
-        captions.insert(it.key(), QStringLiteral("from: ") + quoted.join(QStringLiteral(", ")));
-    }
-    setCaptions(captions);
-
-    QSet<QString> unsureCards;
-    for (const QString& field : reading.unsure) {
-        if (const std::optional<QString> card = summonCardForField(field)) {
-            unsureCards.insert(*card);
-        }
-    }
-    setUnsureSections(unsureCards);
-
-    setKeySource(reading.keySource);
-    setKeyCaption(keyCaptionText(reading.keySource, reading.keyCaption));
-
-    if (!words.isEmpty()) {
-        for (auto it = words.cbegin(); it != words.cend(); ++it) {
-            touched_.insert(it.key());
-        }
-        emit touchedChanged();
-    }
-    setDirty(true);
-    setFeedbackAt(now());
+void SummonDraft::startGlow() {
+    setFeedbackAt(time_.now());
     setGlowing(true);
-    startGlow();
-}
-
-void SummonModel::startGlow() {
-    engine::TimeBase& time = client_.timeBase();
     if (glowTask_) {
-        time.cancel(*glowTask_);
+        time_.cancel(*glowTask_);
     }
-    glowTask_ = time.schedule(glowSeconds, *this, [self = QPointer<SummonModel>(this)] {
+    glowTask_ = time_.schedule(glowSeconds, *this, [self = QPointer<SummonDraft>(this)] {
         if (!self) {
             return;
         }
         self->glowTask_.reset();
         self->setGlowing(false);
     });
+}
+
+void SummonDraft::setIntent(const engine::Intent& intent) {
+    if (intent.tonic >= 0 && intent.tonic < 12) {
+        publishIfChanged(this, intent_, intent, &SummonDraft::intentChanged);
+        return;
+    }
+    engine::Intent kept = intent;
+    kept.tonic = pitchClass(kept.tonic);
+    publishIfChanged(this, intent_, std::move(kept), &SummonDraft::intentChanged);
+}
+
+void SummonDraft::editIntent(const std::function<void(engine::Intent&)>& edit) {
+    edit(intent_);
+    intent_.tonic = pitchClass(intent_.tonic);
+    emit intentChanged();
+}
+
+void SummonDraft::setDirty(bool dirty) {
+    publishIfChanged(this, dirty_, dirty, &SummonDraft::dirtyChanged);
+}
+
+void SummonDraft::setTouched(const QSet<QString>& touched) {
+    publishIfChanged(this, touched_, cardsOnly(touched), &SummonDraft::touchedChanged);
+}
+
+void SummonDraft::setCaptions(const QMap<QString, QString>& captions) {
+    QMap<QString, QString> kept;
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it) {
+        if (isSummonCard(it.key())) {
+            kept.insert(it.key(), it.value());
+        }
+    }
+    publishIfChanged(this, captions_, std::move(kept), &SummonDraft::captionsChanged);
+}
+
+void SummonDraft::setUnsureSections(const QSet<QString>& cards) {
+    publishIfChanged(this, unsureSections_, cardsOnly(cards), &SummonDraft::unsureSectionsChanged);
+}
+
+void SummonDraft::setKeyCaption(const std::optional<QString>& caption) {
+    publishIfChanged(this, keyCaption_, caption, &SummonDraft::keyCaptionChanged);
+}
+
+void SummonDraft::setKeySource(const std::optional<QString>& source) {
+    publishIfChanged(this, keySource_, source, &SummonDraft::keySourceChanged);
+}
+
+void SummonDraft::setFeedbackAt(std::optional<double> at) {
+    publishIfChanged(this, feedbackAt_, at, &SummonDraft::feedbackAtChanged);
+}
+
+void SummonDraft::setGlowing(bool glowing) {
+    publishIfChanged(this, glowing_, glowing, &SummonDraft::glowingChanged);
+}
+
+QVariantMap SummonDraft::intentValue() const {
+    return intentToVariant(intent_);
+}
+
+QStringList SummonDraft::touchedValue() const {
+    return inCardOrder(touched_);
+}
+
+QVariantMap SummonDraft::captionsValue() const {
+    QVariantMap out;
+    for (auto it = captions_.cbegin(); it != captions_.cend(); ++it) {
+        out.insert(it.key(), it.value());
+    }
+    return out;
+}
+
+QStringList SummonDraft::unsureSectionsValue() const {
+    return inCardOrder(unsureSections_);
+}
+
+QVariant SummonDraft::keyCaptionValue() const {
+    return optionalToVariant(keyCaption_);
+}
+
+QVariant SummonDraft::keySourceValue() const {
+    return optionalToVariant(keySource_);
+}
+
+QVariant SummonDraft::feedbackAtValue() const {
+    return optionalToVariant(feedbackAt_);
 }
 
 } // namespace summon

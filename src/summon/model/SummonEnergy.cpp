@@ -13,10 +13,10 @@ namespace summon {
 
 engine::Intent SummonModel::intentForDraft() const {
     const qint64 sections = arcSections().size();
-    if (serverIntent_) {
-        engine::Intent intent = *serverIntent_;
-        if (arcOverride && !arcOverride->isEmpty()) {
-            intent.energyArc = *arcOverride;
+    if (talk_->serverIntent()) {
+        engine::Intent intent = *talk_->serverIntent();
+        if (arc_->arcOverride && !arc_->arcOverride->isEmpty()) {
+            intent.energyArc = *arc_->arcOverride;
         }
         if (intent.energyArc.isEmpty()) {
             intent.energyArc = sectionEnergyFromServer(sections);
@@ -64,27 +64,27 @@ QList<double> SummonModel::sectionEnergyFromServer(qint64 count) const {
 }
 
 QList<double> SummonModel::editableArc() const {
-    if (arcOverride && !arcOverride->isEmpty()) {
-        return *arcOverride;
+    if (arc_->arcOverride && !arc_->arcOverride->isEmpty()) {
+        return *arc_->arcOverride;
     }
-    if (serverIntent_ && !serverIntent_->energyArc.isEmpty()) {
-        return serverIntent_->energyArc;
+    if (talk_->serverIntent() && !talk_->serverIntent()->energyArc.isEmpty()) {
+        return talk_->serverIntent()->energyArc;
     }
-    if (!draft_.energyArc.isEmpty()) {
-        return draft_.energyArc;
+    if (!draft_->intent().energyArc.isEmpty()) {
+        return draft_->intent().energyArc;
     }
     return sectionEnergyFromServer(arcSections().size());
 }
 
 std::optional<QList<double>> SummonModel::mapSectionEnergy() {
-    if (!arcOverride || arcOverride->isEmpty()) {
+    if (!arc_->arcOverride || arc_->arcOverride->isEmpty()) {
         return std::nullopt;
     }
-    if (!open_ && arcHoldUntil && now() > *arcHoldUntil) {
-        arcOverride.reset();
+    if (!talk_->open() && arc_->arcHoldUntil && now() > *arc_->arcHoldUntil) {
+        arc_->arcOverride.reset();
         return std::nullopt;
     }
-    return perBarEnergy(*arcOverride);
+    return perBarEnergy(*arc_->arcOverride);
 }
 
 void SummonModel::refreshMapEnergy() {

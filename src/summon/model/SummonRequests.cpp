@@ -56,7 +56,7 @@ void SummonModel::stopSpeech() {
     if (neighbours_.stopSpeech) {
         neighbours_.stopSpeech();
     }
-    setListening(false);
+    talk_->setListening(false);
 }
 
 bool SummonModel::isTransportStopped() const {
@@ -75,59 +75,60 @@ void SummonModel::openSummon() {
         neighbours_.closeLibrary();
     }
     const QString arc = QStringLiteral("arc");
-    if (dirty_) {
-        if (touched_.contains(arc) || captions_.contains(arc)) {
-            arcOverride = draft_.energyArc;
-            arcHoldUntil.reset();
+    if (draft_->dirty()) {
+        if (draft_->touched().contains(arc) || draft_->captions().contains(arc)) {
+            arc_->arcOverride = draft_->intent().energyArc;
+            arc_->arcHoldUntil.reset();
             refreshMapEnergy();
         }
     } else {
         resetDraft();
-        if (draft_.seed && !draft_.seed->path.isEmpty() && draft_.seed->path != seedPeaksPath_) {
-            setSeedPeaksPath(draft_.seed->path);
-            loadSeedPeaks(draft_.seed->path);
+        if (draft_->intent().seed && !draft_->intent().seed->path.isEmpty() &&
+            draft_->intent().seed->path != seed_->peaksPath()) {
+            seed_->setPeaksPath(draft_->intent().seed->path);
+            seed_->loadPeaks(draft_->intent().seed->path);
         }
     }
-    setOpen(true);
+    talk_->setOpen(true);
     sendSummonOpen(true);
 }
 
 void SummonModel::sendSummonOpen(bool open) {
-    if (supported_ && !mock_) {
+    if (talk_->supported() && !mock_) {
         client_.act(summonAction(), QJsonObject{{QStringLiteral("open"), open}});
     }
 }
 
 void SummonModel::closeSummon(bool afterSummon) {
-    if (listening_) {
+    if (talk_->listening()) {
         stopSpeech();
     }
-    stopSeedPlayer();
-    setSeedPlaying(false);
-    setOpen(false);
+    seed_->stopPlayback();
+    talk_->setOpen(false);
     cancelLanding();
-    setArcDragging(std::nullopt);
+    arc_->setDragging(std::nullopt);
     if (afterSummon) {
-        setDirty(false);
-        arcHoldUntil = mock_ ? distantFuture : now() + summonHold;
+        draft_->setDirty(false);
+        arc_->arcHoldUntil = mock_ ? distantFuture : now() + summonHold;
     } else {
         if (mock_ && mock_->intent) {
-            arcOverride = mock_->intent->energyArc;
+            arc_->arcOverride = mock_->intent->energyArc;
         } else {
-            arcOverride.reset();
+            arc_->arcOverride.reset();
         }
-        arcHoldUntil = arcOverride ? std::optional<double>(distantFuture) : std::nullopt;
+        arc_->arcHoldUntil =
+            arc_->arcOverride ? std::optional<double>(distantFuture) : std::nullopt;
     }
     refreshMapEnergy();
     sendSummonOpen(false);
 }
 
 void SummonModel::summonEscape() {
-    if (menuOpen_) {
-        setMenuOpen(false);
+    if (talk_->menuOpen()) {
+        talk_->setMenuOpen(false);
         return;
     }
-    if (listening_) {
+    if (talk_->listening()) {
         stopSpeech();
         return;
     }
@@ -141,12 +142,12 @@ void SummonModel::parseSummonText(const QString& words) {
     if (trimmed.isEmpty()) {
         return;
     }
-    editDraft([&trimmed](engine::Intent& draft) { draft.text = trimmed; });
-    setLastParsedText(trimmed);
-    setParsing(true);
-    setParseNote(std::nullopt);
+    draft_->editIntent([&trimmed](engine::Intent& draft) { draft.text = trimmed; });
+    talk_->setLastParsedText(trimmed);
+    talk_->setParsing(true);
+    talk_->setParseNote(std::nullopt);
     if (mock_) {
-        const SummonParser::Result read = SummonParser::parse(trimmed, draft_);
+        const SummonParser::Result read = SummonParser::parse(trimmed, draft_->intent());
         client_.timeBase().schedule(
             mockParseDelay, *this, [self = QPointer<SummonModel>(this), read] {
                 if (!self) {
@@ -170,8 +171,21 @@ void SummonModel::parseSummonText(const QString& words) {
         });
 }
 
+void SummonModel::submitWords() {
+    const QString words = draft_->intent().text.trimmed();
+    if (words.isEmpty()) {
+        summonNow();
+        return;
+    }
+    if (words != talk_->lastParsedText() || talk_->parsing()) {
+        parseSummonText(words);
+        return;
+    }
+    summonNow();
+}
+
 void SummonModel::readInApp(const QString& words, const QString& note) {
-    const SummonParser::Result read = SummonParser::parse(words, draft_);
+    const SummonParser::Result read = SummonParser::parse(words, draft_->intent());
     applyReading(read.intent, read.parse, note);
 }
 
@@ -189,10 +203,10 @@ void SummonModel::handleParseReply(int status, const QString& body, const QStrin
         return;
     case ReplyOutcome::Refused:
         awaitingParse.reset();
-        setParsing(false);
-        setParseNote(reply.error.isEmpty()
-                         ? QStringLiteral("Summon could not read that (HTTP %1)").arg(status)
-                         : reply.error);
+        talk_->setParsing(false);
+        talk_->setParseNote(reply.error.isEmpty()
+                                ? QStringLiteral("Summon could not read that (HTTP %1)").arg(status)
+                                : reply.error);
         return;
     case ReplyOutcome::Answered:
         break;
@@ -213,17 +227,17 @@ void SummonModel::handleParseReply(int status, const QString& body, const QStrin
 // ---- Summoning ------------------------------------------------------------------
 
 void SummonModel::summonNow() {
-    if (pendingSince_) {
+    if (talk_->pendingSince()) {
         return;
     }
-    if (listening_) {
+    if (talk_->listening()) {
         stopSpeech();
     }
-    engine::Intent intent = draft_;
+    engine::Intent intent = draft_->intent();
     if (intent.text.isEmpty()) {
-        intent.text = lastParsedText_;
+        intent.text = talk_->lastParsedText();
     }
-    setDraft(intent);
+    draft_->setIntent(intent);
     const bool fresh = isTransportStopped();
     const double sentAt = now();
     lastSummonAt_ = sentAt;
@@ -238,7 +252,7 @@ void SummonModel::summonNow() {
                                  }
                              });
     }
-    arcOverride = intent.energyArc;
+    arc_->arcOverride = intent.energyArc;
 
     if (fresh) {
         closeSummon(true);
@@ -266,8 +280,8 @@ void SummonModel::summonNow() {
 void SummonModel::startLanding(double sentAt, double due, qint64 bar,
                                const engine::Intent& intent) {
     cancelLanding();
-    setPendingSince(sentAt);
-    setPendingDue(due);
+    talk_->setPendingSince(sentAt);
+    talk_->setPendingDue(due);
     Landing landing;
     landing.sentAt = sentAt;
     landing.bar = bar;
@@ -282,7 +296,7 @@ void SummonModel::startLanding(double sentAt, double due, qint64 bar,
 }
 
 void SummonModel::landingDue(double sentAt) {
-    if (!landing_ || landing_->sentAt != sentAt || pendingSince_ != sentAt) {
+    if (!landing_ || landing_->sentAt != sentAt || talk_->pendingSince() != sentAt) {
         return;
     }
     landing_->task.reset();
@@ -306,8 +320,8 @@ void SummonModel::cancelLanding() {
         client_.timeBase().cancel(*landing_->task);
     }
     landing_.reset();
-    setPendingSince(std::nullopt);
-    setPendingDue(std::nullopt);
+    talk_->setPendingSince(std::nullopt);
+    talk_->setPendingDue(std::nullopt);
 }
 
 void SummonModel::handleSummonReply(int status, const QString& body, const engine::Intent& intent,
@@ -352,10 +366,10 @@ void SummonModel::summonFailed(double sentAt) {
     if (landing_ && landing_->sentAt == sentAt) {
         cancelLanding();
     }
-    setDirty(true);
-    if (lastSummonAt_ == sentAt && !open_) {
-        arcOverride.reset();
-        arcHoldUntil.reset();
+    draft_->setDirty(true);
+    if (lastSummonAt_ == sentAt && !talk_->open()) {
+        arc_->arcOverride.reset();
+        arc_->arcHoldUntil.reset();
         refreshMapEnergy();
     }
 }

@@ -33,23 +33,24 @@ bool arcMatches(const QList<double>& engineArc, const QList<double>& override) {
 
 void SummonModel::applySummonSnapshot(const engine::Snapshot& snapshot) {
     const double t = now();
-    setSupported(snapshot.intent.has_value() || snapshot.summon.has_value());
+    talk_->setSupported(snapshot.intent.has_value() || snapshot.summon.has_value());
     followTransport();
 
     if (!mock_) {
         // The engine's intent.
-        if (snapshot.intent != serverIntent_) {
-            setServerIntent(snapshot.intent);
+        if (snapshot.intent != talk_->serverIntent()) {
+            talk_->setServerIntent(snapshot.intent);
             if (snapshot.intent) {
-                if (open_ && !dirty_) {
+                if (talk_->open() && !draft_->dirty()) {
                     engine::Intent next = *snapshot.intent;
                     if (next.energyArc.isEmpty()) {
                         next.energyArc = sectionEnergyFromServer(arcSections().size());
                     }
-                    setDraft(next);
+                    draft_->setIntent(next);
                 }
-                if (arcOverride && !open_ && arcMatches(snapshot.intent->energyArc, *arcOverride)) {
-                    arcHoldUntil = t + arcMatchRelease;
+                if (arc_->arcOverride && !talk_->open() &&
+                    arcMatches(snapshot.intent->energyArc, *arc_->arcOverride)) {
+                    arc_->arcHoldUntil = t + arcMatchRelease;
                 }
             }
         }
@@ -69,9 +70,9 @@ void SummonModel::applySummonSnapshot(const engine::Snapshot& snapshot) {
             const engine::LastParseWire& last = *snapshot.summon->lastParse;
             lastSnapKey = last;
             const std::optional<QString> caption = keyCaptionText(last.keySource, last.keyCaption);
-            if (caption && caption != keyCaption_) {
-                setKeyCaption(caption);
-                setKeySource(last.keySource);
+            if (caption && caption != draft_->keyCaption()) {
+                draft_->setKeyCaption(caption);
+                draft_->setKeySource(last.keySource);
             }
         }
     }
@@ -87,7 +88,7 @@ void SummonModel::applySummonSnapshot(const engine::Snapshot& snapshot) {
             neighbours_.recoverHoldUntil ? neighbours_.recoverHoldUntil() : engine::distantPast;
         if (t > holdUntil) {
             freshShown = true;
-            if (!open_) {
+            if (!talk_->open()) {
                 openSummon();
             }
         }

@@ -188,7 +188,7 @@ private slots:
         } else if (effect == u"panel closed") {
             QVERIFY(!f.recorder()->inputPanelOpen());
         } else if (effect == u"summon closed") {
-            QVERIFY(!f.summon()->open());
+            QVERIFY(!f.summon()->conversation().open());
         } else if (effect == u"library closed") {
             QVERIFY(!f.library()->open());
         }
