@@ -184,6 +184,60 @@ private slots:
         QCOMPARE(engine::firstCharacters(flags, 2), flags.left(8));
         QCOMPARE(engine::firstCharacters(flags, 3), flags);
     }
+
+    void cutText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("graphemes");
+        QTest::addColumn<int>("codePoints");
+        QTest::addColumn<QString>("expected");
+        const QString acute = QStringLiteral("\u0301");
+        const QString e = QStringLiteral("e") + acute; // é as a letter and its mark
+        const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");
+        // A family: four people joined by three zero-width joiners, one character.
+        const QString family =
+            QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+        QTest::newRow("empty") << QString() << 3 << 4 << QString();
+        QTest::newRow("within both") << QStringLiteral("Lift off") << 8 << 4 << "Lift off";
+        QTest::newRow("letters past the count") << QStringLiteral("abcdef") << 3 << 4 << "abc";
+        QTest::newRow("CR LF is one character")
+            << QStringLiteral("a\r\nbc") << 2 << 4 << QStringLiteral("a\r\n");
+        QTest::newRow("letters with marks counted as one each")
+            << e.repeated(5) << 3 << 4 << e.repeated(3);
+        QTest::newRow("marks past the limit dropped")
+            << QStringLiteral("a") + acute.repeated(10) + QStringLiteral("b") << 5 << 4
+            << QStringLiteral("a") + acute.repeated(3) + QStringLiteral("b");
+        QTest::newRow("every long character cut, the count kept")
+            << (QStringLiteral("x") + acute.repeated(6)).repeated(3) + QStringLiteral("yz") << 4
+            << 2 << (QStringLiteral("x") + acute).repeated(3) + QStringLiteral("y");
+        QTest::newRow("surrogate pairs never split")
+            << flag.repeated(3) << 2 << 4 << flag.repeated(2);
+        QTest::newRow("emoji sequence within the limit kept")
+            << family + QStringLiteral("!") << 2 << 7 << family + QStringLiteral("!");
+        QTest::newRow("emoji sequence past the limit cut by code points")
+            << family + QStringLiteral("!") << 2 << 3
+            << QStringLiteral("\U0001F468\u200D\U0001F469!");
+        QTest::newRow("a million letters")
+            << QString(1'000'000, u'k') << 200 << 16 << QString(200, u'k');
+        QTest::newRow("one letter carrying a million marks")
+            << QStringLiteral("a") + acute.repeated(1'000'000) + QStringLiteral("bc") << 200 << 16
+            << QStringLiteral("a") + acute.repeated(15) + QStringLiteral("bc");
+    }
+    void cutText() {
+        QFETCH(QString, text);
+        QFETCH(int, graphemes);
+        QFETCH(int, codePoints);
+        QFETCH(QString, expected);
+        const QString cut = engine::cutText(text, graphemes, codePoints);
+        QCOMPARE(cut, expected);
+        // Cutting again changes nothing.
+        QCOMPARE(engine::cutText(cut, graphemes, codePoints), cut);
+    }
+
+    void cutTextKeepsATextWithinItsLimitsAsItIs() {
+        const QString text = QStringLiteral("Br\u00FCcke \u00E9t\u00E9 \u0915\u094D\u0937");
+        QCOMPARE(engine::cutText(text, 200, 16).constData(), text.constData());
+        QCOMPARE(engine::cutLabel(text).constData(), text.constData());
+    }
 };
 
 VELMORIN_TEST(tst_wire_enginetext, TestEngineText, Core)
