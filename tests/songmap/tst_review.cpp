@@ -1,5 +1,6 @@
 #include "ReviewRig.h"
 #include "TestClass.h"
+#include "engine/model/KeyNames.h"
 #include "engine/model/PlayFeedback.h"
 #include "platform/UserDefaults.h"
 #include "songmap/model/MockReview.h"
@@ -656,9 +657,12 @@ private slots:
             << "listening" << qint64(31) << true << QStringList{} << "";
         QTest::newRow("beyond, complete")
             << "complete" << qint64(70) << false << QStringList{} << "";
-        // An engine that seeks but cannot listen back: the click seeks.
-        QTest::newRow("seek-only engine")
-            << "seek-only" << qint64(5) << false << QStringList{R"(seek {"bar":5})"} << "";
+        // An engine that seeks but cannot listen back: a plain click only
+        // says so; rewinding (which erases what follows) asks first.
+        QTest::newRow("seek-only engine") << "seek-only" << qint64(5) << false << QStringList{}
+                                          << "";
+        QTest::newRow("seek-only engine, ⌥")
+            << "seek-only" << qint64(5) << true << QStringList{} << "card";
         QTest::newRow("engine without seek") << "old" << qint64(5) << false << QStringList{} << "";
     }
     void mapClick() {
@@ -692,9 +696,13 @@ private slots:
         } else {
             QCOMPARE(r.review->mapHint()->text, outcome);
         }
-        if (state == u"old") {
-            QCOMPARE(r.toasts().size(), 1); // listening back is not there: it says so
-        }
+        // Without listening back a plain click says so, with the ⌥-click way.
+        const QStringList notice{
+            QStringLiteral("Listening back needs a newer sound engine / ") +
+            engine::platformKeys(
+                QStringLiteral("⌥-click to branch there instead (that erases what follows)."))};
+        const bool refused = (state == u"seek-only" || state == u"old") && !option;
+        QCOMPARE(r.toasts(), refused ? notice : QStringList{});
     }
 
     // ---- Hints ------------------------------------------------------------------------
