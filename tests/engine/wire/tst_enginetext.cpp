@@ -1,12 +1,15 @@
 #include "TestClass.h"
+#include "engine/wire/DecimalText.h"
 #include "engine/wire/EngineText.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <cmath>
 #include <numeric>
 
 using namespace engine;
@@ -15,6 +18,39 @@ class TestEngineText : public QObject {
     Q_OBJECT
 
 private slots:
+    // Numbers written as C's printf writes them: exact binary value, ties to
+    // even, a point whatever the locale.
+    void printfFixed_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tie down to even") << 0.125 << 2 << "0.12";
+        QTest::newRow("tie up to even") << 0.375 << 2 << "0.38";
+        QTest::newRow("negative tie") << -0.125 << 2 << "-0.12";
+        QTest::newRow("just below a half") << 2.675 << 2 << "2.67";
+        QTest::newRow("padded") << 0.5 << 2 << "0.50";
+        QTest::newRow("whole") << 1.0 << 2 << "1.00";
+        QTest::newRow("negative zero") << -0.0 << 2 << "-0.00";
+        QTest::newRow("large") << 1e20 << 2 << "100000000000000000000.00";
+        QTest::newRow("no decimals, tie to even") << 2.5 << 0 << "2";
+        QTest::newRow("not a number") << std::nan("") << 2 << "nan";
+        QTest::newRow("infinite") << -HUGE_VAL << 2 << "-inf";
+    }
+    void printfFixed() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, expected);
+        QCOMPARE(engine::wire::printfFixed(value, decimals), expected);
+        if (decimals == 2) {
+            QCOMPARE(engine::wire::twoDecimals(value), expected);
+        }
+        // The user's locale does not change the decimal mark.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German));
+        QCOMPARE(engine::wire::printfFixed(value, decimals), expected);
+        QLocale::setDefault(before);
+    }
+
     void cleanLogLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
