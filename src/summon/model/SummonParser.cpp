@@ -200,7 +200,6 @@ double unitClamp(double x) {
     return std::clamp(x, 0.0, 1.0) + 0.0; // + 0.0 turns -0 into 0
 }
 
-
 QString wholeText(double x) {
     return QString::number(static_cast<qint64>(std::trunc(x)));
 }
