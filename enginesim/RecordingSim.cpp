@@ -307,8 +307,10 @@ void RecordingSim::writeBlocks(QJsonObject& snapshot) const {
         rec.insert(QStringLiteral("role"), target_);
     }
     if (state_ == u"counting") {
+        // The beats left before the take starts: 4, 3, 2, 1.
+        const int elapsed = static_cast<int>(std::floor(clock_ - phaseStart_));
         rec.insert(QStringLiteral("countin_beats"),
-                   std::clamp(static_cast<int>(std::floor(clock_ - phaseStart_)) + 1, 1, 4));
+                   std::clamp(kBeatsPerBar - elapsed, 1, kBeatsPerBar));
     }
     if (taking) {
         rec.insert(QStringLiteral("live_peaks"), toArray(livePeaks_));

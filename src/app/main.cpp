@@ -1,6 +1,7 @@
 #include "app/QmlModules.h"
 #include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
+#include "app/selftest/SnapshotFuzzApp.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/FramePacer.h"
 #include "app/shell/FrameStats.h"
@@ -19,6 +20,10 @@
 int main(int argc, char* argv[]) {
     // ---- Before the application object exists (URL schemes and the like) ----
     app::prepareHelpWindow(); // the help scheme and the web engine
+    // The snapshot self-test draws off screen.
+    if (app::snapshotFuzzRequested(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     // ---------------------------------------------------------------------------
 
@@ -35,6 +40,10 @@ int main(int argc, char* argv[]) {
     // The snapshot fuzzing self-test takes over here when the command line
     // asks for it (it ends the process); the application's own client has not
     // been made yet.
+    if (const std::optional<int> status =
+            app::runSnapshotFuzzIfRequested(QCoreApplication::arguments())) {
+        return *status;
+    }
 
     app::AppShell shell(nullptr);
     // SIGTERM, SIGINT and SIGHUP quit through the event loop like Quit, asking

@@ -50,8 +50,13 @@ private slots:
         QCOMPARE(song.act("rec", QStringLiteral("arm"))->body.value("ok").toBool(), false);
         toNextBar(song);
         QCOMPARE(recState(song), QStringLiteral("counting"));
-        QCOMPARE(song.snapshot()["rec"].toObject()["countin_beats"].toInt(), 1);
-        toNextBar(song);
+        // The count-in gives the beats left, one a beat.
+        QList<int> counted;
+        for (int beat = 0; beat < 4; ++beat) {
+            counted << song.snapshot()["rec"].toObject()["countin_beats"].toInt();
+            song.advance(60.0 / 96);
+        }
+        QCOMPARE(counted, (QList<int>{4, 3, 2, 1}));
         QCOMPARE(recState(song), QStringLiteral("recording"));
         song.advance(2 * kBarSeconds);
         const QJsonObject rec = song.snapshot()["rec"].toObject();

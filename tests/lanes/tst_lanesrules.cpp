@@ -286,6 +286,11 @@ private slots:
                              QStringLiteral("drag fine"), true, true};
         QCOMPARE(faderLogLine(QStringLiteral("2026-01-01T00:00:00Z"), QStringLiteral("bass"), step),
                  QStringLiteral("2026-01-01T00:00:00Z bass drag fine -1.00 -> 2.46 dB (fine)"));
+        // Ties round as C's printf does.
+        const FaderStep tie{FaderStep::Kind::change, 0.125, -0.375,
+                            QStringLiteral("drag"),  false, true};
+        QCOMPARE(faderLogLine(QStringLiteral("t"), QStringLiteral("bass"), tie),
+                 QStringLiteral("t bass drag 0.12 -> -0.38 dB"));
     }
 
     void countdown_data() {

@@ -1,5 +1,6 @@
 #include "ReviewRig.h"
 #include "TestClass.h"
+#include "engine/model/KeyNames.h"
 #include "engine/model/PlayFeedback.h"
 #include "platform/UserDefaults.h"
 #include "songmap/model/MockReview.h"
@@ -656,9 +657,12 @@ private slots:
             << "listening" << qint64(31) << true << QStringList{} << "";
         QTest::newRow("beyond, complete")
             << "complete" << qint64(70) << false << QStringList{} << "";
-        // An engine that seeks but cannot listen back: the click seeks.
+        // An engine that seeks but cannot listen back: a plain click only
+        // says so; rewinding (which erases what follows) asks first.
         QTest::newRow("seek-only engine")
-            << "seek-only" << qint64(5) << false << QStringList{R"(seek {"bar":5})"} << "";
+            << "seek-only" << qint64(5) << false << QStringList{} << "";
+        QTest::newRow("seek-only engine, ⌥")
+            << "seek-only" << qint64(5) << true << QStringList{} << "card";
         QTest::newRow("engine without seek") << "old" << qint64(5) << false << QStringList{} << "";
     }
     void mapClick() {
@@ -692,9 +696,13 @@ private slots:
         } else {
             QCOMPARE(r.review->mapHint()->text, outcome);
         }
-        if (state == u"old") {
-            QCOMPARE(r.toasts().size(), 1); // listening back is not there: it says so
-        }
+        // Without listening back a plain click says so, with the ⌥-click way.
+        const QStringList notice{
+            QStringLiteral("Listening back needs a newer sound engine / ") +
+            engine::platformKeys(
+                QStringLiteral("⌥-click to branch there instead (that erases what follows)."))};
+        const bool refused = (state == u"seek-only" || state == u"old") && !option;
+        QCOMPARE(r.toasts(), refused ? notice : QStringList{});
     }
 
     // ---- Hints ------------------------------------------------------------------------
@@ -825,7 +833,7 @@ private slots:
         QTest::newRow("complete, not listening")
             << false << 32.0 << qint64(0) << true << 0 << QVariant(0) << QVariant()
             << "Listen from the previous section: INTRO at bar 1. Nothing is erased"
-            << "The song hasn't got further than this yet. While listening, ▶▶ moves a section";
+            << "The song is finished. While listening, ▶▶ moves a section";
     }
     void sectionNavigation() {
         QFETCH(bool, active);
@@ -858,21 +866,40 @@ private slots:
         QCOMPARE(r.review->forwardSectionHelp(), forwardHelp);
     }
 
+    // The forward control's help says what it then does.
     void forwardSection_data() {
         QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<qint64>("frontier"); // while listening
         QTest::addColumn<double>("clockBar");
+        QTest::addColumn<QString>("help");
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QVariant>("hintBar");
         QTest::newRow("to the next section")
-            << true << 9.0 << QStringList{R"(review {"bar":24})"} << QVariant();
+            << true << false << qint64(30) << 9.0 << "Forward a section: CHORUS at bar 25"
+            << QStringList{R"(review {"bar":24})"} << QVariant();
         QTest::newRow("last section: back to the end")
-            << true << 25.0 << QStringList{R"(review "exit")"} << QVariant();
+            << true << false << qint64(30) << 25.0
+            << "At the last section: back to the end (↩), composing resumes on the next bar"
+            << QStringList{R"(review "exit")"} << QVariant();
         QTest::newRow("composing: not there yet")
-            << false << 12.7 << QStringList{} << QVariant(13.0);
+            << false << false << qint64(0) << 12.7
+            << "The song hasn't got further than this yet. While listening, ▶▶ moves a section"
+            << QStringList{} << QVariant(13.0);
+        QTest::newRow("finished, not listening: nothing")
+            << false << true << qint64(0) << 31.5
+            << "The song is finished. While listening, ▶▶ moves a section" << QStringList{}
+            << QVariant();
+        QTest::newRow("finished, the next start beyond what may be heard")
+            << true << true << qint64(20) << 9.0 << "Forward a section: VERSE at bar 21"
+            << QStringList{R"(review {"bar":20})"} << QVariant();
     }
     void forwardSection() {
         QFETCH(bool, active);
+        QFETCH(bool, complete);
+        QFETCH(qint64, frontier);
         QFETCH(double, clockBar);
+        QFETCH(QString, help);
         QFETCH(QStringList, sent);
         QFETCH(QVariant, hintBar);
         ReviewRig r;
@@ -883,9 +910,13 @@ private slots:
                   {QStringLiteral("CHORUS"), 24, 8}};
         s.bar = static_cast<qint64>(clockBar);
         s.beat = (clockBar - static_cast<double>(s.bar)) * 4;
-        s.review = reviewBlock(active, s.bar, active ? 30 : s.bar);
+        s.complete = complete;
+        s.review = reviewBlock(active, s.bar, active ? frontier : s.bar);
         r.apply(s);
+        r.apply(s);
+        QCOMPARE(r.review->forwardSectionHelp(), help);
         r.review->forwardSection();
+        r.sender->flush();
         QCOMPARE(r.sender->sent(), sent);
         QCOMPARE(r.review->mapHint() ? QVariant(r.review->mapHint()->bar) : QVariant(), hintBar);
     }

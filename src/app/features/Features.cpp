@@ -1,5 +1,6 @@
 #include "app/features/Features.h"
 
+#include "diagnostics/model/DiagnosticsInstall.h"
 #include "lanes/model/LanesInstall.h"
 #include "library/model/LibraryInstall.h"
 #include "play/model/AtmosInstall.h"
@@ -84,6 +85,9 @@ Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link
     features->review_ = songmap::installReview(client, link);
     features->drafts_ = songmap::installMapDrafts(client, *features->review_);
     features->atmos_ = play::installAtmos(client, link, *features->review_);
+    // The in-app simulations: the ATMOS mock always (it shows the engine's
+    // ATMOS until a state is set), the recording mock when switched on.
+    diagnostics::installDiagnostics(client, link, lanes, *features->atmos_);
     features->library_ = library::installLibrary(client, link);
     features->summon_ = summon::installSummon(client, link);
     features->songFiles_ = songfiles::installSongFiles(client, link);

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextBoundaryFinder>
+#include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -230,6 +232,64 @@ QString firstCharacters(const QString& text, qsizetype count) {
         end = next;
     }
     return end >= text.size() ? text : text.left(end);
+}
+
+namespace {
+
+// Below U+0300 nothing joins a character to the one before it (no mark, no
+// joiner, no surrogate) except LF after CR.
+bool oneCodeUnitPerGrapheme(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() < 0x300 && c != u'\r'; });
+}
+
+// The end of the first `codePoints` code points of text[start, end).
+qsizetype codePointsEnd(const QString& text, qsizetype start, qsizetype end, qsizetype codePoints) {
+    qsizetype at = start;
+    for (qsizetype n = 0; at < end && n < codePoints; ++n) {
+        const bool pair =
+            text.at(at).isHighSurrogate() && at + 1 < end && text.at(at + 1).isLowSurrogate();
+        at += pair ? 2 : 1;
+    }
+    return at;
+}
+
+} // namespace
+
+QString cutText(const QString& text, qsizetype graphemes, qsizetype codePoints) {
+    if (graphemes <= 0 || codePoints <= 0) {
+        return {};
+    }
+    // Fewer code units than either limit: within both.
+    if (text.size() <= std::min(graphemes, codePoints)) {
+        return text;
+    }
+    if (oneCodeUnitPerGrapheme(text)) {
+        return text.size() <= graphemes ? text : text.left(graphemes);
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    // Built only once a character loses code points; until then the kept
+    // part is a prefix of the text.
+    std::optional<QString> rebuilt;
+    qsizetype start = 0;
+    for (qsizetype count = 0; count < graphemes && start < text.size(); ++count) {
+        qsizetype next = finder.toNextBoundary();
+        if (next < 0 || next > text.size()) {
+            next = text.size();
+        }
+        const qsizetype kept = codePointsEnd(text, start, next, codePoints);
+        if (kept < next && !rebuilt) {
+            rebuilt = text.left(start);
+        }
+        if (rebuilt) {
+            rebuilt->append(QStringView(text).sliced(start, kept - start));
+        }
+        start = next;
+    }
+    if (rebuilt) {
+        return *rebuilt;
+    }
+    return start >= text.size() ? text : text.left(start);
 }
 
 } // namespace engine

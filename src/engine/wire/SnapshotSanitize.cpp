@@ -68,8 +68,58 @@ void sanitizePlan(QList<PlanSection>& plan, qint64 songBars) {
     }
 }
 
+// Texts shown as labels keep the length of a label.
+void cutLabels(QStringList& labels) {
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (labels.at(i).size() > labelGraphemes) {
+            labels[i] = cutLabel(labels.at(i));
+        }
+    }
+}
+
+void cutLabelText(QString& text) {
+    if (text.size() > labelGraphemes) {
+        text = cutLabel(text);
+    }
+}
+
+bool isLongLabel(const QString& text) {
+    return text.size() > labelGraphemes;
+}
+
+bool anyLongLabel(const QStringList& texts) {
+    return std::any_of(texts.cbegin(), texts.cend(), isLongLabel);
+}
+
+// Cuts the labels of every item, touching the list only when one needs it.
+template <class T, class Long, class Cut>
+void cutItemLabels(QList<T>& items, Long isLong, Cut cut) {
+    if (std::any_of(items.cbegin(), items.cend(), isLong)) {
+        for (T& item : items) {
+            cut(item);
+        }
+    }
+}
+
 void sanitizeOptions(QList<Option>& options) {
     keepFirst(options, kMaxOptions);
+    cutItemLabels(
+        options,
+        [](const Option& o) {
+            return isLongLabel(o.label) || isLongLabel(o.why) || isLongLabel(o.move) ||
+                   anyLongLabel(o.newLanes) || anyLongLabel(o.goneLanes) ||
+                   (o.stackAfter && anyLongLabel(*o.stackAfter));
+        },
+        [](Option& o) {
+            cutLabelText(o.label);
+            cutLabelText(o.why);
+            cutLabelText(o.move);
+            cutLabels(o.newLanes);
+            cutLabels(o.goneLanes);
+            if (o.stackAfter) {
+                cutLabels(*o.stackAfter);
+            }
+        });
     const auto inRange = [](const Option& o) { return o.energy >= 0 && o.energy <= 1; };
     if (std::all_of(options.cbegin(), options.cend(), inRange)) {
         return;
@@ -89,6 +139,8 @@ double loopPhase(double phase) {
 }
 
 void sanitizeLane(Lane& lane) {
+    cutLabelText(lane.role);
+    cutLabelText(lane.name);
     lane.bars = std::isfinite(lane.bars) ? std::min(std::max(lane.bars, 0.25), 1024.0) : 2.0;
     lane.phase = loopPhase(lane.phase);
     keepFirst(lane.peaks, kMaxPeaks);
@@ -106,6 +158,9 @@ void sanitizeLane(Lane& lane) {
 void sanitizeMap(WireMap& map, qint64 songBars) {
     keepFirst(map.path, kMaxPathSteps);
     for (PathStep& step : map.path) {
+        cutLabelText(step.label);
+        cutLabelText(step.move);
+        cutLabelText(step.section);
         step.bar = clampInt(step.bar, 0, songBars);
         step.energy = unitValue(step.energy);
         if (step.step && *step.step < 0) {
@@ -116,6 +171,7 @@ void sanitizeMap(WireMap& map, qint64 songBars) {
     for (Ghost& ghost : map.ghosts) {
         ghost.bar = clampInt(ghost.bar, 0, songBars);
         keepFirst(ghost.labels, kMaxGhostLabels);
+        cutLabels(ghost.labels);
     }
     keepFirst(map.energy, kMaxEnergySamples);
     unitValues(map.energy);
@@ -138,6 +194,15 @@ void sanitizeKnobs(Knobs& knobs) {
 
 void sanitizeHistory(QList<HistoryItem>& history, qint64 songBars) {
     keepFirst(history, kMaxHistory);
+    cutItemLabels(
+        history,
+        [](const HistoryItem& item) {
+            return isLongLabel(item.label) || isLongLabel(item.section);
+        },
+        [](HistoryItem& item) {
+            cutLabelText(item.label);
+            cutLabelText(item.section);
+        });
     const auto inRange = [songBars](const HistoryItem& item) {
         return item.bar >= 0 && item.bar <= songBars &&
                (!item.energy || (*item.energy >= 0 && *item.energy <= 1));
@@ -197,7 +262,18 @@ void sanitizeSnapshot(Snapshot& s) {
     s.brainBar = clampInt(s.brainBar, 0, songBars);
     s.sectionStart = clampInt(s.sectionStart, 0, songBars);
     s.sectionBars = clampInt(s.sectionBars, 0, songBars);
+    cutLabelText(s.section);
+    cutLabelText(s.cfg.key);
+    cutLabelText(s.cfg.profile);
+    if (std::any_of(s.layers.cbegin(), s.layers.cend(), isLongLabel)) {
+        for (auto it = s.layers.begin(); it != s.layers.end(); ++it) {
+            cutLabelText(it.value());
+        }
+    }
     sanitizePlan(s.plan, songBars);
+    cutItemLabels(
+        s.plan, [](const PlanSection& section) { return isLongLabel(section.name); },
+        [](PlanSection& section) { cutLabelText(section.name); });
     sanitizeOptions(s.options);
     if (s.armed && (*s.armed < 0 || *s.armed > 7)) {
         s.armed.reset();
@@ -216,6 +292,12 @@ void sanitizeSnapshot(Snapshot& s) {
     }
     if (s.pads) {
         keepFirst(*s.pads, kMaxPads);
+        cutItemLabels(
+            *s.pads, [](const Pad& pad) { return isLongLabel(pad.label) || isLongLabel(pad.name); },
+            [](Pad& pad) {
+                cutLabelText(pad.label);
+                cutLabelText(pad.name);
+            });
     }
     sanitizeHistory(s.history, songBars);
     s.underruns = clampInt(s.underruns, 0, 1'000'000'000);

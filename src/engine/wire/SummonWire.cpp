@@ -1,5 +1,6 @@
 #include "engine/wire/SummonWire.h"
 
+#include "engine/wire/DecimalText.h"
 #include "engine/wire/JsonDocument.h"
 #include "engine/wire/Lenient.h"
 
@@ -18,7 +19,7 @@ QString itemValueText(simdjson::dom::element value) {
         if (std::floor(x) == x && std::fabs(x) < 1e15) {
             return QString::number(static_cast<qint64>(x));
         }
-        return QString::asprintf("%.2f", x);
+        return wire::twoDecimals(x);
     }
     if (const std::optional<bool> flag = wire::readBoolean(value)) {
         return *flag ? QStringLiteral("on") : QStringLiteral("off");

@@ -35,8 +35,26 @@ std::size_t hashOf(std::string_view text) {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+// The most UTF-8 a kept text can need: every character at its code point
+// limit, four bytes each. Nothing past it is ever converted.
+constexpr std::size_t kReadBytes =
+    std::size_t{engineTextGraphemes} * std::size_t{codePointsPerGrapheme} * 4;
+
+// At most kReadBytes, ending on a code point boundary.
+std::string_view readPart(std::string_view utf8) {
+    if (utf8.size() <= kReadBytes) {
+        return utf8;
+    }
+    std::size_t end = kReadBytes;
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return utf8.substr(0, end);
+}
+
+// Every text of a message is cut here, once, before anything reads it.
 QString converted(std::string_view utf8) {
-    return textFromUtf8(utf8);
+    return cutText(textFromUtf8(readPart(utf8)), engineTextGraphemes, codePointsPerGrapheme);
 }
 
 } // namespace

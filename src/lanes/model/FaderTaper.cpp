@@ -1,5 +1,6 @@
 #include "lanes/model/FaderTaper.h"
 
+#include "engine/wire/DecimalText.h"
 #include "lanes/model/LogFile.h"
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
@@ -74,8 +75,8 @@ void FaderGesture::move(double startX, double x, double width, FaderMods mods,
 }
 
 QString faderLogLine(const QString& stamp, const QString& role, const FaderStep& step) {
-    return stamp + u' ' + role + u' ' + step.word + u' ' + QString::number(step.oldDb, 'f', 2) +
-           QStringLiteral(" -> ") + QString::number(step.newDb, 'f', 2) + QStringLiteral(" dB") +
+    return stamp + u' ' + role + u' ' + step.word + u' ' + engine::wire::twoDecimals(step.oldDb) +
+           QStringLiteral(" -> ") + engine::wire::twoDecimals(step.newDb) + QStringLiteral(" dB") +
            (step.fine ? QStringLiteral(" (fine)") : QString());
 }
 

@@ -452,12 +452,10 @@ void Review::plainTakeBranch(const GhostTake& ghost) {
 
 void Review::mapClickBar(qint64 bar, std::optional<qint64> step, bool option) {
     if (bar <= listenableLimit()) {
+        // A plain click never rewinds: on an engine that cannot listen back
+        // it only says so (rewinding erases what follows, so it takes ⌥).
         if (option) {
             askMapBranch(bar, step);
-        } else if (!available() && client_.engineHasTransport()) {
-            // An engine that seeks but cannot listen back: the click (or the
-            // end of a scrub) moves the playhead there, as the map promises.
-            play_.seek(std::max<qint64>(bar, 0));
         } else {
             listenFromBar(bar);
         }

@@ -5,6 +5,7 @@
 #include "songmap/model/Review.h"
 #include "songmap/model/SectionNavigation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace songmap {
@@ -89,17 +90,25 @@ QString Review::forwardSectionHelp() const {
     if (!available()) {
         return QStringLiteral("Listening back needs a newer sound engine");
     }
+    // Says what forwardSection does now, in the same order.
     const std::optional<qint64> start = nextSectionStart();
     if (!start) {
-        return review_.active ? QStringLiteral("At the last section: back to the end (↩), "
-                                               "composing resumes on the next bar")
-                              : QStringLiteral("The song hasn't got further than this yet. "
-                                               "While listening, ▶▶ moves a section");
+        if (review_.active) {
+            return QStringLiteral("At the last section: back to the end (↩), "
+                                  "composing resumes on the next bar");
+        }
+        if (client_.songComplete()) {
+            return QStringLiteral("The song is finished. While listening, ▶▶ moves a section");
+        }
+        return QStringLiteral("The song hasn't got further than this yet. "
+                              "While listening, ▶▶ moves a section");
     }
+    // Listening starts no later than the listenable limit: name where it goes.
+    const qint64 target = std::clamp<qint64>(*start, 0, std::max<qint64>(listenableLimit(), 0));
     return QStringLiteral("%1: %2 at bar %3")
         .arg(review_.active ? QStringLiteral("Forward a section")
                             : QStringLiteral("Listen from the next section"),
-             sectionName(*start).toUpper(), QString::number(*start + 1));
+             sectionName(target).toUpper(), QString::number(target + 1));
 }
 
 } // namespace songmap

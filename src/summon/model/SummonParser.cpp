@@ -1,6 +1,7 @@
 #include "summon/model/SummonParser.h"
 
 #include "engine/wire/BlockReading.h"
+#include "engine/wire/DecimalText.h"
 #include "summon/model/Genre.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@ namespace {
 using engine::Intent;
 using engine::ParseItem;
 using engine::ParseWire;
+using engine::wire::twoDecimals;
 
 // ---- Vocabulary ---------------------------------------------------------------
 
@@ -196,10 +198,6 @@ double unitClamp(double x) {
         return 0;
     }
     return std::clamp(x, 0.0, 1.0) + 0.0; // + 0.0 turns -0 into 0
-}
-
-QString twoDecimals(double x) {
-    return QString::number(x, 'f', 2);
 }
 
 QString wholeText(double x) {

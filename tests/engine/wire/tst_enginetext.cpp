@@ -1,12 +1,15 @@
 #include "TestClass.h"
+#include "engine/wire/DecimalText.h"
 #include "engine/wire/EngineText.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <cmath>
 #include <numeric>
 
 using namespace engine;
@@ -15,6 +18,39 @@ class TestEngineText : public QObject {
     Q_OBJECT
 
 private slots:
+    // Numbers written as C's printf writes them: exact binary value, ties to
+    // even, a point whatever the locale.
+    void printfFixed_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tie down to even") << 0.125 << 2 << "0.12";
+        QTest::newRow("tie up to even") << 0.375 << 2 << "0.38";
+        QTest::newRow("negative tie") << -0.125 << 2 << "-0.12";
+        QTest::newRow("just below a half") << 2.675 << 2 << "2.67";
+        QTest::newRow("padded") << 0.5 << 2 << "0.50";
+        QTest::newRow("whole") << 1.0 << 2 << "1.00";
+        QTest::newRow("negative zero") << -0.0 << 2 << "-0.00";
+        QTest::newRow("large") << 1e20 << 2 << "100000000000000000000.00";
+        QTest::newRow("no decimals, tie to even") << 2.5 << 0 << "2";
+        QTest::newRow("not a number") << std::nan("") << 2 << "nan";
+        QTest::newRow("infinite") << -HUGE_VAL << 2 << "-inf";
+    }
+    void printfFixed() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, expected);
+        QCOMPARE(engine::wire::printfFixed(value, decimals), expected);
+        if (decimals == 2) {
+            QCOMPARE(engine::wire::twoDecimals(value), expected);
+        }
+        // The user's locale does not change the decimal mark.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German));
+        QCOMPARE(engine::wire::printfFixed(value, decimals), expected);
+        QLocale::setDefault(before);
+    }
+
     void cleanLogLine_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
@@ -183,6 +219,60 @@ private slots:
         const QString flags = QStringLiteral("\U0001F1E9\U0001F1EA").repeated(3);
         QCOMPARE(engine::firstCharacters(flags, 2), flags.left(8));
         QCOMPARE(engine::firstCharacters(flags, 3), flags);
+    }
+
+    void cutText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("graphemes");
+        QTest::addColumn<int>("codePoints");
+        QTest::addColumn<QString>("expected");
+        const QString acute = QStringLiteral("\u0301");
+        const QString e = QStringLiteral("e") + acute; // é as a letter and its mark
+        const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");
+        // A family: four people joined by three zero-width joiners, one character.
+        const QString family =
+            QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466");
+        QTest::newRow("empty") << QString() << 3 << 4 << QString();
+        QTest::newRow("within both") << QStringLiteral("Lift off") << 8 << 4 << "Lift off";
+        QTest::newRow("letters past the count") << QStringLiteral("abcdef") << 3 << 4 << "abc";
+        QTest::newRow("CR LF is one character")
+            << QStringLiteral("a\r\nbc") << 2 << 4 << QStringLiteral("a\r\n");
+        QTest::newRow("letters with marks counted as one each")
+            << e.repeated(5) << 3 << 4 << e.repeated(3);
+        QTest::newRow("marks past the limit dropped")
+            << QStringLiteral("a") + acute.repeated(10) + QStringLiteral("b") << 5 << 4
+            << QStringLiteral("a") + acute.repeated(3) + QStringLiteral("b");
+        QTest::newRow("every long character cut, the count kept")
+            << (QStringLiteral("x") + acute.repeated(6)).repeated(3) + QStringLiteral("yz") << 4
+            << 2 << (QStringLiteral("x") + acute).repeated(3) + QStringLiteral("y");
+        QTest::newRow("surrogate pairs never split")
+            << flag.repeated(3) << 2 << 4 << flag.repeated(2);
+        QTest::newRow("emoji sequence within the limit kept")
+            << family + QStringLiteral("!") << 2 << 7 << family + QStringLiteral("!");
+        QTest::newRow("emoji sequence past the limit cut by code points")
+            << family + QStringLiteral("!") << 2 << 3
+            << QStringLiteral("\U0001F468\u200D\U0001F469!");
+        QTest::newRow("a million letters")
+            << QString(1'000'000, u'k') << 200 << 16 << QString(200, u'k');
+        QTest::newRow("one letter carrying a million marks")
+            << QStringLiteral("a") + acute.repeated(1'000'000) + QStringLiteral("bc") << 200 << 16
+            << QStringLiteral("a") + acute.repeated(15) + QStringLiteral("bc");
+    }
+    void cutText() {
+        QFETCH(QString, text);
+        QFETCH(int, graphemes);
+        QFETCH(int, codePoints);
+        QFETCH(QString, expected);
+        const QString cut = engine::cutText(text, graphemes, codePoints);
+        QCOMPARE(cut, expected);
+        // Cutting again changes nothing.
+        QCOMPARE(engine::cutText(cut, graphemes, codePoints), cut);
+    }
+
+    void cutTextKeepsATextWithinItsLimitsAsItIs() {
+        const QString text = QStringLiteral("Br\u00FCcke \u00E9t\u00E9 \u0915\u094D\u0937");
+        QCOMPARE(engine::cutText(text, 200, 16).constData(), text.constData());
+        QCOMPARE(engine::cutLabel(text).constData(), text.constData());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "TestClass.h"
+#include "engine/wire/EngineText.h"
 #include "engine/wire/SanitizeRules.h"
 #include "engine/wire/Snapshot.h"
 
@@ -288,6 +289,31 @@ private slots:
         QCOMPARE(s.log.first(), QStringLiteral("52"));
         QCOMPARE(s.log.at(198).size(), 1000);
         QCOMPARE(s.log.at(199).size(), 2000); // a thousand accented letters
+    }
+
+    // No text of a message reaches a view longer than it can lay out quickly:
+    // labels are cut to a label's length, every other text to room for a path,
+    // and no character keeps more than its share of marks.
+    void runawayTexts() {
+        const QByteArray huge(1'000'000, 'k');
+        QByteArray marks = "a";
+        for (int i = 0; i < 300000; ++i) {
+            marks += "\xCC\x81"; // a combining acute
+        }
+        const QByteArray path = "/home/player/" + QByteArray(3000, 'p') + "/song.velmorin";
+        const QByteArray json = "{\"options\":[{\"label\":\"" + huge + "\",\"why\":\"" + marks +
+                                "\"}],\"pads\":[{\"id\":0,\"label\":\"" + huge +
+                                "\"}],\"section\":\"" + huge + "\",\"log\":[\"" + huge +
+                                "\"],\"export\":{\"path\":\"" + path + "\"},\"transport\":\"" +
+                                huge + "\"}";
+        const Snapshot s = decode(json);
+        QCOMPARE(s.options.first().label, QString(labelGraphemes, u'k'));
+        QCOMPARE(s.options.first().why, QStringLiteral("a") + QString(15, QChar(0x301)));
+        QCOMPARE(s.pads->first().label, QString(labelGraphemes, u'k'));
+        QCOMPARE(s.section, QString(labelGraphemes, u'k'));
+        QCOMPARE(s.log.first(), QString(1000, u'k'));
+        QCOMPARE(s.exportWire->path, std::optional<QString>(QString::fromUtf8(path)));
+        QCOMPARE(s.transport, std::optional<QString>(QString(engineTextGraphemes, u'k')));
     }
 
     void mix() {
