@@ -26,6 +26,8 @@ Item {
         library: root.library
         motion: root.motion
         opacity: root.shown ? 1 : 0
+        // Leaving, it lets taps through to the window beneath.
+        enabled: root.shown
 
         Behavior on y  {
             NumberAnimation {
