@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.Library
 
 // The main window's content. The backdrop always; the warming view until the
 // client is both connected and ready, then the surface (0.6 s cross-fade);
@@ -21,7 +22,7 @@ Item {
     readonly property bool windowShown: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     // SUMMON and the Library, once installed: features.summon, features.library.
     readonly property QtObject summon: null
-    readonly property QtObject library: null
+    readonly property QtObject library: features ? features.library : null
     readonly property bool summonShown: live && summon !== null && summon.open === true
     readonly property bool libraryShown: live && library !== null && library.open === true
 
@@ -93,14 +94,23 @@ Item {
         visible: root.summonShown
     }
 
-    // Library: its dim (z 6) and its panel layer (z 7), above SUMMON.
+    // Library: its dim (z 6) and its panel layer (z 7), above SUMMON. Both
+    // fade out after it closes.
     Item {
         id: libraryDimSlot
 
         objectName: "libraryDimSlot"
         anchors.fill: parent
         z: 6
-        visible: root.libraryShown
+        visible: libraryDim.opacity > 0
+
+        LibraryDim {
+            id: libraryDim
+
+            anchors.fill: parent
+            library: root.library
+            shown: root.libraryShown
+        }
     }
 
     Item {
@@ -109,6 +119,15 @@ Item {
         objectName: "libraryLayerSlot"
         anchors.fill: parent
         z: 7
-        visible: root.libraryShown
+        visible: libraryLayer.panel.opacity > 0
+
+        LibraryLayer {
+            id: libraryLayer
+
+            anchors.fill: parent
+            library: root.library
+            shown: root.libraryShown
+            motion: root.motion
+        }
     }
 }

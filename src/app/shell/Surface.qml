@@ -5,6 +5,7 @@ import Velmorin.Play
 import Velmorin.SongMap
 import Velmorin.Lanes
 import Velmorin.SongFiles
+import Velmorin.Library
 
 // The live instrument: one column of top bar, overview strip, song map, key
 // row, lane row (lanes, transport, knobs over pads) and footer; the recover
@@ -46,6 +47,19 @@ Item {
                 titleChip: Component {
                     SongTitleChip {
                         songFiles: root.features ? root.features.songFiles : null
+                    }
+                }
+
+                libraryButton: Component {
+                    LibraryTopButton {
+                        library: root.features ? root.features.library : null
+                    }
+                }
+
+                libraryPill: Component {
+                    LibraryPill {
+                        library: root.features ? root.features.library : null
+                        motion: root.motion
                     }
                 }
             }

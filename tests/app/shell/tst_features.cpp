@@ -143,14 +143,14 @@ private slots:
             << QStringList{"track"} << "";
         QTest::newRow("return leaves listening back")
             << key(Qt::Key_Return, "\r") << "listening back" << QStringList{"review exit"} << "";
-        // Without their panels in the window, SUMMON and the Library stay
-        // closed, so the keys go on playing.
+        // Without its panel in the window, SUMMON stays closed, so the keys
+        // go on playing.
         QTest::newRow("ctrl+k without a SUMMON panel")
             << key(Qt::Key_K, "k", Qt::ControlModifier, app::scan::keyK) << "" << QStringList{}
             << "summon closed";
-        QTest::newRow("ctrl+l without a Library panel")
+        QTest::newRow("ctrl+l opens the Library")
             << key(Qt::Key_L, "l", Qt::ControlModifier, app::scan::keyL) << "" << QStringList{}
-            << "library closed";
+            << "library open";
     }
     void keyTableReachesOperations() {
         QFETCH(KeyPress, press);
@@ -189,8 +189,8 @@ private slots:
             QVERIFY(!f.recorder()->inputPanelOpen());
         } else if (effect == u"summon closed") {
             QVERIFY(!f.summon()->conversation().open());
-        } else if (effect == u"library closed") {
-            QVERIFY(!f.library()->open());
+        } else if (effect == u"library open") {
+            QVERIFY(f.library()->open());
         }
     }
 

@@ -1,0 +1,33 @@
+import QtQuick
+
+// The dimmed window behind the Library panel: black at 0.6 over the whole
+// window, fading in and out; a tap anywhere on it closes the Library.
+Item {
+    id: root
+
+    required property QtObject library
+    property bool shown: false
+
+    objectName: "libraryDim"
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: 300
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.6)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.shown
+        acceptedButtons: Qt.AllButtons
+        onClicked: root.library.closeLibrary()
+    }
+}

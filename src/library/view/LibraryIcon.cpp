@@ -1,0 +1,205 @@
+#include "LibraryIcon.h"
+
+#include "ui/ChromeIcon.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace library {
+
+namespace {
+
+QPainterPath stroked(const QPainterPath& path, double width) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(path);
+}
+
+QPainterPath polyline(std::initializer_list<QPointF> points) {
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& p : points) {
+        if (first) {
+            path.moveTo(p);
+            first = false;
+        } else {
+            path.lineTo(p);
+        }
+    }
+    return path;
+}
+
+QPainterPath polygon(std::initializer_list<QPointF> points) {
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath roundedRect(const QRectF& r, double radius) {
+    QPainterPath path;
+    path.addRoundedRect(r, radius, radius);
+    return path;
+}
+
+// A folder's body with its tab, as an outline.
+QPainterPath folderShape() {
+    QPainterPath p;
+    p.moveTo(2.5, 6.5);
+    p.quadTo(2.5, 4.5, 4.5, 4.5);
+    p.lineTo(9.0, 4.5);
+    p.lineTo(11.0, 6.8);
+    p.lineTo(19.5, 6.8);
+    p.quadTo(21.5, 6.8, 21.5, 8.8);
+    p.lineTo(21.5, 17.5);
+    p.quadTo(21.5, 19.5, 19.5, 19.5);
+    p.lineTo(4.5, 19.5);
+    p.quadTo(2.5, 19.5, 2.5, 17.5);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath sparkle(QPointF c, double r) {
+    QPainterPath p;
+    const double w = r * 0.22;
+    p.moveTo(c.x(), c.y() - r);
+    p.quadTo(c.x() + w, c.y() - w, c.x() + r, c.y());
+    p.quadTo(c.x() + w, c.y() + w, c.x(), c.y() + r);
+    p.quadTo(c.x() - w, c.y() + w, c.x() - r, c.y());
+    p.quadTo(c.x() - w, c.y() - w, c.x(), c.y() - r);
+    p.closeSubpath();
+    return p;
+}
+
+} // namespace
+
+LibraryIcon::LibraryIcon(QQuickItem* parent)
+    : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void LibraryIcon::setName(const QString& name) {
+    if (name_ != name) {
+        name_ = name;
+        emit nameChanged();
+        update();
+    }
+}
+
+void LibraryIcon::setColor(const QColor& color) {
+    if (color_ != color) {
+        color_ = color;
+        emit colorChanged();
+        update();
+    }
+}
+
+void LibraryIcon::setWeight(double weight) {
+    if (weight_ != weight) {
+        weight_ = weight;
+        emit weightChanged();
+        update();
+    }
+}
+
+QPainterPath LibraryIcon::glyph(const QString& name, double weight) {
+    const double line = 2.0 * weight;
+    if (name == QLatin1String("books.vertical.fill")) {
+        QPainterPath p = roundedRect({3, 4, 4.5, 16}, 1);
+        p.addPath(roundedRect({8.5, 4, 4.5, 16}, 1));
+        // The third book leans on the second.
+        QTransform lean;
+        lean.translate(17.5, 20);
+        lean.rotate(-14);
+        p.addPath(lean.map(roundedRect({-2.2, -16, 4.5, 16}, 1)));
+        return p.simplified();
+    }
+    if (name == QLatin1String("folder")) {
+        return stroked(folderShape(), line * 0.8);
+    }
+    if (name == QLatin1String("folder.fill")) {
+        return folderShape();
+    }
+    if (name == QLatin1String("folder.badge.plus")) {
+        QPainterPath folder = stroked(folderShape(), line * 0.8);
+        QPainterPath badge;
+        badge.addEllipse(QPointF(18, 17), 5.5, 5.5);
+        folder = folder.subtracted(badge);
+        folder.addPath(stroked(polyline({{18, 14}, {18, 20}}), line * 0.8));
+        folder.addPath(stroked(polyline({{15, 17}, {21, 17}}), line * 0.8));
+        return folder;
+    }
+    if (name == QLatin1String("minus")) {
+        return stroked(polyline({{4, 12}, {20, 12}}), line);
+    }
+    if (name == QLatin1String("arrow.clockwise")) {
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 60);
+        arc.arcTo(QRectF(4.5, 4.5, 15, 15), 60, 300);
+        QPainterPath p = stroked(arc, line);
+        // The head at the arc's start, pointing along the turn.
+        p.addPath(polygon({{15.0, 2.2}, {20.6, 6.2}, {14.0, 8.8}}));
+        return p.simplified();
+    }
+    if (name == QLatin1String("line.3.horizontal.decrease")) {
+        QPainterPath p = stroked(polyline({{3, 6.5}, {21, 6.5}}), line);
+        p.addPath(stroked(polyline({{6.5, 12}, {17.5, 12}}), line));
+        p.addPath(stroked(polyline({{10, 17.5}, {14, 17.5}}), line));
+        return p.simplified();
+    }
+    if (name == QLatin1String("stop.fill")) {
+        return roundedRect({5, 5, 14, 14}, 2.5);
+    }
+    if (name == QLatin1String("play.fill")) {
+        QPainterPath p;
+        p.moveTo(7, 4.2);
+        p.lineTo(20, 12);
+        p.lineTo(7, 19.8);
+        p.closeSubpath();
+        return stroked(p, 1.6).united(p);
+    }
+    if (name == QLatin1String("checkmark")) {
+        return stroked(polyline({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}}), line * 1.1);
+    }
+    if (name == QLatin1String("exclamationmark")) {
+        QPainterPath p = stroked(polyline({{12, 4}, {12, 14.5}}), line * 1.2);
+        p.addEllipse(QPointF(12, 19.5), 1.5 * weight, 1.5 * weight);
+        return p.simplified();
+    }
+    if (name == QLatin1String("sparkles")) {
+        QPainterPath p = sparkle({10, 13}, 8);
+        p.addPath(sparkle({18.5, 5.5}, 3.6));
+        p.addPath(sparkle({18.5, 18.5}, 2.6));
+        return p;
+    }
+    if (name == QLatin1String("list.bullet")) {
+        QPainterPath p;
+        for (const double y : {6.0, 12.0, 18.0}) {
+            p.addEllipse(QPointF(4.5, y), 1.6, 1.6);
+            p.addPath(stroked(polyline({{9, y}, {21, y}}), line));
+        }
+        return p.simplified();
+    }
+    // The shared chrome glyphs: "plus", "xmark" and the offline drive.
+    return ui::ChromeIcon::glyph(name, weight);
+}
+
+void LibraryIcon::paint(QPainter* painter) {
+    const QPainterPath path = glyph(name_, weight_);
+    if (path.isEmpty()) {
+        return;
+    }
+    const double side = std::min(width(), height());
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->translate((width() - side) / 2, (height() - side) / 2);
+    painter->scale(side / 24.0, side / 24.0);
+    painter->fillPath(path, color_);
+}
+
+} // namespace library

@@ -1,0 +1,47 @@
+import QtQuick
+import Velmorin.Library
+
+// Places the Library panel in the window: 18 pt in from the sides, 40 from
+// the top and 12 from the bottom. It comes in from the top edge while fading
+// in and leaves the same way. The margins stay open to the dim beneath.
+Item {
+    id: root
+
+    required property QtObject library
+    property bool shown: false
+    property bool motion: true
+    readonly property alias panel: panel
+
+    objectName: "libraryLayer"
+    visible: panel.opacity > 0
+
+    LibraryPanel {
+        id: panel
+
+        objectName: "libraryPanel"
+        x: 18
+        y: root.shown ? 40 : 40 - 60
+        width: root.width - 36
+        height: root.height - 52
+        library: root.library
+        motion: root.motion
+        opacity: root.shown ? 1 : 0
+        // Leaving, it lets taps through to the window beneath.
+        enabled: root.shown
+
+        Behavior on y  {
+            NumberAnimation {
+                duration: 420
+                easing.type: Easing.OutBack
+                easing.overshoot: 0.6
+            }
+        }
+
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 300
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+}

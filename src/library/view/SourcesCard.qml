@@ -1,0 +1,205 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Library
+
+// The sources card: the user's sample folders with their counts, the
+// offline drives that match no folder, the new-folders banner, the scorer's
+// line and the scan (its job bar, or how the last scan ended). RESCAN ALL and
+// ADD FOLDER sit in the heading.
+LibCard {
+    id: root
+
+    required property QtObject library
+    required property LibraryState panel
+    property bool motion: true
+
+    signal addFolder
+
+    objectName: "sourcesCard"
+    title: "SOURCES"
+    symbol: "folder"
+    padding: 10
+
+    accessory: [
+        LibButton {
+            objectName: "rescanAll"
+            visible: root.panel.hasRoots
+            title: "RESCAN ALL"
+            symbol: "arrow.clockwise"
+            tint: Theme.aqua
+            usable: !root.panel.scanning
+            help: "Look for new, changed and removed files in every folder"
+            onAction: root.library.rescanAll()
+        },
+        LibButton {
+            objectName: "sourcesAddFolder"
+            title: "ADD FOLDER"
+            symbol: "plus"
+            tint: Theme.cyan
+            strong: true
+            help: "Choose one or more folders to add (each is scanned)"
+            onAction: root.addFolder()
+        }
+    ]
+
+    Column {
+        id: content
+
+        // What the folder list leaves to the items below it.
+        readonly property real belowList: (banner.visible ? banner.height + spacing : 0) + (qualitySlot.visible ? qualitySlot.height + spacing : 0) + (scanLine.visible ? scanLine.height + spacing : 0) + (lastScan.visible ? lastScan.height + spacing : 0) + (empty.visible ? empty.height + spacing : 0)
+
+        width: parent.width
+        spacing: 6
+
+        Text {
+            id: empty
+
+            objectName: "sourcesEmpty"
+            visible: !root.panel.hasRoots
+            width: parent.width
+            topPadding: 8
+            bottomPadding: 8
+            leftPadding: 4
+            rightPadding: 4
+            text: root.panel.emptyText
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Qt.rgba(1, 1, 1, 0.4)
+            font: Theme.font(true, false, false, 11.5, Theme.Regular)
+        }
+
+        Flickable {
+            id: list
+
+            objectName: "sourcesList"
+            width: parent.width
+            height: Math.max(0, Math.min(contentHeight, root.bodyHeight - content.belowList))
+            contentHeight: rows.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            visible: rows.implicitHeight > 0
+
+            Column {
+                id: rows
+
+                width: list.width
+                spacing: 6
+
+                Repeater {
+                    model: root.library ? root.library.roots : null
+
+                    RootRow {
+                        width: rows.width
+                        library: root.library
+                        panel: root.panel
+                    }
+                }
+
+                Repeater {
+                    model: root.panel.unmountedRows
+
+                    UnmountedRow {
+                        required property var modelData
+
+                        width: rows.width
+                        entry: modelData
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: banner
+
+            objectName: "newFoldersBanner"
+            visible: root.panel.bannerShown
+            width: parent.width
+            height: Math.max(bannerText.implicitHeight, rescan.height) + 12
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 10
+                color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.05)
+                border.width: 1
+                border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.18)
+            }
+
+            LibraryIcon {
+                id: bannerIcon
+
+                x: 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: 13
+                height: 13
+                name: "folder.badge.plus"
+                color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.85)
+            }
+
+            Text {
+                id: bannerText
+
+                x: bannerIcon.x + bannerIcon.width + 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: rescan.x - 6 - x
+                text: root.panel.bannerText
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: Qt.rgba(1, 1, 1, 0.72)
+                font: Theme.font(true, false, false, 11, Theme.Regular)
+            }
+
+            LibButton {
+                id: rescan
+
+                objectName: "newFoldersRescan"
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                title: "RESCAN"
+                symbol: "arrow.clockwise"
+                tint: Theme.aqua
+                usable: !root.panel.scanning
+                help: "Scan the folder that has them (new files are analysed)"
+                onAction: root.library.scanNewFolders()
+            }
+        }
+
+        // The loop-quality scorer's line goes here.
+        Item {
+            id: qualitySlot
+
+            objectName: "qualityLineSlot"
+            visible: false
+            width: parent.width
+            height: 0
+        }
+
+        JobBar {
+            id: scanLine
+
+            visible: root.panel.scanning
+            width: parent.width
+            height: implicitHeight
+            library: root.library
+            panel: root.panel
+            motion: root.motion
+        }
+
+        Text {
+            id: lastScan
+
+            objectName: "lastScanLine"
+            visible: !root.panel.scanning && text !== ""
+            width: parent.width
+            text: root.panel.lastScanLine
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.85)
+            font: Theme.font(true, false, false, 10.5, Theme.Regular)
+        }
+    }
+}

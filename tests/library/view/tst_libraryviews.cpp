@@ -1,0 +1,459 @@
+// The Library panel in the application's main window (Main.qml) over a real
+// client whose library is the in-app mock, on hand-moved time: the keys that
+// open, close and step out of it, when it shows, its scenes' texts, adding a
+// folder through the folder dialog, the scan's job bar and pill, STOP,
+// REMOVE's two clicks, and the first-run card's key caps. With
+// VELMORIN_TEST_SCREENSHOTS set, the scenes are also saved there as PNGs.
+#include "FakeSender.h"
+#include "Screenshots.h"
+#include "Snapshots.h"
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "app/QmlModules.h"
+#include "app/features/Features.h"
+#include "app/shell/AppShell.h"
+#include "library/model/LibraryModel.h"
+#include "library/model/MockLibrary.h"
+#include "platform/UserDefaults.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using library::LibraryModel;
+using library::WelcomeStage;
+
+class LibraryViewsTest : public QObject {
+    Q_OBJECT
+
+    app::AppShell* shell_ = nullptr;
+    QQmlApplicationEngine* qml_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+    engine::EngineClient* client_ = nullptr;
+    engine::ManualTimeBase* time_ = nullptr;
+    app::Features* features_ = nullptr;
+    LibraryModel* library_ = nullptr;
+    std::shared_ptr<kit::Wire> wire_ = std::make_shared<kit::Wire>();
+    QList<int> pressed_;
+
+    QQuickItem* find(const QString& name) const {
+        return kit::findVisibleItem(window_->contentItem(), name);
+    }
+    QString text(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item != nullptr ? item->property("text").toString() : u"<no %1>"_s.arg(name);
+    }
+    bool shows(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item != nullptr && item->isVisible() && item->opacity() > 0.99;
+    }
+    void click(const QString& name) {
+        QQuickItem* item = find(name);
+        QVERIFY2(item != nullptr && item->isVisible(), qPrintable(name));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(item));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}, const QString& chars = {},
+             bool repeat = false) {
+        QKeyEvent press(QEvent::KeyPress, k, mods, chars, repeat);
+        QCoreApplication::sendEvent(window_, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, mods, chars, repeat);
+        QCoreApplication::sendEvent(window_, &release);
+    }
+    // The mock's ticks and the model's timers run on hand-moved time.
+    void advance(double seconds) {
+        time_->advance(seconds);
+        QCoreApplication::processEvents();
+    }
+    void scene(const QString& name) {
+        library_->closeLibrary();
+        library_->setWelcome(WelcomeStage::None);
+        library_->setOfflineDismissed(false);
+        library_->mock()->seedMock(name);
+        QCoreApplication::processEvents();
+    }
+    void openPanel() {
+        library_->openLibrary();
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        // The folders' answer is in.
+        QTRY_COMPARE(library_->roots().size(), library_->mock()->roots().size());
+    }
+    void shoot(const QString& name) {
+        // Both sizes the window comes in.
+        for (const QSize size : {QSize(1440, 900), QSize(1180, 740)}) {
+            window_->resize(size.width(),
+                            size.height() + window_->property("menuBarHeight").toInt());
+            QVERIFY(kit::screenshot(window_, u"%1-%2"_s.arg(name).arg(size.width()), 700));
+        }
+        window_->resize(1440, 900 + window_->property("menuBarHeight").toInt());
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("VELMORIN_NO_LOOP", "1");
+        qputenv("VELMORIN_MOCK_LIBRARY", "1");
+        qputenv("VELMORIN_MOCK_LIBRARY_STATE", "complete");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        platform::userDefaults()->clear();
+        shell_ = new app::AppShell(this);
+        shell_->setClientFactory([this](QObject* parent) -> app::AppShell::ClientParts {
+            auto time = std::make_unique<engine::ManualTimeBase>(1000);
+            time_ = time.get();
+            auto* client = new engine::EngineClient(std::move(time), parent);
+            auto* link = new engine::ClientLink(*client, client);
+            link->setOffline(true);
+            client_ = client;
+            features_ = app::installFeatures(*client, *link);
+            library_ = features_->library();
+            library_->hooks().press = [this](int index) { pressed_ << index; };
+            client->setActionSender(std::make_unique<kit::FakeSender>(wire_));
+            client->setConnected(true);
+            return {client, features_};
+        });
+        qml_ = new QQmlApplicationEngine(this);
+        window_ = kit::loadMainWindow(*qml_);
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QVERIFY(library_->hasMock());
+        // Scans move at 38 files a second.
+        library_->mock()->setRateDraw([] { return 0.5; });
+        library_->start();
+        kit::applySnapshot(*client_, kit::stepsSnapshot(1));
+        QTRY_VERIFY(find(u"libraryTopButton"_s) != nullptr);
+        window_->requestActivate();
+    }
+
+    void cleanupTestCase() {
+        // The window goes before the client it shows.
+        delete qml_;
+        qml_ = nullptr;
+    }
+
+    // Ctrl+L toggles once however long it is held, the button and the dim
+    // close it, and the panel swallows its own taps.
+    void openAndClose() {
+        scene(u"complete"_s);
+        key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        for (int i = 0; i < 5; ++i) {
+            key(Qt::Key_L, Qt::ControlModifier, u"l"_s, true);
+        }
+        QVERIFY(library_->open());
+        key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
+        QTRY_VERIFY(!library_->open());
+        QTRY_VERIFY(!find(u"libraryPanel"_s)->isVisible());
+
+        click(u"libraryTopButton"_s);
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        // A tap on the panel's empty background keeps it; one in the margin
+        // above it reaches the dim and closes it.
+        QQuickItem* panel = find(u"libraryPanel"_s);
+        const QPointF inside =
+            panel->mapToScene(QPointF(panel->width() * 0.6, panel->height() - 8));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, inside.toPoint());
+        QTest::qWait(0);
+        QVERIFY(library_->open());
+        QTest::mouseClick(
+            window_, Qt::LeftButton, {},
+            QPoint(window_->width() / 2, 20 + window_->property("menuBarHeight").toInt()));
+        QTRY_VERIFY(!library_->open());
+
+        library_->openLibrary();
+        QTRY_VERIFY(shows(u"libraryClose"_s));
+        click(u"libraryClose"_s);
+        QTRY_VERIFY(!library_->open());
+    }
+
+    // Escape peels the innermost thing first: edit, picker, selection, then
+    // the Library; digits go nowhere while it is open.
+    void escapeLadder() {
+        scene(u"complete"_s);
+        openPanel();
+        QTRY_VERIFY(!library_->rows().isEmpty());
+        const qint64 id = library_->rows().first().id;
+        library_->beginEdit(id, u"bpm"_s, u"12"_s);
+        library_->setPickerForValue(id);
+        library_->setSelectedIds({id});
+        wire_->clearSent();
+        key(Qt::Key_Escape);
+        QVERIFY(!library_->editOpen());
+        QVERIFY(library_->pickerFor().has_value());
+        key(Qt::Key_Escape);
+        QVERIFY(!library_->pickerFor().has_value());
+        QVERIFY(!library_->selection().isEmpty());
+        key(Qt::Key_3, {}, u"3"_s);
+        QVERIFY(pressed_.isEmpty());
+        key(Qt::Key_Escape);
+        QVERIFY(library_->selection().isEmpty());
+        QVERIFY(library_->open());
+        key(Qt::Key_Escape);
+        QVERIFY(!library_->open());
+        QVERIFY(wire_->named(u"press"_s).isEmpty());
+    }
+
+    // The overlay follows the engine: hidden while it is not connected or
+    // not ready, back by itself; Ctrl+L while it is away opens it for later.
+    void hiddenWhileTheEngineIsAway() {
+        scene(u"complete"_s);
+        openPanel();
+        client_->setReady(false);
+        QTRY_VERIFY(!find(u"libraryLayer"_s)->isVisible());
+        QVERIFY(library_->open());
+        kit::applySnapshot(*client_, kit::stepsSnapshot(1));
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        client_->setConnected(false);
+        QTRY_VERIFY(!find(u"libraryLayer"_s)->isVisible());
+        library_->closeLibrary();
+        key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
+        QVERIFY(library_->open());
+        client_->setConnected(true);
+        kit::applySnapshot(*client_, kit::stepsSnapshot(1));
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        library_->closeLibrary();
+    }
+
+    // SUMMON and the Library never show together: opening one closes the
+    // other.
+    void summonAndLibraryCloseEachOther() {
+        scene(u"complete"_s);
+        summon::SummonModel* summon = features_->summon();
+        summon->setPanelAvailable(true);
+        summon->openSummon();
+        QVERIFY(summon->open());
+        library_->openLibrary();
+        QVERIFY(library_->open());
+        QVERIFY(!summon->open());
+        summon->openSummon();
+        QVERIFY(summon->open());
+        QVERIFY(!library_->open());
+        summon->closeSummon();
+        summon->setPanelAvailable(false);
+    }
+
+    // The finished library: its folders' rows, the summary and the status.
+    void completeScene() {
+        scene(u"complete"_s);
+        openPanel();
+        QCOMPARE(text(u"librarySummary"_s), u"3,788 of 3,970 ready to play · 2 folders"_s);
+        QCOMPARE(find(u"libraryStatusDot"_s)->property("color").value<QColor>(),
+                 QColor(0x6F, 0xF7, 0xD8));
+        QVERIFY(shows(u"mockLibraryBadge"_s));
+        const QList<QQuickItem*> rows = kit::findItems(window_->contentItem(), u"rootRow"_s);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(kit::findItem(rows.at(0), u"rootTitle"_s)->property("text").toString(),
+                 u"Nightfall Textures 2024-11"_s);
+        QCOMPARE(kit::findItem(rows.at(0), u"rootCounts"_s)->property("text").toString(),
+                 u"1,560 files · 1,556 ready · scanned 1 h ago"_s);
+        QCOMPARE(kit::findItem(rows.at(0), u"rootPath"_s)->property("text").toString(),
+                 u"/Volumes/Samples/Sample Packs/Nightfall Textures 2024-11"_s);
+        QCOMPARE(kit::findItem(rows.at(1), u"rootCounts"_s)->property("text").toString(),
+                 u"2,410 files · 2,232 ready · scanned 10 min ago"_s);
+        // No scan, a last scan that went well: no job bar, no last-scan line,
+        // no pill; the welcome card does not cover the browser.
+        QVERIFY(!shows(u"jobBar"_s));
+        QVERIFY(!shows(u"lastScanLine"_s));
+        QVERIFY(!shows(u"welcomeCard"_s));
+        QVERIFY(shows(u"rescanAll"_s));
+        // Buttons show under the pointer only.
+        QVERIFY(!shows(u"rootButtons"_s));
+        QTest::mouseMove(window_, kit::centreOf(rows.at(0)));
+        QTRY_VERIFY(kit::findItem(rows.at(0), u"rootButtons"_s)->opacity() > 0.99);
+        shoot(u"library-complete"_s);
+
+        // SHOW browses only this folder; the row keeps its buttons.
+        click(u"rootShow"_s);
+        QTRY_COMPARE(library_->filter().rootId, std::optional<qint64>(1));
+        QCOMPARE(kit::findItem(rows.at(0), u"rootShow"_s)->property("title").toString(),
+                 u"SHOWING"_s);
+        QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
+        QTest::qWait(200);
+        QVERIFY(kit::findItem(rows.at(0), u"rootButtons"_s)->isVisible());
+        library_->browseOnlyFolder(1);
+        library_->closeLibrary();
+    }
+
+    // An empty library: the first-run card's intro and the sources card's
+    // empty text.
+    void emptyScene() {
+        scene(u"empty"_s);
+        openPanel();
+        QTRY_VERIFY(shows(u"welcomeCard"_s));
+        QCOMPARE(text(u"welcomeTitle"_s), u"START WITH YOUR OWN SOUNDS"_s);
+        QVERIFY(shows(u"welcomeHints"_s));
+        QVERIFY(shows(u"welcomeAddRow"_s));
+        QCOMPARE(text(u"librarySummary"_s), u"no folders yet"_s);
+        QCOMPARE(find(u"libraryStatusDot"_s)->property("color").value<QColor>(),
+                 QColor(0x4F, 0xE3, 0xFF));
+        QCOMPARE(text(u"sourcesEmpty"_s),
+                 u"No folders yet. ADD FOLDER points Velmorin at your samples."_s);
+        QVERIFY(!find(u"rescanAll"_s)->isVisible());
+        shoot(u"library-empty"_s);
+        library_->closeLibrary();
+        // The top bar's dot tells of the first run.
+        QTRY_VERIFY(shows(u"libraryAttentionDot"_s));
+        QCOMPARE(find(u"libraryAttentionDot"_s)->property("color").value<QColor>(),
+                 QColor(0x4F, 0xE3, 0xFF));
+    }
+
+    // A scan running: the job bar with its texts, SCANNING on its folder,
+    // RESCAN ALL held back; closed, the pill.
+    void scanningScene() {
+        scene(u"scanning"_s);
+        // Closed: the pill, with the scan's progress.
+        QTRY_VERIFY(shows(u"libraryPill"_s));
+        QCOMPARE(text(u"libraryPillText"_s), u"listening · 12,400 / 155,000 · 38/s"_s);
+        QCOMPARE(find(u"libraryPillRing"_s)->property("indeterminate").toBool(), false);
+        if (kit::screenshotsWanted()) {
+            QVERIFY(kit::screenshot(window_, u"library-pill"_s, 500));
+        }
+        click(u"libraryPill"_s);
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        QTRY_VERIFY(!find(u"libraryPill"_s)->isVisible());
+        QTRY_COMPARE(library_->roots().size(), 2);
+        QVERIFY(shows(u"jobBar"_s));
+        QCOMPARE(text(u"jobPhase"_s), u"LISTENING"_s);
+        QCOMPARE(text(u"jobFolder"_s), u"Samples"_s);
+        QCOMPARE(text(u"jobCounts"_s), u"12,400 / 155,000 files · 38 a second"_s);
+        QCOMPARE(text(u"jobEta"_s), u"about 1 h 2 min left"_s);
+        QCOMPARE(find(u"libraryStatusDot"_s)->property("color").value<QColor>(),
+                 QColor(0x8B, 0x6C, 0xFF));
+        const QList<QQuickItem*> rows = kit::findItems(window_->contentItem(), u"rootRow"_s);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(!kit::findItem(rows.at(0), u"rootScanning"_s)->isVisible());
+        QVERIFY(kit::findItem(rows.at(1), u"rootScanning"_s)->isVisible());
+        QCOMPARE(kit::findItem(rows.at(1), u"rootCounts"_s)->property("text").toString(),
+                 u"0 files · 0 ready · scanning now"_s);
+        QCOMPARE(find(u"rescanAll"_s)->property("usable").toBool(), false);
+        shoot(u"library-scanning"_s);
+
+        // The scan moves on with the engine's reports; RESCAN ALL ignores
+        // taps while it runs.
+        wire_->clearSent();
+        const qint64 before = library_->wire().job->done;
+        advance(0.25);
+        QTRY_VERIFY(library_->wire().job->done > before);
+        QVERIFY(text(u"jobCounts"_s) != u"12,400 / 155,000 files · 38 a second"_s);
+        click(u"rescanAll"_s);
+        QVERIFY(library_->scanning());
+
+        // STOP: the engine stops and the card tells how the scan ended.
+        click(u"jobStop"_s);
+        advance(0.25);
+        QTRY_VERIFY(!library_->scanning());
+        QTRY_VERIFY(shows(u"lastScanLine"_s));
+        QCOMPARE(text(u"lastScanLine"_s),
+                 u"the last scan was stopped; Rescan picks it up where it left off"_s);
+        QVERIFY(!shows(u"jobBar"_s));
+        // Ten minutes on, the line has gone.
+        advance(600);
+        QTRY_VERIFY(!shows(u"lastScanLine"_s));
+        library_->closeLibrary();
+    }
+
+    // ADD FOLDER: the folder dialog, the chosen folder scanned with the job
+    // bar, the first-run card following the scan; closed, the pill.
+    void addFolder() {
+        scene(u"empty"_s);
+        openPanel();
+        click(u"sourcesAddFolder"_s);
+        QObject* dialog = window_->findChild<QObject*>(u"libraryFolderDialog"_s);
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(dialog->setProperty("selectedFolder", QUrl::fromLocalFile(folder.path())));
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_COMPARE(library_->roots().size(), 1);
+        QCOMPARE(library_->roots().first().path, folder.path());
+        // The engine reports the scan with its next block.
+        advance(0.25);
+        QVERIFY(library_->scanning());
+        // The first-run card moves to the scan's progress.
+        QTRY_COMPARE(text(u"welcomeTitle"_s), u"LISTENING TO YOUR SOUNDS"_s);
+        QVERIFY(shows(u"welcomeProgress"_s));
+        QCOMPARE(text(u"welcomeProgressText"_s), u"finding files · 9 / 4,200 · 38/s"_s);
+        QCOMPARE(text(u"welcomeProgressEta"_s), u"about 2 min left"_s);
+        QVERIFY(shows(u"jobBar"_s));
+        QCOMPARE(text(u"jobPhase"_s), u"FINDING FILES"_s);
+        QCOMPARE(text(u"jobFolder"_s), QDir(folder.path()).dirName());
+        QCOMPARE(text(u"jobCounts"_s), u"9 / 4,200 files · 38 a second"_s);
+        QVERIFY(!shows(u"sourcesEmpty"_s));
+        shoot(u"library-first-scan"_s);
+        // Closed while it scans: the pill; open again, no pill.
+        key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
+        QTRY_VERIFY(shows(u"libraryPill"_s));
+        key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
+        QTRY_VERIFY(!find(u"libraryPill"_s)->isVisible());
+        library_->closeLibrary();
+    }
+
+    // REMOVE takes two clicks; the first arms it for three seconds.
+    void removeNeedsTwoClicks() {
+        scene(u"complete"_s);
+        openPanel();
+        QList<QQuickItem*> rows = kit::findItems(window_->contentItem(), u"rootRow"_s);
+        QTest::mouseMove(window_, kit::centreOf(rows.at(1)));
+        QQuickItem* remove = kit::findItem(rows.at(1), u"rootRemove"_s);
+        QTRY_VERIFY(remove->isVisible() && remove->opacity() > 0.99);
+        QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(remove));
+        QCOMPARE(remove->property("title").toString(), u"REMOVE?"_s);
+        QCOMPARE(remove->property("tint").value<QColor>(), QColor(0xFF, 0x5F, 0xB2));
+        // Armed, the row keeps its buttons away from the pointer.
+        QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
+        QTest::qWait(200);
+        QVERIFY(kit::findItem(rows.at(1), u"rootButtons"_s)->opacity() > 0.99);
+        shoot(u"library-remove-armed"_s);
+        advance(3.0);
+        QCOMPARE(remove->property("title").toString(), u"REMOVE"_s);
+        QCOMPARE(library_->roots().size(), 2);
+        // Two clicks within three seconds remove it.
+        QTest::mouseMove(window_, kit::centreOf(rows.at(1)));
+        QTRY_VERIFY(remove->opacity() > 0.99);
+        QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(remove));
+        advance(1.0);
+        QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(remove));
+        QTRY_COMPARE(library_->roots().size(), 1);
+        QTRY_COMPARE(kit::findItems(window_->contentItem(), u"rootRow"_s).size(), 1);
+        library_->closeLibrary();
+    }
+
+    // The ready stage: the card, its caps and PLAY, and the digits 1 to 8.
+    void readyStage() {
+        scene(u"complete"_s);
+        openPanel();
+        library_->setWelcome(WelcomeStage::Ready);
+        QTRY_VERIFY(shows(u"welcomeCard"_s));
+        QCOMPARE(text(u"welcomeTitle"_s), u"READY"_s);
+        QCOMPARE(text(u"welcomeReadySentence"_s), u"3,788 clips are ready to play."_s);
+        QVERIFY(!shows(u"welcomeThinAddFolder"_s));
+        shoot(u"library-ready"_s);
+
+        pressed_.clear();
+        key(Qt::Key_8, {}, u"8"_s, true); // a repeat does nothing
+        QVERIFY(library_->open());
+        key(Qt::Key_8, {}, u"8"_s);
+        QVERIFY(!library_->open());
+        QCOMPARE(library_->welcome(), WelcomeStage::Done);
+        QCOMPARE(pressed_, QList<int>{7});
+
+        library_->openLibrary();
+        library_->setWelcome(WelcomeStage::Ready);
+        QTRY_VERIFY(shows(u"welcomeCap1"_s));
+        click(u"welcomeCap1"_s);
+        QTRY_VERIFY(!library_->open());
+        QCOMPARE(pressed_, (QList<int>{7, 0}));
+
+        library_->openLibrary();
+        library_->setWelcome(WelcomeStage::Ready);
+        QTRY_VERIFY(shows(u"welcomePlay"_s));
+        click(u"welcomePlay"_s);
+        QTRY_VERIFY(!library_->open());
+        QCOMPARE(pressed_, (QList<int>{7, 0}));
+        QCOMPARE(library_->welcome(), WelcomeStage::Done);
+    }
+};
+
+VELMORIN_TEST(tst_libraryviews, LibraryViewsTest, Gui)
+#include "tst_libraryviews.moc"

@@ -1,0 +1,157 @@
+// The Library panel in the main window against the simulated engine, from a
+// first run: the Library opens by itself, a real folder of WAV files made
+// here is added through the folder dialog, the first scan runs with its job
+// bar, the card turns ready (thin: a handful of clips) with the folder's
+// counts, and a digit ends the welcome and plays that key on the engine.
+#include "LinkRig.h"
+#include "Screenshots.h"
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "Wav.h"
+#include "app/QmlModules.h"
+#include "app/features/Features.h"
+#include "app/shell/AppShell.h"
+#include "library/model/LibraryModel.h"
+#include "platform/UserDefaults.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using library::LibraryModel;
+using library::WelcomeStage;
+
+namespace {
+
+constexpr int kWait = 20000;
+
+} // namespace
+
+class LibraryViewsEngineTest : public QObject {
+    Q_OBJECT
+
+    rig::Engines engines_;
+    std::unique_ptr<QTemporaryDir> logs_;
+    int port_ = 0;
+    app::AppShell* shell_ = nullptr;
+    QQmlApplicationEngine* qml_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+    LibraryModel* library_ = nullptr;
+
+    QQuickItem* find(const QString& name) const {
+        return kit::findVisibleItem(window_->contentItem(), name);
+    }
+    QString text(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item != nullptr ? item->property("text").toString() : u"<no %1>"_s.arg(name);
+    }
+    bool shows(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item != nullptr && item->isVisible() && item->opacity() > 0.99;
+    }
+    QString requestLog() const { return logs_->filePath(u"requests.log"_s); }
+
+private slots:
+    void initTestCase() {
+        qputenv("VELMORIN_NO_LOOP", "1");
+        qunsetenv("VELMORIN_MOCK_LIBRARY");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        platform::userDefaults()->clear();
+        rig::clearSupportFolder();
+        logs_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(logs_->isValid());
+        port_ = rig::freePort();
+        engines_.start(port_, {u"--interval-ms"_s, u"50"_s, u"--library-empty"_s,
+                               u"--request-log"_s, requestLog()});
+        QTRY_VERIFY_WITH_TIMEOUT(rig::listening(port_), kWait);
+
+        shell_ = new app::AppShell(this);
+        shell_->setClientFactory([this](QObject* parent) -> app::AppShell::ClientParts {
+            auto* client = new engine::EngineClient({}, parent);
+            auto* link = new engine::ClientLink(*client, client);
+            link->link().setConfiguredPort(port_);
+            link->link().setTimings(rig::fastTimings());
+            app::Features* features = app::installFeatures(*client, *link);
+            library_ = features->library();
+            return {client, features};
+        });
+        shell_->setClientStarter([](QObject* client) {
+            if (auto* link = client->findChild<engine::ClientLink*>()) {
+                link->start();
+            }
+        });
+        qml_ = new QQmlApplicationEngine(this);
+        window_ = kit::loadMainWindow(*qml_);
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+    }
+    void cleanupTestCase() {
+        delete qml_;
+        qml_ = nullptr;
+        engines_.stopAll();
+    }
+
+    void firstScanOfARealFolder() {
+        // A first run opens the Library on the intro card by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"libraryPanel"_s), kWait);
+        QTRY_COMPARE(text(u"welcomeTitle"_s), u"START WITH YOUR OWN SOUNDS"_s);
+        QCOMPARE(text(u"librarySummary"_s), u"no folders yet"_s);
+
+        // A folder of WAV files; their names give role, tempo and key.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkpath(u"Night Pack"_s));
+        QString error;
+        for (const auto& [name, seconds] :
+             {std::pair{u"Night Pack/Bass Am 120bpm.wav"_s, 8.0},
+              std::pair{u"Night Pack/Drums 120.wav"_s, 4.0}, std::pair{u"Pad Cm 90.wav"_s, 5.34},
+              std::pair{u"Room Tone.wav"_s, 1.0}}) {
+            QVERIFY2(enginesim::writeSilentWav(folder.filePath(name), seconds, &error),
+                     qPrintable(error));
+        }
+
+        QTRY_VERIFY(shows(u"welcomeAddFolder"_s));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(find(u"welcomeAddFolder"_s)));
+        QObject* dialog = window_->findChild<QObject*>(u"libraryFolderDialog"_s);
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(dialog->setProperty("selectedFolder", QUrl::fromLocalFile(folder.path())));
+        QMetaObject::invokeMethod(dialog, "accept");
+
+        // The scan: the first-run card follows it, the job bar shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(library_->welcome() == WelcomeStage::Scanning ||
+                                     library_->welcome() == WelcomeStage::Ready,
+                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(library_->welcome() == WelcomeStage::Ready, kWait);
+        QTRY_COMPARE(text(u"welcomeTitle"_s), u"READY, BUT THIN"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(library_->roots().size(), 1, kWait);
+
+        // The folder's counts: four files, three of them ready.
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"rootCounts"_s), u"4 files · 3 ready · scanned just now"_s,
+                                  kWait);
+        QCOMPARE(text(u"rootTitle"_s), QDir(folder.path()).dirName());
+        QCOMPARE(text(u"rootPath"_s), folder.path());
+        QTRY_COMPARE(text(u"librarySummary"_s), u"3 of 4 ready to play · 1 folder"_s);
+        QTRY_VERIFY(text(u"welcomeReadySentence"_s)
+                        .startsWith(u"Only 3 clips are ready to play, so the keys will repeat "
+                                    u"themselves."_s));
+        QVERIFY(shows(u"welcomeThinAddFolder"_s));
+        QVERIFY(!shows(u"jobBar"_s));
+        QVERIFY(kit::screenshot(window_, u"library-engine-ready"_s, 700));
+
+        // A digit ends the welcome and plays that key on the engine.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_2, {}, u"2"_s);
+        QCoreApplication::sendEvent(window_, &press);
+        QTRY_VERIFY(!library_->open());
+        QCOMPARE(library_->welcome(), WelcomeStage::Done);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig::actionLines(requestLog(), u"press"_s).isEmpty(), kWait);
+        QVERIFY2(rig::actionLines(requestLog(), u"press"_s).constFirst().contains(u"1"_s),
+                 qPrintable(rig::actionLines(requestLog(), u"press"_s).join(u'|')));
+    }
+};
+
+VELMORIN_TEST(tst_libraryviews_engine, LibraryViewsEngineTest, Gui)
+#include "tst_libraryviews_engine.moc"
