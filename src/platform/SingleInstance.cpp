@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QUrl>
@@ -29,17 +30,22 @@ void takeActivationToken(const QVariantMap& data) {
     }
 }
 
+QDBusConnection connectionNamed(const QString& name) {
+    return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
+}
+
 } // namespace
 
-SingleInstance::SingleInstance(QString serviceName, QDBusConnection bus, QObject* parent)
+SingleInstance::SingleInstance(QString serviceName, QString connectionName, QObject* parent)
     : QObject(parent)
     , serviceName_(std::move(serviceName))
-    , bus_(std::move(bus)) {}
+    , connectionName_(std::move(connectionName)) {}
 
 SingleInstance::~SingleInstance() {
     if (owner_) {
-        bus_.unregisterObject(QLatin1String(applicationPath));
-        bus_.unregisterService(serviceName_);
+        QDBusConnection bus = connectionNamed(connectionName_);
+        bus.unregisterObject(QLatin1String(applicationPath));
+        bus.unregisterService(serviceName_);
     }
 }
 
@@ -63,22 +69,23 @@ QString SingleInstance::serviceNameFor(int port, int usualPort, const QString& t
 }
 
 SingleInstance::Role SingleInstance::claimOrHand(const QStringList& files, int timeoutMs) {
-    if (!bus_.isConnected() || bus_.interface() == nullptr) {
+    QDBusConnection bus = connectionNamed(connectionName_);
+    if (!bus.isConnected() || bus.interface() == nullptr) {
         return Role::Alone;
     }
     // The object first, so that a start racing this one finds it answering.
-    if (!bus_.registerObject(QLatin1String(applicationPath), this,
-                             QDBusConnection::ExportScriptableSlots)) {
+    if (!bus.registerObject(QLatin1String(applicationPath), this,
+                            QDBusConnection::ExportScriptableSlots)) {
         return Role::Alone;
     }
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> claimed =
-        bus_.interface()->registerService(serviceName_, QDBusConnectionInterface::DontQueueService,
-                                          QDBusConnectionInterface::DontAllowReplacement);
+        bus.interface()->registerService(serviceName_, QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
     if (claimed.isValid() && claimed.value() == QDBusConnectionInterface::ServiceRegistered) {
         owner_ = true;
         return Role::First;
     }
-    bus_.unregisterObject(QLatin1String(applicationPath));
+    bus.unregisterObject(QLatin1String(applicationPath));
     if (!claimed.isValid()) {
         return Role::Alone;
     }
@@ -99,7 +106,7 @@ SingleInstance::Role SingleInstance::claimOrHand(const QStringList& files, int t
                                               QStringLiteral("Open"));
         call << uris << platformData();
     }
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, timeoutMs);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage ? Role::Handed : Role::Alone;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,10 +26,9 @@ public:
         Alone,  // no session bus, or the owner did not answer: run without the name
     };
 
-    // `serviceName` from serviceNameFor; `bus` is the session bus unless a
-    // test gives a connection of its own.
-    explicit SingleInstance(QString serviceName,
-                            QDBusConnection bus = QDBusConnection::sessionBus(),
+    // `serviceName` from serviceNameFor; on the session bus, or on the
+    // connection of that name when a test made one of its own.
+    explicit SingleInstance(QString serviceName, QString connectionName = {},
                             QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -60,7 +58,7 @@ public slots:
 
 private:
     QString serviceName_;
-    QDBusConnection bus_;
+    QString connectionName_;
     bool owner_ = false;
 };
 

@@ -30,8 +30,8 @@ protected:
     void run() override {
         const QString connection = QStringLiteral("later-%1").arg(quintptr(this));
         {
-            SingleInstance later(
-                name_, QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection));
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection);
+            SingleInstance later(name_, connection);
             role = static_cast<int>(later.claimOrHand(files_));
         }
         QDBusConnection::disconnectFromBus(connection);

@@ -229,6 +229,31 @@ private slots:
         QCOMPARE(r.sent(u"song"_s, u"open"_s).size(), 1);
     }
 
+    // A song handed in from outside (the command line, a later start): before
+    // the engine is ready it waits and takes the place of the last song;
+    // afterwards it opens at once, asking about unsaved changes first.
+    void songFromOutside() {
+        Rig r;
+        r.prefs->setOpenLastSong(true);
+        r.files->openFromOutside(u"/S/Dawn/song.velmorin"_s);
+        r.apply(snapshotJson(0, songBlock(), false));
+        QCOMPARE(r.sent(u"song"_s, u"open"_s).size(), 0);
+        r.apply(snapshotJson(0, songBlock(), true));
+        QCOMPARE(r.sent(u"song"_s, u"recent"_s).size(), 1); // the connection's list only
+        QCOMPARE(r.sent(u"song"_s, u"open"_s).size(), 1);
+        QCOMPARE(r.sent(u"song"_s, u"open"_s).at(0).value.toObject().value(u"path"_s).toString(),
+                 u"/S/Dawn/song.velmorin"_s);
+
+        r.apply(snapshotJson(2, songBlock(songFile, true)));
+        QVERIFY(r.files->hasUnsavedChanges());
+        r.files->openFromOutside(u"/S/Night/song.velmorin"_s);
+        QVERIFY(r.files->questions()->saveChangesOpen());
+        r.files->questions()->answerSaveChanges(SongQuestions::DontSave);
+        QCOMPARE(r.sent(u"song"_s, u"open"_s).size(), 2);
+        QCOMPARE(r.sent(u"song"_s, u"open"_s).at(1).value.toObject().value(u"path"_s).toString(),
+                 u"/S/Night/song.velmorin"_s);
+    }
+
     // ---- Autosave -------------------------------------------------------------
 
     void autosaveScheduling_data() {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPointer>
+#include <utility>
 
 namespace songfiles {
 
@@ -152,7 +153,9 @@ void SongFiles::applySongSnapshot(const engine::Snapshot& snapshot) {
     restoreInput(snapshot);
     if (!openLastTried_ && snapshot.ready) {
         openLastTried_ = true;
-        if (prefs_.openLastSong() && client_.map().path.isEmpty() && !song_->path) {
+        if (outsidePath_) {
+            openChosenPath(*std::exchange(outsidePath_, std::nullopt));
+        } else if (prefs_.openLastSong() && client_.map().path.isEmpty() && !song_->path) {
             requestRecent(true);
         }
     }
@@ -267,6 +270,14 @@ void SongFiles::openChosenPath(const QString& path) {
         }
     }
     openSong(file, true);
+}
+
+void SongFiles::openFromOutside(const QString& path) {
+    if (openLastTried_) {
+        openChosenPath(path);
+    } else {
+        outsidePath_ = path;
+    }
 }
 
 void SongFiles::sendOpenSong(const QString& path) {

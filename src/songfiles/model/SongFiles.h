@@ -129,6 +129,10 @@ public:
     Q_INVOKABLE void showOpenPanel();
     // A chosen file, or a folder holding "song.velmorin".
     Q_INVOKABLE void openChosenPath(const QString& path);
+    // A song handed in from outside (the command line, a later start, the
+    // file manager): opened as a chosen path once the engine has said what
+    // it holds; before that, it takes the place of opening the last song.
+    void openFromOutside(const QString& path);
     void saveSong(const QString& path, bool autosave, Completion completion = {});
     // Save: in place when the song has a file, else as Save As….
     Q_INVOKABLE void save();
@@ -200,6 +204,7 @@ private:
     bool prefsSentForConnect_ = false;
     bool inputRestoreTried_ = false;
     bool openLastTried_ = false;
+    std::optional<QString> outsidePath_; // waiting for the first ready song snapshot
     bool quitQuestionAnswered_ = false;
     double recoverHoldUntil_;
 };
