@@ -1,0 +1,44 @@
+import QtQuick
+import Velmorin.UI
+
+// The layer that places the SUMMON panel: 18 points from the sides, 40 from
+// the top, 12 from the bottom. It slides in from the top edge and fades in
+// while it opens, and back out when it closes (only while motion is on); the
+// panel is built afresh each time it opens.
+Item {
+    id: layer
+
+    property QtObject client: null
+    property QtObject summon: null
+    property bool shown: false
+    property bool motion: true
+
+    // 0 closed, 1 open; the slide and the fade follow it.
+    property real presence: shown ? 1 : 0
+
+    visible: presence > 0
+
+    Behavior on presence  {
+        NumberAnimation {
+            duration: layer.motion ? 460 : 0
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    Loader {
+        id: panel
+
+        objectName: "summonPanelLoader"
+        x: 18
+        y: 40 - (1 - layer.presence) * (layer.height * 0.35)
+        width: layer.width - 36
+        height: layer.height - 52
+        opacity: layer.presence
+        active: layer.shown || layer.presence > 0
+        sourceComponent: SummonPanel {
+            client: layer.client
+            summon: layer.summon
+            motion: layer.motion
+        }
+    }
+}
