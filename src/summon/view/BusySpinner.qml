@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // A small indeterminate spinner: twelve fading spokes turning while
 // `running`.

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The cards in three columns of fixed shares of the width: genre and mood;
 // key, tempo, length and energy arc; seed, palette and feel. The minimum

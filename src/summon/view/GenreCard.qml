@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The Genre card: the two preset genres as large chips, the others as small
 // chips on three rows. The draft's genre is lit; a chip chooses its genre.

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // One genre chip: its title on a capsule, lit in the genre's colour while it
 // is the draft's genre; a preset chip is larger and carries a round mark.

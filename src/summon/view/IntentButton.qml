@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The Intent button at the left end of the prompt capsule: opens and closes
 // the intent menu.

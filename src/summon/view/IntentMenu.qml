@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The intent menu: start again from the song's intent, apply a built-in
 // preset, or clear the words. Any row closes the menu.

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // One row of the intent menu: symbol, title and detail; lit while hovered.
 Item {

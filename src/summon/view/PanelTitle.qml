@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The panel's title row: SUMMON and its subtitle, the song's state with the
 // bar readout while playing, the mock badge or the note about an older

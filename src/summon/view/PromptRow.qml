@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The prompt row: one wide capsule holding the Intent button, the field for
 // the words (the draft's text) and, at its right end, a spinner while the

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // A round 54-point button of the summon bar: a symbol on a dark glass disc.
 // A click acts only while enabled; the tooltip shows either way.

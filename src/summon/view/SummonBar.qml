@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The foot of the panel: back to the song (the draft is kept), the SUMMON
 // button, and the seed's listen button.

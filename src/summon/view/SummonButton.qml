@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The SUMMON button: a glowing capsule whose sheen sweeps across every 6 s.
 // Idle it reads SUMMON; while a mid-song summon waits for its bar it shows

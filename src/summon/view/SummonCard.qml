@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The frame of every SUMMON card: a header (icon, title, what the last
 // reading took for this card, a NOT SURE badge where it guessed, and an

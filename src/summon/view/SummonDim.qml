@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The dark layer behind the SUMMON panel. A click on it closes the panel and
 // keeps the draft. Fades in and out with the panel.

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The layer that places the SUMMON panel: 18 points from the sides, 40 from
 // the top, 12 from the bottom. It slides in from the top edge and fades in

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The SUMMON panel: title row, prompt row, the transcript strip's place, the
 // cards and the summon bar, on the painted panel background; the intent menu

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Summon
 
 // The top bar's SUMMON button: opens the panel, or closes it keeping the
 // draft.
