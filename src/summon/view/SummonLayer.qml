@@ -7,7 +7,7 @@ import Velmorin.Summon
 // while it opens, and back out when it closes (only while motion is on); the
 // panel is built afresh each time it opens.
 Item {
-    id: layer
+    id: slot
 
     property QtObject client: null
     property QtObject summon: null
@@ -21,7 +21,7 @@ Item {
 
     Behavior on presence  {
         NumberAnimation {
-            duration: layer.motion ? 460 : 0
+            duration: slot.motion ? 460 : 0
             easing.type: Easing.OutCubic
         }
     }
@@ -31,15 +31,15 @@ Item {
 
         objectName: "summonPanelLoader"
         x: 18
-        y: 40 - (1 - layer.presence) * (layer.height * 0.35)
-        width: layer.width - 36
-        height: layer.height - 52
-        opacity: layer.presence
-        active: layer.shown || layer.presence > 0
+        y: 40 - (1 - slot.presence) * (slot.height * 0.35)
+        width: slot.width - 36
+        height: slot.height - 52
+        opacity: slot.presence
+        active: slot.shown || slot.presence > 0
         sourceComponent: SummonPanel {
-            client: layer.client
-            summon: layer.summon
-            motion: layer.motion
+            client: slot.client
+            summon: slot.summon
+            motion: slot.motion
         }
     }
 }
