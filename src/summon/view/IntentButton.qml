@@ -1,0 +1,75 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The Intent button at the left end of the prompt capsule: opens and closes
+// the intent menu.
+Item {
+    id: button
+
+    property QtObject summon: null
+
+    readonly property QtObject talk: summon ? summon.conversation : null
+
+    objectName: "intentButton"
+    width: label.implicitWidth + 36
+    height: 40
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "#1F2564"
+            }
+
+            GradientStop {
+                position: 1
+                color: "#121641"
+            }
+        }
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, hover.hovered || (button.talk && button.talk.menuOpen) ? 0.3 : 0.16)
+    }
+
+    Row {
+        id: label
+
+        anchors.centerIn: parent
+        spacing: 10
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Intent"
+            textFormat: Text.PlainText
+            font: Theme.font(true, false, false, 15, Theme.Regular)
+            color: Qt.rgba(1, 1, 1, 0.85)
+        }
+
+        SummonGlyph {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 10
+            height: 10
+            name: "chevron.down"
+            weight: 1.4
+            color: Qt.rgba(1, 1, 1, 0.55)
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    TapHandler {
+        onTapped: {
+            if (button.talk)
+                button.talk.menuOpen = !button.talk.menuOpen;
+        }
+    }
+
+    ChromeToolTip {
+        hovered: hover.hovered
+        text: "Start from the song\u2019s intent or a preset"
+    }
+}

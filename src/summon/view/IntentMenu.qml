@@ -1,0 +1,83 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The intent menu: start again from the song's intent, apply a built-in
+// preset, or clear the words. Any row closes the menu.
+Item {
+    id: menu
+
+    property QtObject summon: null
+
+    readonly property QtObject talk: summon ? summon.conversation : null
+
+    objectName: "intentMenu"
+    width: 270
+    height: rows.implicitHeight + 16
+
+    SoftGlow {
+        anchors.fill: parent
+        cornerRadius: 14
+        deviation: 10
+        offsetY: 8
+        color: Qt.rgba(0, 0, 0, 0.7)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 14
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "#141846"
+            }
+
+            GradientStop {
+                position: 1
+                color: "#0C0E2F"
+            }
+        }
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.2)
+    }
+
+    // Clicks between the rows stay in the menu.
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Column {
+        id: rows
+
+        x: 8
+        y: 8
+        width: menu.width - 16
+        spacing: 2
+
+        Repeater {
+            model: SummonFormat.menuRows(menu.talk !== null && menu.talk.serverIntent !== undefined && menu.talk.serverIntent !== null)
+
+            MenuRow {
+                required property var modelData
+
+                width: rows.width
+                objectName: "menuRow_" + (modelData.kind === "preset" ? modelData.genre : modelData.kind)
+                symbol: modelData.symbol
+                title: modelData.title
+                detail: modelData.detail
+                onActivated: {
+                    const s = menu.summon;
+                    if (!s)
+                        return;
+                    if (modelData.kind === "song")
+                        s.startFromSong();
+                    else if (modelData.kind === "preset")
+                        s.applyPreset(modelData.genre);
+                    else
+                        s.clearWords();
+                    s.conversation.menuOpen = false;
+                }
+            }
+        }
+    }
+}

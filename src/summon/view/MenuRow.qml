@@ -1,0 +1,63 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// One row of the intent menu: symbol, title and detail; lit while hovered.
+Item {
+    id: row
+
+    property string symbol: ""
+    property string title: ""
+    property string detail: ""
+
+    signal activated
+
+    height: 38
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 9
+        color: hover.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+    }
+
+    Row {
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 10
+
+        SummonGlyph {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 18
+            height: 12
+            name: row.symbol
+            color: hover.hovered ? Theme.cyan : Qt.rgba(1, 1, 1, 0.6)
+        }
+
+        Column {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+
+            Text {
+                text: row.title
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 12.5, Theme.Medium)
+                color: Qt.rgba(1, 1, 1, 0.9)
+            }
+
+            Text {
+                text: row.detail
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 10, Theme.Regular)
+                color: Qt.rgba(1, 1, 1, 0.4)
+            }
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    TapHandler {
+        onTapped: row.activated()
+    }
+}

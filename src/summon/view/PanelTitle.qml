@@ -1,0 +1,245 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The panel's title row: SUMMON and its subtitle, the song's state with the
+// bar readout while playing, the mock badge or the note about an older
+// engine, the Esc hint and the close button.
+Item {
+    id: title
+
+    property QtObject client: null
+    property QtObject summon: null
+
+    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property bool fresh: talk !== null && talk.transportStopped
+    readonly property string transport: client ? client.transport : ""
+    readonly property bool playing: transport === "playing"
+    readonly property int notice: talk ? SummonFormat.titleNotice(talk.mock, talk.supported) : SummonFormat.NoNotice
+
+    Row {
+        x: 6
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "SUMMON"
+            textFormat: Text.PlainText
+            font: Theme.trackedFont(false, false, false, 15, Theme.Regular, 5)
+            color: Qt.rgba(1, 1, 1, 0.88)
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "the song\u2019s intent"
+            textFormat: Text.PlainText
+            font: Theme.font(true, false, false, 12, Theme.Light)
+            color: Qt.rgba(1, 1, 1, 0.4)
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 6
+
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 6
+                height: 6
+
+                SoftGlow {
+                    anchors.fill: parent
+                    cornerRadius: 3
+                    deviation: 1.5
+                    color: Qt.rgba(dot.color.r, dot.color.g, dot.color.b, 0.9)
+                }
+
+                Rectangle {
+                    id: dot
+
+                    objectName: "summonStatusDot"
+                    anchors.fill: parent
+                    radius: 3
+                    color: title.fresh ? Theme.cyan : Theme.aqua
+                }
+            }
+
+            Text {
+                objectName: "summonStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                text: SummonFormat.titleStatus(title.fresh, title.transport)
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 11, Theme.Regular)
+                color: Qt.rgba(1, 1, 1, 0.48)
+            }
+
+            Item {
+                objectName: "summonReadout"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: title.playing
+                width: readoutRow.implicitWidth + 16
+                height: 18
+
+                PlayingReadout {
+                    id: readout
+
+                    client: title.client
+                    active: title.playing
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 9
+                    color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.1)
+                    border.width: 1
+                    border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.35)
+                }
+
+                Row {
+                    id: readoutRow
+
+                    anchors.centerIn: parent
+                    spacing: 5
+
+                    SummonGlyph {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 7
+                        height: 7
+                        name: "play.fill"
+                        color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.9)
+                    }
+
+                    Text {
+                        objectName: "summonReadoutText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: readout.text
+                        textFormat: Text.PlainText
+                        font: Theme.trackedFont(true, true, false, 10, Theme.Semibold, 0.5)
+                        color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.9)
+                    }
+                }
+            }
+        }
+
+        Item {
+            objectName: "summonMockBadge"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: title.notice === SummonFormat.MockBadge
+            width: mockText.implicitWidth + 12
+            height: 15
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.9)
+            }
+
+            Text {
+                id: mockText
+
+                anchors.centerIn: parent
+                text: "MOCK SUMMON"
+                textFormat: Text.PlainText
+                font: Theme.trackedFont(true, false, false, 9.5, Theme.Bold, 0.8)
+                color: Qt.rgba(0, 0, 0, 0.8)
+            }
+
+            HoverHandler {
+                id: mockHover
+            }
+
+            ChromeToolTip {
+                hovered: mockHover.hovered
+                text: "Summon is simulated in the app; nothing is sent to the sound engine."
+            }
+        }
+
+        Text {
+            objectName: "summonOldEngine"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: title.notice === SummonFormat.NeedsNewerEngine
+            text: "needs a newer sound engine"
+            textFormat: Text.PlainText
+            font: Theme.font(true, false, false, 10.5, Theme.Regular)
+            color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.6)
+
+            HoverHandler {
+                id: oldHover
+            }
+
+            ChromeToolTip {
+                hovered: oldHover.hovered
+                text: "Summon reads your words in the app; on a fresh song it sets the key, tempo and length. This needs a newer sound engine. Please reinstall Velmorin."
+            }
+        }
+
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: escText.implicitWidth + 14
+            height: 18
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: "transparent"
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.18)
+            }
+
+            Text {
+                id: escText
+
+                anchors.centerIn: parent
+                text: "Esc"
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 10, Theme.Medium)
+                color: Qt.rgba(1, 1, 1, 0.45)
+            }
+        }
+
+        Item {
+            objectName: "summonClose"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: Qt.rgba(1, 1, 1, 0.06)
+            }
+
+            SummonGlyph {
+                anchors.centerIn: parent
+                width: 11
+                height: 11
+                name: "xmark"
+                weight: 1.3
+                color: Qt.rgba(1, 1, 1, 0.55)
+            }
+
+            TapHandler {
+                onTapped: {
+                    if (title.summon)
+                        title.summon.closeSummon(false);
+                }
+            }
+
+            HoverHandler {
+                id: closeHover
+            }
+
+            ChromeToolTip {
+                hovered: closeHover.hovered
+                text: "Close (Esc, Ctrl+K): the draft is kept"
+            }
+        }
+    }
+}

@@ -1,0 +1,197 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The prompt row: one wide capsule holding the Intent button, the field for
+// the words (the draft's text) and, at its right end, a spinner while the
+// words are read or "↩ read it" while they differ from the last reading;
+// beside it the microphone orb's place. Return in the field reads the words
+// first and summons the second time. The field takes the keyboard focus
+// 0.35 s after the panel opens.
+Item {
+    id: row
+
+    property QtObject summon: null
+
+    readonly property QtObject draft: summon ? summon.draft : null
+    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property string words: draft ? draft.intent.text : ""
+    readonly property var speechNote: talk ? talk.speechNote : undefined
+    readonly property bool hasNote: speechNote !== undefined && speechNote !== null
+    readonly property bool parsing: talk !== null && talk.parsing
+    readonly property bool showReadIt: !parsing && words.length > 0 && talk !== null && words !== talk.lastParsedText
+
+    Item {
+        id: capsule
+
+        objectName: "promptCapsule"
+        width: row.width - 18 - orbSlot.width
+        height: row.height
+
+        SoftGlow {
+            anchors.fill: parent
+            cornerRadius: height / 2
+            deviation: 5
+            offsetY: 4
+            color: Qt.rgba(0, 0, 0, 0.5)
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: "#191E56"
+                }
+
+                GradientStop {
+                    position: 1
+                    color: "#0E1135"
+                }
+            }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.28 : 0.16)
+        }
+
+        IntentButton {
+            id: intentButton
+
+            x: 10
+            anchors.verticalCenter: parent.verticalCenter
+            summon: row.summon
+        }
+
+        Item {
+            id: fieldStack
+
+            anchors.left: intentButton.right
+            anchors.right: trailing.left
+            height: parent.height
+
+            TextInput {
+                id: field
+
+                objectName: "promptField"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: TextInput.AlignHCenter
+                clip: true
+                text: row.words
+                font: Theme.font(true, false, true, 19, Theme.Light)
+                color: Qt.rgba(1, 1, 1, 0.92)
+                selectionColor: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.35)
+                selectByMouse: true
+                onTextEdited: {
+                    if (row.draft)
+                        row.draft.setText(text);
+                }
+                onAccepted: {
+                    if (row.summon)
+                        row.summon.submitWords();
+                }
+                onActiveFocusChanged: {
+                    if (row.talk && row.talk.fieldFocused !== activeFocus)
+                        row.talk.fieldFocused = activeFocus;
+                }
+            }
+
+            Text {
+                objectName: "promptPlaceholder"
+                anchors.fill: field
+                visible: field.text.length === 0
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                font: field.font
+                text: row.hasNote ? row.speechNote : (row.talk && row.talk.listening ? "listening\u2026" : "describe the song or just say it")
+                color: row.hasNote ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.75) : Qt.rgba(1, 1, 1, 0.42)
+            }
+
+            Text {
+                objectName: "promptNote"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 4
+                visible: row.hasNote && row.words.length > 0
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                textFormat: Text.PlainText
+                text: row.hasNote ? row.speechNote : ""
+                font: Theme.font(true, false, false, 10, Theme.Regular)
+                color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.8)
+            }
+        }
+
+        Item {
+            id: trailing
+
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.parsing ? spinner.width + 16 : (row.showReadIt ? readIt.implicitWidth + 18 : 0)
+            height: parent.height
+
+            BusySpinner {
+                id: spinner
+
+                objectName: "promptSpinner"
+                anchors.verticalCenter: parent.verticalCenter
+                x: 0
+                width: 16
+                height: 16
+                visible: row.parsing
+                running: row.parsing
+            }
+
+            Text {
+                id: readIt
+
+                objectName: "promptReadIt"
+                anchors.verticalCenter: parent.verticalCenter
+                x: 0
+                visible: row.showReadIt
+                text: "\u21a9 read it"
+                textFormat: Text.PlainText
+                font: Theme.font(true, false, false, 10.5, Theme.Medium)
+                color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.85)
+
+                TapHandler {
+                    enabled: readIt.visible
+                    onTapped: {
+                        if (row.summon)
+                            row.summon.parseSummonText(row.words);
+                    }
+                }
+            }
+        }
+    }
+
+    // The microphone orb's place, 70 × 70, overhanging the row.
+    Item {
+        id: orbSlot
+
+        objectName: "micOrbSlot"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 70
+        height: 70
+    }
+
+    Timer {
+        interval: 350
+        running: true
+        onTriggered: field.forceActiveFocus()
+    }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The foot of the panel: back to the song (the draft is kept), the SUMMON
+// button, and the seed's listen button.
+Item {
+    id: bar
+
+    property QtObject client: null
+    property QtObject summon: null
+    property bool motion: true
+
+    readonly property QtObject seed: summon ? summon.seed : null
+
+    Row {
+        anchors.fill: parent
+        spacing: 24
+
+        RoundButton {
+            objectName: "summonBack"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "music.note"
+            help: "Back to the song (Esc): the draft is kept"
+            onActivated: {
+                if (bar.summon)
+                    bar.summon.closeSummon(false);
+            }
+        }
+
+        SummonButton {
+            anchors.verticalCenter: parent.verticalCenter
+            width: bar.width - 2 * 54 - 2 * 24
+            client: bar.client
+            summon: bar.summon
+            motion: bar.motion
+        }
+
+        RoundButton {
+            objectName: "summonHearSeed"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: bar.seed && bar.seed.playing ? "stop.fill" : "waveform"
+            available: bar.summon !== null && bar.summon.draft.intent !== undefined && bar.summon.seedFileExists()
+            help: "Hear the seed"
+            onActivated: {
+                if (bar.summon)
+                    bar.summon.toggleSeedPlayback();
+            }
+        }
+    }
+}

@@ -1,0 +1,138 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The SUMMON button: a glowing capsule whose sheen sweeps across every 6 s.
+// Idle it reads SUMMON; while a mid-song summon waits for its bar it shows
+// the ring counting the beats and ON THE BAR. A click summons the draft.
+Item {
+    id: button
+
+    property QtObject client: null
+    property QtObject summon: null
+    property bool motion: true
+
+    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property bool pending: talk !== null && talk.pendingSince !== undefined && talk.pendingSince !== null
+    readonly property bool fresh: talk !== null && talk.transportStopped
+
+    objectName: "summonButton"
+    height: 60
+
+    SoftGlow {
+        anchors.fill: parent
+        cornerRadius: height / 2
+        deviation: 14
+        color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.35)
+    }
+
+    SoftGlow {
+        anchors.fill: parent
+        cornerRadius: height / 2
+        deviation: 6
+        color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, hover.hovered ? 0.75 : 0.5)
+    }
+
+    SummonCapsule {
+        id: capsule
+
+        objectName: "summonCapsule"
+        anchors.fill: parent
+        client: button.client
+        hovered: hover.hovered
+        running: button.motion && button.visible
+        pendingSince: button.talk ? button.talk.pendingSince : undefined
+        pendingDue: button.talk ? button.talk.pendingDue : undefined
+    }
+
+    Row {
+        anchors.centerIn: parent
+        spacing: 16
+
+        Item {
+            visible: !button.pending
+            width: idleText.implicitWidth
+            height: idleText.implicitHeight
+
+            SourceGlow {
+                anchors.fill: idleText
+                source: idleText
+                revision: idleText.text
+                deviation: 4
+                color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.8)
+            }
+
+            Text {
+                id: idleText
+
+                objectName: "summonIdleText"
+                text: "SUMMON"
+                textFormat: Text.PlainText
+                font: Theme.trackedFont(false, false, false, 30, Theme.Light, 11)
+                color: Qt.rgba(1, 1, 1, 0.96)
+            }
+        }
+
+        Item {
+            objectName: "pendingRing"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.pending
+            width: 32
+            height: 32
+
+            property int beats: capsule.beats
+
+            PendingRing {
+                anchors.fill: parent
+                anchors.margins: -4
+                fraction: capsule.fraction
+            }
+
+            Text {
+                objectName: "pendingBeats"
+                anchors.centerIn: parent
+                text: String(capsule.beats)
+                textFormat: Text.PlainText
+                font: Theme.font(false, true, false, 13, Theme.Semibold)
+                color: Qt.rgba(1, 1, 1, 0.9)
+            }
+        }
+
+        Text {
+            objectName: "summonPendingText"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: button.pending
+            text: "ON THE BAR"
+            textFormat: Text.PlainText
+            font: Theme.trackedFont(false, false, false, 24, Theme.Light, 8)
+            color: "#BFF5FF"
+        }
+    }
+
+    Text {
+        objectName: "summonCaption"
+        anchors.right: parent.right
+        anchors.rightMargin: 34
+        anchors.verticalCenter: parent.verticalCenter
+        text: SummonFormat.summonCaption(button.pending, button.fresh)
+        textFormat: Text.PlainText
+        font: Theme.font(true, false, false, 10, Theme.Regular)
+        color: Qt.rgba(1, 1, 1, 0.72)
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    TapHandler {
+        onTapped: {
+            if (button.summon)
+                button.summon.summonNow();
+        }
+    }
+
+    ChromeToolTip {
+        hovered: hover.hovered
+        text: SummonFormat.summonTooltip(button.fresh)
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The dark layer behind the SUMMON panel. A click on it closes the panel and
+// keeps the draft. Fades in and out with the panel.
+Item {
+    id: dim
+
+    property QtObject summon: null
+    property bool shown: false
+    property bool motion: true
+
+    opacity: shown ? 1 : 0
+    visible: opacity > 0
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.6)
+    }
+
+    MouseArea {
+        objectName: "summonDim"
+        anchors.fill: parent
+        enabled: dim.shown
+        onClicked: {
+            if (dim.summon)
+                dim.summon.closeSummon(false);
+        }
+    }
+
+    Behavior on opacity  {
+        NumberAnimation {
+            duration: dim.motion ? 460 : 0
+            easing.type: Easing.OutCubic
+        }
+    }
+}

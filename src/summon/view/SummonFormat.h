@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace summon {
+
+// What the SUMMON panel's views show, for QML: the title row's words, the
+// intent menu's rows, the genre chips (rows, colours, outlines and tooltips),
+// the card frame's feedback and the SUMMON button's words. The views only
+// place what this answers.
+class SummonFormat : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum Notice { NoNotice, MockBadge, NeedsNewerEngine };
+    Q_ENUM(Notice)
+
+    explicit SummonFormat(QObject* parent = nullptr);
+
+    Q_INVOKABLE static QString titleStatus(bool fresh, const QString& transport);
+    Q_INVOKABLE static int titleNotice(bool mock, bool supported);
+
+    // The intent menu's rows, top to bottom: {kind ("song", "preset",
+    // "clear"), symbol, title, detail, genre}.
+    Q_INVOKABLE static QVariantList menuRows(bool hasServerIntent);
+
+    // The genre card: the preset genres, then three rows of the others, each
+    // genre as {id, title, bpm, preset, tooltip}.
+    Q_INVOKABLE static QVariantList presetGenres();
+    Q_INVOKABLE static QVariantList genreRows();
+    // A genre's accent, and the outline of its chip while not selected.
+    Q_INVOKABLE static QColor genreColor(const QString& id);
+    Q_INVOKABLE static QColor chipTint(const QString& id);
+
+    // The caption a card's header shows for `section` (empty for none), and
+    // whether the card has a feedback border at all.
+    Q_INVOKABLE static QString cardCaption(const QVariantMap& captions, const QString& section,
+                                           const QVariant& keyCaption);
+    Q_INVOKABLE static bool cardGlows(const QVariantMap& captions,
+                                      const QStringList& unsureSections, const QString& section);
+
+    Q_INVOKABLE static QString summonCaption(bool pending, bool fresh);
+    Q_INVOKABLE static QString summonTooltip(bool fresh);
+};
+
+} // namespace summon

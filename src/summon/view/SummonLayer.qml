@@ -1,0 +1,45 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The layer that places the SUMMON panel: 18 points from the sides, 40 from
+// the top, 12 from the bottom. It slides in from the top edge and fades in
+// while it opens, and back out when it closes (only while motion is on); the
+// panel is built afresh each time it opens.
+Item {
+    id: slot
+
+    property QtObject client: null
+    property QtObject summon: null
+    property bool shown: false
+    property bool motion: true
+
+    // 0 closed, 1 open; the slide and the fade follow it.
+    property real presence: shown ? 1 : 0
+
+    visible: presence > 0
+
+    Behavior on presence  {
+        NumberAnimation {
+            duration: slot.motion ? 460 : 0
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    Loader {
+        id: panel
+
+        objectName: "summonPanelLoader"
+        x: 18
+        y: 40 - (1 - slot.presence) * (slot.height * 0.35)
+        width: slot.width - 36
+        height: slot.height - 52
+        opacity: slot.presence
+        active: slot.shown || slot.presence > 0
+        sourceComponent: SummonPanel {
+            client: slot.client
+            summon: slot.summon
+            motion: slot.motion
+        }
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The SUMMON panel: title row, prompt row, the transcript strip's place, the
+// cards and the summon bar, on the painted panel background; the intent menu
+// lies over it while open. A click on the panel that no control takes closes
+// the menu and never reaches the dim behind.
+Item {
+    id: panel
+
+    property QtObject client: null
+    property QtObject summon: null
+    property bool motion: true
+
+    readonly property QtObject talk: summon ? summon.conversation : null
+
+    objectName: "summonPanel"
+
+    SoftGlow {
+        anchors.fill: background
+        cornerRadius: 24
+        deviation: 20
+        offsetY: 18
+        color: Qt.rgba(0, 0, 0, 0.8)
+    }
+
+    PanelBackground {
+        id: background
+
+        objectName: "summonPanelBackground"
+        anchors.fill: parent
+    }
+
+    MouseArea {
+        objectName: "summonPanelArea"
+        anchors.fill: parent
+        onClicked: {
+            if (panel.talk && panel.talk.menuOpen)
+                panel.talk.menuOpen = false;
+        }
+    }
+
+    Column {
+        id: rows
+
+        x: 20
+        y: 12
+        width: panel.width - 40
+        height: panel.height - 28
+        spacing: 11
+
+        PanelTitle {
+            width: rows.width
+            height: 26
+            client: panel.client
+            summon: panel.summon
+        }
+
+        PromptRow {
+            width: rows.width
+            height: 62
+            summon: panel.summon
+        }
+
+        // The transcript strip's place.
+        Item {
+            objectName: "transcriptSlot"
+            width: rows.width
+            height: 38
+        }
+
+        CardsArea {
+            width: rows.width
+            height: Math.max(0, rows.height - 26 - 62 - 38 - 64 - 4 * rows.spacing)
+            client: panel.client
+            summon: panel.summon
+        }
+
+        SummonBar {
+            width: rows.width
+            height: 64
+            client: panel.client
+            summon: panel.summon
+            motion: panel.motion
+        }
+    }
+
+    Loader {
+        x: 30
+        y: 100
+        active: panel.talk !== null && panel.talk.menuOpen
+        sourceComponent: IntentMenu {
+            summon: panel.summon
+        }
+    }
+}
