@@ -221,12 +221,12 @@ private slots:
         summon::SummonModel* summon = features_->summon();
         summon->setPanelAvailable(true);
         summon->openSummon();
-        QVERIFY(summon->open());
+        QVERIFY(summon->conversation().open());
         library_->openLibrary();
         QVERIFY(library_->open());
-        QVERIFY(!summon->open());
+        QVERIFY(!summon->conversation().open());
         summon->openSummon();
-        QVERIFY(summon->open());
+        QVERIFY(summon->conversation().open());
         QVERIFY(!library_->open());
         summon->closeSummon();
         summon->setPanelAvailable(false);
