@@ -428,6 +428,10 @@ private slots:
         QSignalSpy exports(m_rig->client.get(), &engine::EngineClient::exportChanged);
         click(find(QStringLiteral("exportButton")));
         QVERIFY(!exports.isEmpty());
+        // No engine has been accepted here, so the export ends at once; one
+        // that renders shows on the button.
+        QCOMPARE(m_rig->client->exportState().state, engine::ExportUI::State::Failed);
+        m_rig->client->exportStarted(false);
         QCOMPARE(find(QStringLiteral("exportButton"))->property("title").toString(),
                  QStringLiteral("RENDERING\u2026"));
 

@@ -324,7 +324,8 @@ private slots:
         QTRY_COMPARE(rectOf("exportMenu").top(), button.bottom() + 8);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("exportMix"));
         QVERIFY(!m_window->property("exportMenuOpen").toBool());
-        QCOMPARE(m_lanes->client->exportState().state, engine::ExportUI::State::Rendering);
+        // The row asked for the export; with no engine accepted it fails at once.
+        QCOMPARE(m_lanes->client->exportState().state, engine::ExportUI::State::Failed);
     }
 
     void vocalChipClicks() {
