@@ -4,12 +4,17 @@ import Velmorin.Summon
 
 // The cards in three columns of fixed shares of the width: genre and mood;
 // key, tempo, length and energy arc; seed, palette and feel. The minimum
-// heights hold even when the area is shorter than they need.
+// heights hold even when the area is shorter than they need, and the cards
+// that take the rest of a column are never shorter than their content.
 Item {
     id: area
 
     property QtObject client: null
     property QtObject summon: null
+    // The vocal space feature and its chip for the palette card (the window
+    // gives both; without them the card has no vocal space row).
+    property QtObject vocalSpace: null
+    property Component vocalSpaceChip: null
 
     readonly property real columnsWidth: width - 32
 
@@ -28,15 +33,13 @@ Item {
                 summon: area.summon
             }
 
-            SummonCard {
+            MoodCard {
+                id: moodCard
+
                 width: parent.width
-                height: Math.max(40, area.height - Math.max(area.height * 0.44, 196) - 12)
+                height: Math.max(moodCard.minimumHeight, area.height - Math.max(area.height * 0.44, 196) - 12)
                 client: area.client
                 summon: area.summon
-                title: "MOOD"
-                symbol: "face.smiling"
-                section: "mood"
-                padding: 10
             }
         }
 
@@ -45,48 +48,34 @@ Item {
             width: area.columnsWidth * 0.37
             spacing: 10
 
-            SummonCard {
+            KeyCard {
                 width: parent.width
                 height: Math.max(area.height * 0.40, 160)
                 client: area.client
                 summon: area.summon
-                title: "KEY"
-                symbol: "music.note"
-                section: "key"
-                padding: 8
             }
 
-            SummonCard {
+            TempoCard {
                 width: parent.width
                 height: 94
                 client: area.client
                 summon: area.summon
-                title: "TEMPO"
-                symbol: "metronome"
-                section: "tempo"
-                padding: 7
             }
 
-            SummonCard {
+            LengthCard {
                 width: parent.width
                 height: 68
                 client: area.client
                 summon: area.summon
-                title: "LENGTH"
-                symbol: "ruler"
-                section: "length"
-                padding: 8
             }
 
-            SummonCard {
+            ArcCard {
+                id: arcCard
+
                 width: parent.width
-                height: Math.max(40, area.height - Math.max(area.height * 0.40, 160) - 94 - 68 - 30)
+                height: Math.max(arcCard.minimumHeight, area.height - Math.max(area.height * 0.40, 160) - 94 - 68 - 30)
                 client: area.client
                 summon: area.summon
-                title: "ENERGY ARC"
-                symbol: "waveform.path.ecg"
-                section: "arc"
-                padding: 8
             }
         }
 
@@ -106,26 +95,22 @@ Item {
                 padding: 10
             }
 
-            SummonCard {
+            PaletteCard {
                 width: parent.width
                 height: Math.max(area.height * 0.31, 150)
                 client: area.client
                 summon: area.summon
-                title: "PALETTE"
-                symbol: "paintpalette"
-                section: "palette"
-                padding: 12
+                vocalSpace: area.vocalSpace
+                vocalSpaceChip: area.vocalSpaceChip
             }
 
-            SummonCard {
+            FeelCard {
+                id: feelCard
+
                 width: parent.width
-                height: Math.max(40, area.height - Math.max(area.height * 0.36, 176) - Math.max(area.height * 0.31, 150) - 24)
+                height: Math.max(feelCard.minimumHeight, area.height - Math.max(area.height * 0.36, 176) - Math.max(area.height * 0.31, 150) - 24)
                 client: area.client
                 summon: area.summon
-                title: "FEEL"
-                symbol: "hand.tap"
-                section: "feel"
-                padding: 12
             }
         }
     }

@@ -1,0 +1,65 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// A round button beside the key dial that steps the key a fifth.
+Item {
+    id: button
+
+    property string label: ""
+    property string help: ""
+
+    signal clicked
+
+    width: 36
+    height: 36
+
+    SoftGlow {
+        anchors.fill: face
+        cornerRadius: width / 2
+        deviation: 2
+        offsetY: 2
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
+
+    Rectangle {
+        id: face
+
+        anchors.fill: parent
+        radius: width / 2
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "#212661"
+            }
+
+            GradientStop {
+                position: 1
+                color: "#0C0F2F"
+            }
+        }
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.18)
+    }
+
+    Text {
+        anchors.centerIn: parent
+        text: button.label
+        textFormat: Text.PlainText
+        font: Theme.font(true, false, false, 17, Theme.Regular)
+        color: Qt.rgba(1, 1, 1, hover.hovered ? 0.95 : 0.7)
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    TapHandler {
+        onTapped: button.clicked()
+    }
+
+    ChromeToolTip {
+        hovered: hover.hovered
+        text: button.help
+    }
+}
