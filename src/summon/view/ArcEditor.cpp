@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 
 namespace summon {
 
@@ -65,6 +66,37 @@ ArcEditor::Inputs ArcEditor::inputs() const {
     return in;
 }
 
+const QImage& ArcEditor::engineLayer(double dpr) {
+    const QList<double> energy =
+        model_->arc().showMapEnergy() ? model_->client().serverEnergy() : QList<double>{};
+    const QSize pixels = (size() * dpr).toSize();
+    if (engineLayer_.size() == pixels && engineLayer_.devicePixelRatio() == dpr &&
+        engineLayerCurve_ == energy) {
+        return engineLayer_;
+    }
+    engineLayerCurve_ = energy;
+    engineLayer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    engineLayer_.setDevicePixelRatio(dpr);
+    engineLayer_.fill(Qt::transparent);
+    if (energy.size() > 1) {
+        QPainter p(&engineLayer_);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double w = width();
+        const double h = height();
+        QList<QPointF> points;
+        const auto last = static_cast<double>(energy.size() - 1);
+        for (qsizetype i = 0; i < energy.size(); ++i) {
+            points << QPointF(w * static_cast<double>(i) / last, arcY(energy.at(i), h));
+        }
+        QPen dashed(cardColour(ui::rgb::aqua, 0.28), 1);
+        dashed.setDashPattern({3, 3});
+        p.setPen(dashed);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(songmap::smoothCurvePath(points));
+    }
+    return engineLayer_;
+}
+
 void ArcEditor::paint(QPainter* painter) {
     if (!model_) {
         return;
@@ -76,20 +108,8 @@ void ArcEditor::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
 
     // 1. The engine's curve, dashed, while PREVIEW is on.
-    const QList<double>& energy =
-        model_->arc().showMapEnergy() ? model_->client().serverEnergy() : QList<double>{};
-    if (energy.size() > 1) {
-        QList<QPointF> points;
-        const auto last = static_cast<double>(energy.size() - 1);
-        for (qsizetype i = 0; i < energy.size(); ++i) {
-            points << QPointF(w * static_cast<double>(i) / last, arcY(energy.at(i), h));
-        }
-        QPen dashed(cardColour(ui::rgb::aqua, 0.28), 1);
-        dashed.setDashPattern({3, 3});
-        painter->setPen(dashed);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(songmap::smoothCurvePath(points));
-    }
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    painter->drawImage(QPointF(0, 0), engineLayer(dpr));
 
     // 2. The rest only when the arc matches its sections.
     if (in.arc.isEmpty() || in.arc.size() != in.sections.size()) {
@@ -136,8 +156,8 @@ void ArcEditor::paint(QPainter* painter) {
 
     // 7. The section labels.
     const std::optional<qsizetype> peak = arcPeak(in.arc);
-    const QFont plain = cardFont(true, false, 8.5, ui::FontWeight::regular, 0.4);
-    const QFont strong = cardFont(true, false, 8.5, ui::FontWeight::semibold, 0.4);
+    static const QFont plain = cardFont(true, false, 8.5, ui::FontWeight::regular, 0.4);
+    static const QFont strong = cardFont(true, false, 8.5, ui::FontWeight::semibold, 0.4);
     for (qsizetype i = 0; i < in.sections.size(); ++i) {
         const bool lit = peak == i || dragged == i;
         paintCentredText(*painter, arcSectionLabel(in.sections.at(i).name, i),
@@ -165,7 +185,7 @@ void ArcEditor::paint(QPainter* painter) {
         const auto i = static_cast<qsizetype>(*dragged);
         const QPointF at(in.xs.at(i), arcY(in.arc.at(i), h));
         const QString text = QString::asprintf("%.2f", in.arc.at(i));
-        const QFont font = cardFont(true, true, 9.5, ui::FontWeight::semibold);
+        static const QFont font = cardFont(true, true, 9.5, ui::FontWeight::semibold);
         const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
         const ArcValueSpot spot = arcValueSpot(at.x(), at.y(), w);
         double centreX = spot.x;

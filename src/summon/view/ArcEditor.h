@@ -2,6 +2,7 @@
 
 #include "engine/wire/SongCoreRecords.h"
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -53,7 +54,13 @@ private:
     void dragTo(QPointF point);
     void endDrag();
 
+    // The engine's curve, which no drag changes, painted once per curve and
+    // size.
+    const QImage& engineLayer(double dpr);
+
     QPointer<SummonModel> model_;
+    QImage engineLayer_;
+    QList<double> engineLayerCurve_;
     QList<QMetaObject::Connection> follow_;
     std::optional<double> pressX_;
 };

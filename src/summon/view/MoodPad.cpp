@@ -188,7 +188,7 @@ void MoodPad::paint(QPainter* painter) {
     painter->drawLine(QPointF(0, dot.y()), QPointF(w, dot.y()));
 
     // 9. The axis words.
-    const QFont words = cardFont(false, false, 8.5, ui::FontWeight::semibold, 1);
+    static const QFont words = cardFont(false, false, 8.5, ui::FontWeight::semibold, 1);
     const QColor wordColour = ui::whiteOpacity(0.5);
     const QColor wordShadow(0, 0, 0, 110);
     paintCentredText(*painter, QStringLiteral("BRIGHT"), QPointF(w / 2, 10), words, wordColour,
