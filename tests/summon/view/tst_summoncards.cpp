@@ -41,12 +41,26 @@ Window {
     visible: true
     color: Theme.ink
 
+    // Stands in for the lanes panel's vocal space feature and its chip.
+    QtObject {
+        id: vocal
+        objectName: "vocalSpace"
+        property bool present: false
+    }
+
     SummonLayer {
         anchors.fill: parent
         client: root.client
         summon: root.summon
         shown: true
         motion: false
+        vocalSpace: vocal
+        vocalSpaceChip: Component {
+            Rectangle {
+                objectName: "vocalSpaceChip"
+                color: "#FF5FB2"
+            }
+        }
     }
 }
 )";
@@ -334,9 +348,22 @@ private slots:
                     .toString()
                     .endsWith(QStringLiteral("5 of 6")));
         QVERIFY(draft().touched().contains(QStringLiteral("palette")));
-        // No vocal space from the engine: no fourth row.
-        QVERIFY(item(QStringLiteral("vocalSpaceRow")) == nullptr ||
-                !item(QStringLiteral("vocalSpaceRow"))->isVisible());
+    }
+
+    void vocalSpaceRow() {
+        // No vocal space from the engine: three rows and no chip.
+        QVERIFY(item(QStringLiteral("vocalSpaceChip")) == nullptr);
+        const double threeRows = item(QStringLiteral("palettePill_drums"))->height();
+        QObject* vocal = m_window->findChild<QObject*>(QStringLiteral("vocalSpace"));
+        QVERIFY(vocal);
+        QVERIFY(vocal->setProperty("present", true));
+        QTRY_VERIFY(item(QStringLiteral("vocalSpaceChip")) != nullptr);
+        QQuickItem* chip = item(QStringLiteral("vocalSpaceChip"));
+        // The chip's row spans both columns under the lanes.
+        QCOMPARE(chip->width(), item(QStringLiteral("palettePill_drums"))->width() * 2 + 18);
+        QVERIFY(item(QStringLiteral("palettePill_drums"))->height() < threeRows);
+        QTRY_VERIFY(rectOf(QStringLiteral("vocalSpaceChip")).top() >
+                    rectOf(QStringLiteral("palettePill_vocal")).bottom());
     }
 
     void feelSliders() {
