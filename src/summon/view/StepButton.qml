@@ -22,24 +22,12 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.5)
     }
 
-    Rectangle {
+    // The summon bar's round face: lit from the upper left, rim brighter
+    // at the top.
+    RoundFace {
         id: face
 
         anchors.fill: parent
-        radius: width / 2
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: "#212661"
-            }
-
-            GradientStop {
-                position: 1
-                color: "#0C0F2F"
-            }
-        }
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.18)
     }
 
     Text {

@@ -215,6 +215,27 @@ private slots:
         QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-cards-key")));
     }
 
+    void keySourceLine() {
+        QQuickItem* line = item(QStringLiteral("keySource"));
+        QVERIFY(!line->isVisible());
+        draft().setKeyCaption(QStringLiteral("the genre\u2019s usual key: A minor"));
+        draft().setKeySource(QStringLiteral("genre_default"));
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->property("color").value<QColor>().rgb(), QColor(0x4F, 0xE3, 0xFF).rgb());
+        draft().setKeySource(QStringLiteral("text"));
+        QCOMPARE(line->property("color").value<QColor>().rgb(), QColor(0x6F, 0xF7, 0xD8).rgb());
+        // Choosing the key already set changes nothing and keeps the line;
+        // another key removes it.
+        QQuickItem* dial = item(QStringLiteral("fifthsDial"));
+        const double r = dial->width() / 2;
+        click(at(dial, QPointF(r, r - 0.65 * r))); // Am, already set
+        QVERIFY(line->isVisible());
+        QVERIFY(!draft().touched().contains(QStringLiteral("key")));
+        click(at(dial, QPointF(r, r - 0.86 * r))); // C major
+        QTRY_VERIFY(!line->isVisible());
+        QCOMPARE(intent().tonic, 0);
+    }
+
     void smallDialMoveIsAClick() {
         QQuickItem* dial = item(QStringLiteral("fifthsDial"));
         const double r = dial->width() / 2;
@@ -316,6 +337,11 @@ private slots:
         QVERIFY(!m_model->arc().dragging().has_value());
         QVERIFY(draft().touched().contains(QStringLiteral("arc")));
         QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-cards-arc")));
+
+        // PREVIEW switches the engine's curve under the arc.
+        QVERIFY(m_model->arc().showMapEnergy());
+        click(kit::centreOf(item(QStringLiteral("previewChip"))));
+        QVERIFY(!m_model->arc().showMapEnergy());
 
         // The shape button: rise and fall over the three sections, and six
         // clicks come back to the genre's.
