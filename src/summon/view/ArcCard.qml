@@ -12,8 +12,9 @@ SummonCard {
     readonly property bool preview: arc ? arc.showMapEnergy : false
     readonly property int shape: arc ? arc.shape : 0
 
-    // The height of the shape button under an editor of no height.
-    readonly property real minimumHeight: 30 + 1 + 2 * padding + 6 + 24
+    // The height of the shape button under an editor still tall enough to
+    // drag a handle.
+    readonly property real minimumHeight: 30 + 1 + 2 * padding + 56 + 6 + 24
 
     title: "ENERGY ARC"
     symbol: "waveform.path.ecg"

@@ -17,6 +17,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -413,18 +414,23 @@ private slots:
 
     void layout_data() {
         QTest::addColumn<QSize>("window");
-        QTest::newRow("1440x900") << QSize(1440, 900);
-        QTest::newRow("1180x740") << QSize(1180, 740);
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1440x900") << QSize(1440, 900) << false;
+        // The smallest window: the minimum heights make the middle and right
+        // columns taller than the area, which then scrolls.
+        QTest::newRow("1180x740") << QSize(1180, 740) << true;
     }
     void layout() {
         QFETCH(QSize, window);
+        QFETCH(bool, scrolls);
         m_window->resize(window);
         QTRY_COMPARE(m_window->width(), window.width());
         QQuickItem* column1 = item(QStringLiteral("cardColumn1"));
         QQuickItem* column2 = item(QStringLiteral("cardColumn2"));
         QQuickItem* column3 = item(QStringLiteral("cardColumn3"));
         QVERIFY(column1 && column2 && column3);
-        QQuickItem* area = column1->parentItem()->parentItem();
+        QQuickItem* area = item(QStringLiteral("cardsArea"));
+        QVERIFY(area);
         const double c = area->width() - 32;
         const double h = area->height();
         QTRY_COMPARE(column1->width(), c * 0.31);
@@ -443,6 +449,20 @@ private slots:
         QCOMPARE(rectOf(QStringLiteral("card_tempo")).top() -
                      rectOf(QStringLiteral("card_key")).bottom(),
                  10.0);
+        QQuickItem* scroller = item(QStringLiteral("cardsScroller"));
+        QTRY_COMPARE(scroller->property("interactive").toBool(), scrolls);
+        const double tallest = std::max({column1->height(), column2->height(), column3->height()});
+        QCOMPARE(scroller->property("contentHeight").toDouble(), tallest);
+        if (!scrolls) {
+            // The cards that take the rest end with the area.
+            QCOMPARE(rectOf(QStringLiteral("card_arc")).height(),
+                     h - std::max(h * 0.40, 160.0) - 94 - 68 - 30);
+            QCOMPARE(rectOf(QStringLiteral("card_feel")).bottom(),
+                     area->mapRectToScene(QRectF(0, 0, area->width(), h)).bottom());
+        } else {
+            // The energy arc keeps an editor a handle can be dragged on.
+            QVERIFY(item(QStringLiteral("arcEditor"))->height() >= 56);
+        }
         QVERIFY(kit::screenshot(
             m_window.get(),
             QStringLiteral("summon-cards-%1x%2").arg(window.width()).arg(window.height())));
