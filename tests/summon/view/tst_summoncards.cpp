@@ -19,6 +19,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
@@ -285,6 +286,27 @@ private slots:
         QCOMPARE(intent().bpm, 51.0);
         QCOMPARE(item(QStringLiteral("feelsLike"))->property("text").toString(),
                  QStringLiteral("feels like 26"));
+    }
+
+    void tempoThatIsNotANumber_data() {
+        QTest::addColumn<double>("bpm");
+        QTest::addColumn<double>("dragged");
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 50.0;
+        QTest::newRow("endless") << std::numeric_limits<double>::infinity() << 200.0;
+        QTest::newRow("huge") << 1e300 << 200.0;
+        QTest::newRow("hugely negative") << -1e300 << 50.0;
+    }
+    void tempoThatIsNotANumber() {
+        QFETCH(double, bpm);
+        // A tempo the engine should never send: the card draws (no endless
+        // tick loop) and a drag brings it back into range.
+        Intent odd = intent();
+        odd.bpm = bpm;
+        draft().setIntent(odd);
+        QVERIFY(!m_window->grabWindow().isNull());
+        QQuickItem* wheel = item(QStringLiteral("fineWheel"));
+        drag(kit::centreOf(wheel), kit::centreOf(wheel) + QPoint(30, 0));
+        QTEST(intent().bpm, "dragged");
     }
 
     void tapSequence() {
