@@ -42,13 +42,21 @@ void ArcEditor::setSummonObject(QObject* model) {
     model_ = typed;
     if (model_) {
         auto repaint = [this] { update(); };
-        follow_ << connect(&model_->draft(), &SummonDraft::intentChanged, this, repaint)
+        follow_ << connect(&model_->draft(), &SummonDraft::intentChanged, this,
+                           &ArcEditor::draftChanged)
                 << connect(&model_->arc(), &SummonArc::draggingChanged, this, repaint)
                 << connect(&model_->arc(), &SummonArc::showMapEnergyChanged, this, repaint)
                 << connect(&model_->client(), &engine::EngineClient::mapChanged, this, repaint);
     }
     emit summonChanged();
     update();
+}
+
+void ArcEditor::draftChanged() {
+    const engine::Intent& intent = model_->draft().intent();
+    if (intent.energyArc != paintedArc_ || intent.genre != paintedGenre_) {
+        update();
+    }
 }
 
 ArcEditor::Inputs ArcEditor::inputs() const {
@@ -104,6 +112,8 @@ void ArcEditor::paint(QPainter* painter) {
     const double w = width();
     const double h = height();
     const Inputs in = inputs();
+    paintedArc_ = model_->draft().intent().energyArc;
+    paintedGenre_ = model_->draft().intent().genre;
     const std::optional<qint64> dragged = model_->arc().dragging();
     painter->setRenderHint(QPainter::Antialiasing);
 

@@ -58,7 +58,12 @@ private:
     // size.
     const QImage& engineLayer(double dpr);
 
+    // Repaints when the draft's arc or genre changed since the last paint.
+    void draftChanged();
+
     QPointer<SummonModel> model_;
+    QList<double> paintedArc_;
+    QString paintedGenre_;
     QImage engineLayer_;
     QList<double> engineLayerCurve_;
     QList<QMetaObject::Connection> follow_;

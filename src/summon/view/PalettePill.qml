@@ -24,8 +24,26 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.55)
     }
 
+    // The border: a gradient rim one point wide around the opaque fill.
     Rectangle {
         anchors.fill: parent
+        radius: height / 2
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Qt.rgba(1, 1, 1, pill.lit ? 0.55 : 0.14)
+            }
+
+            GradientStop {
+                position: 1
+                color: Qt.rgba(1, 1, 1, pill.lit ? 0.12 : 0.04)
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 1
         radius: height / 2
         gradient: Gradient {
             GradientStop {
@@ -38,8 +56,6 @@ Item {
                 color: pill.lit ? "#262C6E" : "#0D0F2F"
             }
         }
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, pill.lit ? 0.34 : 0.09)
     }
 
     Rectangle {
@@ -47,6 +63,14 @@ Item {
         radius: height / 2
         visible: hover.hovered
         color: Qt.rgba(1, 1, 1, 0.04)
+    }
+
+    SoftGlow {
+        anchors.fill: icon
+        cornerRadius: width / 2
+        deviation: 2.5
+        visible: pill.lit
+        color: Qt.rgba(pill.laneColour.r, pill.laneColour.g, pill.laneColour.b, 0.5)
     }
 
     SummonGlyph {
