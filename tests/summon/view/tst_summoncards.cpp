@@ -11,6 +11,7 @@
 #include "summon/model/SummonInstall.h"
 #include "summon/model/SummonModel.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -432,6 +433,22 @@ private slots:
                              .alphaF() -
                          0.75) < 0.01);
         QVERIFY(draft().touched().contains(QStringLiteral("feel")));
+    }
+
+    void cursors_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("mood pad") << "moodPad" << int(Qt::CrossCursor);
+        QTest::newRow("tempo readout") << "tempoReadout" << int(Qt::SizeVerCursor);
+        QTest::newRow("fine wheel") << "fineWheel" << int(Qt::SizeHorCursor);
+        QTest::newRow("length ruler") << "lengthRuler" << int(Qt::SizeHorCursor);
+        QTest::newRow("arc editor") << "arcEditor" << int(Qt::SizeVerCursor);
+    }
+    void cursors() {
+        QFETCH(QString, control);
+        QQuickItem* found = item(control);
+        QVERIFY(found);
+        QTEST(int(found->cursor().shape()), "shape");
     }
 
     void layout_data() {
