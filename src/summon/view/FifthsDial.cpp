@@ -6,7 +6,6 @@
 #include "summon/view/CardPaint.h"
 #include "ui/Colors.h"
 
-#include <QConicalGradient>
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QLinearGradient>
