@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
@@ -231,11 +232,18 @@ private slots:
         apply(snapshot(8));
         m_rig->sender->clearSent();
         QObject* second = motionOf(1);
+        // The wash starts at full strength (0.45); how far it has faded by the
+        // time the click returns depends on the machine, so keep its peak.
+        QQuickItem* wash = inKey(1, "colourFlash");
+        double peak = wash->opacity();
+        const QMetaObject::Connection watch = connect(wash, &QQuickItem::opacityChanged, this, [&] {
+            peak = std::max(peak, wash->opacity());
+        });
         click(key(1));
         QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("press 1")});
         QCOMPARE(second->property("flashes").toInt(), 1);
-        // The wash starts at full strength (0.45) and has only just begun to fade.
-        QVERIFY(inKey(1, "colourFlash")->opacity() > 0.3);
+        disconnect(watch);
+        QCOMPARE(peak, 0.45);
         QVERIFY(second->property("pressed").toBool());
         // The wash fades and the key springs back.
         QTRY_COMPARE(inKey(1, "colourFlash")->opacity(), 0.0);
