@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.Lanes
 import Velmorin.Library
 import Velmorin.Summon
 
@@ -111,6 +112,13 @@ Item {
             summon: root.summon
             shown: root.summonShown
             motion: root.motion
+            vocalSpace: root.features ? root.features.vocalSpace : null
+            vocalSpaceChip: Component {
+                VocalSpaceChip {
+                    vocalSpace: root.features ? root.features.vocalSpace : null
+                    wide: true
+                }
+            }
         }
     }
 

@@ -69,6 +69,32 @@ public:
     // reading restarts it).
     void startGlow();
 
+    // ---- The cards' edits ----------------------------------------------------
+    // Each stores a changed draft only when it differs and then marks its card
+    // touched, whether or not anything changed (a dial click on the key already
+    // set is the one exception).
+
+    // The mood pad: bright and intense.
+    Q_INVOKABLE void setMood(double bright, double intense);
+    // The key card's mode switch and the dial's middle (flip).
+    Q_INVOKABLE void setKeyMinor(bool minor);
+    Q_INVOKABLE void flipKeyMode();
+    // The ♭ and ♯ buttons: a fifth down (-1) or up (+1).
+    Q_INVOKABLE void stepKeyByFifth(int step);
+    // A key picked on the dial at a position in a ring; the key already set
+    // changes nothing and touches nothing.
+    Q_INVOKABLE void setKeyFromDial(int position, bool minor);
+    // The tempo card: a tempo, and half time on or off.
+    Q_INVOKABLE void setTempo(double bpm);
+    Q_INVOKABLE void toggleHalfTime();
+    // The length ruler.
+    Q_INVOKABLE void setLengthBars(qint64 bars);
+    // A palette pill: flips the lane's lit state (writing an entry for it).
+    Q_INVOKABLE void togglePaletteLane(const QString& role);
+    // The feel sliders.
+    Q_INVOKABLE void setFeelSwing(double swing);
+    Q_INVOKABLE void setFeelLoose(double loose);
+
     const engine::Intent& intent() const { return intent_; }
     bool dirty() const { return dirty_; }
     const QSet<QString>& touched() const { return touched_; }
@@ -119,6 +145,10 @@ signals:
     void tapCountChanged();
 
 private:
+    // Stores the draft with `change` applied when it differs, then touches
+    // `card`.
+    void editCard(const QString& card, const std::function<void(engine::Intent&)>& change);
+
     engine::TimeBase& time_;
     engine::Intent intent_;
     bool dirty_ = false;

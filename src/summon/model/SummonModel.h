@@ -109,6 +109,9 @@ public:
     // An arc edited on the arc card: the draft's arc and the song map's
     // override, held without end.
     Q_INVOKABLE void setDraftArc(const QList<double>& arc);
+    // The arc card's shape button: the next of the six shapes over the
+    // draft's sections (at least two).
+    Q_INVOKABLE void cycleArcShape();
 
     // Folds a reading of the user's words into the draft and the feedback:
     // captions, unsure marks, key caption, touched cards, and a 3 s glow.

@@ -1,4 +1,5 @@
 #include "engine/model/EngineClient.h"
+#include "summon/model/ArcRules.h"
 #include "summon/model/CardHelpers.h"
 #include "summon/model/Genre.h"
 #include "summon/model/SummonCards.h"
@@ -78,6 +79,15 @@ void SummonModel::setDraftArc(const QList<double>& arc) {
     arc_->arcOverride = arc;
     arc_->arcHoldUntil.reset();
     refreshMapEnergy();
+}
+
+void SummonModel::cycleArcShape() {
+    const int shape = (arc_->shape() + 1) % arcShapeCount;
+    arc_->setShape(shape);
+    const QList<double>& current = draft_->intent().energyArc;
+    const qsizetype sections = current.isEmpty() ? arcSections().size() : current.size();
+    setDraftArc(arcPresetCurve(shape, draft_->intent().genre,
+                               static_cast<int>(std::max<qsizetype>(sections, 2))));
 }
 
 void SummonModel::applyReading(const std::optional<engine::Intent>& intent,

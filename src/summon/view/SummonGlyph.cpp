@@ -201,6 +201,64 @@ const QHash<QString, Drawing>& drawings() {
              p.drawArc(QRectF(6, 2, 12, 12), 20 * 16, 140 * 16);
              p.drawRoundedRect(QRectF(9.5, 7, 5, 14), 2.5, 2.5);
          }},
+        // The palette card's lanes.
+        {QStringLiteral("cylinder"),
+         [](QPainter& p, const QPen& pen, const QBrush&) {
+             p.setPen(pen);
+             p.drawEllipse(QRectF(4, 3, 16, 6));
+             p.drawLine(QPointF(4, 6), QPointF(4, 18));
+             p.drawLine(QPointF(20, 6), QPointF(20, 18));
+             p.drawArc(QRectF(4, 15, 16, 6), 180 * 16, 180 * 16);
+         }},
+        {QStringLiteral("guitars"),
+         [](QPainter& p, const QPen& pen, const QBrush&) {
+             p.setPen(pen);
+             p.drawEllipse(QRectF(3, 12, 9, 9));
+             p.drawLine(QPointF(9.5, 14.5), QPointF(19, 5));
+             p.drawLine(QPointF(17.5, 3.5), QPointF(20.5, 6.5));
+         }},
+        {QStringLiteral("square.grid.3x3"),
+         [](QPainter& p, const QPen& pen, const QBrush&) {
+             p.setPen(pen);
+             for (int row = 0; row < 3; ++row) {
+                 for (int column = 0; column < 3; ++column) {
+                     p.drawRect(QRectF(3 + 6.5 * column, 3 + 6.5 * row, 4.5, 4.5));
+                 }
+             }
+         }},
+        {QStringLiteral("water.waves"),
+         [](QPainter& p, const QPen& pen, const QBrush&) {
+             p.setPen(pen);
+             for (double y : {7.0, 12.0, 17.0}) {
+                 QPainterPath wave;
+                 wave.moveTo(3, y);
+                 wave.cubicTo(6, y - 3, 9, y - 3, 12, y);
+                 wave.cubicTo(15, y + 3, 18, y + 3, 21, y);
+                 p.drawPath(wave);
+             }
+         }},
+        {QStringLiteral("pencil.tip"),
+         [](QPainter& p, const QPen& pen, const QBrush& brush) {
+             p.setPen(pen);
+             p.drawPolygon(QPolygonF{QPointF(12, 3), QPointF(18, 15), QPointF(6, 15)});
+             p.drawLine(QPointF(6, 15), QPointF(6, 21));
+             p.drawLine(QPointF(18, 15), QPointF(18, 21));
+             p.setPen(Qt::NoPen);
+             p.setBrush(brush);
+             p.drawPolygon(QPolygonF{QPointF(12, 3), QPointF(14, 7), QPointF(10, 7)});
+         }},
+        {QStringLiteral("music.mic"),
+         [](QPainter& p, const QPen& pen, const QBrush&) {
+             p.setPen(pen);
+             p.drawEllipse(QRectF(12, 3, 9, 9));
+             p.drawLine(QPointF(13.5, 10.5), QPointF(4, 20));
+             p.drawLine(QPointF(3, 13), QPointF(8, 13));
+         }},
+        {QStringLiteral("circle"),
+         [](QPainter& p, const QPen& pen, const QBrush&) {
+             p.setPen(pen);
+             p.drawEllipse(QRectF(4, 4, 16, 16));
+         }},
     };
     return table;
 }

@@ -13,7 +13,9 @@ namespace summon {
 // "waveform", "sparkles", "arrow.uturn.backward", "star",
 // "text.badge.xmark", "checkmark", "square.grid.2x2", "face.smiling",
 // "metronome", "ruler", "waveform.path.ecg", "waveform.badge.mic",
-// "paintpalette" and "hand.tap". An unknown name draws nothing.
+// "paintpalette" and "hand.tap", and the palette's lanes: "cylinder",
+// "guitars", "square.grid.3x3", "water.waves", "pencil.tip", "music.mic" and
+// "circle". An unknown name draws nothing.
 class SummonGlyph : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

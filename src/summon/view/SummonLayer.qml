@@ -13,6 +13,9 @@ Item {
     property QtObject summon: null
     property bool shown: false
     property bool motion: true
+    // The vocal space feature and its chip for the palette card.
+    property QtObject vocalSpace: null
+    property Component vocalSpaceChip: null
 
     // 0 closed, 1 open; the slide and the fade follow it.
     property real presence: shown ? 1 : 0
@@ -40,6 +43,8 @@ Item {
             client: slot.client
             summon: slot.summon
             motion: slot.motion
+            vocalSpace: slot.vocalSpace
+            vocalSpaceChip: slot.vocalSpaceChip
         }
     }
 }

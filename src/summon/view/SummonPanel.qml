@@ -12,6 +12,9 @@ Item {
     property QtObject client: null
     property QtObject summon: null
     property bool motion: true
+    // The vocal space feature and its chip for the palette card.
+    property QtObject vocalSpace: null
+    property Component vocalSpaceChip: null
 
     readonly property QtObject talk: summon ? summon.conversation : null
 
@@ -79,6 +82,8 @@ Item {
             height: Math.max(0, rows.height - 26 - 62 - 38 - 64 - 4 * rows.spacing)
             client: panel.client
             summon: panel.summon
+            vocalSpace: panel.vocalSpace
+            vocalSpaceChip: panel.vocalSpaceChip
         }
 
         SummonBar {

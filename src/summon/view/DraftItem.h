@@ -1,0 +1,39 @@
+#pragma once
+
+#include "summon/model/SummonDraft.h"
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace summon {
+
+// A painted card control that shows and edits the SUMMON draft: it follows
+// the draft's intent and repaints when what it shows moves.
+class DraftItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QObject* draft READ draftObject WRITE setDraftObject NOTIFY draftChanged)
+
+public:
+    explicit DraftItem(QQuickItem* parent = nullptr);
+
+    QObject* draftObject() const;
+    void setDraftObject(QObject* draft);
+    SummonDraft* draft() const { return draft_; }
+
+signals:
+    void draftChanged();
+
+protected:
+    // The draft's intent changed, or another draft was set. Repaints by
+    // default; controls that can tell override it and repaint only on a
+    // change they show.
+    virtual void intentChanged();
+
+private:
+    QPointer<SummonDraft> draft_;
+    QMetaObject::Connection follow_;
+};
+
+} // namespace summon

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "summon/view/DraftItem.h"
+
+namespace summon {
+
+// One of the feel card's sliders, for the draft's groove (`swing`) or its
+// reactivity (`loose`): a track, a lit fill up to the knob, and the knob. A
+// press or drag sets the value under the pointer in hundredths; a value the
+// draft already holds writes nothing.
+class FeelSlider : public DraftItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // "swing" or "loose".
+    Q_PROPERTY(QString field READ field WRITE setField NOTIFY fieldChanged)
+    Q_PROPERTY(double value READ value NOTIFY valueChanged)
+
+public:
+    explicit FeelSlider(QQuickItem* parent = nullptr);
+
+    const QString& field() const { return field_; }
+    void setField(const QString& field);
+    double value() const;
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void fieldChanged();
+    void valueChanged();
+
+protected:
+    void intentChanged() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setFrom(double x);
+
+    QString field_ = QStringLiteral("swing");
+    double shown_ = -1;
+};
+
+} // namespace summon

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "summon/view/DraftItem.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QVariantAnimation>
+
+namespace summon {
+
+// The key card's circle of fifths: the major keys on the outer ring, their
+// relative minors on the inner ring, the draft's key lit, a sweep from twelve
+// o'clock to it, and the key's name in the hub. A click picks a key in its
+// ring (the middle flips major and minor); a drag of more than 6 points
+// turns the dial, the key following the pointer in the draft's mode. The
+// disc, rim and separators are painted once per size and kept.
+class FifthsDial : public DraftItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool turning READ turning NOTIFY turningChanged)
+    // The draft key's place on the dial.
+    Q_PROPERTY(int position READ position NOTIFY positionChanged)
+
+public:
+    explicit FifthsDial(QQuickItem* parent = nullptr);
+
+    bool turning() const { return turning_; }
+    int position() const { return position_; }
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void turningChanged();
+    void positionChanged();
+
+protected:
+    void intentChanged() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+
+private:
+    double radius() const;
+    QPointF centre() const;
+    void setTurning(bool turning);
+    const QImage& face(double dpr);
+
+    bool turning_ = false;
+    bool pressed_ = false;
+    QPointF pressAt_;
+    int position_ = 0;
+    qint64 shownTonic_ = -1;
+    bool shownMinor_ = false;
+    // The sweep's end, in positions (animated towards position + 0.5).
+    double sweep_ = 0.5;
+    QVariantAnimation sweepMotion_;
+    QImage face_;
+};
+
+} // namespace summon

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "summon/view/DraftItem.h"
+
+namespace summon {
+
+// The length card's ruler: a mark every 8 bars from 16 to 256, lit up to the
+// draft's length, and a thumb at the length. A press or drag sets the length
+// under the pointer, snapped to a multiple of 8; moving within one step
+// writes nothing.
+class LengthRuler : public DraftItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The height the card offers the ruler, which places its line; the item
+    // may be taller so that the numbers under the marks are not cut off.
+    // Its own height when not set.
+    Q_PROPERTY(
+        double offeredHeight READ offeredHeight WRITE setOfferedHeight NOTIFY offeredHeightChanged)
+
+public:
+    explicit LengthRuler(QQuickItem* parent = nullptr);
+
+    double offeredHeight() const { return offeredHeight_ > 0 ? offeredHeight_ : height(); }
+    void setOfferedHeight(double height);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void offeredHeightChanged();
+
+protected:
+    void intentChanged() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setFrom(double x);
+
+    qint64 shownBars_ = -1;
+    double offeredHeight_ = 0;
+};
+
+} // namespace summon

@@ -1,0 +1,83 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The Palette card: the six lanes the engine may add, each a pill that is
+// lit or not; the header counts the lit ones. While the engine reports its
+// vocal space, the vocal space chip (given by the window, from the lanes
+// panel) sits in a row of its own.
+SummonCard {
+    id: card
+
+    readonly property var palette: draft ? draft.intent.palette : ({})
+    // The vocal space feature and the chip that shows it; either may be
+    // absent, and then the row is not there.
+    property QtObject vocalSpace: null
+    property Component vocalSpaceChip: null
+    readonly property bool vocalRow: vocalSpaceChip !== null && vocalSpace !== null && vocalSpace.present === true
+
+    title: "PALETTE"
+    symbol: "paintpalette"
+    section: "palette"
+    padding: 12
+    accessory: Component {
+        Text {
+            objectName: "paletteCount"
+            text: CardTexts.paletteCount(card.palette)
+            textFormat: Text.PlainText
+            font: Theme.font(true, false, false, 9.5, Theme.Regular)
+            color: Qt.rgba(1, 1, 1, 0.62)
+        }
+    }
+
+    Column {
+        id: grid
+
+        readonly property int rows: card.vocalRow ? 4 : 3
+        readonly property real rowHeight: Math.max(0, (height - 10 * (rows - 1)) / rows)
+
+        width: parent.width
+        height: parent.height
+        spacing: 10
+
+        Repeater {
+            model: 3
+
+            Row {
+                id: laneRow
+
+                required property int index
+
+                width: grid.width
+                height: grid.rowHeight
+                spacing: 18
+
+                Repeater {
+                    model: CardTexts.paletteLanes().slice(2 * laneRow.index, 2 * laneRow.index + 2)
+
+                    PalettePill {
+                        required property string modelData
+
+                        width: (laneRow.width - 18) / 2
+                        height: laneRow.height
+                        role: modelData
+                        lit: CardTexts.laneLit(card.palette, modelData)
+                        onClicked: {
+                            if (card.draft)
+                                card.draft.togglePaletteLane(modelData);
+                        }
+                    }
+                }
+            }
+        }
+
+        Loader {
+            objectName: "vocalSpaceRow"
+            width: grid.width
+            height: grid.rowHeight
+            active: card.vocalRow
+            visible: active
+            sourceComponent: card.vocalSpaceChip
+        }
+    }
+}

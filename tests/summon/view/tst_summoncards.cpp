@@ -1,0 +1,513 @@
+// The SUMMON panel's value cards offscreen, over a real client with its
+// SUMMON model: each card is dragged or clicked with real mouse events and
+// the draft is read back; the cards area is laid out at two window sizes.
+
+#include "FakeSender.h"
+#include "Screenshots.h"
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "engine/link/ClientLink.h"
+#include "engine/model/EngineClient.h"
+#include "summon/model/SummonInstall.h"
+#include "summon/model/SummonModel.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
+Q_IMPORT_QML_PLUGIN(VelmorinSummonPlugin)
+
+using engine::Intent;
+
+namespace {
+
+constexpr auto viewsQml = R"(
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+Window {
+    id: root
+    required property QtObject client
+    required property QtObject summon
+    width: 1440
+    height: 900
+    visible: true
+    color: Theme.ink
+
+    // Stands in for the lanes panel's vocal space feature and its chip.
+    QtObject {
+        id: vocal
+        objectName: "vocalSpace"
+        property bool present: false
+    }
+
+    SummonLayer {
+        anchors.fill: parent
+        client: root.client
+        summon: root.summon
+        shown: true
+        motion: false
+        vocalSpace: vocal
+        vocalSpaceChip: Component {
+            Rectangle {
+                objectName: "vocalSpaceChip"
+                color: "#FF5FB2"
+            }
+        }
+    }
+}
+)";
+
+engine::PlanSection section(const char* name, qint64 start, qint64 bars) {
+    return engine::PlanSection{QString::fromUtf8(name), start, bars};
+}
+
+} // namespace
+
+class SummonCardsTest : public QObject {
+    Q_OBJECT
+
+    engine::ManualTimeBase* m_time = nullptr;
+    std::unique_ptr<engine::EngineClient> m_client;
+    std::unique_ptr<engine::ClientLink> m_link;
+    std::shared_ptr<kit::Wire> m_wire = std::make_shared<kit::Wire>();
+    summon::SummonModel* m_model = nullptr;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+
+    summon::SummonDraft& draft() { return m_model->draft(); }
+    const Intent& intent() { return m_model->draft().intent(); }
+
+    QQuickItem* item(const QString& name) const {
+        return kit::findVisibleItem(m_window->contentItem(), name);
+    }
+    // A point of an item, in window coordinates.
+    QPoint at(QQuickItem* target, QPointF local) const {
+        return target->mapToScene(local).toPoint();
+    }
+    QPoint at(QQuickItem* target, double fx, double fy) const {
+        return at(target, QPointF(target->width() * fx, target->height() * fy));
+    }
+    void press(QPoint p) { QTest::mousePress(m_window.get(), Qt::LeftButton, {}, p); }
+    void move(QPoint p) { QTest::mouseMove(m_window.get(), p); }
+    void release(QPoint p) { QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, p); }
+    void click(QPoint p) {
+        press(p);
+        release(p);
+    }
+    // A drag in `steps` moves from one point to the other.
+    void drag(QPoint from, QPoint to, int steps = 6) {
+        press(from);
+        for (int i = 1; i <= steps; ++i) {
+            move(from + (to - from) * i / steps);
+        }
+        release(to);
+    }
+    QRectF rectOf(const QString& name) const {
+        QQuickItem* found = item(name);
+        return found ? found->mapRectToScene(QRectF(0, 0, found->width(), found->height()))
+                     : QRectF();
+    }
+
+private slots:
+    void init() {
+        auto t = std::make_unique<engine::ManualTimeBase>(1000);
+        m_time = t.get();
+        m_client = std::make_unique<engine::EngineClient>(std::move(t));
+        m_link = std::make_unique<engine::ClientLink>(*m_client);
+        m_client->setActionSender(std::make_unique<kit::FakeSender>(m_wire));
+        m_model = summon::installSummon(*m_client, *m_link);
+        m_model->openSummon();
+        engine::SongMapModel map = m_client->map();
+        map.songBars = 64;
+        map.plan = {section("intro", 0, 16), section("chorus", 16, 32), section("outro", 48, 16)};
+        m_client->setMap(map);
+        draft().setIntent(Intent{});
+
+        m_engine = std::make_unique<QQmlEngine>();
+        QString error;
+        m_window = kit::loadWindow(*m_engine, viewsQml,
+                                   {{QStringLiteral("client"), QVariant::fromValue(m_client.get())},
+                                    {QStringLiteral("summon"), QVariant::fromValue(m_model)}},
+                                   &error);
+        QVERIFY2(m_window, qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(item(QStringLiteral("moodPad")) != nullptr);
+    }
+
+    void cleanup() {
+        m_window.reset();
+        m_engine.reset();
+        m_client.reset();
+    }
+
+    void moodPadDrag() {
+        QQuickItem* pad = item(QStringLiteral("moodPad"));
+        QVERIFY(pad);
+        press(at(pad, 0.5, 0.5));
+        QCOMPARE(intent().bright, 0.5);
+        QCOMPARE(intent().intense, 0.5);
+        QVERIFY(pad->property("dragging").toBool());
+        QVERIFY(draft().touched().contains(QStringLiteral("mood")));
+        // Leaving the pad up and right pins the mood at the corner.
+        move(at(pad, 0.8, 0.2));
+        move(at(pad, 1.3, -0.4));
+        QCOMPARE(intent().bright, 1.0);
+        QCOMPARE(intent().intense, 1.0);
+        release(at(pad, 1.3, -0.4));
+        QVERIFY(!pad->property("dragging").toBool());
+        QCOMPARE(item(QStringLiteral("moodWords"))->property("text").toString(),
+                 QStringLiteral("Radiant \u00b7 Fierce"));
+        QCOMPARE(item(QStringLiteral("moodReadout"))->property("text").toString(),
+                 QStringLiteral("bright 1.00 \u00b7 intense 1.00"));
+        QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-cards-mood")));
+    }
+
+    void dialClicksAndTurns() {
+        QQuickItem* dial = item(QStringLiteral("fifthsDial"));
+        QVERIFY(dial);
+        const double r = dial->width() / 2;
+        const QPointF c(r, r);
+        // A click at 0.8 R right of the centre: A major on the outer ring.
+        click(at(dial, c + QPointF(0.8 * r, 0)));
+        QCOMPARE(intent().tonic, 9);
+        QVERIFY(!intent().minor);
+        // At 0.65 R: F♯ minor on the inner ring.
+        click(at(dial, c + QPointF(0.65 * r, 0)));
+        QCOMPARE(intent().tonic, 6);
+        QVERIFY(intent().minor);
+        // The middle flips the mode and keeps the tonic.
+        click(at(dial, c));
+        QCOMPARE(intent().tonic, 6);
+        QVERIFY(!intent().minor);
+
+        // A drag from the top round to the left turns the dial in the
+        // draft's mode; the key follows the pointer.
+        press(at(dial, c + QPointF(0, -0.86 * r)));
+        move(at(dial, c + QPointF(-0.3 * r, -0.8 * r)));
+        QVERIFY(dial->property("turning").toBool());
+        move(at(dial, c + QPointF(-0.86 * r, 0)));
+        QCOMPARE(intent().tonic, 3); // position 9: E♭
+        QVERIFY(!intent().minor);
+        release(at(dial, c + QPointF(-0.86 * r, 0)));
+        QCOMPARE(intent().tonic, 3);
+        QVERIFY(!intent().minor);
+        QVERIFY(!dial->property("turning").toBool());
+
+        // The step buttons and the mode switch.
+        click(kit::centreOf(item(QStringLiteral("keySharp"))));
+        QCOMPARE(intent().tonic, 10);
+        click(kit::centreOf(item(QStringLiteral("keyFlat"))));
+        click(kit::centreOf(item(QStringLiteral("keyFlat"))));
+        QCOMPARE(intent().tonic, 8);
+        click(kit::centreOf(item(QStringLiteral("modeMinor"))));
+        QVERIFY(intent().minor);
+        // A turn released in the middle does not flip the mode.
+        drag(at(dial, c + QPointF(0, -0.86 * r)), at(dial, c));
+        QVERIFY(intent().minor);
+        QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-cards-key")));
+    }
+
+    void keySourceLine() {
+        QQuickItem* line = item(QStringLiteral("keySource"));
+        QVERIFY(!line->isVisible());
+        draft().setKeyCaption(QStringLiteral("the genre\u2019s usual key: A minor"));
+        draft().setKeySource(QStringLiteral("genre_default"));
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->property("color").value<QColor>().rgb(), QColor(0x4F, 0xE3, 0xFF).rgb());
+        draft().setKeySource(QStringLiteral("text"));
+        QCOMPARE(line->property("color").value<QColor>().rgb(), QColor(0x6F, 0xF7, 0xD8).rgb());
+        // Choosing the key already set changes nothing and keeps the line;
+        // another key removes it.
+        QQuickItem* dial = item(QStringLiteral("fifthsDial"));
+        const double r = dial->width() / 2;
+        click(at(dial, QPointF(r, r - 0.65 * r))); // Am, already set
+        QVERIFY(line->isVisible());
+        QVERIFY(!draft().touched().contains(QStringLiteral("key")));
+        click(at(dial, QPointF(r, r - 0.86 * r))); // C major
+        QTRY_VERIFY(!line->isVisible());
+        QCOMPARE(intent().tonic, 0);
+    }
+
+    void smallDialMoveIsAClick() {
+        QQuickItem* dial = item(QStringLiteral("fifthsDial"));
+        const double r = dial->width() / 2;
+        const QPointF c(r, r);
+        // Up to 6 points of travel still counts as a click where released.
+        press(at(dial, c + QPointF(0, -0.86 * r)));
+        move(at(dial, c + QPointF(4, -0.86 * r)));
+        QVERIFY(!dial->property("turning").toBool());
+        release(at(dial, c + QPointF(4, -0.86 * r)));
+        QCOMPARE(intent().tonic, 0);
+        QVERIFY(!intent().minor);
+    }
+
+    void tempoReadoutAndWheel() {
+        QQuickItem* readout = item(QStringLiteral("tempoReadout"));
+        QVERIFY(readout);
+        const QPoint from = kit::centreOf(readout);
+        press(from);
+        move(from + QPoint(0, -1)); // under 2 points: not a drag yet
+        QCOMPARE(intent().bpm, 90.0);
+        move(from + QPoint(0, -20));
+        QCOMPARE(intent().bpm, 95.0);
+        move(from + QPoint(0, -40));
+        QCOMPARE(intent().bpm, 100.0);
+        release(from + QPoint(0, -40));
+        QVERIFY(draft().touched().contains(QStringLiteral("tempo")));
+        QCOMPARE(item(QStringLiteral("tempoText"))->property("text").toString(),
+                 QStringLiteral("100"));
+        // Far down stops at 50.
+        drag(from, from + QPoint(0, 250));
+        QCOMPARE(intent().bpm, 50.0);
+
+        QQuickItem* wheel = item(QStringLiteral("fineWheel"));
+        QVERIFY(wheel);
+        const double step = wheel->width() / 24;
+        const QPoint centre = kit::centreOf(wheel);
+        // Two steps left raise the tempo by two.
+        drag(centre, centre - QPoint(static_cast<int>(std::lround(2 * step)), 0));
+        QCOMPARE(intent().bpm, 52.0);
+        drag(centre, centre + QPoint(static_cast<int>(std::lround(step)), 0));
+        QCOMPARE(intent().bpm, 51.0);
+
+        // Half time: the BPM stays, the card says how it feels.
+        click(kit::centreOf(item(QStringLiteral("halfTimeChip"))));
+        QVERIFY(intent().halfTime);
+        QCOMPARE(intent().bpm, 51.0);
+        QCOMPARE(item(QStringLiteral("feelsLike"))->property("text").toString(),
+                 QStringLiteral("feels like 26"));
+    }
+
+    void tempoThatIsNotANumber_data() {
+        QTest::addColumn<double>("bpm");
+        QTest::addColumn<double>("dragged");
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 50.0;
+        QTest::newRow("endless") << std::numeric_limits<double>::infinity() << 200.0;
+        QTest::newRow("huge") << 1e300 << 200.0;
+        QTest::newRow("hugely negative") << -1e300 << 50.0;
+    }
+    void tempoThatIsNotANumber() {
+        QFETCH(double, bpm);
+        // A tempo the engine should never send: the card draws (no endless
+        // tick loop) and a drag brings it back into range.
+        Intent odd = intent();
+        odd.bpm = bpm;
+        draft().setIntent(odd);
+        QVERIFY(!m_window->grabWindow().isNull());
+        QQuickItem* wheel = item(QStringLiteral("fineWheel"));
+        drag(kit::centreOf(wheel), kit::centreOf(wheel) + QPoint(30, 0));
+        QTEST(intent().bpm, "dragged");
+    }
+
+    void tapSequence() {
+        QQuickItem* tap = item(QStringLiteral("tapPad"));
+        QVERIFY(tap);
+        click(kit::centreOf(tap));
+        QVERIFY(tap->property("lit").toBool());
+        QCOMPARE(intent().bpm, 90.0); // one tap sets nothing
+        for (int i = 0; i < 3; ++i) {
+            m_time->advance(0.5);
+            click(kit::centreOf(tap));
+        }
+        QCOMPARE(intent().bpm, 120.0);
+        QCOMPARE(draft().tapCount(), 4);
+        QTRY_VERIFY(!tap->property("lit").toBool());
+    }
+
+    void lengthRuler() {
+        QQuickItem* ruler = item(QStringLiteral("lengthRuler"));
+        QVERIFY(ruler);
+        press(at(ruler, QPointF(1, ruler->height() / 2)));
+        QCOMPARE(intent().lengthBars, 16);
+        move(at(ruler, QPointF(ruler->width() + 40, ruler->height() / 2)));
+        QCOMPARE(intent().lengthBars, 256);
+        // The middle of the ruler: 136 bars.
+        move(at(ruler, QPointF(6 + (ruler->width() - 22) / 2, ruler->height() / 2)));
+        QCOMPARE(intent().lengthBars, 136);
+        release(at(ruler, QPointF(6 + (ruler->width() - 22) / 2, ruler->height() / 2)));
+        QVERIFY(draft().touched().contains(QStringLiteral("length")));
+        QVERIFY(item(QStringLiteral("playingTime"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("\u2248 6:02 at 90 BPM")));
+    }
+
+    void arcHandleAndShapes() {
+        QQuickItem* editor = item(QStringLiteral("arcEditor"));
+        QVERIFY(editor);
+        // Three sections (16, 32 and 16 bars): handles at 1/8, 1/2 and 7/8.
+        const double w = editor->width();
+        const double h = editor->height();
+        press(at(editor, QPointF(w * 0.45, h / 2)));
+        QCOMPARE(m_model->arc().dragging(), std::optional<qint64>(1));
+        QCOMPARE(intent().energyArc.size(), 3);
+        QVERIFY(item(QStringLiteral("mapFollows")) != nullptr);
+        // Up above the editor: 1.00; the pointer's x no longer matters.
+        move(at(editor, QPointF(w * 0.9, -30)));
+        QCOMPARE(intent().energyArc.at(1), 1.0);
+        QCOMPARE(intent().energyArc.at(2), 0.28); // the genre's curve, untouched
+        release(at(editor, QPointF(w * 0.9, -30)));
+        QVERIFY(!m_model->arc().dragging().has_value());
+        QVERIFY(draft().touched().contains(QStringLiteral("arc")));
+        QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-cards-arc")));
+
+        // PREVIEW switches the engine's curve under the arc.
+        QVERIFY(m_model->arc().showMapEnergy());
+        click(kit::centreOf(item(QStringLiteral("previewChip"))));
+        QVERIFY(!m_model->arc().showMapEnergy());
+
+        // The shape button: rise and fall over the three sections, and six
+        // clicks come back to the genre's.
+        QQuickItem* shape = item(QStringLiteral("shapeButton"));
+        click(kit::centreOf(shape));
+        QCOMPARE(m_model->arc().shape(), 1);
+        QCOMPARE(intent().energyArc, (QList<double>{0.2, 0.85, 0.2}));
+        QCOMPARE(item(QStringLiteral("shapeName"))->property("text").toString(),
+                 QStringLiteral("\u00b7 rise and fall"));
+        for (int i = 0; i < 5; ++i) {
+            click(kit::centreOf(shape));
+        }
+        QCOMPARE(m_model->arc().shape(), 0);
+        QCOMPARE(intent().energyArc, (QList<double>{0.22, 0.45, 0.28}));
+    }
+
+    void palettePill() {
+        QQuickItem* bass = item(QStringLiteral("palettePill_bass"));
+        QVERIFY(bass);
+        click(kit::centreOf(bass));
+        QCOMPARE(intent().palette.value(QStringLiteral("bass"), true), false);
+        QVERIFY(item(QStringLiteral("paletteCount"))
+                    ->property("text")
+                    .toString()
+                    .endsWith(QStringLiteral("4 of 6")));
+        click(kit::centreOf(item(QStringLiteral("palettePill_vocal"))));
+        QCOMPARE(intent().palette.value(QStringLiteral("vocal")), true);
+        QVERIFY(item(QStringLiteral("paletteCount"))
+                    ->property("text")
+                    .toString()
+                    .endsWith(QStringLiteral("5 of 6")));
+        QVERIFY(draft().touched().contains(QStringLiteral("palette")));
+    }
+
+    void vocalSpaceRow() {
+        // No vocal space from the engine: three rows and no chip.
+        QVERIFY(item(QStringLiteral("vocalSpaceChip")) == nullptr);
+        const double threeRows = item(QStringLiteral("palettePill_drums"))->height();
+        QObject* vocal = m_window->findChild<QObject*>(QStringLiteral("vocalSpace"));
+        QVERIFY(vocal);
+        QVERIFY(vocal->setProperty("present", true));
+        QTRY_VERIFY(item(QStringLiteral("vocalSpaceChip")) != nullptr);
+        QQuickItem* chip = item(QStringLiteral("vocalSpaceChip"));
+        // The chip's row spans both columns under the lanes.
+        QCOMPARE(chip->width(), item(QStringLiteral("palettePill_drums"))->width() * 2 + 18);
+        QVERIFY(item(QStringLiteral("palettePill_drums"))->height() < threeRows);
+        QTRY_VERIFY(rectOf(QStringLiteral("vocalSpaceChip")).top() >
+                    rectOf(QStringLiteral("palettePill_vocal")).bottom());
+    }
+
+    void feelSliders() {
+        QQuickItem* groove = item(QStringLiteral("feelSlider_swing"));
+        QQuickItem* reactivity = item(QStringLiteral("feelSlider_loose"));
+        QVERIFY(groove && reactivity);
+        press(at(groove, QPointF(8 + (groove->width() - 16) / 2, groove->height() / 2)));
+        QCOMPARE(intent().swing, 0.5);
+        move(at(groove, QPointF(-40, groove->height() / 2)));
+        QCOMPARE(intent().swing, 0.0);
+        release(at(groove, QPointF(-40, groove->height() / 2)));
+        drag(at(reactivity, 0.5, 0.5), at(reactivity, QPointF(reactivity->width() + 50, 10)));
+        QCOMPARE(intent().loose, 1.0);
+        QVERIFY(std::abs(item(QStringLiteral("feelRight_loose"))
+                             ->property("color")
+                             .value<QColor>()
+                             .alphaF() -
+                         0.75) < 0.01);
+        QVERIFY(draft().touched().contains(QStringLiteral("feel")));
+    }
+
+    void cursors_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("mood pad") << "moodPad" << int(Qt::CrossCursor);
+        QTest::newRow("tempo readout") << "tempoReadout" << int(Qt::SizeVerCursor);
+        QTest::newRow("fine wheel") << "fineWheel" << int(Qt::SizeHorCursor);
+        QTest::newRow("length ruler") << "lengthRuler" << int(Qt::SizeHorCursor);
+        QTest::newRow("arc editor") << "arcEditor" << int(Qt::SizeVerCursor);
+    }
+    void cursors() {
+        QFETCH(QString, control);
+        QQuickItem* found = item(control);
+        QVERIFY(found);
+        QTEST(int(found->cursor().shape()), "shape");
+    }
+
+    void layout_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1440x900") << QSize(1440, 900) << false;
+        // The smallest window: the minimum heights make the middle and right
+        // columns taller than the area, which then scrolls.
+        QTest::newRow("1180x740") << QSize(1180, 740) << true;
+    }
+    void layout() {
+        QFETCH(QSize, window);
+        QFETCH(bool, scrolls);
+        m_window->resize(window);
+        QTRY_COMPARE(m_window->width(), window.width());
+        QQuickItem* column1 = item(QStringLiteral("cardColumn1"));
+        QQuickItem* column2 = item(QStringLiteral("cardColumn2"));
+        QQuickItem* column3 = item(QStringLiteral("cardColumn3"));
+        QVERIFY(column1 && column2 && column3);
+        QQuickItem* area = item(QStringLiteral("cardsArea"));
+        QVERIFY(area);
+        const double c = area->width() - 32;
+        const double h = area->height();
+        QTRY_COMPARE(column1->width(), c * 0.31);
+        QCOMPARE(column2->width(), c * 0.37);
+        QCOMPARE(column3->width(), c * 0.32);
+        QCOMPARE(rectOf(QStringLiteral("card_genre")).height(), std::max(h * 0.44, 196.0));
+        QCOMPARE(rectOf(QStringLiteral("card_key")).height(), std::max(h * 0.40, 160.0));
+        QCOMPARE(rectOf(QStringLiteral("card_tempo")).height(), 94.0);
+        QCOMPARE(rectOf(QStringLiteral("card_length")).height(), 68.0);
+        QCOMPARE(rectOf(QStringLiteral("card_seed")).height(), std::max(h * 0.36, 176.0));
+        QCOMPARE(rectOf(QStringLiteral("card_palette")).height(), std::max(h * 0.31, 150.0));
+        // The cards' gaps: 12, 10 and 12.
+        QCOMPARE(rectOf(QStringLiteral("card_mood")).top() -
+                     rectOf(QStringLiteral("card_genre")).bottom(),
+                 12.0);
+        QCOMPARE(rectOf(QStringLiteral("card_tempo")).top() -
+                     rectOf(QStringLiteral("card_key")).bottom(),
+                 10.0);
+        QQuickItem* scroller = item(QStringLiteral("cardsScroller"));
+        QTRY_COMPARE(scroller->property("interactive").toBool(), scrolls);
+        const double tallest = std::max({column1->height(), column2->height(), column3->height()});
+        QCOMPARE(scroller->property("contentHeight").toDouble(), tallest);
+        if (!scrolls) {
+            // The cards that take the rest end with the area.
+            QCOMPARE(rectOf(QStringLiteral("card_arc")).height(),
+                     h - std::max(h * 0.40, 160.0) - 94 - 68 - 30);
+            QCOMPARE(rectOf(QStringLiteral("card_feel")).bottom(),
+                     area->mapRectToScene(QRectF(0, 0, area->width(), h)).bottom());
+        } else {
+            // The energy arc keeps an editor a handle can be dragged on.
+            QVERIFY(item(QStringLiteral("arcEditor"))->height() >= 56);
+        }
+        QVERIFY(kit::screenshot(
+            m_window.get(),
+            QStringLiteral("summon-cards-%1x%2").arg(window.width()).arg(window.height())));
+    }
+};
+
+VELMORIN_TEST(tst_summoncards, SummonCardsTest, Gui)
+
+#include "tst_summoncards.moc"
