@@ -92,10 +92,6 @@ Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link
     features->summon_ = summon::installSummon(client, link);
     features->songFiles_ = songfiles::installSongFiles(client, link);
 
-    // The SUMMON panel is not part of this window yet: its model stays
-    // closed rather than take the keys while nothing shows.
-    features->summon_->setPanelAvailable(false);
-
     connectInputMemory(*features->songFiles_, *features->devices_);
     connectPanels(*features->summon_, *features->library_, *features->songFiles_);
     return features;

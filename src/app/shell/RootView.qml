@@ -1,6 +1,8 @@
 import QtQuick
 import Velmorin
+import Velmorin.Lanes
 import Velmorin.Library
+import Velmorin.Summon
 
 // The main window's content. The backdrop always; the warming view until the
 // client is both connected and ready, then the surface (0.6 s cross-fade);
@@ -21,9 +23,9 @@ Item {
     // Neither hidden nor minimised.
     readonly property bool windowShown: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     // SUMMON and the Library, once installed: features.summon, features.library.
-    readonly property QtObject summon: null
+    readonly property QtObject summon: features ? features.summon : null
     readonly property QtObject library: features ? features.library : null
-    readonly property bool summonShown: live && summon !== null && summon.open === true
+    readonly property bool summonShown: live && summon !== null && summon.conversation.open === true
     readonly property bool libraryShown: live && library !== null && library.open === true
 
     Backdrop {
@@ -75,14 +77,23 @@ Item {
     }
 
     // SUMMON: its dim (z 4) and its panel layer (z 5), shown while open and
-    // live. Filled by the SUMMON panel.
+    // live; both fade (and the panel slides) in and out.
     Item {
         id: summonDimSlot
 
         objectName: "summonDimSlot"
         anchors.fill: parent
         z: 4
-        visible: root.summonShown
+        visible: summonDim.opacity > 0
+
+        SummonDim {
+            id: summonDim
+
+            anchors.fill: parent
+            summon: root.summon
+            shown: root.summonShown
+            motion: root.motion
+        }
     }
 
     Item {
@@ -91,7 +102,24 @@ Item {
         objectName: "summonLayerSlot"
         anchors.fill: parent
         z: 5
-        visible: root.summonShown
+        visible: summonLayer.presence > 0
+
+        SummonLayer {
+            id: summonLayer
+
+            anchors.fill: parent
+            client: root.client
+            summon: root.summon
+            shown: root.summonShown
+            motion: root.motion
+            vocalSpace: root.features ? root.features.vocalSpace : null
+            vocalSpaceChip: Component {
+                VocalSpaceChip {
+                    vocalSpace: root.features ? root.features.vocalSpace : null
+                    wide: true
+                }
+            }
+        }
     }
 
     // Library: its dim (z 6) and its panel layer (z 7), above SUMMON. Both

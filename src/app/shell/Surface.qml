@@ -6,6 +6,7 @@ import Velmorin.SongMap
 import Velmorin.Lanes
 import Velmorin.SongFiles
 import Velmorin.Library
+import Velmorin.Summon
 
 // The live instrument: one column of top bar, overview strip, song map, key
 // row, lane row (lanes, transport, knobs over pads) and footer; the recover
@@ -43,6 +44,12 @@ Item {
                 anchors.fill: parent
                 client: root.client
                 compact: root.compact
+
+                summonButton: Component {
+                    SummonTopButton {
+                        summon: root.features ? root.features.summon : null
+                    }
+                }
 
                 titleChip: Component {
                     SongTitleChip {
@@ -294,6 +301,15 @@ Item {
                     anchors.fill: parent
                     client: root.client
                     motion: root.motion
+                    toggleSummon: function () {
+                        const summon = root.features ? root.features.summon : null;
+                        if (!summon)
+                            return;
+                        if (summon.conversation.open)
+                            summon.closeSummon(false);
+                        else
+                            summon.openSummon();
+                    }
                 }
             }
         }

@@ -33,6 +33,10 @@ void SummonModel::resetDraft() {
 }
 
 void SummonModel::startFromSong() {
+    // The held arc goes first: the song's intent is the song's own arc, not
+    // the one a preset or a reading left behind.
+    arc_->arcOverride.reset();
+    arc_->arcHoldUntil.reset();
     draft_->setDirty(false);
     draft_->setIntent(intentForDraft());
     draft_->setTouched({});
@@ -42,8 +46,6 @@ void SummonModel::startFromSong() {
     talk_->setUnderstood({});
     talk_->setIgnored({});
     talk_->setUnsure({});
-    arc_->arcOverride.reset();
-    arc_->arcHoldUntil.reset();
     refreshMapEnergy();
 }
 

@@ -23,6 +23,8 @@ Item {
         objectName: "summonDim"
         anchors.fill: parent
         enabled: dim.shown
+        // Takes the hover too, so the surface's tooltips stay behind the dim.
+        hoverEnabled: true
         onClicked: {
             if (dim.summon)
                 dim.summon.closeSummon(false);

@@ -92,8 +92,10 @@ Item {
         }
     }
 
+    // Not over the open panel: the dim that then covers the button takes the
+    // hover without the button seeing it leave.
     ChromeToolTip {
-        hovered: hover.hovered
+        hovered: hover.hovered && !(button.summon && button.summon.conversation.open)
         text: "Summon: the song\u2019s intent: genre, mood, key, tempo, length, arc, seed, palette, feel (Ctrl+K). Mid-song it lands on the next bar."
     }
 }

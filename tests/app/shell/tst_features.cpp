@@ -143,11 +143,9 @@ private slots:
             << QStringList{"track"} << "";
         QTest::newRow("return leaves listening back")
             << key(Qt::Key_Return, "\r") << "listening back" << QStringList{"review exit"} << "";
-        // Without its panel in the window, SUMMON stays closed, so the keys
-        // go on playing.
-        QTest::newRow("ctrl+k without a SUMMON panel")
+        QTest::newRow("ctrl+k opens SUMMON")
             << key(Qt::Key_K, "k", Qt::ControlModifier, app::scan::keyK) << "" << QStringList{}
-            << "summon closed";
+            << "summon open";
         QTest::newRow("ctrl+l opens the Library")
             << key(Qt::Key_L, "l", Qt::ControlModifier, app::scan::keyL) << "" << QStringList{}
             << "library open";
@@ -187,8 +185,8 @@ private slots:
             QVERIFY(!window.exportMenuOpen());
         } else if (effect == u"panel closed") {
             QVERIFY(!f.recorder()->inputPanelOpen());
-        } else if (effect == u"summon closed") {
-            QVERIFY(!f.summon()->conversation().open());
+        } else if (effect == u"summon open") {
+            QVERIFY(f.summon()->conversation().open());
         } else if (effect == u"library open") {
             QVERIFY(f.library()->open());
         }

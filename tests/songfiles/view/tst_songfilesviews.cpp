@@ -15,6 +15,7 @@
 #include "app/shell/QuitGuard.h"
 #include "platform/UserDefaults.h"
 #include "songfiles/model/PreferencesModel.h"
+#include "summon/model/SummonModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -122,7 +123,15 @@ private slots:
         QVERIFY(files_ != nullptr);
     }
 
-    void init() { requests_->clear(); }
+    // Each case starts with SUMMON closed: a fresh song of an earlier case
+    // opens it by itself, and its dim would take the clicks meant for the
+    // surface.
+    void init() {
+        requests_->clear();
+        if (features_->summon()->conversation().open()) {
+            features_->summon()->closeSummon();
+        }
+    }
 
     // The views go before the client they show.
     void cleanupTestCase() {
@@ -384,6 +393,10 @@ private slots:
         QCOMPARE(sent(u"song"_s, u"recover"_s).size(), 0);
         apply(kit::stepsSnapshot(0, song));
         QVERIFY(!files_->hasRecoverOffer());
+        // With no offer left, the fresh song opens SUMMON by itself, once;
+        // closed here so that the next card takes the click.
+        QTRY_VERIFY(features_->summon()->conversation().open());
+        features_->summon()->closeSummon();
 
         song.insert(u"autosave"_s,
                     kit::autosaveBlock(u"/autosave/b"_s, 1, 8, true, u"not a date"_s));

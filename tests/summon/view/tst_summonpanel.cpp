@@ -1,0 +1,421 @@
+// The SUMMON panel in Main.qml, over the real client and its features,
+// against the simulated engine: opening and closing it (Ctrl+K, the dim, the
+// top bar's button, Escape peeling menu, listening and panel), the two
+// Returns of the prompt, the intent menu's rows, the genre chips, and the
+// SUMMON button's wait for the bar.
+#include "LinkRig.h"
+#include "Screenshots.h"
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "app/QmlModules.h"
+#include "app/features/Features.h"
+#include "app/shell/AppShell.h"
+#include "engine/link/ClientLink.h"
+#include "engine/model/EngineClient.h"
+#include "summon/model/CardHelpers.h"
+#include "summon/model/SummonModel.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The composition main.cpp builds, on the port of an engine already running.
+class Application {
+public:
+    explicit Application(int port)
+        : shell_(std::make_unique<app::AppShell>(nullptr)) {
+        shell_->setClientFactory([this, port](QObject* parent) -> app::AppShell::ClientParts {
+            client_ = new engine::EngineClient({}, parent);
+            link_ = new engine::ClientLink(*client_, client_);
+            link_->link().setConfiguredPort(port);
+            link_->link().setTimings(rig::fastTimings());
+            features_ = app::installFeatures(*client_, *link_);
+            return {client_, features_};
+        });
+        shell_->setClientStarter([this](QObject*) { link_->start(); });
+        qml_ = std::make_unique<QQmlApplicationEngine>();
+        window_ = kit::loadMainWindow(*qml_);
+    }
+
+    ~Application() {
+        qml_.reset();
+        shell_.reset();
+    }
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    QQuickWindow* window() const { return window_; }
+    engine::EngineClient* client() const { return client_; }
+    engine::ClientLink* link() const { return link_; }
+    summon::SummonModel& summon() const { return *features_->summon(); }
+
+    QQuickItem* item(const QString& name) const {
+        return kit::findVisibleItem(window_->contentItem(), name);
+    }
+    bool shown(const QString& name) const {
+        const QQuickItem* found = item(name);
+        return found != nullptr && found->isVisible() && found->opacity() > 0;
+    }
+
+private:
+    std::unique_ptr<app::AppShell> shell_;
+    std::unique_ptr<QQmlApplicationEngine> qml_;
+    QQuickWindow* window_ = nullptr;
+    engine::EngineClient* client_ = nullptr;
+    engine::ClientLink* link_ = nullptr;
+    app::Features* features_ = nullptr;
+};
+
+} // namespace
+
+class SummonPanelTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch_;
+    rig::Engines engines_;
+    QString log_;
+    std::unique_ptr<Application> app_;
+
+    void start(const QStringList& flags) {
+        const int port = rig::freePort();
+        QVERIFY(port > 0);
+        log_ = scratch_.filePath(QStringLiteral("requests-%1.log").arg(port));
+        QFile::remove(log_);
+        engines_.start(port, QStringList{QStringLiteral("--request-log"), log_,
+                                         QStringLiteral("--interval-ms"), QStringLiteral("50"),
+                                         QStringLiteral("--out-dir"), scratch_.path()} +
+                                 flags);
+        QTRY_VERIFY_WITH_TIMEOUT(rig::listening(port), 10000);
+        app_ = std::make_unique<Application>(port);
+        QVERIFY(app_->window() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(app_->window()));
+        app_->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(app_->window()));
+        QTRY_VERIFY_WITH_TIMEOUT(app_->client()->connected() && app_->client()->ready(), 20000);
+        QTRY_VERIFY(app_->summon().conversation().supported());
+    }
+
+    void click(QQuickItem* item, QPointF at = {-1, -1}) {
+        QVERIFY(item != nullptr);
+        QTRY_VERIFY(item->isVisible());
+        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+        QTest::mouseClick(app_->window(), Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(app_->window(), key, modifiers);
+    }
+
+    bool panelShown() const { return app_->shown(QStringLiteral("summonPanel")); }
+
+    // The panel has come in: slid down and faded in.
+    bool panelSettled() const {
+        const QQuickItem* loader = app_->item(QStringLiteral("summonPanelLoader"));
+        return panelShown() && loader != nullptr && loader->opacity() >= 1.0;
+    }
+
+    // Ctrl+K opens the panel unless the fresh song has opened it already.
+    void openByKeys() {
+        if (!app_->summon().conversation().open()) {
+            key(Qt::Key_K, Qt::ControlModifier);
+        }
+        QTRY_VERIFY(panelSettled());
+    }
+
+    // A song under way: one step played.
+    void midSong() {
+        app_->link()->press(0);
+        QTRY_VERIFY(!app_->client()->map().path.isEmpty());
+        QTRY_VERIFY(!app_->summon().conversation().transportStopped());
+    }
+
+    void typeIntoPrompt(const QString& words) {
+        QQuickItem* field = app_->item(QStringLiteral("promptField"));
+        QVERIFY(field != nullptr);
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (const QChar c : words) {
+            QTest::keyClick(app_->window(), c.toLatin1());
+        }
+        QTRY_COMPARE(app_->summon().draft().intent().text, words);
+    }
+
+private slots:
+    void initTestCase() {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        qputenv("VELMORIN_NO_LOOP", "1");
+        QVERIFY(scratch_.isValid());
+        QVERIFY(QFileInfo::exists(rig::simRunSh()));
+    }
+
+    void init() { rig::clearSupportFolder(); }
+
+    void cleanup() {
+        app_.reset();
+        engines_.stopAll();
+        qunsetenv("VELMORIN_MOCK_SUMMON");
+    }
+
+    // The open panel at the two window sizes, against the engine and in the
+    // mock mode, fresh and mid-song; pictures only when the run asks for them.
+    void pictures_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("mock");
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("engine-1440-fresh") << QSize(1440, 900) << false << false;
+        QTest::newRow("engine-1180-playing") << QSize(1180, 740) << false << true;
+        QTest::newRow("mock-1440-playing") << QSize(1440, 900) << true << true;
+        QTest::newRow("mock-1180-fresh") << QSize(1180, 740) << true << false;
+    }
+    void pictures() {
+        QFETCH(QSize, size);
+        QFETCH(bool, mock);
+        QFETCH(bool, playing);
+        if (mock) {
+            qputenv("VELMORIN_MOCK_SUMMON", "1");
+        }
+        start(playing ? QStringList{} : QStringList{QStringLiteral("--stopped")});
+        // The content area at the size; the menu bar sits above it.
+        const QSize window(size.width(),
+                           size.height() + app_->window()->property("menuBarHeight").toInt());
+        app_->window()->resize(window);
+        QTRY_COMPARE(app_->window()->size(), window);
+        if (playing) {
+            midSong();
+        }
+        openByKeys();
+        QCOMPARE(app_->shown(QStringLiteral("summonMockBadge")), mock);
+        QVERIFY(!app_->shown(QStringLiteral("summonOldEngine")));
+        QCOMPARE(app_->shown(QStringLiteral("summonReadout")), playing);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(kit::screenshot(app_->window(), QStringLiteral("summon-") + name, 900));
+        click(app_->item(QStringLiteral("intentButton")));
+        QTRY_VERIFY(app_->shown(QStringLiteral("intentMenu")));
+        QVERIFY(kit::screenshot(app_->window(), QStringLiteral("summon-") + name + "-menu"));
+    }
+
+    // Ctrl+K closes and opens the panel, and so does the top bar's SUMMON
+    // button (while the panel is open the dim lies over it, and a click there
+    // closes the panel all the same).
+    void opensAndCloses() {
+        start({QStringLiteral("--stopped")});
+        openByKeys();
+        QCOMPARE(app_->item(QStringLiteral("summonStatus"))->property("text").toString(),
+                 QStringLiteral("fresh song \u00b7 SUMMON sets it, then a key or space begins"));
+        key(Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(!app_->summon().conversation().open());
+        QTRY_VERIFY(!panelShown());
+        QTRY_VERIFY(!app_->item(QStringLiteral("summonLayerSlot"))->isVisible());
+        QTRY_VERIFY(!app_->item(QStringLiteral("summonDimSlot"))->isVisible());
+        key(Qt::Key_K, Qt::ControlModifier);
+        QTRY_VERIFY(panelSettled());
+
+        QQuickItem* topButton = app_->item(QStringLiteral("summonTopButton"));
+        click(topButton);
+        QTRY_VERIFY(!app_->summon().conversation().open());
+        QTRY_VERIFY(!app_->item(QStringLiteral("summonDimSlot"))->isVisible());
+        click(topButton);
+        QTRY_VERIFY(app_->summon().conversation().open());
+        QTRY_VERIFY(panelSettled());
+    }
+
+    // Escape closes the menu first, then stops listening, then closes the
+    // panel.
+    void escapePeels() {
+        start({QStringLiteral("--stopped")});
+        openByKeys();
+        summon::SummonConversation& talk = app_->summon().conversation();
+        click(app_->item(QStringLiteral("intentButton")));
+        QTRY_VERIFY(app_->shown(QStringLiteral("intentMenu")));
+        talk.setListening(true);
+
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!app_->shown(QStringLiteral("intentMenu")));
+        QVERIFY(talk.listening());
+        QVERIFY(talk.open());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!talk.listening());
+        QVERIFY(talk.open());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!talk.open());
+        QTRY_VERIFY(!panelShown());
+    }
+
+    // A click on the dim closes the panel and keeps the words; a click on the
+    // panel's empty part only closes the menu.
+    void dimClosesAndKeepsTheDraft() {
+        start({QStringLiteral("--stopped")});
+        openByKeys();
+        typeIntoPrompt(QStringLiteral("slow and dark"));
+
+        click(app_->item(QStringLiteral("intentButton")));
+        QTRY_VERIFY(app_->shown(QStringLiteral("intentMenu")));
+        QQuickItem* panel = app_->item(QStringLiteral("summonPanel"));
+        click(panel, QPointF(panel->width() / 2, 6));
+        QTRY_VERIFY(!app_->shown(QStringLiteral("intentMenu")));
+        QVERIFY(app_->summon().conversation().open());
+
+        // Above the panel: the dim.
+        click(app_->item(QStringLiteral("summonDim")), QPointF(700, 14));
+        QTRY_VERIFY(!app_->summon().conversation().open());
+        QTRY_VERIFY(!panelShown());
+        QCOMPARE(app_->summon().draft().intent().text, QStringLiteral("slow and dark"));
+    }
+
+    // The first Return reads the words, the second summons the draft.
+    void twoReturns() {
+        start({QStringLiteral("--stopped")});
+        openByKeys();
+        typeIntoPrompt(QStringLiteral("dark house in C minor at 124 bpm"));
+        QTRY_VERIFY(app_->shown(QStringLiteral("promptReadIt")));
+
+        key(Qt::Key_Return);
+        QTRY_COMPARE(app_->summon().conversation().lastParsedText(),
+                     QStringLiteral("dark house in C minor at 124 bpm"));
+        QTRY_COMPARE(app_->summon().draft().intent().genre, QStringLiteral("house"));
+        QTRY_VERIFY(!app_->summon().conversation().parsing());
+        QVERIFY(!app_->shown(QStringLiteral("promptReadIt")));
+        // The genre card shows what the reading took.
+        QTRY_VERIFY(
+            !app_->item(QStringLiteral("card_genre"))->property("caption").toString().isEmpty());
+        QVERIFY(rig::actionLines(log_, QStringLiteral("summon")).join(u'\n').contains(u"\"text\""));
+
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!app_->summon().conversation().open());
+        QString summoned;
+        QTRY_VERIFY([&] {
+            for (const QString& line : rig::actionLines(log_, QStringLiteral("summon"))) {
+                const QJsonObject value =
+                    QJsonDocument::fromJson(line.toUtf8()).object().value("value").toObject();
+                if (value.contains(QStringLiteral("genre"))) {
+                    summoned = value.value(QStringLiteral("genre")).toString();
+                    return true;
+                }
+            }
+            return false;
+        }());
+        QCOMPARE(summoned, QStringLiteral("house"));
+        QTRY_COMPARE(app_->client()->status().cfg.bpm, 124.0);
+    }
+
+    // Each row of the intent menu resets exactly what it says, and closes
+    // the menu.
+    void intentMenuRows() {
+        start({QStringLiteral("--stopped")});
+        openByKeys();
+        summon::SummonModel& s = app_->summon();
+        typeIntoPrompt(QStringLiteral("ambient at 70 bpm"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(s.conversation().lastParsedText(), QStringLiteral("ambient at 70 bpm"));
+        // The snapshot's copy of the reading may come before the reply, with
+        // the song's intent; the reply's intent follows.
+        QTRY_COMPARE(s.draft().intent().genre, QStringLiteral("ambient"));
+        QTRY_VERIFY(!s.conversation().parsing());
+
+        const auto openMenu = [this] {
+            click(app_->item(QStringLiteral("intentButton")));
+            QTRY_VERIFY(app_->shown(QStringLiteral("intentMenu")));
+        };
+
+        // Clear the words: the words and the reading go, the values stay.
+        openMenu();
+        QVERIFY(app_->item(QStringLiteral("menuRow_song")) != nullptr);
+        QVERIFY(app_->item(QStringLiteral("menuRow_vocal_pop_lofi")) != nullptr);
+        QVERIFY(app_->item(QStringLiteral("menuRow_electronic_bass")) != nullptr);
+        const QSet<QString> touched = s.draft().touched();
+        click(app_->item(QStringLiteral("menuRow_clear")));
+        QTRY_VERIFY(!app_->shown(QStringLiteral("intentMenu")));
+        QVERIFY(s.draft().intent().text.isEmpty());
+        QVERIFY(s.conversation().lastParsedText().isEmpty());
+        QVERIFY(s.draft().captions().isEmpty());
+        QVERIFY(s.conversation().understood().isEmpty());
+        QCOMPARE(s.draft().intent().genre, QStringLiteral("ambient"));
+        QCOMPARE(s.draft().intent().bpm, 70.0);
+        QCOMPARE(s.draft().touched(), touched);
+        QVERIFY(s.draft().dirty());
+
+        // A preset: every value of the genre comes in, even where touched.
+        typeIntoPrompt(QStringLiteral("my words"));
+        openMenu();
+        click(app_->item(QStringLiteral("menuRow_electronic_bass")));
+        QTRY_VERIFY(!app_->shown(QStringLiteral("intentMenu")));
+        QCOMPARE(s.draft().intent().genre, QStringLiteral("electronic_bass"));
+        QCOMPARE(s.draft().intent().bpm, 140.0);
+        QCOMPARE(s.draft().intent().text, QStringLiteral("my words"));
+        QCOMPARE(s.draft().touched(), (QSet<QString>{"genre", "arc"}));
+        const qsizetype sections = s.arcSections().size();
+        QCOMPARE(s.draft().intent().energyArc,
+                 summon::genreArcCurve(QStringLiteral("electronic_bass"), int(sections)));
+
+        // The song's intent: a clean draft from the song.
+        openMenu();
+        click(app_->item(QStringLiteral("menuRow_song")));
+        QTRY_VERIFY(!app_->shown(QStringLiteral("intentMenu")));
+        QVERIFY(!s.draft().dirty());
+        QVERIFY(s.draft().touched().isEmpty());
+        QVERIFY(s.conversation().lastParsedText().isEmpty());
+        QVERIFY(!s.arc().arcOverride);
+        QCOMPARE(s.draft().intent(), s.intentForDraft());
+    }
+
+    // A genre chip picks its genre and marks the card as the user's.
+    void genreChip() {
+        start({QStringLiteral("--stopped")});
+        openByKeys();
+        summon::SummonModel& s = app_->summon();
+        QVERIFY(!s.draft().touched().contains(QStringLiteral("genre")));
+        click(app_->item(QStringLiteral("genreChip_house")));
+        QTRY_COMPARE(s.draft().intent().genre, QStringLiteral("house"));
+        QVERIFY(s.draft().touched().contains(QStringLiteral("genre")));
+        QCOMPARE(s.draft().intent().bpm, 124.0);
+        QTRY_VERIFY(app_->item(QStringLiteral("genreChip_house"))->property("selected").toBool());
+        QVERIFY(!app_->item(QStringLiteral("genreChip_trap"))->property("selected").toBool());
+    }
+
+    // Mid-song, SUMMON waits for the next bar: ON THE BAR with the ring
+    // counting the beats down, then the panel closes by itself.
+    void onTheBar() {
+        start({QStringLiteral("--bpm"), QStringLiteral("60")});
+        midSong();
+        QVERIFY(!app_->summon().conversation().open());
+        click(app_->item(QStringLiteral("summonTopButton")));
+        QTRY_VERIFY(panelSettled());
+        QTRY_COMPARE(app_->item(QStringLiteral("summonStatus"))->property("text").toString(),
+                     QStringLiteral("the song keeps playing \u00b7 SUMMON lands on the next bar"));
+        QTRY_VERIFY(app_->shown(QStringLiteral("summonReadout")));
+        QTRY_VERIFY(app_->item(QStringLiteral("summonReadoutText"))
+                        ->property("text")
+                        .toString()
+                        .startsWith(QStringLiteral("BAR ")));
+
+        click(app_->item(QStringLiteral("summonButton")));
+        QTRY_VERIFY(app_->summon().conversation().pendingSince().has_value());
+        QTRY_VERIFY(app_->shown(QStringLiteral("summonPendingText")));
+        QVERIFY(!app_->shown(QStringLiteral("summonIdleText")));
+        QCOMPARE(app_->item(QStringLiteral("summonCaption"))->property("text").toString(),
+                 QStringLiteral("the panel closes when it lands"));
+        // At 60 BPM a bar lasts 4 s: the ring's count falls as the beats pass.
+        QQuickItem* ring = app_->item(QStringLiteral("pendingRing"));
+        QVERIFY(ring != nullptr);
+        const int first = ring->property("beats").toInt();
+        QVERIFY(first >= 1 && first <= 4);
+        if (first > 1) {
+            QTRY_VERIFY_WITH_TIMEOUT(ring->property("beats").toInt() < first, 6000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->summon().conversation().open(), 10000);
+        QVERIFY(!app_->summon().conversation().pendingSince());
+    }
+};
+
+VELMORIN_TEST(tst_summonpanel, SummonPanelTest, Gui)
+
+#include "tst_summonpanel.moc"
