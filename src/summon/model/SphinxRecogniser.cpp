@@ -126,9 +126,13 @@ std::unique_ptr<SphinxRecogniser> SphinxRecogniser::load() {
     const QByteArray hmm = QFile::encodeName(acousticPath(folder));
     const QByteArray dict = QFile::encodeName(dictFile);
     const QByteArray jsgf = QFile::encodeName(grammarFile);
-    decoder->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict",
-                                  dict.constData(), "-jsgf", jsgf.constData(), "-logfn",
-                                  "/dev/null", static_cast<const char*>(nullptr));
+    decoder->config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", dict.constData(),
+                    "-jsgf", jsgf.constData(),
+                    // Any word may follow any other: a low insertion
+                    // weight keeps short words ("a", "b") from
+                    // filling every pause.
+                    "-wip", "1e-4", "-logfn", "/dev/null", static_cast<const char*>(nullptr));
     if (!decoder->config) {
         return nullptr;
     }

@@ -145,7 +145,8 @@ QString spokenToTyped(const QString& heard) {
         const auto at = [&](qsizetype k, const char* w) {
             return i + k < words.size() && words.at(i + k) == QLatin1String(w);
         };
-        if (at(0, "b") && at(1, "p") && at(2, "m")) {
+        // "b" and "be" sound the same.
+        if ((at(0, "b") || at(0, "be")) && at(1, "p") && at(2, "m")) {
             typed.append(QStringLiteral("bpm"));
             i += 3;
         } else if (at(0, "beats") && at(1, "per") && at(2, "minute")) {
