@@ -68,6 +68,11 @@ Item {
             objectName: "transcriptSlot"
             width: rows.width
             height: 38
+
+            TranscriptStrip {
+                anchors.fill: parent
+                summon: panel.summon
+            }
         }
 
         CardsArea {
