@@ -2,7 +2,9 @@
 
 #include "ui/Theme.h"
 
+#include <QMap>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
 
@@ -67,14 +69,38 @@ void SeedWave::paint(QPainter* painter) {
     }
     const QColor c = recording_ ? ui::Theme::pink() : ui::Theme::aqua();
     const QList<Bar> all = bars(peaks_, w, h);
+    // One filled path for the glow and one per opacity step (of 0.05) for
+    // the bars: a few fills instead of one per bar, each of which the raster
+    // engine would hand out to its threads.
+    const bool rounded = all.first().rect.width() >= 2;
+    // Bars a pixel or two wide gain nothing from antialiasing but its cost.
+    painter->setRenderHint(QPainter::Antialiasing, rounded);
+    QMap<int, QPainterPath> steps;
+    for (const Bar& bar : all) {
+        QPainterPath& path = steps[static_cast<int>(std::lround(bar.opacity * 20))];
+        if (rounded) {
+            path.addRoundedRect(bar.rect, 0.6, 0.6);
+        } else {
+            path.addRect(bar.rect);
+        }
+    }
+    // The glow: one outline around all bars (not a shape per bar, whose
+    // overlaps the raster engine pays for dearly).
+    QPolygonF halo;
+    halo.reserve(all.size() * 4);
+    for (const Bar& bar : all) {
+        halo << QPointF(bar.rect.left() - 1.2, bar.rect.top() - 1.5)
+             << QPointF(bar.rect.right() + 1.2, bar.rect.top() - 1.5);
+    }
+    for (auto bar = all.crbegin(); bar != all.crend(); ++bar) {
+        halo << QPointF(bar->rect.right() + 1.2, bar->rect.bottom() + 1.5)
+             << QPointF(bar->rect.left() - 1.2, bar->rect.bottom() + 1.5);
+    }
     painter->setPen(Qt::NoPen);
     painter->setBrush(alpha(c, 0.12));
-    for (const Bar& bar : all) {
-        painter->drawRoundedRect(bar.rect.adjusted(-1.2, -1.5, 1.2, 1.5), 1.5, 1.5);
-    }
-    for (const Bar& bar : all) {
-        painter->setBrush(alpha(c, bar.opacity));
-        painter->drawRoundedRect(bar.rect, 0.6, 0.6);
+    painter->drawPolygon(halo, Qt::WindingFill);
+    for (auto step = steps.cbegin(); step != steps.cend(); ++step) {
+        painter->fillPath(step.value(), alpha(c, step.key() / 20.0));
     }
 }
 

@@ -81,7 +81,7 @@ QString TranscriptLine::shownText() const {
         return *conversation_->speechNote();
     case Shown::Live:
         return conversation_->transcript().isEmpty()
-                   ? QStringLiteral("listening\u2026 (on this Mac only)")
+                   ? QStringLiteral("listening\u2026 (on this computer only)")
                    : conversation_->transcript();
     case Shown::Reading:
         return conversation_->lastParsedText();

@@ -238,7 +238,7 @@ void SummonVoiceTest::whatTheLineShows() {
     QCOMPARE(line.shown(), Shown::Reading);
     m.talk().setListening(true);
     QCOMPARE(line.shown(), Shown::Live);
-    QCOMPARE(line.shownText(), QStringLiteral("listening\u2026 (on this Mac only)"));
+    QCOMPARE(line.shownText(), QStringLiteral("listening\u2026 (on this computer only)"));
     // A note made while listening waits until listening stops.
     m.talk().setSpeechNote(QStringLiteral("No microphone input is available."));
     QCOMPARE(line.shown(), Shown::Live);
