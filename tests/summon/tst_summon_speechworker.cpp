@@ -154,6 +154,7 @@ private slots:
     void aSourceThatCannotOpenSaysWhy();
     void theRecogniserHearsAndFinishes();
     void noInputDevice();
+    void aMissingModelSaysSo();
     void spokenToTyped_data();
     void spokenToTyped();
     void theVocabularyIsTheReaders();
@@ -246,6 +247,27 @@ void SummonSpeechWorkerTest::noInputDevice() {
     const auto source = summon::microphoneSourceFactory()();
     QCOMPARE(source->open([](const SpeechChunk&) {}, [] {}),
              std::optional<QString>(QStringLiteral("No microphone input is available.")));
+#else
+    QSKIP("speech is not part of this build");
+#endif
+}
+
+void SummonSpeechWorkerTest::aMissingModelSaysSo() {
+#if VELMORIN_TEST_HAS_SPEECH
+    QTemporaryDir empty;
+    qputenv("VELMORIN_SPEECH_MODEL", empty.path().toUtf8());
+    const std::optional<QString> note = summon::SphinxRecogniser::missing();
+    QVERIFY(!summon::SphinxRecogniser::load());
+    // The installed input says so when asked to listen, and opens nothing.
+    rig::Summon s;
+    s.model->speech()->beginSpeech();
+    qunsetenv("VELMORIN_SPEECH_MODEL");
+    QCOMPARE(note, std::optional<QString>(QStringLiteral(
+                       "Speech recognition isn\u2019t available on this computer (its English "
+                       "model, pocketsphinx-en-us, is missing): type instead.")));
+    QCOMPARE(s.model->conversation().speechNote(), note);
+    QVERIFY(!s.model->conversation().listening());
+    QVERIFY(!summon::SphinxRecogniser::missing());
 #else
     QSKIP("speech is not part of this build");
 #endif
