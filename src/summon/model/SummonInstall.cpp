@@ -3,6 +3,7 @@
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/MockSummon.h"
+#include "summon/model/SpeechInstall.h"
 #include "summon/model/SummonModel.h"
 
 #include <QPointer>
@@ -15,6 +16,7 @@ SummonModel* installSummon(engine::EngineClient& client, engine::ClientLink& lin
     if (mockSummonEnabled()) {
         model->startMockSummon();
     }
+    installSpeech(*model, client.timeBase());
     const QPointer<SummonModel> summon(model);
     client.registerApplier(engine::ApplierSlot::Summon,
                            [summon](const engine::Snapshot& snapshot, double) {

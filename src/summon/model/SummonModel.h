@@ -13,6 +13,7 @@
 #include "engine/wire/SummonWire.h"
 #include "summon/model/MapEnergyEditor.h"
 #include "summon/model/SeedPlayer.h"
+#include "summon/model/SpeechInput.h"
 #include "summon/model/SummonArc.h"
 #include "summon/model/SummonConversation.h"
 #include "summon/model/SummonDraft.h"
@@ -67,6 +68,8 @@ class SummonModel final : public QObject, public MapEnergyEditor {
     Q_PROPERTY(summon::SummonConversation* conversation READ conversationObject CONSTANT)
     Q_PROPERTY(summon::SummonSeed* seed READ seedObject CONSTANT)
     Q_PROPERTY(summon::SummonArc* arc READ arcObject CONSTANT)
+    // The speech input (set once by the install function).
+    Q_PROPERTY(summon::SpeechInput* speech READ speech CONSTANT)
 
     // The genre table as views read it (Genre::toVariant, in table order).
     Q_PROPERTY(QVariantList genres READ genres CONSTANT)
@@ -251,6 +254,8 @@ public:
     SummonConversation* conversationObject() const { return talk_; }
     SummonSeed* seedObject() const { return seed_; }
     SummonArc* arcObject() const { return arc_; }
+    SpeechInput* speech() const { return speech_; }
+    void setSpeech(SpeechInput* speech) { speech_ = speech; }
 
     // The genre table as views read it, and the nine card ids.
     QVariantList genres() const;
@@ -296,6 +301,7 @@ private:
     std::optional<Landing> landing_;
     std::optional<double> lastSummonAt_; // when the latest summon was sent
     MockSummon* mock_ = nullptr;
+    SpeechInput* speech_ = nullptr;
     SummonNeighbours neighbours_;
 };
 

@@ -46,6 +46,9 @@ struct Vocabulary {
     QHash<QString, double> numberWords;
     QSet<QString> stopWords;
     QHash<QChar, int> keyLetters;
+    // The words the rules below look for by name (palette, tempo, key,
+    // length and arc words).
+    QStringList ruleWords;
 
     static const Vocabulary& get() {
         static const Vocabulary vocabulary;
@@ -162,6 +165,16 @@ private:
               "be",   "this", "so",      "maybe", "around", "about", "key",       "tempo",
               "bpm",  "or",   "too",     "quite", "lot",    "one",   "kinda"}) {
             stopWords.insert(QString::fromLatin1(word));
+        }
+
+        for (const char* word :
+             {"no",     "without",  "just",        "only",    "with",   "half-time", "half",
+              "time",   "halftime", "double-time", "double",  "bpm",    "sharp",     "flat",
+              "minor",  "min",      "m",           "major",   "maj",    "in",        "of",
+              "key",    "bars",     "bar",         "minutes", "minute", "mins",      "seconds",
+              "secs",   "sec",      "short",       "long",    "epic",   "slow",      "burn",
+              "builds", "building", "rising"}) {
+            ruleWords.append(QString::fromLatin1(word));
         }
 
         keyLetters = {{QLatin1Char('c'), 0}, {QLatin1Char('d'), 2}, {QLatin1Char('e'), 4},
@@ -773,6 +786,37 @@ private:
 };
 
 } // namespace
+
+QStringList SummonParser::vocabulary() {
+    const Vocabulary& v = Vocabulary::get();
+    QStringList words;
+    QSet<QString> seen;
+    const auto add = [&](const QString& word) {
+        if (!seen.contains(word)) {
+            seen.insert(word);
+            words.append(word);
+        }
+    };
+    for (const Vocabulary::Phrase& phrase : v.genrePhrases) {
+        for (const QString& word : phrase.words) {
+            add(word);
+        }
+    }
+    for (const auto& table : {v.instruments.keys(), v.moods.keys(), v.feels.keys(),
+                              v.numberWords.keys(), v.stopWords.values(), v.ruleWords}) {
+        QStringList sorted = table;
+        sorted.sort();
+        for (const QString& word : std::as_const(sorted)) {
+            add(word);
+        }
+    }
+    QList<QChar> letters = v.keyLetters.keys();
+    std::sort(letters.begin(), letters.end());
+    for (const QChar letter : std::as_const(letters)) {
+        add(QString(letter));
+    }
+    return words;
+}
 
 QStringList SummonParser::splitWords(const QString& text) {
     QStringList words;

@@ -35,6 +35,11 @@ public:
     // A whole word read as a real number under the C locale's rules ("90",
     // "1e2", "inf"); nothing when any character is left over ("90bpm").
     static std::optional<double> readNumber(QStringView word);
+
+    // Every word the reader looks for, lower case and each once: its genre,
+    // mood, lane, feel, number and filler words, the key letters and the
+    // words of its rules. The speech input listens for these.
+    static QStringList vocabulary();
 };
 
 } // namespace summon

@@ -103,15 +103,11 @@ Item {
                 width: area.columnsWidth * 0.32
                 spacing: 12
 
-                SummonCard {
+                SeedCard {
                     width: parent.width
                     height: Math.max(area.height * 0.36, 176)
                     client: area.client
                     summon: area.summon
-                    title: "SEED"
-                    symbol: "waveform.badge.mic"
-                    section: "seed"
-                    padding: 10
                 }
 
                 PaletteCard {

@@ -187,6 +187,11 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 70
         height: 70
+
+        MicOrb {
+            anchors.fill: parent
+            summon: row.summon
+        }
     }
 
     Timer {

@@ -71,6 +71,11 @@ Item {
             objectName: "transcriptSlot"
             width: rows.width
             height: 38
+
+            TranscriptStrip {
+                anchors.fill: parent
+                summon: panel.summon
+            }
         }
 
         // While the intent menu lies over the cards they take no clicks: a

@@ -1,0 +1,115 @@
+// The SUMMON panel's voice and seed while listening: one frame of the level
+// wave (90 live bars), of the transcript strip's marked reading cut at the
+// head, of the mic orb and of the seed's waveform (180 peaks), each painted
+// into an image; and the speech worker's share of a microphone buffer (1024
+// frames at 48 kHz brought to the recogniser's 16 kHz with its level).
+// Goals: each frame well under 1 ms so that 30 frames a second cost the
+// surface nothing; the buffer under 20 µs (a buffer arrives every 21 ms).
+
+#include "BenchApp.h"
+#include "summon/model/SpeechConverter.h"
+#include "summon/model/SummonConversation.h"
+#include "summon/view/MicOrbFace.h"
+#include "summon/view/SeedWave.h"
+#include "summon/view/StripWave.h"
+#include "summon/view/TranscriptLine.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+template <class Item> void paintFrames(benchmark::State& state, Item& item, int w, int h) {
+    item.setWidth(w);
+    item.setHeight(h);
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void strip_wave_live(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    summon::StripWave wave;
+    QList<double> levels;
+    for (int i = 0; i < 90; ++i) {
+        levels.append(0.1 + 0.8 * std::abs(std::sin(i * 0.3)));
+    }
+    wave.setValues(levels);
+    wave.setLive(true);
+    paintFrames(state, wave, 170, 28);
+}
+BENCHMARK(strip_wave_live);
+
+void transcript_reading(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    summon::SummonConversation talk(nullptr);
+    talk.setLastParsedText(QStringLiteral(
+        "something dark and cinematic with a slow burn, no drums, ninety bpm in F minor, "
+        "half time, a voice that breathes and a bass that hums under it all"));
+    talk.setIgnored({QStringLiteral("breathes"), QStringLiteral("hums"), QStringLiteral("voice")});
+    talk.setUnderstood({{"genre", "cinematic", "cinematic"},
+                        {"mood.bright", "0.2", "dark"},
+                        {"energy_arc", "rising", "slow burn"},
+                        {"palette.drums", "off", "no drums"},
+                        {"bpm", "90", "ninety bpm"},
+                        {"key", "F minor", "in F minor"},
+                        {"bpm", "half-time feel", "half time"}});
+    talk.setUnsure({QStringLiteral("bpm")});
+    summon::TranscriptLine line;
+    line.setConversation(&talk);
+    paintFrames(state, line, 420, 38);
+}
+BENCHMARK(transcript_reading);
+
+void mic_orb_listening(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    summon::MicOrbFace orb;
+    orb.setListening(true);
+    orb.setTime(12.3);
+    paintFrames(state, orb, 118, 118);
+}
+BENCHMARK(mic_orb_listening);
+
+void seed_wave(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    summon::SeedWave wave;
+    QList<double> peaks;
+    for (int i = 0; i < 180; ++i) {
+        peaks.append(std::abs(std::sin(i * 0.11)) * 0.9);
+    }
+    wave.setPeaks(peaks);
+    paintFrames(state, wave, 230, 46);
+}
+BENCHMARK(seed_wave);
+
+// The same canvas without peaks: what the frame itself costs.
+void seed_wave_flat(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    summon::SeedWave wave;
+    paintFrames(state, wave, 230, 46);
+}
+BENCHMARK(seed_wave_flat);
+
+void speech_buffer(benchmark::State& state) {
+    summon::SpeechConverter converter(48000);
+    std::vector<float> buffer(1024);
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        buffer[i] = 0.3F * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+    }
+    for (auto _ : state) {
+        summon::SpeechChunk chunk;
+        converter.add(buffer.data(), static_cast<qsizetype>(buffer.size()), chunk);
+        benchmark::DoNotOptimize(chunk.samples.data());
+    }
+}
+BENCHMARK(speech_buffer);
+
+} // namespace

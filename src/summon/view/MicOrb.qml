@@ -1,0 +1,62 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Summon
+
+// The round microphone button of the prompt row: a click starts listening,
+// or, while listening, finishes and reads what was said. It pulses pink while
+// listening (at most 30 frames a second, still otherwise).
+Item {
+    id: orb
+
+    property QtObject summon: null
+
+    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property QtObject speech: summon ? summon.speech : null
+    readonly property bool listening: talk !== null && talk.listening
+    readonly property bool noted: talk !== null && talk.speechNote !== undefined && talk.speechNote !== null && !listening
+
+    objectName: "micOrb"
+    width: 70
+    height: 70
+
+    MicOrbFace {
+        id: face
+
+        objectName: "micOrbFace"
+        anchors.centerIn: parent
+        width: parent.width + 2 * 24
+        height: parent.height + 2 * 24
+        listening: orb.listening
+        noted: orb.noted
+        hovered: hover.hovered
+    }
+
+    Timer {
+        interval: 33
+        repeat: true
+        running: orb.listening
+        onTriggered: face.time = Date.now() / 1000
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    TapHandler {
+        onTapped: function (point) {
+            const dx = point.position.x - orb.width / 2;
+            const dy = point.position.y - orb.height / 2;
+            if (dx * dx + dy * dy > orb.width * orb.width / 4 || !orb.speech)
+                return;
+            if (orb.listening)
+                orb.speech.endListening(true);
+            else
+                orb.speech.beginSpeech();
+        }
+    }
+
+    ChromeToolTip {
+        hovered: hover.hovered
+        text: orb.listening ? "Stop listening (it reads what you said)" : "Say it: recognised on this computer only, never sent anywhere"
+    }
+}

@@ -1,0 +1,351 @@
+import QtQuick
+import QtQuick.Dialogs
+import Velmorin.UI
+import Velmorin.Summon
+
+// The SEED card: drop a vocal or a loop on the zone, click it to choose a
+// file, or record one with REC; once there, the seed's orb (click to hear
+// it), its waveform and name, the key and tempo the engine detected (click to
+// use them) and the LAYER switch.
+SummonCard {
+    id: card
+
+    title: "SEED"
+    symbol: "waveform.badge.mic"
+    section: "seed"
+    padding: 10
+    accessory: info.hasSeed ? removeButton : null
+
+    readonly property QtObject seedState: summon ? summon.seed : null
+    readonly property bool recording: seedState !== null && seedState.recording
+    readonly property bool playing: seedState !== null && seedState.playing
+
+    SeedCardState {
+        id: info
+
+        summon: card.summon
+    }
+
+    Component {
+        id: removeButton
+
+        Item {
+            objectName: "seedRemove"
+            width: 18
+            height: 18
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 9
+                color: Qt.rgba(1, 1, 1, 0.06)
+            }
+
+            SummonGlyph {
+                anchors.centerIn: parent
+                width: 9
+                height: 9
+                name: "xmark"
+                weight: 1.6
+                color: Qt.rgba(1, 1, 1, 0.45)
+            }
+
+            HoverHandler {
+                id: removeHover
+            }
+
+            TapHandler {
+                onTapped: card.summon.clearSeed()
+            }
+
+            ChromeToolTip {
+                hovered: removeHover.hovered
+                text: "Remove the seed"
+            }
+        }
+    }
+
+    FileDialog {
+        id: chooser
+
+        title: "Choose a seed: a vocal or a loop"
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Audio files (*.wav *.wave *.aif *.aiff *.aifc *.flac *.mp3 *.ogg *.oga *.opus *.m4a)"]
+        onAccepted: info.takeFile(selectedFile)
+    }
+
+    Column {
+        anchors.fill: parent
+        spacing: 9
+
+        Item {
+            id: zone
+
+            property bool targeted: false
+
+            objectName: "seedZone"
+            width: parent.width
+            height: parent.height - badges.height - parent.spacing
+
+            SeedZoneFrame {
+                anchors.fill: parent
+                targeted: zone.targeted
+            }
+
+            HoverHandler {
+                id: zoneHover
+            }
+
+            // Only the empty zone opens the file panel; REC has its own click.
+            TapHandler {
+                onTapped: function (point) {
+                    const onChip = chip.contains(chip.mapFromItem(zone, point.position.x, point.position.y));
+                    if (!info.hasContent && !onChip)
+                        chooser.open();
+                }
+            }
+
+            ChromeToolTip {
+                hovered: zoneHover.hovered && !chipHover.hovered && !orbHover.hovered
+                text: "Drop an audio file (a vocal, a loop): its key and tempo are detected"
+            }
+
+            DropArea {
+                anchors.fill: parent
+                keys: ["text/uri-list"]
+                onEntered: function (drag) {
+                    zone.targeted = drag.hasUrls;
+                }
+                onExited: zone.targeted = false
+                onDropped: function (drop) {
+                    zone.targeted = false;
+                    if (drop.hasUrls && info.takeDrop(drop.urls))
+                        drop.accept(Qt.CopyAction);
+                }
+            }
+
+            Column {
+                objectName: "seedContent"
+                anchors.centerIn: parent
+                width: parent.width - 24
+                spacing: 4
+                visible: info.hasContent
+
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 10
+
+                    Item {
+                        objectName: "seedOrb"
+                        width: 38
+                        height: 38
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        SeedOrbFace {
+                            anchors.fill: parent
+                            playing: card.playing
+                            recording: card.recording
+                        }
+
+                        HoverHandler {
+                            id: orbHover
+                        }
+
+                        TapHandler {
+                            onTapped: card.summon.toggleSeedPlayback()
+                        }
+
+                        ChromeToolTip {
+                            hovered: orbHover.hovered
+                            text: card.playing ? "Stop" : "Hear the seed"
+                        }
+                    }
+
+                    SeedWave {
+                        objectName: "seedWave"
+                        width: zone.width - 24 - 38 - 10
+                        height: 46
+                        anchors.verticalCenter: parent.verticalCenter
+                        peaks: card.seedState ? card.seedState.peaks : []
+                        recording: card.recording
+                    }
+                }
+
+                Text {
+                    objectName: "seedLabel"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideMiddle
+                    textFormat: Text.PlainText
+                    text: info.label
+                    font: Theme.trackedFont(true, false, false, 9.5, Theme.Medium, 0.7)
+                    color: info.labelBusy ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.85) : Qt.rgba(1, 1, 1, 0.5)
+                }
+
+                Text {
+                    objectName: "seedNote"
+                    width: parent.width
+                    visible: info.note.length > 0
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    text: info.note
+                    font: Theme.font(true, false, false, 8.5, Theme.Regular)
+                    color: Qt.rgba(1, 1, 1, 0.62)
+                }
+            }
+
+            Column {
+                objectName: "seedPrompt"
+                anchors.centerIn: parent
+                width: parent.width - 24
+                spacing: 4
+                visible: !info.hasContent
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
+                    text: "Drop a vocal"
+                    font: Theme.font(true, false, false, 16, Theme.Light)
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                }
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    textFormat: Text.PlainText
+                    text: "or a loop \u00b7 click to choose a file \u00b7 REC to hum one (8 bars)"
+                    font: Theme.font(true, false, false, 10, Theme.Regular)
+                    color: Qt.rgba(1, 1, 1, 0.62)
+                }
+            }
+
+            // REC: always there, always clickable; pulses while recording.
+            Item {
+                id: chip
+
+                property real pulse: 0
+
+                objectName: "recChip"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 7
+                width: chipRow.width + 14
+                height: 18
+
+                Timer {
+                    interval: 50
+                    repeat: true
+                    running: card.recording
+                    onTriggered: chip.pulse = Math.sin(Date.now() / 1000 * 6) * 0.5 + 0.5
+                    onRunningChanged: {
+                        if (!running)
+                            chip.pulse = 0;
+                    }
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: card.recording ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.25 + 0.15 * chip.pulse) : Qt.rgba(0, 0, 0, 0.45)
+                    border.width: 1
+                    border.color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, card.recording ? 0.9 : 0.4)
+                }
+
+                Row {
+                    id: chipRow
+
+                    anchors.centerIn: parent
+                    spacing: 4
+
+                    Item {
+                        width: 7
+                        height: 7
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        SoftGlow {
+                            anchors.fill: parent
+                            cornerRadius: 3.5
+                            deviation: card.recording ? 3 : 1
+                            color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, card.recording ? 0.6 + 0.4 * chip.pulse : 0.4)
+                        }
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 3.5
+                            color: Theme.pink
+                        }
+                    }
+
+                    Text {
+                        objectName: "recChipText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
+                        text: card.recording ? "STOP" : "REC"
+                        font: Theme.trackedFont(true, false, false, 8.5, Theme.Bold, 0.6)
+                        color: Qt.rgba(1, 1, 1, 0.75)
+                    }
+                }
+
+                HoverHandler {
+                    id: chipHover
+                }
+
+                TapHandler {
+                    onTapped: card.summon.toggleSeedRecording()
+                }
+
+                ChromeToolTip {
+                    hovered: chipHover.hovered
+                    text: card.recording ? "Stop the seed recording" : "Record a seed from your input (8 bars max, no count-in)"
+                }
+            }
+        }
+
+        Item {
+            id: badges
+
+            objectName: "seedBadges"
+            width: parent.width
+            height: 28
+
+            Row {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+
+                SeedBadge {
+                    objectName: "seedKeyBadge"
+                    badge: info.keyBadge
+                    onClicked: info.useDetectedKey()
+                }
+
+                SeedBadge {
+                    objectName: "seedTempoBadge"
+                    badge: info.tempoBadge
+                    onClicked: info.useDetectedTempo()
+                }
+
+                Text {
+                    objectName: "seedHint"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !info.hasSeed
+                    textFormat: Text.PlainText
+                    text: "key and tempo are detected"
+                    font: Theme.font(true, false, false, 10, Theme.Regular)
+                    color: Qt.rgba(1, 1, 1, 0.62)
+                }
+            }
+
+            SeedLayerToggle {
+                objectName: "seedLayer"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                on: info.layerOn
+                enabled: info.hasSeed
+                onToggled: card.summon.toggleSeedLayer()
+            }
+        }
+    }
+}
