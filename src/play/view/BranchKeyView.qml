@@ -95,6 +95,8 @@ Item {
             height: room / contentScale
             scale: contentScale
             transformOrigin: Item.TopLeft
+            // The branch card takes the key's place as it comes in.
+            opacity: 1 - confirmCard.opacity
 
             SourceGlow {
                 anchors.fill: label
@@ -156,6 +158,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 14
             visible: !key.armed
+            opacity: column.opacity
             scale: column.contentScale
             transformOrigin: Item.TopRight
             text: String(key.index + 1)
@@ -175,6 +178,7 @@ Item {
             width: 40
             height: 40
             visible: key.armed
+            opacity: column.opacity
             // On a short key the corner shrinks with the column.
             scale: column.contentScale
             transformOrigin: Item.TopRight
@@ -211,6 +215,8 @@ Item {
         }
 
         KeyBranchConfirm {
+            id: confirmCard
+
             objectName: "keyBranchConfirm"
             anchors.fill: parent
             index: key.index
