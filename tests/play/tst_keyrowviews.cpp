@@ -498,7 +498,7 @@ private slots:
     // The change texts of a key's stack diagram, one a tier 11 pt apart, stay
     // apart on screen, also where a short window draws the key's column
     // smaller: between "−1" (the bass the second key drops) and "0" (its
-    // drums) a row of pixels stays clear.
+    // drums) two rows of pixels stay clear, as at full size.
     void stackChangesStayApart_data() {
         QTest::addColumn<double>("rowWidth");
         QTest::addColumn<double>("maxHeight");
@@ -534,12 +534,16 @@ private slots:
         const int ground = *std::min_element(brightest.begin(), brightest.end());
         QString profile;
         int bands = 0;
+        int clear = 0; // rows between the first band and the next
         for (qsizetype i = 0; i < brightest.size(); ++i) {
             const bool ink = brightest.at(i) > ground + 24;
             bands += ink && (i == 0 || brightest.at(i - 1) <= ground + 24) ? 1 : 0;
+            clear += !ink && bands == 1 ? 1 : 0;
             profile += QStringLiteral(" %1").arg(brightest.at(i));
         }
-        QVERIFY2(bands == 2, qPrintable(QStringLiteral("%1 bands:%2").arg(bands).arg(profile)));
+        const QString found = QStringLiteral("%1 bands,%2").arg(bands).arg(profile);
+        QVERIFY2(bands == 2, qPrintable(found));
+        QVERIFY2(clear >= 2, qPrintable(found));
     }
 
     // The key's branch card lays itself out at every key size, and as the

@@ -138,11 +138,15 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
 
+            // 46 tall in the column; drawn at the size it shows.
             StackDiagramItem {
                 objectName: "stackDiagram"
                 y: column.place.diagramY
-                width: column.width
-                height: 46
+                width: column.width * column.contentScale
+                height: 46 * column.contentScale
+                scale: 1 / column.contentScale
+                transformOrigin: Item.TopLeft
+                drawScale: column.contentScale
                 visible: key.hasOption
                 color: key.keyColor
                 stackAfter: key.info.stackAfter !== undefined ? key.info.stackAfter : []
