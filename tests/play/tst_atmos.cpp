@@ -6,6 +6,7 @@
 #include "play/model/MockAtmosControl.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 using namespace rig;
@@ -94,6 +95,8 @@ private slots:
                                    << "fit 0.82";
         QTest::newRow("two decimals") << QVariant(0.5) << ""
                                       << "fit 0.50";
+        QTest::newRow("a tie rounds as printf does") << QVariant(0.125) << ""
+                                                     << "fit 0.12";
         QTest::newRow("noise whatever the fit") << QVariant(0.5) << "noise"
                                                 << "noise";
         QTest::newRow("no fit") << QVariant() << "pitched"

@@ -229,6 +229,36 @@ private slots:
         QVERIFY(item(QStringLiteral("forwardKeyFace"))->property("lit").toBool());
     }
 
+    // While the player reads the forward key's help, it follows the playhead
+    // between snapshots: the section it names is the one a click goes to.
+    void forwardHelpNamesWhereAClickGoes() {
+        Snap s;
+        s.bar = 7;
+        s.beat = 3; // a beat before the verse
+        s.review = reviewBlock(false, 7, 30);
+        m_rig->apply(s);
+        const auto help = [this] {
+            return item(QStringLiteral("forwardKey"))->property("face").toMap().value("help");
+        };
+        QCOMPARE(help().toString(), QStringLiteral("Listen from the next section: VERSE at bar 9"));
+        QTest::mouseMove(m_window.get(), centre(QStringLiteral("forwardKeyFace")));
+        m_rig->time->advance(0.8); // 1.6 beats on: past the verse's start, no snapshot yet
+        QTRY_COMPARE(help().toString(),
+                     QStringLiteral("Listen from the next section: CHORUS at bar 25"));
+        m_rig->sender->clearSent();
+        click(QStringLiteral("forwardKeyFace"));
+        QCOMPARE(sent(QStringLiteral("review")), QStringList{R"(review {"bar":24})"});
+        // Only while the help is read: the pointer gone, the model rests.
+        QObject* faces = nullptr;
+        for (QObject* o : m_window->findChildren<QObject*>()) {
+            faces = o->inherits("play::TransportModel") ? o : faces;
+        }
+        QVERIFY(faces != nullptr);
+        QVERIFY(faces->property("watching").toBool());
+        QTest::mouseMove(m_window.get(), QPoint(2, 2));
+        QTRY_VERIFY(!faces->property("watching").toBool());
+    }
+
     void loopShowsThePendingLengthAtOnce() {
         QCOMPARE(text(QStringLiteral("loopValue")), QStringLiteral("OFF"));
         click(QStringLiteral("loopKey"));

@@ -7,8 +7,10 @@
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "engine/wire/Snapshot.h"
+#include "ui/FontRegistry.h"
 #include "ui/Theme.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,8 +18,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <memory>
@@ -334,8 +338,41 @@ private slots:
         m_rig->sender->flush();
         m_rig->time->advance(3);
         apply(snapshot(8, {{QStringLiteral("review"), rig::reviewBlock(false, 0, 31)}}));
+        // It fades out with the face it had: the full ring, never the
+        // listening face.
+        const auto returningFace = [this] {
+            return find(QStringLiteral("returnRing"))->isVisible() &&
+                   find(QStringLiteral("returnRing"))->property("fraction").toDouble() == 1.0 &&
+                   !find(QStringLiteral("listeningLabel"))->isVisible() &&
+                   !find(QStringLiteral("backToEndButton"))->isVisible();
+        };
+        QVERIFY(banner->opacity() > 0.9);
+        QVERIFY(returningFace());
+        QTRY_VERIFY(banner->opacity() < 0.6);
+        QVERIFY(returningFace());
         QTRY_COMPARE(key(0)->opacity(), 1.0);
         QTRY_COMPARE(banner->opacity(), 0.0);
+    }
+
+    // The status line is cut only when the banner has no room for it: as
+    // its text grows, it takes the room it needs.
+    void theBannerStatusIsNotCutWhileThereIsRoom() {
+        show();
+        QQuickItem* status = nullptr;
+        for (const qint64 bar : {3, 9, 10, 31}) {
+            apply(snapshot(
+                8, {{QStringLiteral("bar"), bar},
+                    {QStringLiteral("review"), rig::reviewBlock(true, bar, 31, bar == 31)}}));
+            status = find(QStringLiteral("reviewStatus"));
+            QTRY_VERIFY(status->isVisible());
+            QTRY_VERIFY2(!status->property("truncated").toBool() &&
+                             status->width() >= status->property("implicitWidth").toDouble(),
+                         qPrintable(QStringLiteral("%1: %2 of %3 shown")
+                                        .arg(bar)
+                                        .arg(status->width())
+                                        .arg(status->property("implicitWidth").toDouble())));
+        }
+        QVERIFY(status->property("text").toString().contains(u"you’ve reached the end"));
     }
 
     void aKeyPressedWhileListeningAsksFirst() {
@@ -464,6 +501,151 @@ private slots:
         m_rig->sender->clearSent();
         click(key(0));
         QCOMPARE(m_rig->sender->sent(), QStringList{QStringLiteral("press 0")});
+    }
+
+    // The change texts of a key's stack diagram, one a tier 11 pt apart, stay
+    // apart on screen, also where a short window draws the key's column
+    // smaller: between "−1" (the bass the second key drops) and "0" (its
+    // drums) two rows of pixels stay clear, as at full size.
+    void stackChangesStayApart_data() {
+        QTest::addColumn<double>("rowWidth");
+        QTest::addColumn<double>("maxHeight");
+        QTest::newRow("1440 wide") << 1380.0 << 0.0;
+        QTest::newRow("1180 wide") << 1120.0 << 0.0;
+        QTest::newRow("1180 wide, room for 140") << 1120.0 << 140.0;
+        QTest::newRow("1180 wide, room for 100") << 1120.0 << 100.0;
+    }
+    void stackChangesStayApart() {
+        QFETCH(double, rowWidth);
+        QFETCH(double, maxHeight);
+        show(false, true, rowWidth, maxHeight);
+        apply(snapshot(8));
+        QQuickItem* stack = inKey(1, "stackDiagram");
+        QVERIFY(stack->isVisible());
+        const QImage shot = m_window->grabWindow();
+        // The texts' strip: the diagram's last 16 points, right of its cells.
+        const QRectF strip =
+            stack->mapRectToScene(QRectF(stack->width() - 16, 0, 16, stack->height() * 0.95));
+        const QRect pixels = QRectF(strip.topLeft() * shot.devicePixelRatio(),
+                                    strip.size() * shot.devicePixelRatio())
+                                 .toAlignedRect()
+                                 .intersected(shot.rect());
+        QList<int> brightest;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            int most = 0;
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                most = std::max(most, (qRed(p) + qGreen(p) + qBlue(p)) / 3);
+            }
+            brightest << most;
+        }
+        const int ground = *std::min_element(brightest.begin(), brightest.end());
+        QString profile;
+        int bands = 0;
+        int clear = 0; // rows between the first band and the next
+        for (qsizetype i = 0; i < brightest.size(); ++i) {
+            const bool ink = brightest.at(i) > ground + 24;
+            bands += ink && (i == 0 || brightest.at(i - 1) <= ground + 24) ? 1 : 0;
+            clear += !ink && bands == 1 ? 1 : 0;
+            profile += QStringLiteral(" %1").arg(brightest.at(i));
+        }
+        const QString found = QStringLiteral("%1 bands,%2").arg(bands).arg(profile);
+        QVERIFY2(bands == 2, qPrintable(found));
+        QVERIFY2(clear >= 2, qPrintable(found));
+    }
+
+    // The key's branch card lays itself out at every key size, and as the
+    // row is resized under it, without a QML warning (a binding loop).
+    void theBranchCardLaysOutQuietly_data() {
+        QTest::addColumn<double>("rowWidth");
+        QTest::addColumn<double>("maxHeight");
+        QTest::newRow("1440 wide") << 1380.0 << 0.0;
+        QTest::newRow("1180 wide") << 1120.0 << 0.0;
+        QTest::newRow("1180 wide, room for 100") << 1120.0 << 100.0;
+    }
+    void theBranchCardLaysOutQuietly() {
+        QFETCH(double, rowWidth);
+        QFETCH(double, maxHeight);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/|QML|[Bb]inding")));
+        show(false, true, rowWidth, maxHeight);
+        // Whether the card's detail wraps depends on the faces it is set in.
+        QVERIFY2(!ui::registeredFaces().isEmpty(), "the application's fonts were not found");
+        apply(snapshot(8, {{QStringLiteral("bar"), 3},
+                           {QStringLiteral("review"), rig::reviewBlock(true, 3, 11)}}));
+        click(key(0));
+        QQuickItem* card = inKey(0, "keyBranchConfirm");
+        QTRY_COMPARE(card->opacity(), 1.0);
+        for (const double width : {rowWidth - 37, rowWidth - 120, rowWidth}) {
+            m_window->setProperty("rowWidth", width);
+            QTRY_COMPARE(find(QStringLiteral("row"))->width(), width);
+            QVERIFY(!m_window->grabWindow().isNull()); // laid out and drawn
+        }
+        QQuickItem* detail = find(QStringLiteral("confirmDetail"), card);
+        QVERIFY(detail->height() >= detail->property("implicitHeight").toDouble());
+    }
+
+    // A key label of a million characters, or one character carrying a
+    // million marks, streaming in (a snapshot every 50 ms for half a second)
+    // never stops the frames: the text is cut once, as it is read, and the
+    // key measures only what is left. The frames are asked for one after
+    // another; the longest time between two stays under 100 ms.
+    void aHugeKeyLabelKeepsTheFramesComing_data() {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("a million characters") << QString(1000000, u'W');
+        QTest::newRow("a million marks on one character")
+            << QStringLiteral("W") + QString(1000000, QChar(0x0301));
+    }
+    void aHugeKeyLabelKeepsTheFramesComing() {
+        QFETCH(QString, label);
+        show();
+        apply(snapshot(8));
+        QJsonObject json = snapshot(8);
+        QJsonArray options = json.value(QStringLiteral("options")).toArray();
+        QJsonObject first = options.at(0).toObject();
+        first.insert(QStringLiteral("label"), label);
+        options.replace(0, first);
+        json.insert(QStringLiteral("options"), options);
+        const QByteArray message = QJsonDocument(json).toJson(QJsonDocument::Compact);
+        QVERIFY(message.size() > 1000000);
+
+        // Each swapped frame asks for the next one; the gaps are timed where
+        // the main thread takes note of the swap.
+        QElapsedTimer clock;
+        qint64 last = -1;
+        qint64 longest = 0;
+        int frames = 0;
+        const QMetaObject::Connection swaps =
+            connect(m_window.get(), &QQuickWindow::frameSwapped, this, [&] {
+                const qint64 now = clock.elapsed();
+                if (last >= 0) {
+                    longest = std::max(longest, now - last);
+                }
+                last = now;
+                ++frames;
+                m_window->update();
+            });
+        int streamed = 0;
+        QTimer stream;
+        stream.setInterval(50);
+        connect(&stream, &QTimer::timeout, this, [&] {
+            const auto s = engine::decodeSnapshot(message);
+            if (s) {
+                m_rig->client->apply(*s);
+                ++streamed;
+            }
+        });
+        clock.start();
+        stream.start();
+        m_window->update();
+        QTRY_VERIFY_WITH_TIMEOUT(streamed >= 10, 60000);
+        stream.stop();
+        disconnect(swaps);
+        QVERIFY2(frames >= 10, qPrintable(QString::number(frames)));
+        QVERIFY2(longest < 100, qPrintable(QStringLiteral("%1 ms without a frame").arg(longest)));
+        // The key shows the start of the label.
+        const QString shown = text(inKey(0, "keyLabel"));
+        QVERIFY(shown.startsWith(u'W'));
+        QVERIFY(shown.size() < 10000);
     }
 
     // The narrowest window, and a window short of height: every key's column

@@ -170,6 +170,39 @@ private slots:
         labels[3].visible = false;
         QCOMPARE(songmap::countLabelOverlaps(labels), 3);
     }
+
+    // The frontier flag's label keeps clear of the map's visible labels:
+    // right of the flag, else left of the pole, else a row lower.
+    void frontierLabelKeepsClear_data() {
+        QTest::addColumn<QList<QRectF>>("taken"); // visible labels' boxes
+        QTest::addColumn<QPointF>("at");
+        const QRectF right(116, 28.5, 30, 12);
+        const QRectF left(64, 28.5, 30, 12);
+        const QRectF lowerRight(116, 42.5, 30, 12);
+        QTest::newRow("free") << QList<QRectF>{} << QPointF(116, 34.5);
+        QTest::newRow("a label right of the flag") << QList<QRectF>{right} << QPointF(64, 34.5);
+        QTest::newRow("both sides") << QList<QRectF>{right, left} << QPointF(116, 48.5);
+        QTest::newRow("all but lower left")
+            << QList<QRectF>{right, left, lowerRight} << QPointF(64, 48.5);
+        QTest::newRow("a label just clear of it")
+            << QList<QRectF>{QRectF(116, 43, 30, 12)} << QPointF(116, 34.5);
+    }
+    void frontierLabelKeepsClear() {
+        QFETCH(QList<QRectF>, taken);
+        QFETCH(QPointF, at);
+        QList<songmap::MapLabel> labels;
+        for (const QRectF& box : taken) {
+            songmap::MapLabel label;
+            label.rect = box;
+            labels << label;
+        }
+        // A hidden label takes no room.
+        songmap::MapLabel hidden;
+        hidden.rect = QRectF(0, 0, 400, 100);
+        hidden.visible = false;
+        labels << hidden;
+        QCOMPARE(songmap::frontierLabelAt(100, 30, labels), at);
+    }
 };
 
 VELMORIN_TEST(tst_maplabels, MapLabelsTest, Gui)

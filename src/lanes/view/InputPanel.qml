@@ -226,6 +226,7 @@ Item {
 
         // The trim for two devices.
         Item {
+            objectName: "trimBox"
             visible: root.rec !== null && root.rec.twoClock
             width: column.width
             height: visible ? trimColumn.implicitHeight + 20 : 0
@@ -347,13 +348,17 @@ Item {
                     }
                 }
 
+                // One line, shrinking to 80 % when it needs to (never
+                // below), then cut at its end.
                 Text {
+                    objectName: "compensationLine"
                     visible: root.rec && root.rec.compMs !== undefined && root.rec.compMs !== null
                     width: trimColumn.width
                     text: visible ? LanesText.compensationLine(root.rec.compMs) : ""
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
                     fontSizeMode: Text.HorizontalFit
-                    minimumPointSize: 7
+                    minimumPointSize: Math.ceil(font.pointSize * 0.8)
                     font: Theme.font(true, true, false, 9, Theme.Regular)
                     color: Theme.whiteOpacity(0.35)
                 }

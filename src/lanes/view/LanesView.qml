@@ -197,13 +197,16 @@ Item {
             onClicked: lanesPanel.toggleInputPanel()
         }
 
+        // One line in the row, cut at its end where the row is short.
         Text {
             objectName: "recHint"
             visible: !lanesPanel.recActive
             x: 196 + 20
+            width: Math.max(recRow.width - x - 8, 0)
             anchors.verticalCenter: parent.verticalCenter
             text: lanesPanel.hint
             textFormat: Text.PlainText
+            elide: Text.ElideRight
             font: Theme.font(true, false, false, 9.5, Theme.Regular)
             color: Theme.whiteOpacity(0.55)
         }

@@ -61,6 +61,27 @@ QColor towardsWhite(const QColor& c, double amount, double alpha) {
                             static_cast<float>(alpha));
 }
 
+// The outline's edges without its vertical ends at x = 0 and x = 1: a loop
+// tile meets its own repeat there, and a stroke across the seam would mark
+// every repeat.
+QPainterPath contourWithoutEnds(const QPainterPath& outline, double right) {
+    QPainterPath out;
+    QPointF at;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element e = outline.elementAt(i);
+        const QPointF to(e.x, e.y);
+        const bool end = std::abs(to.x() - at.x()) < 1e-9 &&
+                         (std::abs(to.x()) < 1e-9 || std::abs(to.x() - right) < 1e-9);
+        if (e.isMoveTo() || end) {
+            out.moveTo(to);
+        } else {
+            out.lineTo(to);
+        }
+        at = to;
+    }
+    return out;
+}
+
 QColor withAlpha(const QColor& c, double alpha) {
     QColor out = c;
     out.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
@@ -156,7 +177,7 @@ QImage WaveTileCache::render(const QPainterPath& path, const QColor& colour, Sty
         p.fillPath(outline, g);
         p.setPen(QPen(towardsWhite(c, 0.3, a * 0.6), std::max(0.55 * scale, 0.6)));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(outline);
+        p.drawPath(contourWithoutEnds(outline, pw));
         break;
     }
     case Style::glow: {
@@ -164,18 +185,25 @@ QImage WaveTileCache::render(const QPainterPath& path, const QColor& colour, Sty
         glow.translate(0, ph / 2.0);
         glow.scale(pw, ph / 2.0 * 0.8);
         const QPainterPath outline = glow.map(path);
-        QImage shape(pw, ph, QImage::Format_ARGB32_Premultiplied);
+        // The shape with its neighbouring repeats on both sides, so that the
+        // blur runs across the seams as it does along the rest of the loop.
+        const int radius = static_cast<int>(std::lround(7 * scale / 2));
+        const int margin = std::min(3 * radius + 1, pw);
+        QImage shape(pw + 2 * margin, ph, QImage::Format_ARGB32_Premultiplied);
         shape.fill(Qt::transparent);
         {
             QPainter s(&shape);
             s.setRenderHint(QPainter::Antialiasing);
-            s.fillPath(outline, withAlpha(c, a));
+            for (const int dx : {margin - pw, margin, margin + pw}) {
+                s.fillPath(outline.translated(dx, 0), withAlpha(c, a));
+            }
         }
         // The shadow (a blur of the shape in the colour itself), then the
         // shape at 0.55 over it.
-        p.drawImage(0, 0, blurred(shape, static_cast<int>(std::lround(7 * scale / 2))));
+        const QRect middle(margin, 0, pw, ph);
+        p.drawImage(0, 0, blurred(shape, radius).copy(middle));
         p.setOpacity(0.55);
-        p.drawImage(0, 0, shape);
+        p.drawImage(0, 0, shape.copy(middle));
         break;
     }
     }

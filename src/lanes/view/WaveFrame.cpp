@@ -37,16 +37,25 @@ double snap(double v, double scale) {
 }
 
 // A tile at `at`, `width` x `height` in the painter's units: a plain copy
-// when the tile has exactly that size, else stretched (a loop wider than
-// the widest tile).
+// when the tile has exactly that many device pixels, else stretched (by a
+// pixel where a repeat's edge falls between pixels, or a loop wider than the
+// widest tile).
 void placeTile(QPainter& p, QPointF at, const QImage& tile, double width, double height) {
     const double dpr = tile.devicePixelRatio();
-    if (std::abs(tile.width() / dpr - width) < 1.0 / dpr &&
-        std::abs(tile.height() / dpr - height) < 1.0 / dpr) {
+    if (std::lround(width * dpr) == tile.width() && std::lround(height * dpr) == tile.height()) {
         p.drawImage(at, tile);
     } else {
         p.drawImage(QRectF(at, QSizeF(width, height)), tile);
     }
+}
+
+// The repeat of a loop tile that starts at `x` (L wide), on the device's
+// pixel grid: each repeat ends exactly where the next one starts, so no
+// column between them is left empty or drawn twice.
+void placeRepeat(QPainter& p, double x, double top, const QImage& tile, double L, double height,
+                 double scale) {
+    const double left = snap(x, scale);
+    placeTile(p, QPointF(left, top), tile, snap(x + L, scale) - left, height);
 }
 
 bool recording(const QString& state) {
@@ -254,7 +263,7 @@ void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowEntry&
         p.setOpacity(saved * look.layer * (0.3 + 0.7 * level) * fade);
         for (double x = s; x < x1; x += L) {
             if (x + L > x0) {
-                placeTile(p, QPointF(snap(x, in.scale), top), pastLayer, L, 2 * h);
+                placeRepeat(p, x, top, pastLayer, L, 2 * h, in.scale);
             }
         }
     }
@@ -263,7 +272,7 @@ void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowEntry&
     p.setOpacity(saved * look.layer);
     for (double x = s; x < w; x += L) {
         if (x + L > F) {
-            placeTile(p, QPointF(snap(x, in.scale), top), *future, L, 2 * h);
+            placeRepeat(p, x, top, *future, L, 2 * h, in.scale);
         }
     }
     p.restore();
@@ -278,14 +287,16 @@ const QImage& WaveFrame::pastWithGlow(const QImage& past, const QImage& glow) {
     if (composed_.size() > 32) {
         composed_.clear();
     }
+    // On the tiles' pixel density before anything is drawn: the tiles are
+    // placed in its points, pixel for pixel.
     QImage image(past.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(past.devicePixelRatio());
     image.fill(Qt::transparent);
     {
         QPainter c(&image);
         c.drawImage(QPoint(0, 0), glow);
         c.drawImage(QPoint(0, 0), past);
     }
-    image.setDevicePixelRatio(past.devicePixelRatio());
     return *composed_.insert(key, image);
 }
 

@@ -1,5 +1,6 @@
 #include "play/model/AtmosReply.h"
 
+#include "engine/wire/DecimalText.h"
 #include "engine/wire/ReplyBody.h"
 
 #include <QJsonValue>
@@ -16,7 +17,7 @@ std::optional<QString> textureCaption(std::optional<double> fit, const QString& 
     if (!fit || kind == QLatin1String("noise")) {
         return kind.isEmpty() ? std::nullopt : std::optional<QString>(kind);
     }
-    QString caption = QStringLiteral("fit ") + QString::number(*fit, 'f', 2);
+    QString caption = QStringLiteral("fit ") + engine::wire::twoDecimals(*fit);
     if (!kind.isEmpty()) {
         caption += QStringLiteral(" · ") + kind;
     }

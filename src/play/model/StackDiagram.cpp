@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace play {
 
@@ -40,6 +41,17 @@ QString stackDeltaText(int delta) {
         return QStringLiteral("\u2212%1").arg(-static_cast<qint64>(delta));
     }
     return QStringLiteral("0");
+}
+
+double stackDeltaPointSize(double figureHeightAt12, double scale) {
+    constexpr double size = 12;
+    const double clear = rowPitch - figureHeightAt12; // between two tiers' texts
+    if (!std::isfinite(figureHeightAt12) || !std::isfinite(scale) || !(scale > 0) || scale >= 1 ||
+        !(figureHeightAt12 > 0) || !(clear > 0)) {
+        return size;
+    }
+    const double room = rowPitch - clear / scale;
+    return std::max(size * room / figureHeightAt12, 6.0);
 }
 
 QList<StackRow> stackDiagramRows(const QStringList& stackAfter, const QStringList& added,

@@ -46,4 +46,11 @@ QList<StackRow> stackDiagramRows(const QStringList& stackAfter, const QStringLis
 // The change text of a tier: "+d", "−d" or "0".
 QString stackDeltaText(int delta);
 
+// The change texts' size in points: 12 at full size. Drawn smaller
+// (`scale` below 1, a short key), the texts of neighbouring tiers keep the
+// clear pixels between them they have at full size: the size shrinks a
+// little more than the diagram, by the height of the face's figures at 12 pt
+// (`figureHeightAt12`); never below 6.
+double stackDeltaPointSize(double figureHeightAt12, double scale);
+
 } // namespace play

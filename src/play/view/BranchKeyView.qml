@@ -95,6 +95,8 @@ Item {
             height: room / contentScale
             scale: contentScale
             transformOrigin: Item.TopLeft
+            // The branch card takes the key's place as it comes in.
+            opacity: 1 - confirmCard.opacity
 
             SourceGlow {
                 anchors.fill: label
@@ -136,11 +138,15 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.7)
             }
 
+            // 46 tall in the column; drawn at the size it shows.
             StackDiagramItem {
                 objectName: "stackDiagram"
                 y: column.place.diagramY
-                width: column.width
-                height: 46
+                width: column.width * column.contentScale
+                height: 46 * column.contentScale
+                scale: 1 / column.contentScale
+                transformOrigin: Item.TopLeft
+                drawScale: column.contentScale
                 visible: key.hasOption
                 color: key.keyColor
                 stackAfter: key.info.stackAfter !== undefined ? key.info.stackAfter : []
@@ -156,6 +162,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 14
             visible: !key.armed
+            opacity: column.opacity
             scale: column.contentScale
             transformOrigin: Item.TopRight
             text: String(key.index + 1)
@@ -175,6 +182,7 @@ Item {
             width: 40
             height: 40
             visible: key.armed
+            opacity: column.opacity
             // On a short key the corner shrinks with the column.
             scale: column.contentScale
             transformOrigin: Item.TopRight
@@ -211,6 +219,8 @@ Item {
         }
 
         KeyBranchConfirm {
+            id: confirmCard
+
             objectName: "keyBranchConfirm"
             anchors.fill: parent
             index: key.index

@@ -73,7 +73,9 @@ Item {
 
             objectName: "confirmDetail"
             width: stack.width
-            height: Math.max(implicitHeight, Math.ceil(detailMetrics.lineSpacing * 2))
+            // Always room for its two lines: a height that does not follow
+            // the wrapping, which follows the width, which follows the height.
+            height: twoLines.implicitHeight
             text: PlayTexts.discardsText(card.discards)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -82,10 +84,14 @@ Item {
             font: Theme.font(true, false, false, 11, Theme.Regular)
             color: card.discards > 0 ? Theme.color24(0xFFB0A0, 0.9) : Qt.rgba(1, 1, 1, 0.6)
 
-            FontMetrics {
-                id: detailMetrics
+            // Two lines in the detail's face, laid out as the detail's are.
+            Text {
+                id: twoLines
 
-                font: Theme.font(true, false, false, 11, Theme.Regular)
+                visible: false
+                text: "A\nA"
+                textFormat: Text.PlainText
+                font: detail.font
             }
         }
 

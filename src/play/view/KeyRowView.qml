@@ -155,7 +155,6 @@ Item {
         client: row.client
         review: row.review
         motion: row.motion
-        shown: rowModel.listening
         opacity: rowModel.listening ? 1 : 0
         visible: opacity > 0
 

@@ -12,8 +12,6 @@ Item {
     property QtObject client: null
     property QtObject review: null
     property bool motion: true
-    // On screen: the content follows the clock only then.
-    property bool shown: false
     property alias face: bannerModel
 
     height: 32
@@ -23,7 +21,7 @@ Item {
 
         client: banner.client
         review: banner.review
-        active: banner.shown
+        active: banner.visible
         motion: banner.motion
     }
 
@@ -116,8 +114,11 @@ Item {
             objectName: "reviewStatus"
             visible: !bannerModel.returning
             Layout.alignment: Qt.AlignVCenter
+            // Its whole width, rounded up: the layout places items on whole
+            // points, and a width short of the text by a fraction cuts it.
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            Layout.preferredWidth: Math.ceil(implicitWidth)
+            Layout.maximumWidth: Math.ceil(implicitWidth)
             Layout.minimumWidth: 0
             text: bannerModel.status
             textFormat: Text.PlainText
@@ -152,7 +153,8 @@ Item {
             visible: bannerModel.returning
             Layout.alignment: Qt.AlignVCenter
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            Layout.preferredWidth: Math.ceil(implicitWidth)
+            Layout.maximumWidth: Math.ceil(implicitWidth)
             Layout.minimumWidth: 0
             text: bannerModel.returningText
             textFormat: Text.PlainText

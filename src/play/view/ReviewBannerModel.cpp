@@ -78,6 +78,11 @@ void ReviewBannerModel::refresh() {
     }
     if (review_) {
         const songmap::ReviewUI& ui = review_->review();
+        if (!ui.active && !review_->reviewReturning()) {
+            // Neither listening nor returning: the banner is leaving (or
+            // gone) and fades out with the face it had.
+            return;
+        }
         in.frontier = ui.frontier;
         in.atFrontier = ui.atFrontier;
         in.returning = review_->reviewReturning();

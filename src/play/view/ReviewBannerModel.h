@@ -12,8 +12,10 @@
 namespace play {
 
 // The listening-back banner's content, re-read at most 30 times a second
-// while the banner is `active` (shown) and `motion` is on, and at once on
-// every change of listening back; still otherwise.
+// while the banner is `active` (on screen) and `motion` is on, and at once on
+// every change of listening back; still otherwise. Once the player neither
+// listens back nor returns to the end, the content stays as it was, so the
+// banner fades out with the face it had.
 class ReviewBannerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

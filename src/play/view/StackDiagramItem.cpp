@@ -6,12 +6,18 @@
 #include "ui/ThemeFont.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <cmath>
 
 namespace play {
 
 StackDiagramItem::StackDiagramItem(QQuickItem* parent)
     : QQuickPaintedItem(parent)
     , deltaFont_(ui::themeFont({true, true, false, 12, ui::FontWeight::regular})) {
+    // The outline of the figures, as tall as their ink.
+    QPainterPath figures;
+    figures.addText(0, 0, deltaFont_, QStringLiteral("0123456789"));
+    figureHeight_ = figures.boundingRect().height();
     setAntialiasing(true);
     connect(this, &StackDiagramItem::lookChanged, this, [this] { update(); });
 }
@@ -29,10 +35,21 @@ void StackDiagramItem::setGoneLanes(const QStringList& roles) {
     engine::publishIfChanged(this, goneLanes_, roles, &StackDiagramItem::lookChanged);
 }
 
+void StackDiagramItem::setDrawScale(double scale) {
+    const double valid = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+    engine::publishIfChanged(this, drawScale_, valid, &StackDiagramItem::lookChanged);
+}
+
 void StackDiagramItem::paint(QPainter* painter) {
+    // The diagram in its own points, drawn at the scale it shows.
+    const QSizeF size = this->size() / drawScale_;
     const QList<StackRow> rows =
-        stackDiagramRows(stackAfter_, newLanes_, goneLanes_, width(), height());
-    paintStackDiagram(*painter, size(), color_, rows, deltaFont_);
+        stackDiagramRows(stackAfter_, newLanes_, goneLanes_, size.width(), size.height());
+    painter->scale(drawScale_, drawScale_);
+    QFont font = deltaFont_;
+    font.setPointSizeF(deltaFont_.pointSizeF() / 12 *
+                       stackDeltaPointSize(figureHeight_, drawScale_));
+    paintStackDiagram(*painter, size, color_, rows, font);
 }
 
 } // namespace play

@@ -12,6 +12,7 @@ Item {
     property QtObject client: null
     property bool motion: true
     readonly property alias item: round
+    readonly property bool hovered: round.hovered
 
     signal clicked
 

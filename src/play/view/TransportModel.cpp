@@ -9,6 +9,8 @@ namespace play {
 
 namespace {
 
+constexpr int watchMs = 100; // the help's refresh while a key's help is read
+
 QVariantMap faceMap(const TransportKeyFace& face) {
     return {{QStringLiteral("symbol"), face.symbol},
             {QStringLiteral("lit"), face.lit},
@@ -22,7 +24,27 @@ QVariantMap faceMap(const TransportKeyFace& face) {
 
 TransportModel::TransportModel(QObject* parent)
     : QObject(parent) {
+    watch_.setInterval(watchMs);
+    // A tick of the watch tells only of faces that changed.
+    connect(&watch_, &QTimer::timeout, this, [this] {
+        watchTick_ = true;
+        rebuild();
+        watchTick_ = false;
+    });
     rebuild();
+}
+
+void TransportModel::setWatching(bool watching) {
+    if (watching == watch_.isActive()) {
+        return;
+    }
+    if (watching) {
+        rebuild();
+        watch_.start();
+    } else {
+        watch_.stop();
+    }
+    emit watchingChanged();
 }
 
 void TransportModel::setClient(QObject* client) {
@@ -104,8 +126,11 @@ void TransportModel::rebuild() {
     playAction_ = play.action;
     const QVariantList keys{faceMap(backKeyFace(s)), faceMap(undoKeyFace(s)), faceMap(play.face),
                             faceMap(jumpKeyFace(s)), faceMap(forwardKeyFace(s))};
+    const bool same = keys == keys_;
     keys_ = keys;
-    emit facesChanged();
+    if (!same || !watchTick_) {
+        emit facesChanged();
+    }
 }
 
 std::optional<qint64> TransportModel::loopBars() const {

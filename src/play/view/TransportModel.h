@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -21,7 +22,9 @@ namespace play {
 // The transport bar's view model: the five keys' faces (symbol, lit colour,
 // tooltip, dimming) from the client and listening back, the loop length
 // shown, and the keys' actions through the link's play actions and the
-// listening-back operations. Rebuilt whenever an observed value changes.
+// listening-back operations. Rebuilt whenever an observed value changes, and
+// while a key's help is read (`watching`) also as the playhead moves, so the
+// help of the section keys names where a click goes now.
 class TransportModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +38,7 @@ class TransportModel : public QObject {
     Q_PROPERTY(QVariant shownLoopBars READ shownLoopBars NOTIFY facesChanged)
     Q_PROPERTY(QString loopText READ loopText NOTIFY facesChanged)
     Q_PROPERTY(QString loopHelp READ loopHelp CONSTANT)
+    Q_PROPERTY(bool watching READ watching WRITE setWatching NOTIFY watchingChanged)
 
 public:
     explicit TransportModel(QObject* parent = nullptr);
@@ -45,6 +49,8 @@ public:
     void setLink(QObject* link);
     QObject* review() const { return reviewObject_; }
     void setReview(QObject* review);
+    bool watching() const { return watch_.isActive(); }
+    void setWatching(bool watching);
 
     QVariantList keys() const { return keys_; }
     QVariant shownLoopBars() const;
@@ -64,6 +70,7 @@ signals:
     void linkChanged();
     void reviewChanged();
     void facesChanged();
+    void watchingChanged();
 
 private:
     void rebuild();
@@ -77,6 +84,8 @@ private:
     QPointer<songmap::ListeningBack> review_;
     QVariantList keys_;
     PlayKeyAction playAction_ = PlayKeyAction::PlayPause;
+    QTimer watch_;
+    bool watchTick_ = false;
 };
 
 } // namespace play

@@ -43,6 +43,8 @@ Item {
         client: bar.client
         link: bar.link
         review: bar.review
+        // The section keys' help follows the playhead while it is read.
+        watching: backKey.hovered || forwardKey.hovered
     }
 
     GlassPanel {
@@ -65,6 +67,8 @@ Item {
             spacing: 10
 
             TransportKey {
+                id: backKey
+
                 objectName: "backKey"
                 anchors.verticalCenter: parent.verticalCenter
                 face: faces.keys[0]
@@ -101,6 +105,8 @@ Item {
             }
 
             TransportKey {
+                id: forwardKey
+
                 objectName: "forwardKey"
                 anchors.verticalCenter: parent.verticalCenter
                 face: faces.keys[4]

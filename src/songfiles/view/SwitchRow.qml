@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Velmorin.UI
 
-// A switch of the preferences window: title and detail, then the switch
-// tinted cyan.
+// A switch of the preferences window: title and detail (two lines at most),
+// at least 18 pt of room, then the switch tinted cyan at the row's end.
 Item {
     id: root
 
@@ -20,7 +20,7 @@ Item {
         id: texts
 
         anchors.verticalCenter: parent.verticalCenter
-        width: root.width - toggle.width - 8
+        width: Math.max(root.width - toggle.width - 18, 0)
         spacing: 3
 
         Text {
@@ -30,6 +30,7 @@ Item {
         }
 
         Text {
+            objectName: "switchDetail"
             width: parent.width
             text: root.detail
             wrapMode: Text.Wrap
@@ -46,6 +47,11 @@ Item {
         objectName: "prefsSwitch"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
+        // As wide as its track: the label is hidden.
+        padding: 0
+        spacing: 0
+        implicitWidth: indicator.implicitWidth
+        implicitHeight: indicator.implicitHeight
         checked: root.checked
         onToggled: root.toggled(checked)
 

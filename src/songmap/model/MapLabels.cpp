@@ -108,6 +108,21 @@ qsizetype countLabelOverlaps(const QList<MapLabel>& labels) {
     return pairs;
 }
 
+QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels) {
+    const std::array<QPointF, 4> tries{QPointF(poleX + 16, 34.5), QPointF(poleX - 6 - width, 34.5),
+                                       QPointF(poleX + 16, 48.5), QPointF(poleX - 6 - width, 48.5)};
+    for (const QPointF& at : tries) {
+        const QRectF box(at.x(), at.y() - 6, width, 12);
+        const bool taken = std::any_of(labels.begin(), labels.end(), [&box](const MapLabel& l) {
+            return l.visible && mapRectsIntersect(l.rect.adjusted(-2, -1, 2, 1), box);
+        });
+        if (!taken) {
+            return at;
+        }
+    }
+    return tries.front();
+}
+
 MapLabelPlacer::MapLabelPlacer(double width, double height, const MapTextMetrics& metrics)
     : width_(width)
     , height_(height)

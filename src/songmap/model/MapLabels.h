@@ -7,6 +7,7 @@
 #include "songmap/model/MapLayout.h"
 
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <vector>
@@ -46,6 +47,13 @@ bool mapRectsIntersect(const QRectF& a, const QRectF& b);
 
 // Pairs of visible labels whose boxes intersect.
 qsizetype countLabelOverlaps(const QList<MapLabel>& labels);
+
+// Where the frontier flag's label (`width` wide, 12 high) starts, its text
+// vertically centred there, for the flag pole at `poleX`: right of the flag
+// (poleX + 16, 34.5); where a visible label of the map lies there, left of
+// the pole, then each a row lower; where all four are taken, right of the
+// flag.
+QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels);
 
 // One build's label placement: the occupied boxes, the labels placed so far
 // and the count of hidden ones.

@@ -3,6 +3,7 @@
 #include "engine/model/LaneTables.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapGestureRules.h"
+#include "songmap/model/MapLabels.h"
 #include "songmap/model/MapRiver.h"
 #include "songmap/model/StaticMapGeometry.h"
 #include "songmap/view/MapBlur.h"
@@ -673,22 +674,26 @@ void LiveMapPainter::drawFrontier(QPainter& p, const LiveMapFrame& f) {
                               : QStringLiteral("BAR ") + QString::number(f.model.frontier + 1);
     const QFont labelFont = font(8.5, QFont::Bold, 0.6);
     const double labelWidth = QFontMetricsF(labelFont).horizontalAdvance(label);
-    const QRectF bounds(fx - flagGlowPad - 1, 18, flagGlowPad + 20 + labelWidth, H - 18);
-    stamp(p, f, StampKey("frontier") << fx << H << label, bounds, 1, [&](QPainter& q) {
-        q.setPen(dashed(rgb(frontierCream, 0.42), 1, 2, 3));
-        q.drawLine(QPointF(fx, 30), QPointF(fx, H - 16));
-        // The glow picture holds the triangle blurred, padded on every side.
-        q.drawImage(QPointF(fx - flagGlowPad, 30 - flagGlowPad), flagGlow_);
-        q.setPen(Qt::NoPen);
-        q.setBrush(rgb(frontierCream, 0.95));
-        q.drawPolygon(flagTriangle(fx));
-        q.setPen(pen(rgb(frontierCream), 1.4));
-        q.drawLine(QPointF(fx, 28), QPointF(fx, 41));
-        q.fillRect(QRectF(fx - 1, H - 16, 2, 16), rgb(frontierCream, 0.8));
-        q.setFont(labelFont);
-        q.setPen(rgb(frontierCream, 0.85));
-        drawMapText(q, label, QPointF(fx + 16, 34.5));
-    });
+    // Beside the flag where no label of the map lies.
+    const QPointF labelAt = frontierLabelAt(fx, labelWidth, f.layout.labels);
+    const QRectF bounds = QRectF(fx - flagGlowPad - 1, 18, flagGlowPad + 20, H - 18)
+                              .united(QRectF(labelAt.x() - 1, labelAt.y() - 8, labelWidth + 2, 16));
+    stamp(p, f, StampKey("frontier") << fx << H << label << labelAt.x() << labelAt.y(), bounds, 1,
+          [&](QPainter& q) {
+              q.setPen(dashed(rgb(frontierCream, 0.42), 1, 2, 3));
+              q.drawLine(QPointF(fx, 30), QPointF(fx, H - 16));
+              // The glow picture holds the triangle blurred, padded on every side.
+              q.drawImage(QPointF(fx - flagGlowPad, 30 - flagGlowPad), flagGlow_);
+              q.setPen(Qt::NoPen);
+              q.setBrush(rgb(frontierCream, 0.95));
+              q.drawPolygon(flagTriangle(fx));
+              q.setPen(pen(rgb(frontierCream), 1.4));
+              q.drawLine(QPointF(fx, 28), QPointF(fx, 41));
+              q.fillRect(QRectF(fx - 1, H - 16, 2, 16), rgb(frontierCream, 0.8));
+              q.setFont(labelFont);
+              q.setPen(rgb(frontierCream, 0.85));
+              drawMapText(q, label, labelAt);
+          });
 }
 
 void LiveMapPainter::drawPlayhead(QPainter& p, const LiveMapFrame& f, double hx, bool moving,

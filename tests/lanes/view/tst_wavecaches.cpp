@@ -118,6 +118,71 @@ private slots:
         }
     }
 
+    // Where a loop's repeats meet, the waveform runs on: left of the
+    // playhead no column along the body is empty or fainter than the columns
+    // beside it, whatever the loop's length in pixels (a repeat's edge falls
+    // between pixels) and wherever the loop stands.
+    void repeatsMeetWithoutSeams_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("repeats a fifth of a pixel over") << 801.0 << 1.0;
+        QTest::newRow("repeats two thirds of a pixel over") << 803.0 << 1.0;
+        QTest::newRow("whole repeats") << 800.0 << 1.0;
+        QTest::newRow("double density") << 801.0 << 2.0;
+        QTest::newRow("a density of 1.25") << 911.0 << 1.25;
+    }
+    void repeatsMeetWithoutSeams() {
+        QFETCH(double, width);
+        QFETCH(double, scale);
+        WaveFrame frame;
+        RowEntry row;
+        row.kind = RowKind::lane;
+        row.lane = lane("bass", {1, 1, 1, 1, 1, 1, 1, 1});
+        row.lane->bars = 1; // four repeats left of the playhead
+        row.color = QColor(79, 227, 255);
+        frame.setRows({row});
+        engine::LiveClock clock;
+        engine::LiveMix mix;
+        WaveFrameInput in;
+        in.width = width;
+        in.rowH = 30;
+        in.scale = scale;
+        in.clock = &clock;
+        in.mix = &mix;
+        QImage image(static_cast<int>(std::ceil(width * scale)),
+                     static_cast<int>(std::ceil(30 * scale)), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        for (const double phase : {0.0, 0.13, 0.37, 0.61, 0.89}) {
+            clock.lanePhase.insert(QStringLiteral("bass"), {phase, 0, 1});
+            image.fill(Qt::transparent);
+            {
+                QPainter p(&image);
+                frame.paint(p, in);
+            }
+            const int y = image.height() / 2 + 2; // on the body, off the centre line
+            const int end = static_cast<int>(WaveFrame::playheadX(width) * scale) - 4;
+            for (int x = 4; x < end; ++x) {
+                const int here = qAlpha(image.pixel(x, y));
+                // The fainter of the brightest columns on either side: a
+                // seam is fainter than both sides, a step of the fade only
+                // than one.
+                int left = 0;
+                int right = 0;
+                for (int d = 1; d <= 3; ++d) {
+                    left = std::max(left, qAlpha(image.pixel(x - d, y)));
+                    right = std::max(right, qAlpha(image.pixel(x + d, y)));
+                }
+                const int beside = std::min(left, right);
+                QVERIFY2(here > 0 && here + 2 >= beside * 0.85,
+                         qPrintable(QStringLiteral("phase %1: column %2 alpha %3, beside %4")
+                                        .arg(phase)
+                                        .arg(x)
+                                        .arg(here)
+                                        .arg(beside)));
+            }
+        }
+    }
+
     void warmFrameRendersNothing() {
         WaveFrame frame;
         QList<RowEntry> rows;

@@ -5,6 +5,7 @@
 
 #include "ReviewRig.h"
 #include "TestClass.h"
+#include "engine/model/KeyNames.h"
 #include "lanes/model/LanesInstall.h"
 #include "songmap/model/MapDrafts.h"
 #include "songmap/model/MapGeometry.h"
@@ -265,6 +266,33 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, at(8, 300));
         QCOMPARE(rig_->sender->sentNamed(QStringLiteral("review")),
                  QStringList{QStringLiteral(R"(review {"bar":8})")});
+    }
+
+    // An engine that seeks but cannot listen back: neither a plain click nor
+    // the end of a scrub rewinds (that would erase the steps after it); each
+    // says how to branch instead.
+    void seekOnlyEngineNeverRewindsOnAPlainGesture() {
+        rig::Snap snap = playing();
+        snap.review.reset();
+        QVERIFY(load(snap));
+        auto* gestures = find<songmap::MapGestureArea>("mapGestures");
+        QVERIFY(gestures);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, at(3.5));
+        QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, at(8, 300));
+        QTest::mouseMove(window_.get(), at(4.45, 300));
+        QVERIFY(gestures->scrubBar());
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, at(4.6, 300));
+        rig_->sender->flush();
+        QCOMPARE(rig_->sender->sent(), QStringList{});
+        const QString notice = QStringLiteral("Listening back needs a newer sound engine / ") +
+                               engine::platformKeys(QStringLiteral(
+                                   "⌥-click to branch there instead (that erases what follows)."));
+        // The same notice (shown once while it stays up).
+        QVERIFY(!rig_->shown.isEmpty());
+        for (const QString& shown : std::as_const(rig_->shown)) {
+            QCOMPARE(shown, notice);
+        }
+        QVERIFY(!rig_->review->mapConfirm());
     }
 
     // Hovering tells what a click would do.
