@@ -21,6 +21,9 @@ namespace {
 
 constexpr double cellRadius = 3;
 constexpr double hoverRadius = 2.5;
+// Brightness steps of the cached cell looks: finer than the eye can tell.
+constexpr int tileLevels = 128;
+constexpr double glowMargin = 3;
 
 QColor withAlpha(QColor color, double opacity) {
     color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
@@ -127,6 +130,54 @@ std::pair<int, int> HeatGrid::cellAt(QPointF point) const {
     return {-1, -1};
 }
 
+const QImage& HeatGrid::cellTile(int level, QSizeF size, double dpr) {
+    if (size != tileSize_ || dpr != tileDpr_) {
+        tiles_.clear();
+        tileSize_ = size;
+        tileDpr_ = dpr;
+    }
+    const auto found = tiles_.constFind(level);
+    if (found != tiles_.constEnd()) {
+        return *found;
+    }
+    const double x = static_cast<double>(level) / tileLevels;
+    const QSizeF outer(size.width() + 2 * glowMargin, size.height() + 2 * glowMargin);
+    QImage tile(static_cast<int>(std::ceil(outer.width() * dpr)),
+                static_cast<int>(std::ceil(outer.height() * dpr)),
+                QImage::Format_ARGB32_Premultiplied);
+    tile.setDevicePixelRatio(dpr);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(glowMargin, glowMargin, size.width(), size.height());
+    const QColor cyan = ui::Theme::cyan();
+
+    QLinearGradient base(r.topLeft(), r.bottomLeft());
+    base.setColorAt(0, withAlpha(ui::Theme::glassTop(), 0.7));
+    base.setColorAt(1, withAlpha(ui::Theme::glassBottom(), 0.8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(base);
+    p.drawRoundedRect(r, cellRadius, cellRadius);
+    if (level > 0) {
+        if (x > 0.7) {
+            // The glow: the fill's colour spread a little past the edge.
+            for (const double spread : {2.5, 1.5, 0.75}) {
+                p.setBrush(withAlpha(cyan, 0.45 * 0.22));
+                p.drawRoundedRect(r.adjusted(-spread, -spread, spread, spread), cellRadius + spread,
+                                  cellRadius + spread);
+            }
+        }
+        p.setBrush(withAlpha(cyan, x * 0.78));
+        p.drawRoundedRect(r, cellRadius, cellRadius);
+    }
+    QLinearGradient edge(r.topLeft(), r.bottomLeft());
+    edge.setColorAt(0, white(0.1));
+    edge.setColorAt(1, withAlpha(cyan, x * 0.3 + 0.06));
+    innerBorder(&p, r, cellRadius, 0.6, QBrush(edge));
+    p.end();
+    return *tiles_.insert(level, tile);
+}
+
 QString HeatGrid::tooltip() const {
     const auto rows = static_cast<int>(keyRoles().size());
     for (int row = 0; row < rows; ++row) {
@@ -198,7 +249,6 @@ void HeatGrid::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
 
-    const QColor cyan = ui::Theme::cyan();
     const QFont headerFont = ui::Theme::font(true, true, false, 8.5, ui::Theme::Regular);
     const QFont roleFont = ui::Theme::trackedFont(true, false, false, 8.5, ui::Theme::Medium, 0.5);
     const QFont totalFont = ui::Theme::font(true, true, false, 9, ui::Theme::Regular);
@@ -217,15 +267,9 @@ void HeatGrid::paint(QPainter* painter) {
                           label);
     }
 
-    // The base of every cell: one gradient over the cell's own height.
-    QLinearGradient base(0, 0, 0, 1);
-    base.setCoordinateMode(QGradient::ObjectMode);
-    base.setColorAt(0, withAlpha(ui::Theme::glassTop(), 0.7));
-    base.setColorAt(1, withAlpha(ui::Theme::glassBottom(), 0.8));
-    const QBrush baseBrush(base);
-
     QRectF hovered;
     const auto rows = static_cast<int>(keyRoles().size());
+    const double dpr = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
     for (int row = 0; row < rows; ++row) {
         const QString& role = keyRoles().at(row);
         const QRectF first = cellRect(row, 0);
@@ -243,26 +287,11 @@ void HeatGrid::paint(QPainter* painter) {
             const QString key = cellKey(role, name);
             const bool isHovered = key == hoverKey_;
 
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(baseBrush);
-            painter->drawRoundedRect(r, cellRadius, cellRadius);
-            if (n >= 1) {
-                if (x > 0.7) {
-                    // The glow: the fill's colour spread a little past the edge.
-                    painter->setBrush(withAlpha(cyan, 0.45 * 0.35));
-                    painter->drawRoundedRect(r.adjusted(-1.5, -1.5, 1.5, 1.5), cellRadius + 1.5,
-                                             cellRadius + 1.5);
-                    painter->setBrush(withAlpha(cyan, 0.45 * 0.5));
-                    painter->drawRoundedRect(r.adjusted(-0.75, -0.75, 0.75, 0.75),
-                                             cellRadius + 0.75, cellRadius + 0.75);
-                }
-                painter->setBrush(withAlpha(cyan, x * 0.78));
-                painter->drawRoundedRect(r, cellRadius, cellRadius);
-            }
-            QLinearGradient edge(r.topLeft(), r.bottomLeft());
-            edge.setColorAt(0, white(0.1));
-            edge.setColorAt(1, withAlpha(cyan, x * 0.3 + 0.06));
-            innerBorder(painter, r, cellRadius, 0.6, QBrush(edge));
+            // Base, fill, glow and edge come from the cell's cached look.
+            const int level =
+                n >= 1 ? std::max(1, static_cast<int>(std::lround(x * tileLevels))) : 0;
+            painter->drawImage(QPointF(r.left() - glowMargin, r.top() - glowMargin),
+                               cellTile(level, r.size(), dpr));
             if (n == 0 && thin.contains(key)) {
                 innerBorder(painter, r, cellRadius, 0.8, withAlpha(ui::Theme::pink(), 0.4));
             }

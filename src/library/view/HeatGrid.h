@@ -2,6 +2,8 @@
 
 #include "engine/wire/LibraryRecords.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QRectF>
@@ -65,6 +67,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A cell as drawn at a brightness level (0 … tileLevels; 0 is empty),
+    // glow margin included; made once per cell size and kept.
+    const QImage& cellTile(int level, QSizeF size, double dpr);
+
     const engine::LibHealth& report() const;
     void setHover(const QString& key);
     void reload();
@@ -74,6 +80,9 @@ private:
     QStringList bands_;
     QString hoverKey_;
     std::pair<int, int> pressed_{-1, -1};
+    QHash<int, QImage> tiles_;
+    QSizeF tileSize_;
+    double tileDpr_ = 0;
 };
 
 } // namespace library

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -34,10 +36,22 @@ signals:
     void libraryChanged();
 
 private:
+    // One sector's shape, filled in its ring's colour and in white, where it
+    // sits; the 24 of them and the outlines are made once per size and kept.
+    struct SectorTile {
+        QImage colour;
+        QImage white;
+        QPointF at;
+    };
+    void makeTiles(double dpr);
     QMap<QString, qint64> keys() const;
 
     QPointer<LibraryModel> library_;
     std::optional<QMap<QString, qint64>> own_;
+    QList<SectorTile> tiles_; // outer ring 0 … 11, then inner ring
+    QImage outlines_;
+    QSizeF tileSize_;
+    double tileDpr_ = 0;
 };
 
 } // namespace library
