@@ -84,6 +84,9 @@ class LibraryCardsTest : public QObject {
         return out;
     }
     void scene(const QString& name) {
+        // The last test's note runs out; the pointer rests outside the panel.
+        advance(5.1);
+        QTest::mouseMove(window_, QPoint(4, window_->height() - 4));
         library_->closeLibrary();
         library_->setWelcome(WelcomeStage::None);
         library_->setFilter({});
