@@ -33,13 +33,21 @@ LibCard {
         }
     ]
 
-    Item {
+    // The change line sits at the foot of the card, or below the rest when
+    // the card is too short for both (the content then scrolls).
+    Flickable {
         objectName: "healthContent"
         anchors.fill: parent
         visible: health.hasContent
         clip: true
+        contentWidth: width
+        contentHeight: Math.max(height, upper.height + 10 + delta.height)
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
 
         Column {
+            id: upper
+
             width: parent.width
             spacing: 10
 
@@ -127,7 +135,9 @@ LibCard {
         }
 
         DeltaLine {
-            anchors.bottom: parent.bottom
+            id: delta
+
+            y: parent.height - height
             width: parent.width
             text: health.deltaText
         }
