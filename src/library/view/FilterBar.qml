@@ -13,6 +13,11 @@ Item {
     required property BrowserState browser
 
     objectName: "filterBar"
+    // The texts follow the filter each time the bar comes on screen.
+    onVisibleChanged: {
+        if (visible)
+            texts.load();
+    }
 
     FilterBarState {
         id: texts

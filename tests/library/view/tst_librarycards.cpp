@@ -195,6 +195,28 @@ private slots:
         QTRY_COMPARE(grid->property("hoverKey").toString(), QString());
     }
 
+    // Before anything is scanned: the empty HEALTH card with its hint, "0
+    // files", no filter bar and no empty text.
+    void emptyLibrary() {
+        advance(5.1);
+        library_->closeLibrary();
+        library_->setWelcome(WelcomeStage::Done);
+        library_->setFilter({});
+        library_->mock()->seedMock(u"empty"_s);
+        library_->openLibrary();
+        QTRY_VERIFY(showing(u"healthEmpty"_s));
+        QVERIFY(!showing(u"healthContent"_s));
+        QVERIFY(!showing(u"healthAccessory"_s));
+        QCOMPARE(text(u"healthEmptyHint"_s),
+                 u"add a folder and this shows what your library can play"_s);
+        QTRY_COMPARE(text(u"browseRange"_s), u"0 files"_s);
+        QVERIFY(!showing(u"filterBar"_s));
+        QVERIFY(!showing(u"headerRow"_s));
+        QVERIFY(!showing(u"browseEmpty"_s));
+        library_->closeLibrary();
+        library_->setWelcome(WelcomeStage::None);
+    }
+
     // The page header: the range and the arrows, which turn one page each.
     void pageHeader() {
         scene(u"scanning"_s);
