@@ -465,6 +465,60 @@ QJsonObject LibrarySim::health() const {
                        {QStringLiteral("coverage_delta"), QJsonValue::Null}};
 }
 
+QJsonObject LibrarySim::healthOp() {
+    QJsonObject report = health();
+    if (lastReport_) {
+        // What changed since the last report: counts, roles and thin cells.
+        const auto thinKeys = [](const QJsonObject& r) {
+            QStringList keys;
+            for (const QJsonValue& cell : r.value(QStringLiteral("thin")).toArray()) {
+                const QJsonObject c = cell.toObject();
+                keys << c.value(QStringLiteral("role")).toString() + u' ' +
+                            c.value(QStringLiteral("band")).toString();
+            }
+            keys.sort();
+            return keys;
+        };
+        const auto total = [](const QJsonObject& r, const char* key) {
+            return r.value(QStringLiteral("totals")).toObject().value(QLatin1String(key)).toInt();
+        };
+        const QJsonObject before = lastReport_->value(QStringLiteral("roles")).toObject();
+        const QJsonObject after = report.value(QStringLiteral("roles")).toObject();
+        QJsonObject roles;
+        for (const QString& role : libraryRoles()) {
+            const int change = after.value(role).toInt() - before.value(role).toInt();
+            if (change != 0) {
+                roles.insert(role, change);
+            }
+        }
+        const QStringList thinBefore = thinKeys(*lastReport_);
+        const QStringList thinAfter = thinKeys(report);
+        QJsonArray filled;
+        QJsonArray newlyThin;
+        for (const QString& key : thinBefore) {
+            if (!thinAfter.contains(key)) {
+                filled.append(key);
+            }
+        }
+        for (const QString& key : thinAfter) {
+            if (!thinBefore.contains(key)) {
+                newlyThin.append(key);
+            }
+        }
+        report.insert(
+            QStringLiteral("coverage_delta"),
+            QJsonObject{
+                {QStringLiteral("since"), lastReport_->value(QStringLiteral("at"))},
+                {QStringLiteral("files"), total(report, "files") - total(*lastReport_, "files")},
+                {QStringLiteral("usable"), total(report, "usable") - total(*lastReport_, "usable")},
+                {QStringLiteral("roles"), roles},
+                {QStringLiteral("filled"), filled},
+                {QStringLiteral("newly_thin"), newlyThin}});
+    }
+    lastReport_ = report;
+    return report;
+}
+
 QJsonObject LibrarySim::block() const {
     int files = 0;
     int usable = 0;
@@ -515,7 +569,7 @@ ActionReply LibrarySim::act(const QJsonValue& value) {
         return ok({{QStringLiteral("roots"), rootsJson()}});
     }
     if (name == u"health") {
-        return ok(health());
+        return ok(healthOp());
     }
     if (name == u"browse") {
         return browseOp(op);
@@ -673,6 +727,13 @@ ActionReply LibrarySim::browseOp(const QJsonObject& op) const {
         }
         if (sort == u"role") {
             return effectiveRole(a) < effectiveRole(b);
+        }
+        if (sort == u"key") {
+            return effectiveKey(a).value_or(QString()) < effectiveKey(b).value_or(QString());
+        }
+        if (sort == u"conf") {
+            // The user's own labels are the surest.
+            return overrides_.contains(a.id) < overrides_.contains(b.id);
         }
         return a.name.toLower() < b.name.toLower();
     });

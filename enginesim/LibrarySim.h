@@ -86,6 +86,8 @@ private:
     QJsonObject rowJson(const File& file) const;
     QJsonObject jobJson() const;
     QJsonObject health() const;
+    // The "health" op: the report with its change since the last one asked.
+    QJsonObject healthOp();
 
     ActionReply addRootOp(const QJsonObject& op);
     ActionReply removeRootOp(const QJsonObject& op);
@@ -104,6 +106,7 @@ private:
     std::optional<int> auditioning_;
     double auditionLeft_ = 0;
     std::optional<QString> rebuild_;
+    std::optional<QJsonObject> lastReport_; // the last report the "health" op gave
     int nextRootId_ = 1;
     int nextFileId_ = 1;
 };

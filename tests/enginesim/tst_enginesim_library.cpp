@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using enginesim::ActionReply;
 using enginesim::LibrarySim;
@@ -218,6 +219,54 @@ private slots:
             QVERIFY(bpm >= 120 && bpm <= 128);
         }
         QCOMPARE(sim.act(op("browse", {{"root_id", 5}})).value("total").toInt(), 0);
+    }
+
+    // The browser's other sort keys: key, and the labels' confidence (the
+    // user's own last when ascending).
+    void sortsByKeyAndConfidence() {
+        Sim sim;
+        const auto keysOf = [&sim](const char* sort) {
+            QStringList keys;
+            for (const QJsonValue row :
+                 sim.act(op("browse", {{"sort", sort}})).value("rows").toArray()) {
+                keys << row.toObject().value("key").toString();
+            }
+            return keys;
+        };
+        QStringList sorted = keysOf("key");
+        QVERIFY(std::is_sorted(sorted.cbegin(), sorted.cend()));
+        QStringList reversed = keysOf("-key");
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(reversed.first(), sorted.first());
+        const int id =
+            sim.act(op("browse")).value("rows").toArray().at(5).toObject().value("id").toInt();
+        sim.act(op("relabel", {{"file_id", id}, {"role", "fx"}}));
+        QCOMPARE(sim.act(op("browse", {{"sort", "-conf"}}))
+                     .value("rows")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("id")
+                     .toInt(),
+                 id);
+    }
+
+    // The first report compares with nothing; the next with the one before.
+    void healthReportsTheirChange() {
+        Sim sim;
+        const QJsonObject first = sim.act(op("health"));
+        QVERIFY(first.value("coverage_delta").isNull());
+        const QJsonObject same = sim.act(op("health"));
+        const QJsonObject unchanged = same.value("coverage_delta").toObject();
+        QCOMPARE(unchanged.value("files").toInt(), 0);
+        QCOMPARE(unchanged.value("roles").toObject(), QJsonObject());
+        QJsonObject added = sim.act(op("add_root", {{"path", "/Samples/More"}, {"scan", true}}));
+        QVERIFY(added.value("ok").toBool());
+        sim.advance(60);
+        const QJsonObject grown = sim.act(op("health")).value("coverage_delta").toObject();
+        QCOMPARE(grown.value("files").toInt(), 48);
+        QVERIFY(grown.value("usable").toInt() > 0);
+        QVERIFY(!grown.value("roles").toObject().isEmpty());
     }
 
     void relabelAndRevert() {

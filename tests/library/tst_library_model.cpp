@@ -468,6 +468,14 @@ private slots:
                                     << "1.2.3" << QByteArray() << tempoNote;
         QTest::newRow("infinity") << "bpm"
                                   << "inf" << QByteArray() << tempoNote;
+        QTest::newRow("exponent") << "bpm"
+                                  << "1.2e2" << QByteArray() << tempoNote;
+        QTest::newRow("hex") << "bpm"
+                             << "0x78" << QByteArray() << tempoNote;
+        QTest::newRow("not a number") << "bpm"
+                                      << "nan" << QByteArray() << tempoNote;
+        QTest::newRow("other digits") << "bpm"
+                                      << "\u0661\u0662\u0660" << QByteArray() << tempoNote;
         QTest::newRow("line break inside") << "bpm"
                                            << "12\n0" << QByteArray() << tempoNote;
         QTest::newRow("empty") << "bpm"

@@ -1,11 +1,33 @@
 #include "library/model/LibraryListModels.h"
 
+#include "library/model/BrowseRules.h"
+#include "library/model/LibraryRules.h"
+
 namespace library {
 
 namespace {
 
 template <class T> QVariant optionalValue(const std::optional<T>& value) {
     return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+QVariantMap tagValue(const SourceTag& tag) {
+    return {{QStringLiteral("text"), tag.text},
+            {QStringLiteral("pink"), tag.pink},
+            {QStringLiteral("user"), tag.user},
+            {QStringLiteral("blank"), tag.blank}};
+}
+
+QString toneName(StateTone tone) {
+    switch (tone) {
+    case StateTone::Offline:
+        return QStringLiteral("offline");
+    case StateTone::Ready:
+        return QStringLiteral("ready");
+    case StateTone::NotReady:
+        break;
+    }
+    return QStringLiteral("notReady");
 }
 
 } // namespace
@@ -54,18 +76,85 @@ QVariant LibRowListModel::data(const QModelIndex& index, int role) const {
         return optionalValue(row.reason);
     case YouRole:
         return row.you;
+    case OfflineRole:
+        return rowOffline(row, offlinePaths_);
+    case KeyTextRole:
+        return keyShown(row.key);
+    case TempoTextRole:
+        return tempoShown(row.bpm);
+    case BarsTextRole:
+        return barsShown(row.bars);
+    case DurationTextRole:
+        return durationText(row.duration);
+    case ChipRoleRole:
+        return chipRole(row.role);
+    case ChipTextRole:
+        return chipText(chipRole(row.role));
+    case ChipHelpRole:
+        return chipHelp(chipRole(row.role));
+    case RoleTagRole:
+        return tagValue(sourceTag(row.roleSrc, row.roleConf));
+    case KeyTagRole:
+        return tagValue(sourceTag(row.keySrc, row.keyConf));
+    case BpmTagRole:
+        return tagValue(sourceTag(row.bpmSrc, row.bpmConf));
+    case EvidenceTagsRole:
+        return evidenceTags(row);
+    case OverrideSummaryRole:
+        return overrideSummary(row);
+    case StateToneRole:
+        return toneName(stateTone(row, rowOffline(row, offlinePaths_)));
+    case StateTextRole:
+        return stateText(row, rowOffline(row, offlinePaths_));
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> LibRowListModel::roleNames() const {
-    return {{IdRole, "fileId"},         {NameRole, "name"},        {PathRole, "path"},
-            {PackNameRole, "packName"}, {RootIdRole, "rootId"},    {MissingRole, "missing"},
-            {DurationRole, "duration"}, {LabelRole, "role"},       {RoleSourceRole, "roleSrc"},
-            {BpmRole, "bpm"},           {BpmSourceRole, "bpmSrc"}, {KeyRole, "key"},
-            {KeySourceRole, "keySrc"},  {BarsRole, "bars"},        {UsableRole, "usable"},
-            {ReasonRole, "reason"},     {YouRole, "you"}};
+    return {{IdRole, "fileId"},
+            {NameRole, "name"},
+            {PathRole, "path"},
+            {PackNameRole, "packName"},
+            {RootIdRole, "rootId"},
+            {MissingRole, "missing"},
+            {DurationRole, "duration"},
+            {LabelRole, "role"},
+            {RoleSourceRole, "roleSrc"},
+            {BpmRole, "bpm"},
+            {BpmSourceRole, "bpmSrc"},
+            {KeyRole, "key"},
+            {KeySourceRole, "keySrc"},
+            {BarsRole, "bars"},
+            {UsableRole, "usable"},
+            {ReasonRole, "reason"},
+            {YouRole, "you"},
+            {OfflineRole, "offline"},
+            {KeyTextRole, "keyText"},
+            {TempoTextRole, "tempoText"},
+            {BarsTextRole, "barsText"},
+            {DurationTextRole, "durationText"},
+            {ChipRoleRole, "chipRole"},
+            {ChipTextRole, "chipText"},
+            {ChipHelpRole, "chipHelp"},
+            {RoleTagRole, "roleTag"},
+            {KeyTagRole, "keyTag"},
+            {BpmTagRole, "bpmTag"},
+            {EvidenceTagsRole, "evidenceTags"},
+            {OverrideSummaryRole, "overrideSummary"},
+            {StateToneRole, "stateTone"},
+            {StateTextRole, "stateText"}};
+}
+
+void LibRowListModel::setOfflinePaths(const QStringList& paths) {
+    if (offlinePaths_ == paths) {
+        return;
+    }
+    offlinePaths_ = paths;
+    if (!rows_.isEmpty()) {
+        emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1),
+                         {OfflineRole, StateToneRole, StateTextRole});
+    }
 }
 
 bool LibRowListModel::replaceAt(qsizetype index, const engine::LibRow& row) {

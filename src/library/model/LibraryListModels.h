@@ -8,6 +8,7 @@
 #include "engine/wire/LibraryRecords.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace library {
 
@@ -33,6 +34,22 @@ public:
         UsableRole,
         ReasonRole,
         YouRole,
+        // What the row's cells show (worked out by the browse rules).
+        OfflineRole,
+        KeyTextRole,
+        TempoTextRole,
+        BarsTextRole,
+        DurationTextRole,
+        ChipRoleRole,
+        ChipTextRole,
+        ChipHelpRole,
+        RoleTagRole, // {text, pink, user, blank}
+        KeyTagRole,
+        BpmTagRole,
+        EvidenceTagsRole,
+        OverrideSummaryRole,
+        StateToneRole, // "offline", "ready" or "notReady"
+        StateTextRole,
     };
 
     using RowListModel::RowListModel;
@@ -46,9 +63,12 @@ public:
     bool setRows(const QList<engine::LibRow>& rows) { return syncRows(rows_, rows); }
     // Replaces the row at `index` (one notification) when it differs.
     bool replaceAt(qsizetype index, const engine::LibRow& row);
+    // The paths of the folders that are offline now; rows under them say so.
+    void setOfflinePaths(const QStringList& paths);
 
 private:
     QList<engine::LibRow> rows_;
+    QStringList offlinePaths_;
 };
 
 class LibRootListModel final : public engine::RowListModel {

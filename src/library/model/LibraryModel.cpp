@@ -52,6 +52,9 @@ LibraryModel::LibraryModel(engine::EngineClient& client, QObject* parent)
                         &LibraryModel::autoScoreSentChanged, &LibraryModel::qualityNoteChanged}) {
         connect(this, signal, this, &LibraryModel::qualityViewChanged);
     }
+    // Rows under an offline folder say so.
+    connect(this, &LibraryModel::derivedChanged, this,
+            [this] { rowsModel_->setOfflinePaths(offlineFolderPaths()); });
 }
 
 // Pending tasks are not cancelled here: the client's time base may already be

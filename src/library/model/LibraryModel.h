@@ -60,8 +60,16 @@ class LibraryModel final : public QObject {
     Q_PROPERTY(bool editOpen READ editOpen NOTIFY editChanged)
     Q_PROPERTY(QVariant auditionLocal READ auditionLocalValue NOTIFY auditionLocalChanged)
     Q_PROPERTY(QVariant auditioning READ auditioningValue NOTIFY wireChanged)
+    Q_PROPERTY(double auditionLevel READ auditionLevel NOTIFY wireChanged)
+    // The fifteen roles in their fixed order.
+    Q_PROPERTY(QStringList libraryRoles READ libraryRoleList CONSTANT)
     Q_PROPERTY(QVariant removeAsk READ removeAskValue NOTIFY removeAskChanged)
     Q_PROPERTY(QVariant filterRootId READ filterRootIdValue NOTIFY filterChanged)
+    // The browser's filter: q, role, bpmLo, bpmHi, key, usable, rootId (null
+    // when not set), sort and page.
+    Q_PROPERTY(QVariantMap filterValue READ filterValue NOTIFY filterChanged)
+    // The open edit: id, field ("key" or "bpm") and text; empty when none.
+    Q_PROPERTY(QVariantMap editValue READ editValue NOTIFY editChanged)
     Q_PROPERTY(QString note READ noteText NOTIFY noteChanged)
     Q_PROPERTY(qint64 changedSinceApply READ changedSinceApply NOTIFY changedSinceApplyChanged)
     Q_PROPERTY(bool welcomeDismissed READ welcomeDismissed NOTIFY welcomeDismissedChanged)
@@ -162,6 +170,40 @@ public:
     Q_INVOKABLE void clearOverride(qint64 fileId);
     Q_INVOKABLE void applyLabelsToKeys();
 
+    // ---- The browser ----------------------------------------------------------------
+
+    // The rule of every filter change: the page goes back to 0 unless `next`
+    // turns it; a filter that differs from the stored one is stored and its
+    // page asked for. Returns whether it was.
+    bool changeFilter(const LibFilter& next);
+    // The search text as typed (trimmed only in the request).
+    Q_INVOKABLE void setSearchText(const QString& q);
+    // Role, key, readiness and folder filters; null, undefined or an empty
+    // text is none.
+    Q_INVOKABLE void setRoleFilter(const QVariant& role);
+    Q_INVOKABLE void setKeyFilter(const QVariant& key);
+    Q_INVOKABLE void setUsableFilter(const QVariant& usable);
+    Q_INVOKABLE void setRootFilter(const QVariant& rootId);
+    // A tempo bound as typed; a text that is not a whole decimal number
+    // removes the bound.
+    Q_INVOKABLE void setTempoBound(bool upper, const QString& text);
+    // Every filter off, the sort kept, the first page.
+    Q_INVOKABLE void clearFilters();
+    // A column title: ascending, descending, ascending again.
+    Q_INVOKABLE void toggleSort(const QString& key);
+    // A heat-grid cell: the role's loops in the band's ten BPM.
+    Q_INVOKABLE void browseCell(const QString& role, const QString& band);
+    // A row's checkmark.
+    Q_INVOKABLE void toggleSelected(qint64 fileId);
+    // A row's role chip: opens its picker or closes it; drops an open edit.
+    Q_INVOKABLE void togglePicker(qint64 fileId);
+    // A tap on a key ("key") or tempo ("bpm") cell: closes the picker and
+    // opens the edit with the stored value.
+    Q_INVOKABLE void beginCellEdit(qint64 fileId, const QString& field);
+    // The batch strip: one relabel per ticked file, the ticks cleared at once.
+    Q_INVOKABLE void relabelSelection(const QString& role);
+    Q_INVOKABLE void clearSelection() { setSelection({}); }
+
     // ---- The loop-quality scorer --------------------------------------------------
 
     Q_INVOKABLE void scoreQuality();
@@ -259,8 +301,12 @@ public:
     void setPickerForValue(const QVariant& id);
     QVariant auditionLocalValue() const;
     QVariant auditioningValue() const;
+    double auditionLevel() const;
+    static QStringList libraryRoleList() { return libraryRoles(); }
     QVariant removeAskValue() const;
     QVariant filterRootIdValue() const;
+    QVariantMap filterValue() const;
+    QVariantMap editValue() const;
     QString noteText() const { return note_.value_or(QString()); }
     QVariant autoScoreSentValue() const;
     QString qualityNoteText() const { return qualityNote_.value_or(QString()); }

@@ -48,10 +48,10 @@ QString trimSpacesAndTabs(const QString& text) {
     return text.mid(start, end - start);
 }
 
-// The whole text as a decimal number (C locale, optional sign and exponent).
+// The whole text as a plain decimal number: an optional sign, digits with at
+// most one decimal point, nothing else (no exponent, hex, "inf" or "nan").
 std::optional<double> decimalNumber(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     if (!pattern.match(text).hasMatch()) {
         return std::nullopt;
     }

@@ -264,6 +264,7 @@ void MockLibrary::healthAnswer() {
 }
 
 QByteArray MockLibrary::handleOp(const QVariantMap& op) {
+    ops_ << op;
     const QVariant opValue = op.value(QStringLiteral("op"));
     const QString name = isString(opValue) ? opValue.toString() : QString();
     QVariantMap answer{{QStringLiteral("ok"), true}};

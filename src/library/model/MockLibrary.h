@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -60,6 +61,10 @@ public:
     std::optional<qint64> auditioning() const { return auditioning_; }
     // The library block as published, before decoding.
     QVariantMap block() const;
+    // Every op answered so far, in order (what a test reads as the request
+    // log); cleared by hand.
+    const QList<QVariantMap>& ops() const { return ops_; }
+    void clearOps() { ops_.clear(); }
 
 private:
     double nowUnix() const;
@@ -77,6 +82,7 @@ private:
     double auditionEnds_ = engine::distantPast; // seconds since 1970
     bool started_ = false;
     std::function<double()> rateDraw_;
+    QList<QVariantMap> ops_;
 };
 
 } // namespace library

@@ -186,6 +186,100 @@ QPainterPath LibraryIcon::glyph(const QString& name, double weight) {
         }
         return p.simplified();
     }
+    if (name == QLatin1String("waveform.path.ecg")) {
+        return stroked(
+            polyline({{2, 13}, {6.5, 13}, {9, 6}, {12.5, 19}, {15.5, 9}, {17.5, 13}, {22, 13}}),
+            line);
+    }
+    if (name == QLatin1String("square.grid.3x3")) {
+        QPainterPath p;
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                p.addPath(stroked(roundedRect({3.0 + col * 6.4, 3.0 + row * 6.4, 4.6, 4.6}, 1),
+                                  line * 0.5));
+            }
+        }
+        return p.simplified();
+    }
+    if (name == QLatin1String("clock.arrow.circlepath")) {
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(3.5, 3.5, 17, 17), 160);
+        arc.arcTo(QRectF(3.5, 3.5, 17, 17), 160, -320);
+        QPainterPath p = stroked(arc, line * 0.8);
+        p.addPath(polygon({{1.0, 9.0}, {7.2, 9.6}, {3.4, 14.2}}));
+        p.addPath(stroked(polyline({{12, 7.5}, {12, 12}, {15, 14}}), line * 0.8));
+        return p.simplified();
+    }
+    if (name == QLatin1String("list.bullet.rectangle")) {
+        QPainterPath p = stroked(roundedRect({2, 4, 20, 16}, 3), line * 0.8);
+        for (const double y : {9.0, 12.0, 15.0}) {
+            p.addEllipse(QPointF(6.5, y), 1.1, 1.1);
+            p.addPath(stroked(polyline({{9.5, y}, {18, y}}), line * 0.7));
+        }
+        return p.simplified();
+    }
+    if (name == QLatin1String("chevron.down")) {
+        return stroked(polyline({{4, 8.5}, {12, 16}, {20, 8.5}}), line * 1.3);
+    }
+    if (name == QLatin1String("chevron.up")) {
+        return stroked(polyline({{4, 15.5}, {12, 8}, {20, 15.5}}), line * 1.3);
+    }
+    if (name == QLatin1String("magnifyingglass")) {
+        QPainterPath ring;
+        ring.addEllipse(QPointF(10, 10), 6.5, 6.5);
+        QPainterPath p = stroked(ring, line);
+        p.addPath(stroked(polyline({{15, 15}, {21, 21}}), line * 1.2));
+        return p.simplified();
+    }
+    if (name == QLatin1String("xmark.circle.fill")) {
+        QPainterPath disc;
+        disc.addEllipse(QPointF(12, 12), 11, 11);
+        QPainterPath cross = stroked(polyline({{8, 8}, {16, 16}}), line);
+        cross.addPath(stroked(polyline({{16, 8}, {8, 16}}), line));
+        return disc.subtracted(cross.simplified());
+    }
+    if (name == QLatin1String("circle")) {
+        QPainterPath ring;
+        ring.addEllipse(QPointF(12, 12), 10, 10);
+        return stroked(ring, line * 0.8);
+    }
+    if (name == QLatin1String("pencil")) {
+        QPainterPath p = stroked(polyline({{5, 19}, {17, 7}}), line * 1.4);
+        p.addPath(polygon({{3, 21}, {4, 16.5}, {7.5, 20}}));
+        p.addPath(stroked(polyline({{18.5, 5.5}, {19.5, 4.5}}), line * 1.4));
+        return p.simplified();
+    }
+    if (name == QLatin1String("arrow.uturn.backward")) {
+        QPainterPath path;
+        path.moveTo(8, 8);
+        path.lineTo(15, 8);
+        path.cubicTo(22, 8, 22, 19, 15, 19);
+        path.lineTo(9, 19);
+        QPainterPath p = stroked(path, line);
+        p.addPath(polygon({{3, 8}, {9, 3}, {9, 13}}));
+        return p.simplified();
+    }
+    if (name == QLatin1String("info.circle")) {
+        QPainterPath ring;
+        ring.addEllipse(QPointF(12, 12), 10, 10);
+        QPainterPath p = stroked(ring, line * 0.8);
+        p.addPath(stroked(polyline({{12, 11}, {12, 17}}), line));
+        p.addEllipse(QPointF(12, 7.5), 1.3, 1.3);
+        return p.simplified();
+    }
+    if (name == QLatin1String("arrow.triangle.2.circlepath")) {
+        QPainterPath top;
+        top.arcMoveTo(QRectF(4, 4, 16, 16), 160);
+        top.arcTo(QRectF(4, 4, 16, 16), 160, -140);
+        QPainterPath bottom;
+        bottom.arcMoveTo(QRectF(4, 4, 16, 16), -20);
+        bottom.arcTo(QRectF(4, 4, 16, 16), -20, -140);
+        QPainterPath p = stroked(top, line * 0.9);
+        p.addPath(stroked(bottom, line * 0.9));
+        p.addPath(polygon({{22, 9}, {16.5, 9.5}, {20, 14}}));
+        p.addPath(polygon({{2, 15}, {7.5, 14.5}, {4, 10}}));
+        return p.simplified();
+    }
     // The shared chrome glyphs: "plus", "xmark" and the offline drive.
     return ui::ChromeIcon::glyph(name, weight);
 }

@@ -12,8 +12,12 @@ namespace library {
 // in the item's square: "books.vertical.fill", "folder", "folder.fill",
 // "folder.badge.plus", "externaldrive.badge.exclamationmark", "plus",
 // "minus", "xmark", "arrow.clockwise", "line.3.horizontal.decrease",
-// "stop.fill", "play.fill", "checkmark", "exclamationmark", "sparkles" and
-// "list.bullet". An unknown name draws nothing.
+// "stop.fill", "play.fill", "checkmark", "exclamationmark", "sparkles",
+// "list.bullet", and for the health and browse cards "waveform.path.ecg",
+// "square.grid.3x3", "clock.arrow.circlepath", "list.bullet.rectangle",
+// "chevron.down", "chevron.up", "magnifyingglass", "xmark.circle.fill",
+// "circle", "pencil", "arrow.uturn.backward", "info.circle" and
+// "arrow.triangle.2.circlepath". An unknown name draws nothing.
 class LibraryIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

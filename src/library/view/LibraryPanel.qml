@@ -103,6 +103,11 @@ Item {
                 y: sources.height + 12
                 width: parent.width
                 height: Math.max(0, parent.height - y)
+
+                HealthCard {
+                    anchors.fill: parent
+                    library: root.library
+                }
             }
         }
 
@@ -118,6 +123,11 @@ Item {
             Item {
                 objectName: "browseSlot"
                 anchors.fill: parent
+
+                BrowseCard {
+                    anchors.fill: parent
+                    library: root.library
+                }
             }
 
             WelcomeCard {

@@ -151,6 +151,80 @@ private slots:
         QVERIFY2(rig::actionLines(requestLog(), u"press"_s).constFirst().contains(u"1"_s),
                  qPrintable(rig::actionLines(requestLog(), u"press"_s).join(u'|')));
     }
+
+    // The scanned folder in the HEALTH and BROWSE cards: the report, the rows,
+    // a sort, a role picked in a row's strip and APPLY TO THE KEYS, each
+    // reaching the engine.
+    void cardsOverTheEngine() {
+        library_->openLibrary();
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"healthContent"_s), kWait);
+        QTRY_COMPARE(text(u"healthAccessory"_s), u"3 of 4 ready"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(library_->rows().size(), 4, kWait);
+        QTRY_COMPARE(text(u"browseRange"_s), u"1–4 of 4"_s);
+
+        const auto click = [this](QQuickItem* item) {
+            QVERIFY(item != nullptr);
+            QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(item));
+        };
+        click(find(u"sortBpm"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(library_->filter().sort, u"bpm"_s, kWait);
+        click(find(u"sortBpm"_s));
+        QTRY_COMPARE(library_->filter().sort, u"-bpm"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!library_->loading(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(library_->rows().constFirst().bpm, std::optional<double>(120),
+                                  kWait);
+        QVERIFY(!library_->rows().constLast().bpm.has_value());
+        QTRY_VERIFY(rig::actionLines(requestLog(), u"library"_s).join(u'|').contains(u"-bpm"_s));
+
+        // The role picker of the first row: pads for it.
+        const qint64 id = library_->rows().constFirst().id;
+        QQuickItem* chip = nullptr;
+        for (QQuickItem* item : kit::findItems(window_->contentItem(), u"roleChip"_s)) {
+            if (item->isVisible() &&
+                (chip == nullptr || item->mapToScene({0, 0}).y() < chip->mapToScene({0, 0}).y())) {
+                chip = item;
+            }
+        }
+        click(chip);
+        QTRY_COMPARE(library_->pickerFor(), std::optional<qint64>(id));
+        // The row has made room for its strip.
+        QTRY_VERIFY([this] {
+            for (QQuickItem* row : kit::findItems(window_->contentItem(), u"browseRow"_s)) {
+                if (row->isVisible() && row->property("pickerOpen").toBool() &&
+                    row->height() >= 38 + 33 + 8) {
+                    return true;
+                }
+            }
+            return false;
+        }());
+        QQuickItem* pads = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"stripChip"_s)) {
+                if (item->isVisible() && item->property("role").toString() == u"pads"_s &&
+                    item->parentItem()->parentItem()->parentItem()->opacity() > 0.99) {
+                    pads = item;
+                }
+            }
+            return pads != nullptr;
+        }());
+        click(pads);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            library_->changedSinceApply() == 1,
+            qPrintable(library_->noteText() + u" / "_s +
+                       rig::actionLines(requestLog(), u"library"_s).join(u'|').right(600)),
+            kWait);
+        QTRY_COMPARE(library_->rows().constFirst().role, std::optional<QString>(u"pads"_s));
+        QVERIFY(library_->rows().constFirst().you);
+        QTRY_VERIFY(shows(u"applyToKeys"_s));
+        click(find(u"applyToKeys"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(library_->noteText(),
+                                  u"the keys use your labels from the next bar"_s, kWait);
+        QTRY_VERIFY(!shows(u"batchBar"_s));
+        const QString sent = rig::actionLines(requestLog(), u"library"_s).join(u'|');
+        QVERIFY(sent.contains(u"\"op\":\"relabel\""_s));
+        QVERIFY(sent.contains(u"\"op\":\"rebuild\""_s));
+    }
 };
 
 VELMORIN_TEST(tst_libraryviews_engine, LibraryViewsEngineTest, Gui)

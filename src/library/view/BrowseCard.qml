@@ -1,0 +1,175 @@
+import QtQuick
+import QtQuick.Controls
+import Velmorin.UI
+import Velmorin.Library
+
+// The BROWSE card: one page of the user's files under the filter. The heading
+// carries the page range, a spinner while a page comes and the page arrows;
+// the body the filter bar and column titles (once there are folders), the
+// rows (a list that builds only the rows in view), each with its role picker
+// strip while open, and the batch bar while files are ticked or corrections
+// wait to reach the keys.
+LibCard {
+    id: root
+
+    required property QtObject library
+
+    objectName: "browseCard"
+    title: "BROWSE"
+    symbol: "list.bullet.rectangle"
+    padding: 0
+
+    BrowserState {
+        id: browser
+
+        library: root.library
+    }
+
+    accessory: [
+        BusyDot {
+            objectName: "browseSpinner"
+            anchors.verticalCenter: parent.verticalCenter
+            running: root.library.loading
+        },
+        Text {
+            objectName: "browseRange"
+            anchors.verticalCenter: parent.verticalCenter
+            text: browser.rangeText
+            textFormat: Text.PlainText
+            color: Qt.rgba(1, 1, 1, 0.5)
+            font: Theme.font(true, true, false, 10.5, Theme.Regular)
+        },
+        PageArrow {
+            objectName: "pageBack"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "chevron.left"
+            usable: browser.canBack
+            onAction: root.library.turnLibraryPage(-1)
+        },
+        PageArrow {
+            objectName: "pageForward"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: "chevron.right"
+            usable: browser.canForward
+            onAction: root.library.turnLibraryPage(1)
+        }
+    ]
+
+    Item {
+        id: body
+
+        anchors.fill: parent
+
+        Column {
+            id: heading
+
+            width: parent.width
+            visible: browser.hasFolders
+            height: visible ? implicitHeight : 0
+
+            Item {
+                width: parent.width
+                height: 40
+
+                FilterBar {
+                    x: 10
+                    y: 8
+                    width: parent.width - 20
+                    height: 24
+                    library: root.library
+                    browser: browser
+                }
+            }
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.06)
+            }
+
+            HeaderRow {
+                x: 10
+                width: parent.width - 20
+                library: root.library
+                browser: browser
+            }
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.06)
+            }
+        }
+
+        ListView {
+            id: list
+
+            objectName: "browseList"
+            y: heading.height
+            width: parent.width
+            height: Math.max(0, parent.height - y - batch.height)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.library.rows
+            reuseItems: true
+
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+            }
+
+            delegate: BrowseRow {
+                width: list.width
+                library: root.library
+            }
+
+            footer: Item {
+                width: list.width
+                height: empty.visible ? empty.implicitHeight : 0
+
+                Text {
+                    id: empty
+
+                    objectName: "browseEmpty"
+                    width: parent.width
+                    visible: text !== ""
+                    topPadding: 40
+                    horizontalAlignment: Text.AlignHCenter
+                    text: browser.emptyText
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.35)
+                    font: Theme.font(true, false, false, 11.5, Theme.Regular)
+                }
+            }
+        }
+
+        Column {
+            id: batch
+
+            anchors.bottom: parent.bottom
+            width: parent.width
+            visible: browser.batchShown
+            height: visible ? implicitHeight : 0
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Qt.rgba(1, 1, 1, 0.06)
+            }
+
+            Item {
+                width: parent.width
+                height: batchBar.height + 16
+
+                BatchBar {
+                    id: batchBar
+
+                    x: 12
+                    y: 8
+                    width: parent.width - 24
+                    library: root.library
+                    browser: browser
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Library
+
+// A row's key or tempo: the value with where it came from, or, while this
+// cell's edit is open, a small field with its hint. A tap opens the edit;
+// Return commits it (Escape is the Library's: it drops it).
+Item {
+    id: root
+
+    required property QtObject library
+    property var fileId
+    property string field: "key"
+    property string value: ""
+    property var tag
+    property bool dim: false
+    readonly property bool editing: {
+        const edit = library.editValue;
+        return edit.id !== undefined && edit.id === fileId && edit.field === field;
+    }
+
+    height: 20 + 1 + 12
+
+    Item {
+        id: shown
+
+        objectName: "editValue"
+        visible: !root.editing
+        width: Math.min(parent.width, valueRow.implicitWidth + 8)
+        height: 20
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 5
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, valueHover.hovered ? 0.2 : 0)
+        }
+
+        Row {
+            id: valueRow
+
+            x: 4
+            height: parent.height
+            spacing: 3
+
+            Text {
+                objectName: "editValueText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.value
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, root.dim ? 0.3 : 0.88)
+                font: Theme.font(true, true, false, 12, Theme.Regular)
+            }
+
+            LibraryIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: valueHover.hovered
+                width: 8
+                height: 8
+                name: "pencil"
+                color: Qt.rgba(1, 1, 1, 0.5)
+            }
+        }
+
+        HoverHandler {
+            id: valueHover
+
+            cursorShape: Qt.IBeamCursor
+        }
+
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: root.library.beginCellEdit(root.fileId, root.field)
+        }
+
+        ChromeToolTip {
+            hovered: valueHover.hovered
+            text: root.field === "key" ? "Edit the key" : "Edit the tempo"
+        }
+    }
+
+    SourceTag {
+        x: 4
+        y: 21
+        width: parent.width - 4
+        visible: !root.editing
+        tag: root.tag
+    }
+
+    Loader {
+        active: root.editing
+        sourceComponent: Item {
+            width: 58
+            height: 33
+
+            Rectangle {
+                width: 58
+                height: 20
+                radius: 5
+                color: Qt.rgba(0, 0, 0, 0.5)
+                border.width: 1
+                border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.8)
+            }
+
+            TextInput {
+                id: input
+
+                objectName: "editInput"
+                x: 5
+                width: 48
+                height: 20
+                verticalAlignment: TextInput.AlignVCenter
+                clip: true
+                text: root.library.editValue.text === undefined ? "" : root.library.editValue.text
+                color: "white"
+                selectionColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.4)
+                font: Theme.font(true, true, false, 12, Theme.Medium)
+                onTextEdited: root.library.setEditText(text)
+                onAccepted: root.library.commitLibraryEdit()
+                Component.onCompleted: Qt.callLater(() => {
+                        if (input)
+                            input.forceActiveFocus();
+                    })
+            }
+
+            Text {
+                y: 21
+                text: root.field === "key" ? "e.g. F#m, Bb \u00b7 \u21a9" : "20\u2013400 \u00b7 \u21a9"
+                color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.7)
+                font: Theme.font(true, false, false, 8, Theme.Regular)
+            }
+        }
+    }
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import Velmorin.UI
+import Velmorin.Library
+
+// A pill of the filter bar that opens a pull-down list of entries. `entries`
+// holds {text, value} objects and {divider: true} lines; picking an entry
+// reports its value. An active pill is drawn in its tint.
+Item {
+    id: root
+
+    property string title: ""
+    property bool active: false
+    property color tint: "white"
+    property var entries: []
+    readonly property alias menu: popup
+
+    signal picked(var value)
+
+    function tinted(opacity) {
+        return Qt.rgba(tint.r, tint.g, tint.b, opacity);
+    }
+
+    width: pill.implicitWidth + 18
+    height: 24
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: root.active ? root.tinted(0.12) : Qt.rgba(0, 0, 0, 0.3)
+        border.width: 1
+        border.color: root.active ? root.tinted(0.5) : Qt.rgba(1, 1, 1, 0.1)
+    }
+
+    Row {
+        id: pill
+
+        x: 9
+        height: parent.height
+        spacing: 4
+
+        Text {
+            id: label
+
+            objectName: "filterMenuTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.title
+            textFormat: Text.PlainText
+            color: root.active ? root.tint : Qt.rgba(1, 1, 1, 0.6)
+            font: Theme.trackedFont(true, false, false, 9.5, Theme.Medium, 0.6)
+        }
+
+        LibraryIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 7
+            height: 7
+            name: "chevron.down"
+            weight: 1.4
+            opacity: 0.7
+            color: label.color
+        }
+    }
+
+    TapHandler {
+        onTapped: popup.opened ? popup.close() : popup.open()
+    }
+
+    Popup {
+        id: popup
+
+        objectName: "filterMenuPopup"
+        y: root.height + 4
+        padding: 4
+        width: Math.max(160, entryColumn.implicitWidth + 8)
+
+        background: Rectangle {
+            color: "#15171E"
+            opacity: 0.97
+            radius: 8
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+        }
+
+        contentItem: Flickable {
+            implicitHeight: Math.min(entryColumn.implicitHeight, 420)
+            contentHeight: entryColumn.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: entryColumn
+
+                width: parent.width
+
+                Repeater {
+                    model: root.entries
+
+                    Item {
+                        id: entry
+
+                        required property var modelData
+
+                        width: entryColumn.width
+                        implicitWidth: entryText.implicitWidth + 24
+                        height: modelData.divider ? 9 : 22
+
+                        Rectangle {
+                            visible: entry.modelData.divider === true
+                            anchors.verticalCenter: parent.verticalCenter
+                            x: 6
+                            width: parent.width - 12
+                            height: 1
+                            color: Qt.rgba(1, 1, 1, 0.1)
+                        }
+
+                        Rectangle {
+                            visible: !entry.modelData.divider && entryHover.hovered
+                            anchors.fill: parent
+                            radius: 5
+                            color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.18)
+                        }
+
+                        Text {
+                            id: entryText
+
+                            objectName: "filterMenuEntry"
+                            visible: !entry.modelData.divider
+                            x: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entry.modelData.text === undefined ? "" : entry.modelData.text
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.88)
+                            font: Theme.font(true, false, false, 11.5, Theme.Regular)
+                        }
+
+                        HoverHandler {
+                            id: entryHover
+
+                            enabled: !entry.modelData.divider
+                        }
+
+                        TapHandler {
+                            enabled: !entry.modelData.divider
+                            onTapped: {
+                                popup.close();
+                                root.picked(entry.modelData.value);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

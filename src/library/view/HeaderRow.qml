@@ -1,0 +1,125 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Library
+
+// The column titles over the browser's rows, in the rows' widths. A sortable
+// title sorts by its column: ascending, then descending, then ascending
+// again; the active one is aqua with its chevron.
+Item {
+    id: root
+
+    required property QtObject library
+    required property BrowserState browser
+
+    objectName: "headerRow"
+    height: 24
+
+    component Title: Item {
+        id: title
+
+        property string text: ""
+        property string sortKey: ""
+        readonly property bool on: sortKey !== "" && root.browser.sortActive(sortKey) && root.browser.sort !== ""
+
+        height: parent.height
+
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 3
+
+            Text {
+                id: word
+
+                anchors.verticalCenter: parent.verticalCenter
+                text: title.text
+                color: title.on ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.9) : Qt.rgba(1, 1, 1, 0.4)
+                font: Theme.trackedFont(true, false, false, 9, Theme.Medium, 0.7)
+            }
+
+            LibraryIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: title.on
+                width: 7
+                height: 7
+                weight: 1.4
+                name: root.browser.sortDescending() && root.browser.sort !== "" ? "chevron.down" : "chevron.up"
+                color: word.color
+            }
+        }
+
+        HoverHandler {
+            id: titleHover
+
+            enabled: title.sortKey !== ""
+            cursorShape: Qt.PointingHandCursor
+        }
+
+        TapHandler {
+            enabled: title.sortKey !== ""
+            onTapped: root.library.toggleSort(title.sortKey)
+        }
+
+        ChromeToolTip {
+            hovered: title.sortKey !== "" && titleHover.hovered
+            text: "Sort"
+        }
+    }
+
+    Row {
+        x: 4
+        width: parent.width - 8
+        height: parent.height
+        spacing: 8
+
+        Item {
+            width: 20
+            height: 1
+        }
+
+        Item {
+            width: 24
+            height: 1
+        }
+
+        Title {
+            objectName: "sortName"
+            width: parent.width - 20 - 24 - 104 - 70 - 70 - 36 - 112 - 7 * 8
+            text: "NAME \u00b7 PACK"
+            sortKey: "name"
+        }
+
+        Title {
+            objectName: "sortRole"
+            width: 104
+            text: "ROLE"
+            sortKey: "role"
+        }
+
+        Title {
+            objectName: "sortKey"
+            width: 70
+            text: "KEY"
+            sortKey: "key"
+        }
+
+        Title {
+            objectName: "sortBpm"
+            width: 70
+            text: "BPM"
+            sortKey: "bpm"
+        }
+
+        Title {
+            objectName: "sortBars"
+            width: 36
+            text: "BARS"
+        }
+
+        Title {
+            objectName: "sortConf"
+            width: 112
+            text: "HEARD FROM"
+            sortKey: "conf"
+        }
+    }
+}

@@ -1,0 +1,110 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Library
+
+// A row's role: a capsule with a glowing dot, the role and a chevron, which
+// opens or closes the row's role picker; under it, where the role came from.
+Item {
+    id: root
+
+    required property QtObject library
+    property var fileId
+    property string role: "unknown"
+    property string text: ""
+    property string help: ""
+    property var tag
+    property bool open: false
+    readonly property color chipColor: Theme.laneColor(role)
+
+    function tinted(opacity) {
+        return Qt.rgba(chipColor.r, chipColor.g, chipColor.b, opacity);
+    }
+
+    height: chip.height + 1 + sourceTag.height
+
+    Item {
+        id: chip
+
+        objectName: "roleChip"
+        width: chipRow.implicitWidth + 14
+        height: 18
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: root.tinted(root.open ? 0.22 : chipHover.hovered ? 0.16 : 0.1)
+            border.width: 1
+            border.color: root.tinted(root.open ? 0.8 : chipHover.hovered ? 0.5 : 0.25)
+        }
+
+        Row {
+            id: chipRow
+
+            x: 7
+            height: parent.height
+            spacing: 4
+
+            Item {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 5
+                height: 5
+
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: root.tinted(0.3)
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 2.5
+                    color: root.chipColor
+                }
+            }
+
+            Text {
+                objectName: "roleChipText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                textFormat: Text.PlainText
+                color: root.tinted(0.95)
+                font: Theme.trackedFont(true, false, false, 9.5, Theme.Semibold, 0.6)
+            }
+
+            LibraryIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 7
+                height: 7
+                weight: 1.4
+                name: "chevron.down"
+                opacity: root.open || chipHover.hovered ? 0.8 : 0.35
+                color: root.tinted(0.95)
+            }
+        }
+
+        HoverHandler {
+            id: chipHover
+
+            cursorShape: Qt.PointingHandCursor
+        }
+
+        TapHandler {
+            gesturePolicy: TapHandler.ReleaseWithinBounds
+            onTapped: root.library.togglePicker(root.fileId)
+        }
+
+        ChromeToolTip {
+            hovered: chipHover.hovered
+            text: root.help
+        }
+    }
+
+    SourceTag {
+        id: sourceTag
+
+        y: chip.height + 1
+        tag: root.tag
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Library
+
+// A strip of the fifteen role chips after a title ("RELABEL AS"); scrolls
+// sideways when narrower than its chips. `current` highlights one chip.
+Item {
+    id: root
+
+    property string title: ""
+    property string current: ""
+    property var roles: []
+
+    signal pick(string role)
+
+    implicitWidth: titleText.implicitWidth + chips.contentWidth + 21
+    height: 33
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.8)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.1)
+    }
+
+    Text {
+        id: titleText
+
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.title.toUpperCase()
+        textFormat: Text.PlainText
+        color: Qt.rgba(1, 1, 1, 0.45)
+        font: Theme.trackedFont(true, false, false, 9, Theme.Medium, 0.8)
+    }
+
+    Flickable {
+        id: chips
+
+        x: titleText.x + titleText.implicitWidth + 5
+        width: Math.max(0, parent.width - x - 8)
+        height: parent.height
+        contentWidth: chipRow.implicitWidth
+        contentHeight: height
+        clip: true
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+
+        Row {
+            id: chipRow
+
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+
+            Repeater {
+                model: root.roles
+
+                StripChip {
+                    required property string modelData
+
+                    role: modelData
+                    current: modelData === root.current
+                    onAction: root.pick(modelData)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,163 @@
+import QtQuick
+import Velmorin.UI
+import Velmorin.Library
+
+// A row's readiness: the evidence its labels were heard from, or, for a file
+// the user has corrected, a YOU badge and a revert button; at the trailing
+// edge a dot whose colour and tooltip say whether it can play on the keys.
+Item {
+    id: root
+
+    required property QtObject library
+    property var fileId
+    property bool you: false
+    property var evidenceTags: []
+    property string overrideSummary: ""
+    property string tone: "ready"
+    property string stateText: ""
+
+    height: 20
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 3
+        visible: root.you
+
+        Item {
+            objectName: "youBadge"
+            anchors.verticalCenter: parent.verticalCenter
+            width: youText.implicitWidth + 10
+            height: 15
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -1.5
+                radius: height / 2
+                color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.25)
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.85)
+            }
+
+            Text {
+                id: youText
+
+                anchors.centerIn: parent
+                text: "YOU"
+                color: "white"
+                font: Theme.trackedFont(true, false, false, 8.5, Theme.Bold, 0.6)
+            }
+
+            HoverHandler {
+                id: youHover
+            }
+
+            ChromeToolTip {
+                hovered: youHover.hovered
+                text: "You changed this file's labels: " + root.overrideSummary
+            }
+        }
+
+        Item {
+            objectName: "revertButton"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            height: 20
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 10
+                color: Qt.rgba(1, 1, 1, 0.07)
+            }
+
+            LibraryIcon {
+                anchors.centerIn: parent
+                width: 10
+                height: 10
+                weight: 1.3
+                name: "arrow.uturn.backward"
+                color: Qt.rgba(1, 1, 1, 0.65)
+            }
+
+            HoverHandler {
+                id: revertHover
+            }
+
+            TapHandler {
+                gesturePolicy: TapHandler.ReleaseWithinBounds
+                onTapped: root.library.clearOverride(root.fileId)
+            }
+
+            ChromeToolTip {
+                hovered: revertHover.hovered
+                text: "Revert to what Velmorin heard"
+            }
+        }
+    }
+
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 3
+        visible: !root.you
+
+        Repeater {
+            model: root.you ? [] : root.evidenceTags
+
+            Item {
+                required property string modelData
+
+                objectName: "evidenceTag"
+                width: tagText.implicitWidth + 7
+                height: 13
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: height / 2
+                    color: "transparent"
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, 0.15)
+                }
+
+                Text {
+                    id: tagText
+
+                    anchors.centerIn: parent
+                    text: parent.modelData
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                    font: Theme.trackedFont(true, false, false, 7.5, Theme.Semibold, 0.2)
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        id: dot
+
+        objectName: "stateDot"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 5
+        height: 5
+        radius: 2.5
+        color: root.tone === "offline" ? Qt.rgba(1, 1, 1, 0.22) : root.tone === "ready" ? Theme.aqua : Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.7)
+
+        Item {
+            anchors.centerIn: parent
+            width: 14
+            height: 14
+
+            HoverHandler {
+                id: dotHover
+            }
+
+            ChromeToolTip {
+                hovered: dotHover.hovered
+                text: root.stateText
+            }
+        }
+    }
+}

@@ -1,0 +1,464 @@
+// The HEALTH and BROWSE cards in the main window over the mock library, on
+// hand-moved time: the heat grid's hover and click, the change line, the page
+// header and arrows, the filter bar's controls and search pause, the sort
+// titles, a row's audition, tick, picker and edits, revert, and the batch bar
+// with APPLY TO THE KEYS. What reaches the library is read from the mock's
+// log of ops. With VELMORIN_TEST_SCREENSHOTS set, "complete" and "relabel"
+// are saved there.
+#include "FakeSender.h"
+#include "Screenshots.h"
+#include "Snapshots.h"
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "app/QmlModules.h"
+#include "app/features/Features.h"
+#include "app/shell/AppShell.h"
+#include "library/model/LibraryModel.h"
+#include "library/model/MockLibrary.h"
+#include "platform/UserDefaults.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using library::LibraryModel;
+using library::WelcomeStage;
+
+class LibraryCardsTest : public QObject {
+    Q_OBJECT
+
+    app::AppShell* shell_ = nullptr;
+    QQmlApplicationEngine* qml_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+    engine::EngineClient* client_ = nullptr;
+    engine::ManualTimeBase* time_ = nullptr;
+    app::Features* features_ = nullptr;
+    LibraryModel* library_ = nullptr;
+    std::shared_ptr<kit::Wire> wire_ = std::make_shared<kit::Wire>();
+
+    QQuickItem* find(const QString& name) const {
+        return kit::findVisibleItem(window_->contentItem(), name);
+    }
+    QString text(const QString& name) const {
+        QQuickItem* item = find(name);
+        return item != nullptr ? item->property("text").toString() : u"<no %1>"_s.arg(name);
+    }
+    // Whether an item of that name below `root` is visible.
+    static bool showing(QQuickItem* root, const QString& name) {
+        const QList<QQuickItem*> items = kit::findItems(root, name);
+        return std::any_of(items.cbegin(), items.cend(),
+                           [](QQuickItem* item) { return item->isVisible(); });
+    }
+    bool showing(const QString& name) const { return showing(window_->contentItem(), name); }
+    void click(QQuickItem* item, QPointF at = {-1, -1}) {
+        QVERIFY(item != nullptr && item->isVisible());
+        const QPointF local = at.x() < 0 ? QPointF(item->width() / 2, item->height() / 2) : at;
+        QTest::mouseClick(window_, Qt::LeftButton, {}, item->mapToScene(local).toPoint());
+    }
+    void click(const QString& name) { click(find(name)); }
+    void type(const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(window_, c.toLatin1());
+        }
+    }
+    void advance(double seconds) {
+        time_->advance(seconds);
+        QCoreApplication::processEvents();
+    }
+    // The ops the mock answered since the last call, as names.
+    QList<QVariantMap> takeOps() {
+        QCoreApplication::processEvents();
+        const QList<QVariantMap> ops = library_->mock()->ops();
+        library_->mock()->clearOps();
+        return ops;
+    }
+    static QList<QVariantMap> named(const QList<QVariantMap>& ops, const QString& name) {
+        QList<QVariantMap> out;
+        for (const QVariantMap& op : ops) {
+            if (op.value(u"op"_s).toString() == name) {
+                out << op;
+            }
+        }
+        return out;
+    }
+    void scene(const QString& name) {
+        // The last test's note runs out; the pointer rests outside the panel.
+        advance(5.1);
+        QTest::mouseMove(window_, QPoint(4, window_->height() - 4));
+        library_->closeLibrary();
+        library_->setWelcome(WelcomeStage::None);
+        library_->setFilter({});
+        library_->setChangedSinceApply(0);
+        library_->mock()->seedMock(name);
+        QCoreApplication::processEvents();
+        library_->openLibrary();
+        QTRY_VERIFY(find(u"libraryPanel"_s) != nullptr);
+        QTRY_COMPARE(library_->roots().size(), library_->mock()->roots().size());
+        QTRY_VERIFY(!library_->rows().isEmpty());
+        QTRY_VERIFY(!library_->loading());
+        takeOps();
+    }
+    QList<QQuickItem*> rows() const {
+        QList<QQuickItem*> out;
+        for (QQuickItem* item : kit::findItems(window_->contentItem(), u"browseRow"_s)) {
+            if (item->isVisible() && item->property("index").toInt() >= 0) {
+                out << item;
+            }
+        }
+        std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        return out;
+    }
+    QQuickItem* rowAt(int index) const {
+        for (QQuickItem* row : rows()) {
+            if (row->property("index").toInt() == index) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase() {
+        qputenv("VELMORIN_NO_LOOP", "1");
+        qputenv("VELMORIN_MOCK_LIBRARY", "1");
+        qputenv("VELMORIN_MOCK_LIBRARY_STATE", "complete");
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        platform::userDefaults()->clear();
+        shell_ = new app::AppShell(this);
+        shell_->setClientFactory([this](QObject* parent) -> app::AppShell::ClientParts {
+            auto time = std::make_unique<engine::ManualTimeBase>(1000);
+            time_ = time.get();
+            auto* client = new engine::EngineClient(std::move(time), parent);
+            auto* link = new engine::ClientLink(*client, client);
+            link->setOffline(true);
+            client_ = client;
+            features_ = app::installFeatures(*client, *link);
+            library_ = features_->library();
+            client->setActionSender(std::make_unique<kit::FakeSender>(wire_));
+            client->setConnected(true);
+            return {client, features_};
+        });
+        qml_ = new QQmlApplicationEngine(this);
+        window_ = kit::loadMainWindow(*qml_);
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QVERIFY(library_->hasMock());
+        library_->mock()->setRateDraw([] { return 0.5; });
+        library_->start();
+        kit::applySnapshot(*client_, kit::stepsSnapshot(1));
+        window_->resize(1440, 900 + window_->property("menuBarHeight").toInt());
+        window_->requestActivate();
+    }
+
+    void cleanupTestCase() {
+        delete qml_;
+        qml_ = nullptr;
+    }
+
+    // The grid and the wheel draw the report; the hovered cell's tooltip;
+    // a click browses that cell once, a second click on it sends nothing.
+    void healthCard() {
+        scene(u"complete"_s);
+        QVERIFY(showing(u"healthContent"_s));
+        QVERIFY(!showing(u"healthEmpty"_s));
+        QCOMPARE(text(u"healthAccessory"_s), u"3,788 of 3,970 ready"_s);
+        QCOMPARE(kit::findItems(window_->contentItem(), u"healthSentence"_s).size(), 5);
+        QVERIFY(text(u"deltaText"_s).startsWith(u"What changed: +2,410 files, +2,232 ready"_s));
+        QQuickItem* grid = find(u"heatGrid"_s);
+        QVERIFY(grid != nullptr && grid->height() > 200);
+
+        // The cell of drums in 120-129: row 0, band 6.
+        const QPointF inCell(46 + 2 + 6.5 * ((grid->width() - 46 - 34 - 2 * 15) / 14 + 2),
+                             11 + 2 + 6.5);
+        QTest::mouseMove(window_, grid->mapToScene(inCell).toPoint());
+        QTRY_COMPARE(grid->property("hoverKey").toString(), u"drums 120-129"_s);
+        QVERIFY(grid->property("tooltip").toString().startsWith(u"drums · 120-129 BPM · "_s));
+        QVERIFY(grid->property("tooltip").toString().endsWith(u" ready · click to browse them"_s));
+        click(grid, inCell);
+        QList<QVariantMap> browses = named(takeOps(), u"browse"_s);
+        QCOMPARE(browses.size(), 1);
+        QCOMPARE(browses.at(0).value(u"role"_s).toString(), u"drums"_s);
+        QCOMPARE(browses.at(0).value(u"bpm_lo"_s).toLongLong(), 120);
+        QCOMPARE(browses.at(0).value(u"bpm_hi"_s).toLongLong(), 129);
+        QCOMPARE(browses.at(0).value(u"page"_s).toLongLong(), 0);
+        // The tempo fields show the cell's band at once.
+        QCOMPARE(find(u"tempoLow"_s)->property("text").toString(), u"120"_s);
+        QCOMPARE(find(u"tempoHigh"_s)->property("text").toString(), u"129"_s);
+        QVERIFY(showing(u"filterClear"_s));
+        click(grid, inCell);
+        QVERIFY(named(takeOps(), u"browse"_s).isEmpty());
+        QTest::mouseMove(window_, QPoint(5, 5));
+        QTRY_COMPARE(grid->property("hoverKey").toString(), QString());
+    }
+
+    // Before anything is scanned: the empty HEALTH card with its hint, "0
+    // files", no filter bar and no empty text.
+    void emptyLibrary() {
+        advance(5.1);
+        library_->closeLibrary();
+        library_->setWelcome(WelcomeStage::Done);
+        library_->setFilter({});
+        library_->mock()->seedMock(u"empty"_s);
+        library_->openLibrary();
+        QTRY_VERIFY(showing(u"healthEmpty"_s));
+        QVERIFY(!showing(u"healthContent"_s));
+        QVERIFY(!showing(u"healthAccessory"_s));
+        QCOMPARE(text(u"healthEmptyHint"_s),
+                 u"add a folder and this shows what your library can play"_s);
+        QTRY_COMPARE(text(u"browseRange"_s), u"0 files"_s);
+        QVERIFY(!showing(u"filterBar"_s));
+        QVERIFY(!showing(u"headerRow"_s));
+        QVERIFY(!showing(u"browseEmpty"_s));
+        library_->closeLibrary();
+        library_->setWelcome(WelcomeStage::None);
+    }
+
+    // The page header: the range and the arrows, which turn one page each.
+    void pageHeader() {
+        scene(u"scanning"_s);
+        QTRY_COMPARE(text(u"browseRange"_s), u"1–100 of 12,400"_s);
+        QQuickItem* back = find(u"pageBack"_s);
+        QQuickItem* forward = find(u"pageForward"_s);
+        QVERIFY(!back->property("usable").toBool());
+        QVERIFY(forward->property("usable").toBool());
+        click(back);
+        QVERIFY(takeOps().isEmpty());
+        click(forward);
+        QList<QVariantMap> browses = named(takeOps(), u"browse"_s);
+        QCOMPARE(browses.size(), 1);
+        QCOMPARE(browses.at(0).value(u"page"_s).toLongLong(), 1);
+        QTRY_COMPARE(text(u"browseRange"_s), u"101–200 of 12,400"_s);
+        QVERIFY(find(u"pageBack"_s)->property("usable").toBool());
+    }
+
+    // The filter bar: typing pauses, Return, the tempo fields, a menu entry
+    // and "clear", each with the requests it makes.
+    void filterBar() {
+        scene(u"complete"_s);
+        QQuickItem* input = find(u"searchInput"_s);
+        click(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        type(u"bass"_s);
+        advance(0.29);
+        QVERIFY(named(takeOps(), u"browse"_s).isEmpty());
+        advance(0.02);
+        QList<QVariantMap> browses = named(takeOps(), u"browse"_s);
+        QCOMPARE(browses.size(), 1);
+        QCOMPARE(browses.at(0).value(u"q"_s).toString(), u"bass"_s);
+        QTRY_VERIFY(rows().size() >= 3);
+        QTRY_COMPARE(rows().first()->property("name").toString(), u"Bass Stab 122 Fm"_s);
+
+        // Lower bound 90 and Return; then abc removes it and empties the field.
+        QQuickItem* low = find(u"tempoLow"_s);
+        click(low);
+        QTRY_VERIFY(low->hasActiveFocus());
+        type(u"90"_s);
+        QVERIFY(named(takeOps(), u"browse"_s).isEmpty()); // typing alone sends nothing
+        QTest::keyClick(window_, Qt::Key_Return);
+        browses = named(takeOps(), u"browse"_s);
+        QCOMPARE(browses.size(), 1);
+        QCOMPARE(browses.at(0).value(u"bpm_lo"_s).toLongLong(), 90);
+        QVERIFY(qAbs(find(u"tempoLabel"_s)->property("color").value<QColor>().alphaF() - 0.85) <
+                0.01);
+        QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+        type(u"1e2"_s);
+        QTest::keyClick(window_, Qt::Key_Return);
+        browses = named(takeOps(), u"browse"_s);
+        QCOMPARE(browses.size(), 1);
+        QVERIFY(!browses.at(0).contains(u"bpm_lo"_s));
+        QCOMPARE(low->property("text").toString(), QString());
+
+        // The readiness menu's "Not ready" entry.
+        click(u"readinessMenu"_s);
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
+                if (item->isVisible() &&
+                    item->property("text").toString().startsWith(u"Not ready"_s)) {
+                    entry = item;
+                }
+            }
+            return entry != nullptr;
+        }());
+        click(entry);
+        browses = named(takeOps(), u"browse"_s);
+        QCOMPARE(browses.size(), 1);
+        QCOMPARE(browses.at(0).value(u"usable"_s), QVariant(false));
+        QTRY_COMPARE(find(u"readinessMenu"_s)->property("title").toString(), u"NOT READY"_s);
+
+        // "clear": texts emptied, one request without the filters, sort kept.
+        click(u"filterClear"_s);
+        browses = named(takeOps(), u"browse"_s);
+        QCOMPARE(browses.size(), 1);
+        QCOMPARE(browses.at(0), (QVariantMap{{u"op"_s, u"browse"_s},
+                                             {u"page"_s, qint64(0)},
+                                             {u"per_page"_s, qint64(100)},
+                                             {u"sort"_s, u"name"_s}}));
+        QCOMPARE(input->property("text").toString(), QString());
+        QTRY_VERIFY(!showing(u"filterClear"_s));
+        advance(1);
+        QVERIFY(named(takeOps(), u"browse"_s).isEmpty());
+    }
+
+    // Three clicks on BPM: ascending, descending, ascending; BARS sorts
+    // nothing.
+    void sortTitles() {
+        scene(u"complete"_s);
+        for (int i = 0; i < 3; ++i) {
+            click(u"sortBpm"_s);
+        }
+        click(u"sortBars"_s);
+        QStringList sorts;
+        for (const QVariantMap& op : named(takeOps(), u"browse"_s)) {
+            sorts << op.value(u"sort"_s).toString();
+            QCOMPARE(op.value(u"page"_s).toLongLong(), 0);
+        }
+        QCOMPARE(sorts, (QStringList{u"bpm"_s, u"-bpm"_s, u"bpm"_s}));
+    }
+
+    // A tap on a row plays it once (the bars move only then), again stops it;
+    // the tick does not play.
+    void auditionAndTick() {
+        scene(u"complete"_s);
+        QQuickItem* row = rowAt(0);
+        QVERIFY(row != nullptr);
+        const qint64 id = library_->rows().at(row->property("index").toInt()).id;
+        click(kit::findItem(row, u"rowTick"_s));
+        QCOMPARE(library_->selection(), QSet<qint64>{id});
+        QVERIFY(takeOps().isEmpty());
+        QVERIFY(kit::findItem(row, u"playingBars"_s)->property("item").value<QObject*>() ==
+                nullptr);
+
+        click(kit::findItem(row, u"rowName"_s));
+        QList<QVariantMap> ops = takeOps();
+        QCOMPARE(named(ops, u"audition"_s).size(), 1);
+        QCOMPARE(named(ops, u"audition"_s).at(0).value(u"file_id"_s).toLongLong(), id);
+        QTRY_VERIFY(row->property("playing").toBool());
+        QObject* bars = kit::findItem(row, u"playingBars"_s)->property("item").value<QObject*>();
+        QVERIFY(bars != nullptr);
+        const int frames = bars->property("frames").toInt();
+        QTRY_VERIFY(bars->property("frames").toInt() > frames + 2);
+        click(kit::findItem(row, u"rowName"_s));
+        QCOMPARE(named(takeOps(), u"audition_stop"_s).size(), 1);
+        advance(0.3); // the mock's next block
+        QTRY_VERIFY(!row->property("playing").toBool());
+        QTRY_VERIFY(kit::findItem(row, u"playingBars"_s)->property("item").value<QObject*>() ==
+                    nullptr);
+        library_->clearSelection();
+    }
+
+    // The role chip opens the strip under its row only; a pick relabels that
+    // one file. A tempo edit that does not parse explains; revert sends
+    // clear_override.
+    void pickerEditAndRevert() {
+        scene(u"complete"_s);
+        QQuickItem* row = rowAt(1);
+        const qint64 id = library_->rows().at(row->property("index").toInt()).id;
+        click(kit::findItem(row, u"roleChip"_s));
+        QCOMPARE(library_->pickerFor(), std::optional<qint64>(id));
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s)->opacity() > 0.99);
+        QVERIFY(kit::findItem(rowAt(0), u"rowRoleStrip"_s)->opacity() < 0.01);
+        QQuickItem* bass = nullptr;
+        for (QQuickItem* chip : kit::findItems(row, u"stripChip"_s)) {
+            if (chip->property("role").toString() == u"bass"_s) {
+                bass = chip;
+            }
+        }
+        click(bass);
+        QList<QVariantMap> relabels = named(takeOps(), u"relabel"_s);
+        QCOMPARE(relabels.size(), 1);
+        QCOMPARE(relabels.at(0).value(u"file_id"_s).toLongLong(), id);
+        QCOMPARE(relabels.at(0).value(u"role"_s).toString(), u"bass"_s);
+        QCOMPARE(library_->pickerFor(), std::optional<qint64>());
+        QTRY_COMPARE(library_->changedSinceApply(), 1);
+        QTRY_VERIFY(showing(u"batchBar"_s));
+
+        // A tempo that is not a plain number: the note, nothing sent.
+        QQuickItem* bpm = kit::findItem(rowAt(0), u"bpmCell"_s);
+        click(kit::findItem(bpm, u"editValue"_s));
+        QVERIFY(library_->editOpen());
+        QQuickItem* input = nullptr;
+        QTRY_VERIFY((input = kit::findItem(bpm, u"editInput"_s)) != nullptr &&
+                    input->hasActiveFocus());
+        QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+        type(u"1e2"_s);
+        QTest::keyClick(window_, Qt::Key_Return);
+        QVERIFY(!library_->editOpen());
+        QCOMPARE(library_->noteText(), u"tempo must be a number between 20 and 400"_s);
+        QVERIFY(named(takeOps(), u"relabel"_s).isEmpty());
+
+        // 120,5 is sent as 120.5.
+        click(kit::findItem(bpm, u"editValue"_s));
+        QTRY_VERIFY((input = kit::findItem(bpm, u"editInput"_s)) != nullptr &&
+                    input->hasActiveFocus());
+        QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+        type(u"120,5"_s);
+        QTest::keyClick(window_, Qt::Key_Return);
+        relabels = named(takeOps(), u"relabel"_s);
+        QCOMPARE(relabels.size(), 1);
+        QCOMPARE(relabels.at(0).value(u"bpm"_s).toDouble(), 120.5);
+
+        // The corrected row shows YOU; revert sends clear_override.
+        QQuickItem* revert = nullptr;
+        QTRY_VERIFY(showing(row, u"revertButton"_s));
+        revert = kit::findVisibleItem(row, u"revertButton"_s);
+        click(revert);
+        const QList<QVariantMap> clears = named(takeOps(), u"clear_override"_s);
+        QCOMPARE(clears.size(), 1);
+        QCOMPARE(clears.at(0).value(u"file_id"_s).toLongLong(), id);
+        QTRY_VERIFY(!showing(row, u"revertButton"_s));
+    }
+
+    // The relabel scene: three ticked and a picker open; BASS for all three
+    // sends three relabels and empties the ticks; APPLY gives its note and
+    // the bar goes.
+    void batchRelabel() {
+        scene(u"relabel"_s);
+        advance(0.5);
+        QTRY_COMPARE(library_->selection().size(), 3);
+        QTRY_VERIFY(library_->pickerFor().has_value());
+        QTRY_COMPARE(text(u"batchCount"_s), u"3 SELECTED"_s);
+        kit::screenshot(window_, u"library-relabel-1440"_s, 700);
+        const QSet<qint64> ticked = library_->selection();
+        QQuickItem* strip = find(u"batchStrip"_s);
+        QQuickItem* bass = nullptr;
+        for (QQuickItem* chip : kit::findItems(strip, u"stripChip"_s)) {
+            if (chip->property("role").toString() == u"bass"_s) {
+                bass = chip;
+            }
+        }
+        click(bass);
+        QVERIFY(library_->selection().isEmpty());
+        QVERIFY(!library_->pickerFor().has_value());
+        const QList<QVariantMap> relabels = named(takeOps(), u"relabel"_s);
+        QSet<qint64> sent;
+        for (const QVariantMap& op : relabels) {
+            QCOMPARE(op.value(u"role"_s).toString(), u"bass"_s);
+            sent.insert(op.value(u"file_id"_s).toLongLong());
+        }
+        QCOMPARE(sent, ticked);
+        QTRY_COMPARE(library_->changedSinceApply(), 3);
+        QTRY_COMPARE(text(u"batchSentence"_s),
+                     u"3 changes saved. The keys pick them up when you apply them (the song "
+                     "keeps playing)."_s);
+        click(u"applyToKeys"_s);
+        QCOMPARE(named(takeOps(), u"rebuild"_s).size(), 1);
+        QTRY_COMPARE(library_->noteText(), u"the keys use your labels from the next bar"_s);
+        QTRY_VERIFY(!showing(u"batchBar"_s));
+    }
+
+    void screenshots() {
+        if (qEnvironmentVariableIsEmpty("VELMORIN_TEST_SCREENSHOTS")) {
+            QSKIP("no screenshot folder");
+        }
+        scene(u"complete"_s);
+        QVERIFY(kit::screenshot(window_, u"library-cards-complete-1440"_s, 700));
+    }
+};
+
+VELMORIN_TEST(tst_librarycards, LibraryCardsTest, Gui)
+#include "tst_librarycards.moc"
