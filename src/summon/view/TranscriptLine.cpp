@@ -128,7 +128,6 @@ QList<QTextLayout::FormatRange> TranscriptLine::formats() const {
     const QList<TranscriptMark> marks =
         transcriptMarks(conversation_->lastParsedText(), conversation_->ignored(),
                         conversation_->understood(), conversation_->unsure());
-    const QFont bold = ui::Theme::font(true, false, false, 13.5, ui::Theme::Semibold);
     for (const TranscriptMark& mark : marks) {
         QTextLayout::FormatRange range;
         range.start = static_cast<int>(mark.start);
@@ -140,7 +139,8 @@ QList<QTextLayout::FormatRange> TranscriptLine::formats() const {
             break;
         case TranscriptMark::Kind::Understood:
         case TranscriptMark::Kind::UnsureUnderstood:
-            range.format.setFontWeight(bold.weight());
+            // Asked for by weight, whatever face the theme resolved to.
+            range.format.setFontWeight(QFont::DemiBold);
             range.format.setForeground(mark.kind == TranscriptMark::Kind::Understood
                                            ? ui::Theme::aqua()
                                            : ui::Theme::cyan());
