@@ -5,6 +5,7 @@
 #include "play/model/AtmosReply.h"
 #include "play/model/MockAtmosControl.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 using namespace rig;

@@ -7,8 +7,11 @@
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "engine/wire/Snapshot.h"
+#include "play/view/ControlPaint.h"
 #include "ui/Theme.h"
 
+#include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +21,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
 
@@ -203,6 +207,102 @@ private slots:
             find(QStringLiteral("keyCaption0"))->property("color").value<QColor>();
         QCOMPARE(caption.name(), QStringLiteral("#4fe3ff"));
         QVERIFY(std::abs(caption.alphaF() - 0.9) < 0.01);
+    }
+
+    // A runaway text from the engine never stops the window: while a key label
+    // of a million characters (or one letter with a million marks) streams in,
+    // frames keep coming.
+    void runawayLabelsKeepFramesComing_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shownStart");
+        QTest::newRow("a million letters") << QString(1'000'000, u'w') << QStringLiteral("WWWW");
+        QTest::newRow("one letter with a million marks")
+            << QStringLiteral("a") + QString(1'000'000, QChar(0x301)) << QStringLiteral("A\u0301");
+    }
+    void runawayLabelsKeepFramesComing() {
+        QFETCH(QString, label);
+        QFETCH(QString, shownStart);
+        show();
+        apply(snapshot(8));
+        QJsonObject s = snapshot(8);
+        QJsonArray options = s.value(QStringLiteral("options")).toArray();
+        QJsonObject first = options.at(0).toObject();
+        first.insert(QStringLiteral("label"), label);
+        options.replace(0, first);
+        s.insert(QStringLiteral("options"), options);
+        const QByteArray message = QJsonDocument(s).toJson(QJsonDocument::Compact);
+
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = -1;
+        qint64 longest = 0;
+        bool drawn = false;
+        QObject::connect(
+            m_window.get(), &QQuickWindow::frameSwapped, m_window.get(),
+            [&] {
+                const qint64 now = clock.elapsed();
+                if (last >= 0) {
+                    longest = std::max(longest, now - last);
+                    drawn = true;
+                }
+                last = now;
+                m_window->update();
+            },
+            Qt::QueuedConnection);
+        // The engine sends its state five times a second, the label each time.
+        int sent = 0;
+        QTimer stream;
+        QObject::connect(&stream, &QTimer::timeout, m_window.get(), [&] {
+            if (const auto decoded = engine::decodeSnapshot(message)) {
+                m_rig->client->apply(*decoded);
+            }
+            ++sent;
+        });
+        stream.start(200);
+        m_window->update();
+        QTRY_VERIFY_WITH_TIMEOUT(sent >= 8, 20000);
+        stream.stop();
+        QVERIFY(drawn);
+        QVERIFY2(longest < 100, qPrintable(QStringLiteral("longest frame gap %1 ms").arg(longest)));
+        QVERIFY2(text(inKey(0, "keyLabel")).startsWith(shownStart),
+                 qPrintable(text(inKey(0, "keyLabel")).left(20)));
+    }
+
+    // A pad's label is fitted once and kept between paints: what it keeps is
+    // what a fresh fit gives, and it fits again whenever the text, the room,
+    // the font or the smallest scale changes.
+    void aFittedLineFollowsWhatItWasFittedFor() {
+        QFont base;
+        base.setPointSizeF(15);
+        QFont other = base;
+        other.setPointSizeF(11);
+        struct Fit {
+            QFont font;
+            QString text;
+            double width;
+            double scale;
+        };
+        const QString longLabel = QStringLiteral("A VERY LONG PAD LABEL THAT NEVER FITS");
+        const QList<Fit> fits{
+            {base, QStringLiteral("KICK"), 80, 0.6},       // fits as it is
+            {base, QStringLiteral("KICK"), 80, 0.6},       // the same again
+            {base, QStringLiteral("SNARE ROLL"), 80, 0.6}, // another text: smaller
+            {base, longLabel, 80, 0.6},                    // cut at the smallest size
+            {base, longLabel, 300, 0.6},                   // more room
+            {base, longLabel, 300, 0.9},                   // another smallest scale
+            {other, longLabel, 300, 0.9},                  // another font
+            {base, QStringLiteral("KICK"), 80, 0.6},       // back to the first
+        };
+        play::paint::FittedLine line;
+        for (const Fit& fit : fits) {
+            const QFont expected = play::paint::fitted(fit.font, fit.text, fit.width, fit.scale);
+            const play::paint::FittedLine& got = line.fit(fit.font, fit.text, fit.width, fit.scale);
+            QCOMPARE(got.font().pointSizeF(), expected.pointSizeF());
+            QCOMPARE(got.elided(),
+                     QFontMetricsF(expected).elidedText(fit.text, Qt::ElideRight, fit.width));
+        }
+        QCOMPARE(line.elided(), QStringLiteral("KICK"));
+        QVERIFY(line.fit(base, longLabel, 80, 0.6).elided().endsWith(QChar(0x2026)));
     }
 
     void emptyKeysAreFaintAndDoNothing() {
