@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <cmath>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using kit::centreOf;
+
+// The contrast between two colours as the web's accessibility guidelines
+// measure it (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -395,6 +411,44 @@ private slots:
                  QDir(folder).filePath(saved));
         answer(u"song"_s, u"save"_s, QJsonObject{{u"ok"_s, true}, {u"steps"_s, 2}});
         QTRY_VERIFY(hasToast(u"Saved "_s + saved.chopped(int(std::strlen(".velmorin")))));
+    }
+
+    // Qt's own save dialog in the window's palette: a file picked in its list
+    // reads against its row as clearly as the rest of the list.
+    void saveDialogListReads() {
+        live(2, kit::songBlock(std::nullopt, true, u"Dawn"_s));
+        requests_->clear();
+        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(files_->questions()->savePanelOpen());
+        QFile song(QDir(files_->questions()->savePanelFolder()).filePath(u"Dusk.velmorin"_s));
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        song.close();
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = find(u"fileDialogDelegate0"_s)) != nullptr && row->isVisible());
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(row));
+        QTRY_VERIFY(row->property("highlighted").toBool());
+        QQuickItem* name = nullptr;
+        QList<QQuickItem*> pending = row->childItems();
+        while (name == nullptr && !pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->property("text").toString() == u"Dusk.velmorin"_s) {
+                name = item;
+            }
+            pending.append(item->childItems());
+        }
+        QVERIFY(name);
+        const auto* background = row->property("background").value<QQuickItem*>();
+        QVERIFY(background);
+        const double contrast = contrastRatio(name->property("color").value<QColor>(),
+                                              background->property("color").value<QColor>());
+        QVERIFY2(contrast >= 4.5, qPrintable(u"contrast %1"_s.arg(contrast)));
+        shoot(window_, u"save-dialog-list"_s);
+        QQuickItem* cancel = visibleButton(u"Cancel"_s);
+        QVERIFY(cancel);
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(cancel));
+        QTRY_VERIFY(!files_->questions()->savePanelOpen());
+        QVERIFY(requests_->isEmpty());
+        QVERIFY(song.remove());
     }
 
     // The unsaved-changes question from the keyboard: the focus starts on
