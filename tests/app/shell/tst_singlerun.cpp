@@ -96,11 +96,17 @@ private slots:
 
     void laterStartHandsItsSongToTheFirst() {
         const QString name = QStringLiteral("com.quillfen.Velmorin.port%1").arg(port_);
-        QProcess* first = start({});
+        // The first start opens the song on its own command line.
+        QProcess* first = start({QStringLiteral("Dawn.velmorin")});
         QVERIFY(first->waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(owned(name), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!linesWith(requestLog_, QStringLiteral("GET /ws")).isEmpty(),
                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            linesWith(requestLog_, QStringLiteral("\"op\":\"open\",\"path\":\"%1\"")
+                                       .arg(scratch_.filePath(QStringLiteral("Dawn.velmorin"))))
+                .size(),
+            1, 30000);
 
         QVERIFY(QDir(scratch_.path()).mkpath(QStringLiteral("Night Drive")));
         QProcess* later = start({QStringLiteral("Night Drive/song.velmorin")});
