@@ -178,7 +178,10 @@ Item {
     function takeSaveNameField(dialog, shownName) {
         typedSaveName = shownName;
         const field = findNamed(root.Overlay.overlay, "fileNameTextField");
-        if (field === null || field === saveNameField)
+        if (field === null)
+            return;
+        widenToShowNames(field);
+        if (field === saveNameField)
             return;
         field.textEdited.connect(() => typedSaveName = field.text);
         field.textChanged.connect(() => {
@@ -190,6 +193,19 @@ Item {
                     dialog.accept();
             });
         saveNameField = field;
+    }
+
+    // Qt's own dialog is 600 wide, where a song's name of some 50 letters
+    // no longer shows whole: wider, as far as the window allows.
+    function widenToShowNames(field) {
+        const overlay = root.Overlay.overlay;
+        let dialogItem = field;
+        while (dialogItem !== null && dialogItem.parent !== overlay)
+            dialogItem = dialogItem.parent;
+        if (dialogItem === null)
+            return;
+        if (dialogItem.background)
+            dialogItem.background.implicitWidth = Math.min(overlay.width - 80, 880);
     }
 
     function findNamed(item, name) {

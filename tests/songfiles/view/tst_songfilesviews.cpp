@@ -374,6 +374,9 @@ private slots:
             << u"Take #2"_s << QByteArray() << false << u"Take #2.velmorin"_s;
         QTest::newRow("the name shown, Return")
             << u"Take #2"_s << QByteArray() << true << u"Take #2.velmorin"_s;
+        QTest::newRow("a long name shown")
+            << u"Night Drive over the Harbour Lights, second take at dawn"_s << QByteArray() << true
+            << u"Night Drive over the Harbour Lights, second take at dawn.velmorin"_s;
     }
     void saveAsThroughTheDialog() {
         QFETCH(QString, title);
@@ -387,8 +390,18 @@ private slots:
         QQuickItem* field = nullptr;
         QTRY_VERIFY((field = find(u"fileNameTextField"_s)) != nullptr && field->isVisible());
         QTRY_COMPARE(field->property("text").toString(), title + u".velmorin"_s);
+        // The whole name shown fits its field.
+        QTRY_VERIFY2(
+            field->property("contentWidth").toDouble() <=
+                field->width() - field->property("leftPadding").toDouble() -
+                    field->property("rightPadding").toDouble(),
+            qPrintable(
+                u"%1 in %2"_s.arg(field->property("contentWidth").toDouble()).arg(field->width())));
         QQuickItem* accept = visibleButton(u"Save"_s);
         QVERIFY(accept);
+        if (QTest::currentDataTag() == QByteArray("a long name shown")) {
+            shoot(window_, u"save-dialog-long-name"_s);
+        }
         if (QTest::currentDataTag() == QByteArray("typed, Save button")) {
             shoot(window_, u"save-dialog"_s);
         }
