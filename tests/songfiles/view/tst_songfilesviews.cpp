@@ -641,6 +641,32 @@ private slots:
         QVERIFY(!find(u"clearInputs"_s, prefs)->isEnabled());
         QVERIFY(!find(u"defaultTakes"_s, prefs)->isVisible());
 
+        // Each switch inside its row, and its texts beside it, not under it.
+        for (const QString& name : {u"quitEngineRow"_s, u"openLastRow"_s}) {
+            QQuickItem* row = find(name, prefs);
+            QQuickItem* toggle = kit::findItem(row, u"prefsSwitch"_s);
+            const auto* indicator = toggle->property("indicator").value<QQuickItem*>();
+            QVERIFY(indicator);
+            const QRectF knob = indicator->mapRectToScene(indicator->boundingRect());
+            const QRectF inRow = row->mapRectToScene(row->boundingRect());
+            QVERIFY2(knob.right() <= inRow.right() + 0.5,
+                     qPrintable(u"%1: switch to %2, row to %3"_s.arg(name)
+                                    .arg(knob.right())
+                                    .arg(inRow.right())));
+            QList<QQuickItem*> pending = row->childItems();
+            while (!pending.isEmpty()) {
+                QQuickItem* item = pending.takeFirst();
+                pending.append(item->childItems());
+                if (item->property("text").toString().isEmpty() || toggle->isAncestorOf(item)) {
+                    continue;
+                }
+                const double textRight =
+                    item->mapToScene(QPointF(item->property("contentWidth").toDouble(), 0)).x();
+                QVERIFY2(textRight <= knob.left(),
+                         qPrintable(item->property("text").toString().left(30)));
+            }
+        }
+
         const bool before = model->openLastSong();
         QQuickItem* openLast = kit::findItem(find(u"openLastRow"_s, prefs), u"prefsSwitch"_s);
         QTest::mouseClick(prefs, Qt::LeftButton, {}, centreOf(openLast));
