@@ -39,8 +39,10 @@ int main(int argc, char* argv[]) {
     // ---- Before the application object exists (URL schemes and the like) ----
     app::prepareHelpWindow();    // the help scheme and the web engine
     app::preferDesktopDialogs(); // the desktop's own file dialogs where it has them
-    // The snapshot self-test draws off screen.
-    if (app::snapshotFuzzRequested(argc, argv)) {
+    // The snapshot self-test draws off screen, and runs beside a running
+    // Velmorin rather than handing anything to it.
+    const bool selfTest = app::snapshotFuzzRequested(argc, argv);
+    if (selfTest) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
@@ -61,11 +63,14 @@ int main(int argc, char* argv[]) {
     platform::SingleInstance instance(platform::SingleInstance::serviceNameFor(
         engine::configuredEnginePort(), engine::defaultEnginePort,
         qEnvironmentVariable("VELMORIN_HOOK_TAG")));
-    switch (instance.claimOrHand(songs, handOverWaitMs)) {
+    switch (selfTest ? platform::SingleInstance::Role::Alone
+                     : instance.claimOrHand(songs, handOverWaitMs)) {
     case platform::SingleInstance::Role::Handed:
         return 0;
     case platform::SingleInstance::Role::Alone:
-        qInfo("Velmorin: no answer on the session bus; this window runs on its own");
+        if (!selfTest) {
+            qInfo("Velmorin: no answer on the session bus; this window runs on its own");
+        }
         break;
     case platform::SingleInstance::Role::First:
         break;

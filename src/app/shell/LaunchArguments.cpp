@@ -6,9 +6,15 @@
 namespace app {
 namespace {
 
-// Options followed by a value of their own ("--renderer software").
+// Options followed by a value of their own ("--renderer software", the
+// snapshot self-test's "--fuzz-snapshots 500 --seed 3 --render-every 10").
 bool takesValue(const QString& option) {
-    return option == QLatin1String("--renderer");
+    for (const char* withValue : {"--renderer", "--fuzz-snapshots", "--seed", "--render-every"}) {
+        if (option == QLatin1String(withValue)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace

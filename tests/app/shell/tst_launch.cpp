@@ -31,6 +31,15 @@ private slots:
                            QStringLiteral("--renderer=gl"),
                            QStringLiteral("a.velmorin")}
             << QStringList{QStringLiteral("/work/here/a.velmorin")};
+        QTest::newRow("the self-test's numbers are not songs")
+            << QStringList{program,
+                           QStringLiteral("--fuzz-snapshots"),
+                           QStringLiteral("500"),
+                           QStringLiteral("--seed"),
+                           QStringLiteral("3"),
+                           QStringLiteral("--render-every"),
+                           QStringLiteral("10")}
+            << QStringList{};
         QTest::newRow("after --, a name that looks like an option")
             << QStringList{program, QStringLiteral("--"), QStringLiteral("-x.velmorin")}
             << QStringList{QStringLiteral("/work/here/-x.velmorin")};
