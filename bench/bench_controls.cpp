@@ -97,10 +97,12 @@ void knob_paint(benchmark::State& state) {
 }
 BENCHMARK(knob_paint)->Unit(benchmark::kMicrosecond);
 
+// The label as the engine names it: a short word, or the longest label the
+// snapshot lets through (200 characters), which never fits and is cut.
 void pad_paint(benchmark::State& state) {
     bench::ensureGuiApplication();
     play::PadItem pad;
-    pad.setLabel(QStringLiteral("SNARE"));
+    pad.setLabel(state.range(0) == 0 ? QStringLiteral("SNARE") : QString(200, u'w'));
     pad.setKeyCap(QStringLiteral("X"));
     pad.setColor(QColor(0xFF, 0x5F, 0xB2));
     pad.setSize(QSizeF(100 + 2 * pad.bleed(), 100 + 2 * pad.bleed()));
@@ -115,6 +117,6 @@ void pad_paint(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(pad_paint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(pad_paint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,13 +3,21 @@
 #include "app/help/HelpWindow.h"
 #include "app/selftest/SnapshotFuzzApp.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/BringForward.h"
+#include "app/shell/DesktopDialogs.h"
+#include "app/shell/DesktopIdentity.h"
 #include "app/shell/FramePacer.h"
 #include "app/shell/FrameStats.h"
 #include "app/shell/GraphicsChoice.h"
+#include "app/shell/LaunchArguments.h"
 #include "engine/link/ClientLink.h"
+#include "engine/link/EnginePort.h"
 #include "engine/model/EngineClient.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "songfiles/model/SongFiles.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -17,11 +25,24 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <memory>
 
+namespace {
+
+// How long a later start waits for the running one to take its songs: as long
+// as the bus's own limit, since a first start still loading its window
+// answers only once that is done, and giving up would open a second window on
+// the same engine.
+constexpr int handOverWaitMs = 25000;
+
+} // namespace
+
 int main(int argc, char* argv[]) {
     // ---- Before the application object exists (URL schemes and the like) ----
-    app::prepareHelpWindow(); // the help scheme and the web engine
-    // The snapshot self-test draws off screen.
-    if (app::snapshotFuzzRequested(argc, argv)) {
+    app::prepareHelpWindow();    // the help scheme and the web engine
+    app::preferDesktopDialogs(); // the desktop's own file dialogs where it has them
+    // The snapshot self-test draws off screen, and runs beside a running
+    // Velmorin rather than handing anything to it.
+    const bool selfTest = app::snapshotFuzzRequested(argc, argv);
+    if (selfTest) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
@@ -30,9 +51,31 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("quillfen"));
     QGuiApplication::setApplicationName(QStringLiteral("Velmorin"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Velmorin"));
+    // No display name: Qt would append it to every window's title.
     QGuiApplication::setApplicationVersion(app::appShortVersion());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    app::applyDesktopIdentity();
+
+    // One Velmorin per session and engine: a later start hands its songs to
+    // the running one, which comes forward, and ends here.
+    const QStringList songs =
+        app::songArguments(QCoreApplication::arguments(), QDir::currentPath());
+    platform::SingleInstance instance(platform::SingleInstance::serviceNameFor(
+        engine::configuredEnginePort(), engine::defaultEnginePort,
+        qEnvironmentVariable("VELMORIN_HOOK_TAG")));
+    switch (selfTest ? platform::SingleInstance::Role::Alone
+                     : instance.claimOrHand(songs, handOverWaitMs)) {
+    case platform::SingleInstance::Role::Handed:
+        return 0;
+    case platform::SingleInstance::Role::Alone:
+        if (!selfTest) {
+            qInfo("Velmorin: no answer on the session bus; this window runs on its own");
+        }
+        break;
+    case platform::SingleInstance::Role::First:
+        break;
+    }
+
     // GL or Qt Quick's software renderer, before the first window.
     app::applyGraphicsChoice(QCoreApplication::arguments(),
                              QProcessEnvironment::systemEnvironment());
@@ -54,11 +97,17 @@ int main(int argc, char* argv[]) {
     // it, with its link to the engine and every feature installed into it
     // (AppShell.features).
     engine::ClientLink* link = nullptr;
-    shell.setClientFactory([&link](QObject* parent) -> app::AppShell::ClientParts {
-        auto* client = new engine::EngineClient({}, parent);
-        link = new engine::ClientLink(*client, client);
-        return {client, app::installFeatures(*client, *link)};
-    });
+    app::Features* features = nullptr;
+    shell.setClientFactory(
+        [&link, &features, songs](QObject* parent) -> app::AppShell::ClientParts {
+            auto* client = new engine::EngineClient({}, parent);
+            link = new engine::ClientLink(*client, client);
+            features = app::installFeatures(*client, *link);
+            if (!songs.isEmpty()) {
+                features->songFiles()->openFromOutside(songs.constFirst());
+            }
+            return {client, features};
+        });
     shell.setClientStarter([&link](QObject*) {
         if (link != nullptr) {
             link->start();
@@ -82,6 +131,19 @@ int main(int argc, char* argv[]) {
     // not wait for it.
     auto* mainWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     const app::FramePacer pacer(mainWindow);
+
+    // A later start: this window comes forward and opens the song it names.
+    QObject::connect(&instance, &platform::SingleInstance::activated, mainWindow, [mainWindow] {
+        if (mainWindow != nullptr) {
+            app::bringForward(*mainWindow);
+        }
+    });
+    QObject::connect(&instance, &platform::SingleInstance::openRequested, &application,
+                     [&features](const QStringList& files) {
+                         if (features != nullptr && !files.isEmpty()) {
+                             features->songFiles()->openFromOutside(files.constFirst());
+                         }
+                     });
 
     // VELMORIN_FRAME_STATS=1 or --frame-stats: fps, sync and render times,
     // CPU share and memory on standard error every two seconds.

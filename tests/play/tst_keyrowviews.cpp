@@ -7,10 +7,12 @@
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "engine/wire/Snapshot.h"
+#include "play/view/ControlPaint.h"
 #include "ui/FontRegistry.h"
 #include "ui/Theme.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -208,6 +210,43 @@ private slots:
             find(QStringLiteral("keyCaption0"))->property("color").value<QColor>();
         QCOMPARE(caption.name(), QStringLiteral("#4fe3ff"));
         QVERIFY(std::abs(caption.alphaF() - 0.9) < 0.01);
+    }
+
+    // A pad's label is fitted once and kept between paints: what it keeps is
+    // what a fresh fit gives, and it fits again whenever the text, the room,
+    // the font or the smallest scale changes.
+    void aFittedLineFollowsWhatItWasFittedFor() {
+        QFont base;
+        base.setPointSizeF(15);
+        QFont other = base;
+        other.setPointSizeF(11);
+        struct Fit {
+            QFont font;
+            QString text;
+            double width;
+            double scale;
+        };
+        const QString longLabel = QStringLiteral("A VERY LONG PAD LABEL THAT NEVER FITS");
+        const QList<Fit> fits{
+            {base, QStringLiteral("KICK"), 80, 0.6},       // fits as it is
+            {base, QStringLiteral("KICK"), 80, 0.6},       // the same again
+            {base, QStringLiteral("SNARE ROLL"), 80, 0.6}, // another text: smaller
+            {base, longLabel, 80, 0.6},                    // cut at the smallest size
+            {base, longLabel, 300, 0.6},                   // more room
+            {base, longLabel, 300, 0.9},                   // another smallest scale
+            {other, longLabel, 300, 0.9},                  // another font
+            {base, QStringLiteral("KICK"), 80, 0.6},       // back to the first
+        };
+        play::paint::FittedLine line;
+        for (const Fit& fit : fits) {
+            const QFont expected = play::paint::fitted(fit.font, fit.text, fit.width, fit.scale);
+            const play::paint::FittedLine& got = line.fit(fit.font, fit.text, fit.width, fit.scale);
+            QCOMPARE(got.font().pointSizeF(), expected.pointSizeF());
+            QCOMPARE(got.elided(),
+                     QFontMetricsF(expected).elidedText(fit.text, Qt::ElideRight, fit.width));
+        }
+        QCOMPARE(line.elided(), QStringLiteral("KICK"));
+        QVERIFY(line.fit(base, longLabel, 80, 0.6).elided().endsWith(QChar(0x2026)));
     }
 
     void emptyKeysAreFaintAndDoNothing() {

@@ -25,7 +25,9 @@ Item {
 
     Row {
         objectName: "topBarLeft"
-        x: 92
+        // The surface's edge padding, as on the right: the window's buttons
+        // are in the desktop's title bar, not over the surface.
+        x: 26
         anchors.verticalCenter: parent.verticalCenter
         spacing: 14
 

@@ -11,7 +11,8 @@ ApplicationWindow {
     readonly property int menuBarHeight: menuBar.height
     readonly property QtObject songFiles: AppShell.features ? AppShell.features.songFiles : null
 
-    title: songFiles ? songFiles.windowTitle : "Velmorin"
+    // A leading "*" marks unsaved changes, as Linux desktops do.
+    title: songFiles ? (songFiles.hasUnsavedChanges ? "*" : "") + songFiles.windowTitle : "Velmorin"
     visible: true
     width: 1440
     height: 900 + menuBarHeight

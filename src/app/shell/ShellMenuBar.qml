@@ -28,16 +28,20 @@ MenuBar {
     Menu {
         title: qsTr("&Edit")
 
-        MenuItem {
+        FileMenuItem {
+            objectName: "preferencesMenuItem"
             action: root.preferencesAction
+            shortcutText: SongFileViews.shortcutText("Ctrl+,")
         }
     }
 
     Menu {
         title: qsTr("&Help")
 
-        MenuItem {
+        FileMenuItem {
+            objectName: "helpMenuItem"
             action: root.helpAction
+            shortcutText: SongFileViews.shortcutText("F1")
         }
 
         MenuSeparator {

@@ -4,11 +4,15 @@ list(APPEND VELMORIN_APP_SOURCES
     shell/AppShell.cpp shell/AppShell.h
     shell/BackdropLayers.cpp shell/BackdropLayers.h
     shell/BackdropPicture.cpp shell/BackdropPicture.h
+    shell/BringForward.cpp shell/BringForward.h
     shell/ClientKeyboardTarget.cpp shell/ClientKeyboardTarget.h
+    shell/DesktopDialogs.cpp shell/DesktopDialogs.h
+    shell/DesktopIdentity.cpp shell/DesktopIdentity.h
     shell/FramePacer.cpp shell/FramePacer.h
     shell/FrameStats.cpp shell/FrameStats.h
     shell/GraphicsChoice.cpp shell/GraphicsChoice.h
     shell/KeyRules.cpp shell/KeyRules.h
+    shell/LaunchArguments.cpp shell/LaunchArguments.h
     shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h
     shell/KeyboardTarget.h
     shell/QuitGuard.cpp shell/QuitGuard.h

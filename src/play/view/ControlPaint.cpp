@@ -303,6 +303,20 @@ QFont fitted(QFont font, const QString& text, double width, double minimumScale)
     return font;
 }
 
+const FittedLine& FittedLine::fit(const QFont& font, const QString& text, double width,
+                                  double minimumScale) {
+    if (width == width_ && minimumScale == minimumScale_ && text == text_ && font == font_) {
+        return *this;
+    }
+    font_ = font;
+    text_ = text;
+    width_ = width;
+    minimumScale_ = minimumScale;
+    fitted_ = fitted(font, text, width, minimumScale);
+    elided_ = QFontMetricsF(fitted_).elidedText(text, Qt::ElideRight, width);
+    return *this;
+}
+
 QPainterPath symbolPath(const QString& name, const QRectF& box, double weight) {
     const Glyph g = glyph(name, box);
     QPainterPath out = g.fill;

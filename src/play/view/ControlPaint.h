@@ -68,6 +68,25 @@ void glowText(QPainter* painter, ShadowCache& cache, const QPointF& baseline, co
 // `width` on one line.
 QFont fitted(QFont font, const QString& text, double width, double minimumScale);
 
+// A line fitted once: the font from fitted() and the text elided to the width
+// in that font. Painters keep one per line and ask it every paint; it measures
+// again only when the font, text, width or scale changes.
+class FittedLine {
+public:
+    const FittedLine& fit(const QFont& font, const QString& text, double width,
+                          double minimumScale);
+    const QFont& font() const { return fitted_; }
+    const QString& elided() const { return elided_; }
+
+private:
+    QFont font_;
+    QString text_;
+    double width_ = -1;
+    double minimumScale_ = -1;
+    QFont fitted_;
+    QString elided_;
+};
+
 // A symbol drawn into `box` (square, the glyph's em box) in a colour; the
 // names are the transport's: "play.fill", "pause.fill", "backward.fill",
 // "forward.fill", "arrowtriangle.backward.fill", "arrowtriangle.forward.fill",

@@ -182,11 +182,10 @@ void PadItem::paint(QPainter* painter) {
     labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     const QString label = label_.toUpper();
     const double room = pad.width() - 24;
-    labelFont = fitted(labelFont, label, room, 0.6);
-    const QFontMetricsF labelMetrics(labelFont);
+    const FittedLine& line = labelLine_.fit(labelFont, label, room, 0.6);
+    const QFontMetricsF labelMetrics(line.font());
     glowText(painter, glows_, QPointF(pad.left() + 12, pad.top() + 12 + labelMetrics.ascent()),
-             labelFont, QFontMetricsF(labelFont).elidedText(label, Qt::ElideRight, room),
-             ui::whiteOpacity(0.94), withAlpha(color_, 0.6), 6);
+             line.font(), line.elided(), ui::whiteOpacity(0.94), withAlpha(color_, 0.6), 6);
 
     // The key cap at the bottom right.
     const QFont keyFont = ui::themeFont({false, true, false, 10, ui::FontWeight::semibold});

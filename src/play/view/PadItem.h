@@ -64,6 +64,7 @@ private:
     bool pressing_ = false;
     paint::ShadowCache shadows_;
     paint::ShadowCache glows_;
+    paint::FittedLine labelLine_;
 };
 
 } // namespace play

@@ -21,7 +21,7 @@ Window {
     readonly property alias takesFolderDialog: takesFolderDialog
 
     objectName: "preferencesWindow"
-    title: qsTr("Velmorin Preferences")
+    title: qsTr("Preferences")
     flags: Qt.Dialog
     color: Theme.ink
     width: 560

@@ -3,7 +3,9 @@ import QtQuick.Controls
 import Velmorin.UI
 
 // "Do you want to save the changes to “title”?" with Save, Don’t Save and
-// Cancel; shown while the song files ask it. Escape answers Cancel.
+// Cancel; shown while the song files ask it. Save is the default: Return
+// answers it unless Tab moved the focus to another button, and the focus
+// starts on it. Ctrl+D answers Don’t Save, Escape Cancel.
 Dialog {
     id: root
 
@@ -14,9 +16,11 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     padding: 24
     closePolicy: Popup.CloseOnEscape
     onAskedChanged: asked ? open() : close()
+    onOpened: saveButton.forceActiveFocus(Qt.TabFocusReason)
     // Escape, or anything else that closes it unanswered, is Cancel.
     onClosed: {
         if (asked)
@@ -60,24 +64,52 @@ Dialog {
             spacing: 10
             topPadding: 8
 
-            Button {
+            DialogButton {
+                id: dontSaveButton
+
                 objectName: "saveChangesDontSave"
                 text: "Don’t Save"
                 onClicked: root.questions.answerSaveChanges(1)
+                KeyNavigation.tab: cancelButton
+                KeyNavigation.backtab: saveButton
             }
 
-            Button {
+            DialogButton {
+                id: cancelButton
+
                 objectName: "saveChangesCancel"
                 text: "Cancel"
                 onClicked: root.questions.answerSaveChanges(2)
+                KeyNavigation.tab: saveButton
+                KeyNavigation.backtab: dontSaveButton
             }
 
-            Button {
+            DialogButton {
+                id: saveButton
+
                 objectName: "saveChangesSave"
                 text: "Save"
-                highlighted: true
+                isDefault: true
                 onClicked: root.questions.answerSaveChanges(0)
+                KeyNavigation.tab: dontSaveButton
+                KeyNavigation.backtab: cancelButton
             }
+        }
+
+        // In the question's own content, so that it works while the
+        // question is open and nowhere else.
+        Shortcut {
+            sequences: ["Ctrl+D"]
+            enabled: root.opened
+            onActivated: root.questions.answerSaveChanges(1)
+        }
+
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return;
+            event.accepted = true;
+            const focused = [dontSaveButton, cancelButton, saveButton].find(b => b.activeFocus);
+            (focused !== undefined ? focused : saveButton).clicked();
         }
     }
 }

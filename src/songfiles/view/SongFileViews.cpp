@@ -23,11 +23,19 @@ QUrl SongFileViews::folderUrl(const QString& folder) {
 }
 
 QUrl SongFileViews::saveFileUrl(const QString& folder, const QString& name) {
-    QString file = name;
-    if (!file.endsWith(QStringLiteral(".velmorin"))) {
-        file += QStringLiteral(".velmorin");
+    return QUrl::fromLocalFile(
+        QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(saveFileName(name)));
+}
+
+QString SongFileViews::saveFileName(const QString& name) {
+    return name.endsWith(QStringLiteral(".velmorin")) ? name : name + QStringLiteral(".velmorin");
+}
+
+QString SongFileViews::typedSaveFile(const QUrl& folder, const QString& typed) {
+    if (typed.trimmed().isEmpty() || !folder.isLocalFile()) {
+        return {};
     }
-    return QUrl::fromLocalFile(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(file));
+    return saveFileName(QDir::cleanPath(QDir(folder.toLocalFile()).absoluteFilePath(typed)));
 }
 
 QString SongFileViews::shortcutText(const QString& sequence) {

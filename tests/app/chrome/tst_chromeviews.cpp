@@ -256,6 +256,12 @@ private slots:
         // The caption sits at the centre of the bar.
         QQuickItem* caption = item("songMapCaption");
         QVERIFY(qAbs(caption->mapToScene(QPointF(caption->width() / 2, 0)).x() - 720) <= 0.5);
+        // The window's buttons are in the desktop's title bar: the lockup sits
+        // at the edge padding, as far in as the right group.
+        QQuickItem* left = item("topBarLeft");
+        QQuickItem* right = item("topBarRight");
+        QCOMPARE(left->mapToScene(QPointF(0, 0)).x(), 26.0);
+        QCOMPARE(m_window->width() - right->mapToScene(QPointF(right->width(), 0)).x(), 26.0);
         setStatus([](engine::EngineStatus& s) {
             s.cfg.key = QStringLiteral("F#");
             s.cfg.minor = false;

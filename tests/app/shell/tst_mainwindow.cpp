@@ -221,6 +221,12 @@ private slots:
                                     "About Velmorin"),
                  }));
 
+        // Preferences… and Velmorin Help name their shortcuts.
+        QCOMPARE(app_->eval(QStringLiteral("menuBar.menuAt(1).itemAt(0).shortcutText")).toString(),
+                 QStringLiteral("Ctrl+,"));
+        QCOMPARE(app_->eval(QStringLiteral("menuBar.menuAt(2).itemAt(0).shortcutText")).toString(),
+                 QStringLiteral("F1"));
+
         // Help ▸ About Velmorin opens the About dialog.
         QCOMPARE(app_->eval(QStringLiteral("about.opened")).toBool(), false);
         app_->eval(QStringLiteral("menuBar.menuAt(2).itemAt(5).action.trigger()"));

@@ -15,18 +15,36 @@
 #include "app/shell/QuitGuard.h"
 #include "platform/UserDefaults.h"
 #include "songfiles/model/PreferencesModel.h"
+#include "songfiles/view/SongFileViews.h"
 #include "summon/model/SummonModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <cmath>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using kit::centreOf;
+
+// The contrast between two colours as the web's accessibility guidelines
+// measure it (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 } // namespace
 
@@ -87,6 +105,20 @@ class SongFilesViewsTest : public QObject {
             out.append(item);
         }
         return out;
+    }
+
+    // The visible button of the window (open popups included) showing `text`.
+    QQuickItem* visibleButton(const QString& text) const {
+        QList<QQuickItem*> pending{window_->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->isVisible() && item->metaObject()->indexOfSignal("clicked()") >= 0 &&
+                item->property("text").toString() == text) {
+                return item;
+            }
+            pending.append(item->childItems());
+        }
+        return nullptr;
     }
 
     void shoot(QQuickWindow* w, const QString& name) { QVERIFY(kit::screenshot(w, name, 500)); }
@@ -234,7 +266,8 @@ private slots:
 
         apply(kit::stepsSnapshot(
             2, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, true, u"Night Drive"_s)));
-        QTRY_COMPARE(window_->title(), u"Night Drive · Velmorin"_s);
+        // Unsaved: the leading mark.
+        QTRY_COMPARE(window_->title(), u"*Night Drive · Velmorin"_s);
         QTRY_COMPARE(text->property("text").toString(), u"Night Drive"_s);
         QCOMPARE(qRound(text->property("color").value<QColor>().alphaF() * 100), 78);
         QTRY_VERIFY(find(u"unsavedDot"_s)->isVisible());
@@ -243,6 +276,7 @@ private slots:
         apply(kit::stepsSnapshot(
             2, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s)));
         QTRY_VERIFY(!find(u"unsavedDot"_s)->isVisible());
+        QTRY_COMPARE(window_->title(), u"Night Drive · Velmorin"_s);
 
         // No song block: no chip, and it takes no room.
         apply(kit::stepsSnapshot(2));
@@ -300,6 +334,193 @@ private slots:
         QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(cancel));
         QTRY_VERIFY(!questions->property("saveChangesOpen").toBool());
         QVERIFY(requests_->isEmpty());
+    }
+
+    // What a name typed into Qt's own save dialog stands for.
+    void typedSaveFile_data() {
+        QTest::addColumn<QUrl>("folder");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file");
+        const QUrl songs = QUrl::fromLocalFile(u"/home/ana/Music/Velmorin"_s);
+        QTest::newRow("a name") << songs << u"Dawn.velmorin"_s
+                                << u"/home/ana/Music/Velmorin/Dawn.velmorin"_s;
+        QTest::newRow("no extension yet")
+            << songs << u"Dawn"_s << u"/home/ana/Music/Velmorin/Dawn.velmorin"_s;
+        QTest::newRow("# and ? are part of the name")
+            << songs << u"Take #2 ?"_s << u"/home/ana/Music/Velmorin/Take #2 ?.velmorin"_s;
+        QTest::newRow("another extension kept, ours added")
+            << songs << u"v1.2"_s << u"/home/ana/Music/Velmorin/v1.2.velmorin"_s;
+        QTest::newRow("into a subfolder") << songs << u"Sets/../Live/Dawn.velmorin"_s
+                                          << u"/home/ana/Music/Velmorin/Live/Dawn.velmorin"_s;
+        QTest::newRow("an absolute path")
+            << songs << u"/tmp/Dawn.velmorin"_s << u"/tmp/Dawn.velmorin"_s;
+        QTest::newRow("nothing typed") << songs << u"  "_s << QString();
+        QTest::newRow("no local folder")
+            << QUrl(u"https://example.org/"_s) << u"Dawn.velmorin"_s << QString();
+    }
+    void typedSaveFile() {
+        QFETCH(QUrl, folder);
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        QCOMPARE(songfiles::SongFileViews::typedSaveFile(folder, typed), file);
+    }
+
+    // Save As through Qt's own file dialog: the name shown first, or one
+    // typed over it, "#" and all, accepted by the Save button or by Return,
+    // is where the song is saved, in the folder the dialog shows.
+    void saveAsThroughTheDialog_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("typed"); // empty: the name shown first
+        QTest::addColumn<bool>("byReturn");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("typed, Save button") << u"Dawn"_s << QByteArray("Night Drive #2.velmorin")
+                                            << false << u"Night Drive #2.velmorin"_s;
+        QTest::newRow("typed, Return") << u"Dawn"_s << QByteArray("Night Drive ?.velmorin") << true
+                                       << u"Night Drive ?.velmorin"_s;
+        QTest::newRow("typed without the extension")
+            << u"Dawn"_s << QByteArray("Dusk") << true << u"Dusk.velmorin"_s;
+        QTest::newRow("the name shown, Save button")
+            << u"Take #2"_s << QByteArray() << false << u"Take #2.velmorin"_s;
+        QTest::newRow("the name shown, Return")
+            << u"Take #2"_s << QByteArray() << true << u"Take #2.velmorin"_s;
+        QTest::newRow("a long name shown")
+            << u"Night Drive over the Harbour Lights, second take at dawn"_s << QByteArray() << true
+            << u"Night Drive over the Harbour Lights, second take at dawn.velmorin"_s;
+    }
+    void saveAsThroughTheDialog() {
+        QFETCH(QString, title);
+        QFETCH(QByteArray, typed);
+        QFETCH(bool, byReturn);
+        QFETCH(QString, saved);
+        live(2, kit::songBlock(std::nullopt, true, title));
+        requests_->clear();
+        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(files_->questions()->savePanelOpen());
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY((field = find(u"fileNameTextField"_s)) != nullptr && field->isVisible());
+        QTRY_COMPARE(field->property("text").toString(), title + u".velmorin"_s);
+        // The whole name shown fits its field.
+        QTRY_VERIFY2(
+            field->property("contentWidth").toDouble() <=
+                field->width() - field->property("leftPadding").toDouble() -
+                    field->property("rightPadding").toDouble(),
+            qPrintable(
+                u"%1 in %2"_s.arg(field->property("contentWidth").toDouble()).arg(field->width())));
+        QQuickItem* accept = visibleButton(u"Save"_s);
+        QVERIFY(accept);
+        if (QTest::currentDataTag() == QByteArray("a long name shown")) {
+            shoot(window_, u"save-dialog-long-name"_s);
+        }
+        if (QTest::currentDataTag() == QByteArray("typed, Save button")) {
+            shoot(window_, u"save-dialog"_s);
+        }
+        field->forceActiveFocus();
+        if (!typed.isEmpty()) {
+            QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+            for (const char c : typed) {
+                QTest::keyClick(window_, c);
+            }
+        }
+        if (byReturn) {
+            QTest::keyClick(window_, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(accept));
+        }
+        QTRY_VERIFY(!files_->questions()->savePanelOpen());
+        QTRY_COMPARE(sent(u"song"_s, u"save"_s).size(), 1);
+        const QString folder = files_->questions()->savePanelFolder();
+        QCOMPARE(sent(u"song"_s, u"save"_s).at(0).value.toObject().value(u"path"_s).toString(),
+                 QDir(folder).filePath(saved));
+        answer(u"song"_s, u"save"_s, QJsonObject{{u"ok"_s, true}, {u"steps"_s, 2}});
+        QTRY_VERIFY(hasToast(u"Saved "_s + saved.chopped(int(std::strlen(".velmorin")))));
+    }
+
+    // Qt's own save dialog in the window's palette: a file picked in its list
+    // reads against its row as clearly as the rest of the list.
+    void saveDialogListReads() {
+        live(2, kit::songBlock(std::nullopt, true, u"Dawn"_s));
+        requests_->clear();
+        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_VERIFY(files_->questions()->savePanelOpen());
+        QFile song(QDir(files_->questions()->savePanelFolder()).filePath(u"Dusk.velmorin"_s));
+        QVERIFY(song.open(QIODevice::WriteOnly));
+        song.close();
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = find(u"fileDialogDelegate0"_s)) != nullptr && row->isVisible());
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(row));
+        QTRY_VERIFY(row->property("highlighted").toBool());
+        QQuickItem* name = nullptr;
+        QList<QQuickItem*> pending = row->childItems();
+        while (name == nullptr && !pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->property("text").toString() == u"Dusk.velmorin"_s) {
+                name = item;
+            }
+            pending.append(item->childItems());
+        }
+        QVERIFY(name);
+        const auto* background = row->property("background").value<QQuickItem*>();
+        QVERIFY(background);
+        const double contrast = contrastRatio(name->property("color").value<QColor>(),
+                                              background->property("color").value<QColor>());
+        QVERIFY2(contrast >= 4.5, qPrintable(u"contrast %1"_s.arg(contrast)));
+        shoot(window_, u"save-dialog-list"_s);
+        QQuickItem* cancel = visibleButton(u"Cancel"_s);
+        QVERIFY(cancel);
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(cancel));
+        QTRY_VERIFY(!files_->questions()->savePanelOpen());
+        QVERIFY(requests_->isEmpty());
+        QVERIFY(song.remove());
+    }
+
+    // The unsaved-changes question from the keyboard: the focus starts on
+    // Save, the default; Return answers the focused button, Ctrl+D Don't
+    // Save, Escape Cancel.
+    void saveChangesKeys_data() {
+        QTest::addColumn<QList<int>>("keys");  // key codes, Ctrl+D as Qt::CTRL | Qt::Key_D
+        QTest::addColumn<QString>("expected"); // "save", "dont", "cancel"
+        QTest::newRow("Return saves") << QList<int>{Qt::Key_Return} << u"save"_s;
+        QTest::newRow("Enter saves") << QList<int>{Qt::Key_Enter} << u"save"_s;
+        QTest::newRow("Ctrl+D does not save")
+            << QList<int>{(Qt::CTRL | Qt::Key_D).toCombined()} << u"dont"_s;
+        QTest::newRow("Escape cancels") << QList<int>{Qt::Key_Escape} << u"cancel"_s;
+        QTest::newRow("Tab, Return: the next button")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Return} << u"dont"_s;
+        QTest::newRow("Tab twice, Return: Cancel")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return} << u"cancel"_s;
+    }
+    void saveChangesKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, expected);
+        live(3, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, true, u"Night Drive"_s));
+        QTRY_VERIFY(files_->hasUnsavedChanges());
+        requests_->clear();
+        files_->startNewSong();
+        QQuickItem* save = nullptr;
+        QTRY_VERIFY((save = find(u"saveChangesSave"_s)) != nullptr && save->isVisible());
+        QTRY_VERIFY(save->hasActiveFocus());
+        if (QTest::currentDataTag() == QByteArray("Return saves")) {
+            shoot(window_, u"unsaved-changes-keys"_s);
+        }
+        for (const int key : keys) {
+            const QKeyCombination combination = QKeyCombination::fromCombined(key);
+            QTest::keyClick(window_, combination.key(), combination.keyboardModifiers());
+        }
+        QTRY_VERIFY(!files_->questions()->saveChangesOpen());
+        // The new song starts (the engine is told to stop) after a save, or
+        // at once without one; Cancel sends nothing.
+        if (expected == u"save"_s) {
+            QTRY_COMPARE(sent(u"song"_s, u"save"_s).size(), 1);
+            QCOMPARE(sent(u"stop"_s).size(), 0);
+            answer(u"song"_s, u"save"_s, QJsonObject{{u"ok"_s, true}, {u"steps"_s, 3}});
+            QTRY_COMPARE(sent(u"stop"_s).size(), 1);
+        } else if (expected == u"dont"_s) {
+            QTRY_COMPARE(sent(u"stop"_s).size(), 1);
+            QCOMPARE(sent(u"song"_s, u"save"_s).size(), 0);
+        } else {
+            QVERIFY(requests_->isEmpty());
+        }
+        QTRY_VERIFY(!save->isVisible());
     }
 
     // Quitting with unsaved changes: the question's three buttons and where
@@ -418,6 +639,7 @@ private slots:
         QTRY_VERIFY((prefs = topLevel(u"preferencesWindow"_s)) != nullptr && prefs->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(prefs));
         QCOMPARE(prefs->width(), 560);
+        QCOMPARE(prefs->title(), u"Preferences"_s);
         QStringList titles;
         for (const char* card : {"foldersCard", "startQuitCard", "audioInputCard", "scorerCard"}) {
             QQuickItem* c = find(QString::fromLatin1(card), prefs);
@@ -431,6 +653,32 @@ private slots:
                  model->rememberedInputDetail());
         QVERIFY(!find(u"clearInputs"_s, prefs)->isEnabled());
         QVERIFY(!find(u"defaultTakes"_s, prefs)->isVisible());
+
+        // Each switch inside its row, and its texts beside it, not under it.
+        for (const QString& name : {u"quitEngineRow"_s, u"openLastRow"_s}) {
+            QQuickItem* row = find(name, prefs);
+            QQuickItem* toggle = kit::findItem(row, u"prefsSwitch"_s);
+            const auto* indicator = toggle->property("indicator").value<QQuickItem*>();
+            QVERIFY(indicator);
+            const QRectF knob = indicator->mapRectToScene(indicator->boundingRect());
+            const QRectF inRow = row->mapRectToScene(row->boundingRect());
+            QVERIFY2(knob.right() <= inRow.right() + 0.5,
+                     qPrintable(u"%1: switch to %2, row to %3"_s.arg(name)
+                                    .arg(knob.right())
+                                    .arg(inRow.right())));
+            QList<QQuickItem*> pending = row->childItems();
+            while (!pending.isEmpty()) {
+                QQuickItem* item = pending.takeFirst();
+                pending.append(item->childItems());
+                if (item->property("text").toString().isEmpty() || toggle->isAncestorOf(item)) {
+                    continue;
+                }
+                const double textRight =
+                    item->mapToScene(QPointF(item->property("contentWidth").toDouble(), 0)).x();
+                QVERIFY2(textRight <= knob.left(),
+                         qPrintable(item->property("text").toString().left(30)));
+            }
+        }
 
         const bool before = model->openLastSong();
         QQuickItem* openLast = kit::findItem(find(u"openLastRow"_s, prefs), u"prefsSwitch"_s);
