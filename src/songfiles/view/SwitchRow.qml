@@ -45,8 +45,6 @@ Item {
         id: toggle
 
         objectName: "prefsSwitch"
-        // Room for the indicator, which has no label beside it to count.
-        implicitWidth: leftPadding + implicitIndicatorWidth + rightPadding
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         // As wide as its track: the label is hidden.
