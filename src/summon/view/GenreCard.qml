@@ -11,6 +11,7 @@ SummonCard {
     symbol: "square.grid.2x2"
     section: "genre"
     padding: 12
+    clipsBody: true
 
     readonly property string selected: draft ? draft.intent.genre : ""
 

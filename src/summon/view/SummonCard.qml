@@ -16,6 +16,10 @@ Item {
     property string section: ""
     property real padding: 12
     property Component accessory: null
+    // Cut a body taller than its card rather than draw it over the next card
+    // (the genre chips on a short window); off for bodies that draw past
+    // their box on purpose, like the length ruler's figures.
+    property bool clipsBody: false
     default property alias content: body.data
 
     readonly property QtObject draft: summon ? summon.draft : null
@@ -194,6 +198,7 @@ Item {
         y: header.height + 1 + card.padding
         width: Math.max(0, card.width - 2 * card.padding)
         height: Math.max(0, card.height - header.height - 1 - 2 * card.padding)
+        clip: card.clipsBody
     }
 
     Loader {
