@@ -6,6 +6,7 @@
 #include "app/shell/FramePacer.h"
 #include "app/shell/FrameStats.h"
 #include "app/shell/GraphicsChoice.h"
+#include "app/shell/RestingHoverRefresh.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "platform/TerminationSignals.h"
@@ -82,6 +83,9 @@ int main(int argc, char* argv[]) {
     // not wait for it.
     auto* mainWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     const app::FramePacer pacer(mainWindow);
+    // Qt Quick's hover bookkeeping grows while the pointer rests over a
+    // changing scene; a mouse move now and then empties it.
+    const app::RestingHoverRefresh hoverRefresh(mainWindow);
 
     // VELMORIN_FRAME_STATS=1 or --frame-stats: fps, sync and render times,
     // CPU share and memory on standard error every two seconds.
