@@ -9,6 +9,7 @@
 #include "app/shell/RestingHoverRefresh.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
+#include "platform/HeapArenas.h"
 #include "platform/TerminationSignals.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,8 @@
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    // Two allocator heaps, set before any thread starts (HeapArenas.h).
+    platform::limitHeapArenas();
     // ---- Before the application object exists (URL schemes and the like) ----
     app::prepareHelpWindow(); // the help scheme and the web engine
     // The snapshot self-test draws off screen.
