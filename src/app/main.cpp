@@ -10,9 +10,11 @@
 #include "app/shell/FrameStats.h"
 #include "app/shell/GraphicsChoice.h"
 #include "app/shell/LaunchArguments.h"
+#include "app/shell/RestingHoverRefresh.h"
 #include "engine/link/ClientLink.h"
 #include "engine/link/EnginePort.h"
 #include "engine/model/EngineClient.h"
+#include "platform/HeapArenas.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "songfiles/model/SongFiles.h"
@@ -36,6 +38,8 @@ constexpr int handOverWaitMs = 25000;
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Two allocator heaps, set before any thread starts (HeapArenas.h).
+    platform::limitHeapArenas();
     // ---- Before the application object exists (URL schemes and the like) ----
     app::prepareHelpWindow();    // the help scheme and the web engine
     app::preferDesktopDialogs(); // the desktop's own file dialogs where it has them
@@ -131,6 +135,9 @@ int main(int argc, char* argv[]) {
     // not wait for it.
     auto* mainWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     const app::FramePacer pacer(mainWindow);
+    // Qt Quick's hover bookkeeping grows while the pointer rests over a
+    // changing scene; a mouse move now and then empties it.
+    const app::RestingHoverRefresh hoverRefresh(mainWindow);
 
     // A later start: this window comes forward and opens the song it names.
     QObject::connect(&instance, &platform::SingleInstance::activated, mainWindow, [mainWindow] {

@@ -16,6 +16,7 @@ list(APPEND VELMORIN_APP_SOURCES
     shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h
     shell/KeyboardTarget.h
     shell/QuitGuard.cpp shell/QuitGuard.h
+    shell/RestingHoverRefresh.cpp shell/RestingHoverRefresh.h
     shell/SurfaceLayout.cpp shell/SurfaceLayout.h
     shell/WarmingModel.cpp shell/WarmingModel.h
     shell/WindowMotionWatcher.cpp shell/WindowMotionWatcher.h

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace platform {
+
+// Keeps the C library's allocator to two heaps (the main one and one that
+// every other thread shares) instead of one per thread up to eight per core.
+// Call first thing in main, before any thread starts.
+//
+// Playing allocates on many threads (snapshots parsed on the stream thread,
+// map pictures painted on worker threads that come and go, the renderer's
+// own) and frees much of it on the GUI thread. With a heap per thread each
+// heap keeps the holes left between blocks still in use, and resident memory
+// crept up by about 2 MB a minute of playing with nothing more in use; with
+// two heaps it stays flat (8-minute runs of the soak tool: 2.08 and 0.12 MB a
+// minute). A setting of MALLOC_ARENA_MAX in the environment is left as the
+// user made it.
+void limitHeapArenas();
+
+} // namespace platform
