@@ -18,7 +18,7 @@ QDBusConnection connectionNamed(const QString& name) {
 bool busNameCharacter(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-           u == u'-';
+           u == u'-' || u == u'_';
 }
 
 } // namespace
