@@ -7,6 +7,7 @@
 #include "platform/HookBus.h"
 #include "songmap/model/Review.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 
 namespace diagnostics {
@@ -75,6 +76,23 @@ void TestHooks::wireProbes(const HookTargets& t) {
                                                     bool playing, double tempo, double now) {
             if (self) {
                 self->ring_.logRingTiming(bar, beatsToNextBar, playing, tempo, now);
+            }
+        };
+        t.client->features().recordRingFrame = [self](bool running, qint64 bar, double fill,
+                                                      double now) {
+            if (self) {
+                self->ring_.recordRingFrame(running, bar, fill, now);
+            }
+        };
+        t.client->features().logFrameRate = [self] {
+            if (self) {
+                self->frames_.logFrameRate(
+                    static_cast<double>(QDeadlineTimer::current().deadlineNSecs()) / 1e9);
+            }
+        };
+        t.client->features().bumpFrameCounter = [self](const QString& name, const QString& note) {
+            if (self) {
+                self->frames_.bumpFrameCounter(name, note);
             }
         };
     }
