@@ -126,6 +126,14 @@ private slots:
         QVERIFY(run.linked());
         QTRY_VERIFY_WITH_TIMEOUT(serviceOnBus(platform::hookServiceName("e2e")), 10000);
 
+        // The song map's frames, counted over five seconds while the map shows.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(run.logs()).filePath("frames.log")), 20000);
+        QFile frames(QDir(run.logs()).filePath("frames.log"));
+        QVERIFY(frames.open(QIODevice::ReadOnly));
+        QVERIFY(QRegularExpression(R"(^\S+Z fps \d+\.\d  worst gap \d+\.\d ms)")
+                    .match(QString::fromUtf8(frames.readLine()))
+                    .hasMatch());
+
         QCOMPARE(postHook({"key.1"}), 1);
         const struct {
             QStringList post;
