@@ -20,6 +20,7 @@ desktop=$share/applications/$id.desktop
 metainfo=$share/metainfo/$id.metainfo.xml
 
 [ -x "$prefix/bin/velmorin" ] || fail "no velmorin in bin"
+[ -x "$prefix/bin/velmorin-hook" ] || fail "no velmorin-hook beside velmorin"
 [ -f "$desktop" ] || fail "no launcher entry"
 [ -f "$metainfo" ] || fail "no metainfo"
 [ -f "$share/mime/packages/$id.xml" ] || fail "no song file type"

@@ -1,6 +1,7 @@
 #include "app/shell/AppShell.h"
 
 #include "app/features/Features.h"
+#include "app/features/TestHooksWiring.h"
 #include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/GraphicsChoice.h"
 #include "app/shell/KeyboardMonitor.h"
@@ -133,7 +134,9 @@ void AppShell::rootViewShown(QQuickWindow* window) {
             KeyboardMonitor::shared().install(
                 window, std::make_unique<ClientKeyboardTarget>(features_, windowState_), c);
         }
-        // The test hooks register here once the diagnostics are built.
+        if (features_ != nullptr) {
+            installTestHooksFor(*this, *features_, window);
+        }
     }
     if (window != nullptr && window_ == nullptr) {
         configureWindow(window);

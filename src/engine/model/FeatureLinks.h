@@ -62,6 +62,12 @@ struct FeatureLinks {
     std::function<void(qint64 bar, std::optional<double> beatsToNextBar, bool playing, double tempo,
                        double now)>
         logRingTiming;
+    // The test hooks' per-frame probes: the armed key's countdown ring (the
+    // clock's running flag, its bar-countdown bar and progress, the time) and
+    // the song map's live layer (one call per drawn frame, and its counters).
+    std::function<void(bool running, qint64 bar, double fill, double now)> recordRingFrame;
+    std::function<void()> logFrameRate;
+    std::function<void(const QString& name, const QString& note)> bumpFrameCounter;
 };
 
 // The features' snapshot appliers, in the order the apply step calls them.

@@ -82,7 +82,11 @@ void CountdownRingItem::refresh() {
     if (client_) {
         const double t = client_->now();
         const engine::LiveClock& clock = client_->clock();
-        face = ringFace(clock.barCountdown(t), clock.running, client_->transport());
+        const engine::LiveClock::Countdown countdown = clock.barCountdown(t);
+        face = ringFace(countdown, clock.running, client_->transport());
+        if (const auto& probe = client_->features().recordRingFrame) {
+            probe(clock.running, clock.btnbBar, countdown.progress, t);
+        }
         tip = ringTooltip(clock.running, client_->transport());
     } else {
         face = ringFace({}, false, QStringLiteral("stopped"));
