@@ -16,4 +16,10 @@ void limitHeapArenas() {
 #endif
 }
 
+void releaseFreedHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace platform

@@ -16,4 +16,12 @@ namespace platform {
 // user made it.
 void limitHeapArenas();
 
+// Hands the free pages inside the allocator's heaps back to the system. A
+// large view that goes away (a panel with its painted layers) leaves its
+// freed memory scattered between blocks still in use, where the heap keeps
+// it resident; the SUMMON panel, opened by itself on a fresh song, left about
+// 20 MB that way. Cheap enough to call after such a view is gone, not per
+// frame. Does nothing where the C library has no such call.
+void releaseFreedHeap();
+
 } // namespace platform

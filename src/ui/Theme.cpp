@@ -5,12 +5,28 @@
 #include "ui/LaneColors.h"
 #include "ui/TypeSet.h"
 
+#include <QImageReader>
 #include <QVariantMap>
 
 namespace ui {
 
 QString artPath(const QString& name, const QString& extension) {
     return platform::resourcePath(QStringLiteral("Art/") + name + QLatin1Char('.') + extension);
+}
+
+const QImage& panelNebula() {
+    static const QImage picture = [] {
+        const QString path = artPath(QStringLiteral("nebula-2k"), QStringLiteral("jpg"));
+        if (path.isEmpty()) {
+            return QImage();
+        }
+        QImageReader reader(path);
+        if (const QSize full = reader.size(); full.isValid() && !full.isEmpty()) {
+            reader.setScaledSize(full / 2);
+        }
+        return reader.read().convertToFormat(QImage::Format_RGB32);
+    }();
+    return picture;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QUrl>
 #include <QVariantList>
@@ -16,6 +17,12 @@ namespace ui {
 // or empty when it is in neither the resources nor Resources/Art under the
 // current directory.
 QString artPath(const QString& name, const QString& extension);
+
+// The app's nebula picture for panels that lay it faintly over their fill,
+// decoded once at half its size (at the opacities the panels use, a finer
+// picture cannot be seen, and the full one would hold 9 MB for good); null
+// when the file is missing. Every panel shares this one copy.
+const QImage& panelNebula();
 
 // The shared look for every view: named colours, the meter gradient, the art
 // images, the font builder and the lane, move and pad colours.

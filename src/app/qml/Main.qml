@@ -107,6 +107,7 @@ ApplicationWindow {
         client: AppShell.client
         features: AppShell.features
         motion: AppShell.windowState.motion
+        onPanelGone: AppShell.releaseFreedMemory()
     }
 
     AboutDialog {

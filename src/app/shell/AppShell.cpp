@@ -7,6 +7,7 @@
 #include "app/shell/KeyboardMonitor.h"
 #include "app/shell/WindowMotionWatcher.h"
 #include "engine/model/EngineClient.h"
+#include "platform/HeapArenas.h"
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
 
@@ -147,6 +148,10 @@ void AppShell::relaunch() {
     if (relaunch_) {
         relaunch_();
     }
+}
+
+void AppShell::releaseFreedMemory() {
+    platform::releaseFreedHeap();
 }
 
 void AppShell::configureWindow(QQuickWindow* window) {

@@ -92,6 +92,9 @@ public:
     // RELAUNCH: find or start the engine again.
     Q_INVOKABLE void relaunch();
 
+    // A large panel has gone: give the memory its views freed back.
+    Q_INVOKABLE void releaseFreedMemory();
+
     // Restores the remembered frame, else a 1440 × 900 content area (under
     // the menu bar) centred; a remembered frame narrower than 1200 is
     // replaced by the default.

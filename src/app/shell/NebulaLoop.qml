@@ -18,6 +18,8 @@ Rectangle {
     Image {
         anchors.fill: parent
         source: Theme.nebulaImage
+        // Decoded at the size shown rather than the picture's own 2K.
+        sourceSize: Qt.size(root.width, root.height)
         fillMode: Image.PreserveAspectCrop
         opacity: 0.55
         asynchronous: true

@@ -28,6 +28,22 @@ Item {
     readonly property bool summonShown: live && summon !== null && summon.conversation.open === true
     readonly property bool libraryShown: live && library !== null && library.open === true
 
+    // SUMMON or the Library closed and its views are gone (after the slide
+    // out and their deferred deletion).
+    signal panelGone
+
+    onSummonShownChanged: if (!summonShown)
+        panelGoneDelay.restart()
+    onLibraryShownChanged: if (!libraryShown)
+        panelGoneDelay.restart()
+
+    Timer {
+        id: panelGoneDelay
+
+        interval: 1500
+        onTriggered: root.panelGone()
+    }
+
     Backdrop {
         anchors.fill: parent
         motion: root.motion
@@ -45,6 +61,7 @@ Item {
             client: root.client
             features: root.features
             motion: root.motion
+            covered: root.summonShown || root.libraryShown
         }
 
         Behavior on opacity  {

@@ -20,6 +20,11 @@ Item {
     // The typed features (app::Features): each slot's view takes its own.
     property QtObject features: null
     property bool motion: true
+    // A panel (SUMMON, the Library) lies over everything below the top bar:
+    // what it hides keeps its state but stops moving, so its frames cost
+    // nothing. The top bar stays live.
+    property bool covered: false
+    readonly property bool motionBelow: motion && !covered
 
     readonly property bool compact: SurfaceLayout.compactTopBar(width)
     readonly property int laneCount: client !== null && client.lanes ? client.lanes.count : 0
@@ -84,7 +89,7 @@ Item {
             OverviewStrip {
                 anchors.fill: parent
                 client: root.client
-                motion: root.motion
+                motion: root.motionBelow
             }
         }
 
@@ -103,7 +108,7 @@ Item {
                 review: root.features ? root.features.review : null
                 drafts: root.features ? root.features.drafts : null
                 summon: root.features ? root.features.summon : null
-                motion: root.motion
+                motion: root.motionBelow
             }
         }
 
@@ -139,7 +144,7 @@ Item {
                     client: root.client
                     link: root.features ? root.features.link : null
                     review: root.features ? root.features.review : null
-                    motion: root.motion
+                    motion: root.motionBelow
                 }
             }
         }
@@ -195,7 +200,7 @@ Item {
                         recorder: root.features ? root.features.recorder : null
                         devices: root.features ? root.features.devices : null
                         vocalSpace: root.features ? root.features.vocalSpace : null
-                        motion: root.motion
+                        motion: root.motionBelow
                         barsBadge: Component {
                             BarsBadge {
                             }
@@ -232,7 +237,7 @@ Item {
                                 stacked: true
                             }
                         }
-                        motion: root.motion
+                        motion: root.motionBelow
                         exportMenuOpen: AppShell.windowState.exportMenuOpen
                         onExportMenuToggled: AppShell.windowState.toggleExportMenu()
                     }
@@ -259,7 +264,7 @@ Item {
                             width: parent.width
                             client: root.client
                             link: root.features ? root.features.link : null
-                            motion: root.motion
+                            motion: root.motionBelow
                         }
                     }
 
@@ -276,7 +281,7 @@ Item {
                             width: parent.width
                             client: root.client
                             link: root.features ? root.features.link : null
-                            motion: root.motion
+                            motion: root.motionBelow
                         }
                     }
                 }
@@ -300,7 +305,7 @@ Item {
                 FooterView {
                     anchors.fill: parent
                     client: root.client
-                    motion: root.motion
+                    motion: root.motionBelow
                     toggleSummon: function () {
                         const summon = root.features ? root.features.summon : null;
                         if (!summon)
@@ -336,7 +341,7 @@ Item {
 
             RecoverCard {
                 songFiles: root.features ? root.features.songFiles : null
-                motion: root.motion
+                motion: root.motionBelow
             }
         }
 

@@ -24,11 +24,7 @@ QColor rgb(int value, double opacity = 1.0) {
 constexpr double headingHeight = 30;
 
 const QImage& nebula() {
-    static const QImage image = [] {
-        const QString path = ui::artPath(QStringLiteral("nebula-2k"), QStringLiteral("jpg"));
-        return path.isEmpty() ? QImage() : QImage(path);
-    }();
-    return image;
+    return ui::panelNebula();
 }
 
 QPainterPath rounded(const QRectF& r, double radius) {

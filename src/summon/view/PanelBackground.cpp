@@ -33,11 +33,7 @@ PanelBackground::PanelBackground(QQuickItem* parent)
 }
 
 const QImage& PanelBackground::nebula() {
-    static const QImage picture = [] {
-        const QString path = ui::artPath(QStringLiteral("nebula-2k"), QStringLiteral("jpg"));
-        return path.isEmpty() ? QImage() : QImage(path).convertToFormat(QImage::Format_RGB32);
-    }();
-    return picture;
+    return ui::panelNebula();
 }
 
 void PanelBackground::paintLayers(QPainter& painter, const QRectF& rect, const QImage& nebula) {

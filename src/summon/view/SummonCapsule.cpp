@@ -15,8 +15,6 @@ namespace summon {
 
 namespace {
 
-constexpr int frameMs = 33;
-
 QPainterPath capsule(const QRectF& rect) {
     QPainterPath path;
     const double r = rect.height() / 2;
@@ -38,9 +36,6 @@ std::optional<double> optionalTime(const QVariant& value) {
 SummonCapsule::SummonCapsule(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-    timer_.setInterval(frameMs);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &SummonCapsule::tick);
     tick();
 }
 
@@ -89,13 +84,22 @@ void SummonCapsule::setPendingDue(const QVariant& at) {
     }
 }
 
+// While running, the sheen moves on with every frame the window draws (and
+// its repaint asks for the next one), in step with the display rather than
+// beating against it from a timer of its own.
 void SummonCapsule::follow() {
-    if (running_) {
-        timer_.start();
-    } else {
-        timer_.stop();
+    disconnect(frameHook_);
+    if (running_ && window() != nullptr) {
+        frameHook_ = connect(window(), &QQuickWindow::afterAnimating, this, &SummonCapsule::tick);
     }
     tick();
+}
+
+void SummonCapsule::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        follow();
+    }
 }
 
 void SummonCapsule::tick() {

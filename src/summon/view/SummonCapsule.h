@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QQuickPaintedItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 namespace engine {
@@ -13,7 +12,7 @@ namespace summon {
 
 // The SUMMON button's capsule: its base, tint, shade and rim painted once per
 // size and hover, and the white sheen that sweeps across it every 6 s added
-// on top each frame (at most 30 a second, only while `running`). While a
+// on top each frame the window draws (only while `running`). While a
 // summon waits for its bar it also gives the pending face: how much of the
 // wait has passed and the beats left, from the client's clock.
 class SummonCapsule : public QQuickPaintedItem {
@@ -62,6 +61,9 @@ signals:
     void pendingChanged();
     void frameChanged();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
 private:
     void tick();
     void follow();
@@ -75,7 +77,7 @@ private:
     double fraction_ = 0;
     int beats_ = 4;
     int frames_ = 0;
-    QTimer timer_;
+    QMetaObject::Connection frameHook_;
     QImage layers_;
     bool layersHovered_ = false;
 };
