@@ -7,6 +7,7 @@
 #include "library/model/LibraryRules.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace library;
 using engine::LibraryWire;
@@ -44,6 +45,29 @@ class LibraryRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Ids and counts from QML: only whole numbers within ±1e15 pass.
+    void wholeFromQml() {
+        const struct {
+            QVariant value;
+            std::optional<qint64> whole;
+        } cases[] = {
+            {QVariant(7), 7},
+            {QVariant(-3.0), -3},
+            {QVariant(1e15), static_cast<qint64>(1e15)},
+            {QVariant(1e15 + 2), std::nullopt},
+            {QVariant(2.5), std::nullopt},
+            {QVariant(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+            {QVariant(std::numeric_limits<double>::infinity()), std::nullopt},
+            {QVariant(QStringLiteral("12")), 12},
+            {QVariant(QStringLiteral("twelve")), std::nullopt},
+            {QVariant(), std::nullopt},
+            {QVariant::fromValue(nullptr), std::nullopt},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(library::wholeFromQml(c.value), c.whole);
+        }
+    }
+
     void thinRoles() {
         QCOMPARE(library::thinRoles(std::nullopt), QStringList());
         QCOMPARE(library::thinRoles(health(R"({"roles":{}})")),

@@ -6,6 +6,7 @@
 #include "library/model/BrowseRules.h"
 #include "library/model/HealthRules.h"
 #include "library/model/LibraryModel.h"
+#include "library/model/LibraryRules.h"
 
 #include <cmath>
 
@@ -20,18 +21,6 @@ std::optional<QString> textFrom(const QVariant& value) {
     }
     const QString text = value.toString();
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-std::optional<qint64> idFrom(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 1e15) {
-        return std::nullopt;
-    }
-    return static_cast<qint64>(number);
 }
 
 template <class T> QVariant optionalValue(const std::optional<T>& value) {
@@ -78,7 +67,7 @@ void LibraryModel::setUsableFilter(const QVariant& usable) {
 
 void LibraryModel::setRootFilter(const QVariant& rootId) {
     LibFilter next = filter_;
-    next.rootId = idFrom(rootId);
+    next.rootId = wholeFromQml(rootId);
     changeFilter(next);
 }
 

@@ -27,19 +27,6 @@ template <class T> QVariant optionalValue(const std::optional<T>& value) {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
-// A whole number from QML (an int or a real without fraction), or nothing.
-std::optional<qint64> wholeFrom(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 1e15) {
-        return std::nullopt;
-    }
-    return static_cast<qint64>(number);
-}
-
 } // namespace
 
 LibraryModel::LibraryModel(engine::EngineClient& client, QObject* parent)
@@ -134,7 +121,7 @@ void LibraryModel::setSelection(const QSet<qint64>& selection) {
 void LibraryModel::setSelectedIds(const QVariantList& ids) {
     QSet<qint64> selection;
     for (const QVariant& id : ids) {
-        if (const std::optional<qint64> whole = wholeFrom(id)) {
+        if (const std::optional<qint64> whole = wholeFromQml(id)) {
             selection.insert(*whole);
         }
     }
@@ -146,7 +133,7 @@ void LibraryModel::setPickerFor(std::optional<qint64> id) {
 }
 
 void LibraryModel::setPickerForValue(const QVariant& id) {
-    setPickerFor(wholeFrom(id));
+    setPickerFor(wholeFromQml(id));
 }
 
 void LibraryModel::setEdit(const std::optional<LibEdit>& edit) {

@@ -6,8 +6,21 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace library {
+
+std::optional<qint64> wholeFromQml(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 1e15) {
+        return std::nullopt;
+    }
+    return static_cast<qint64>(number);
+}
 
 using engine::LibraryWire;
 using engine::LibRoot;

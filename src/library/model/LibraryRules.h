@@ -9,9 +9,14 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace library {
+
+// A whole number handed over from QML (an int, or a real without fraction,
+// within ±1e15), or nothing for anything else: null, text, NaN, fractions.
+std::optional<qint64> wholeFromQml(const QVariant& value);
 
 // The main roles with fewer than 10 files in the report (a role the report
 // does not list is thin); empty without a report.

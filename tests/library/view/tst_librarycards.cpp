@@ -174,8 +174,13 @@ private slots:
         // The cell of drums in 120-129: row 0, band 6.
         const QPointF inCell(46 + 2 + 6.5 * ((grid->width() - 46 - 34 - 2 * 15) / 14 + 2),
                              11 + 2 + 6.5);
-        QTest::mouseMove(window_, grid->mapToScene(inCell).toPoint());
-        QTRY_COMPARE(grid->property("hoverKey").toString(), u"drums 120-129"_s);
+        // The panel may still be sliding in on a busy machine: point again
+        // until the cell under the pointer is the one aimed at.
+        const auto hoverCell = [&] {
+            QTest::mouseMove(window_, grid->mapToScene(inCell).toPoint());
+            return grid->property("hoverKey").toString() == u"drums 120-129"_s;
+        };
+        QTRY_VERIFY(hoverCell());
         QVERIFY(grid->property("tooltip").toString().startsWith(u"drums · 120-129 BPM · "_s));
         QVERIFY(grid->property("tooltip").toString().endsWith(u" ready · click to browse them"_s));
         click(grid, inCell);
