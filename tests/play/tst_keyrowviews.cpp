@@ -8,14 +8,17 @@
 #include "ViewHarness.h"
 #include "engine/wire/Snapshot.h"
 #include "play/view/ControlPaint.h"
+#include "play/view/KnobItem.h"
 #include "ui/FontRegistry.h"
 #include "ui/Theme.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -247,6 +250,44 @@ private slots:
         }
         QCOMPARE(line.elided(), QStringLiteral("KICK"));
         QVERIFY(line.fit(base, longLabel, 80, 0.6).elided().endsWith(QChar(0x2026)));
+    }
+
+    // A knob keeps its value's fitted font between paints as the pads keep
+    // their labels: after each change of value or format it paints exactly
+    // what a fresh knob with the same settings paints.
+    void aKnobPaintsItsValueAsAFreshKnobDoes() {
+        struct Setting {
+            int format;
+            double lower;
+            double upper;
+            double value;
+        };
+        const auto picture = [](play::KnobItem& knob, const Setting& setting) {
+            knob.setSize(QSizeF(115 + 2 * knob.bleed(), 132 + 2 * knob.bleed()));
+            knob.setTitle(QStringLiteral("Length"));
+            knob.setFormat(setting.format);
+            knob.setLower(setting.lower);
+            knob.setUpper(setting.upper);
+            knob.setValue(setting.value);
+            QImage image(knob.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            knob.paint(&painter);
+            painter.end();
+            return image;
+        };
+        const QList<Setting> settings{
+            {1, 16, 256, 64},  // "64 bars"
+            {1, 16, 256, 64},  // the same again
+            {1, 16, 256, 256}, // a wider text, shrunk
+            {1, 16, 256, 16},  // back to a narrower one
+            {0, 0, 1, 0.5},    // another format: "50%"
+        };
+        play::KnobItem kept;
+        for (const Setting& setting : settings) {
+            play::KnobItem fresh;
+            QCOMPARE(picture(kept, setting), picture(fresh, setting));
+        }
     }
 
     void emptyKeysAreFaintAndDoNothing() {

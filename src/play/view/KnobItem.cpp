@@ -236,9 +236,10 @@ void KnobItem::paint(QPainter* painter) {
     painter->setBrush(capFill);
     painter->drawEllipse(cap);
     const QString text = valueText();
-    const QFont valueFont = fitted(ui::themeFont({true, true, false, 12.5, ui::FontWeight::light}),
-                                   text, cap.width() - 12, 0.7);
-    painter->setFont(valueFont);
+    const FittedLine& valueLine =
+        valueLine_.fit(ui::themeFont({true, true, false, 12.5, ui::FontWeight::light}), text,
+                       cap.width() - 12, 0.7);
+    painter->setFont(valueLine.font());
     painter->setPen(ui::whiteOpacity(mix(0.9, 1.0, a)));
     painter->drawText(cap, Qt::AlignCenter, text);
 

@@ -89,6 +89,8 @@ private:
     std::optional<double> dragStart_;
     std::optional<double> pressY_;
     std::optional<double> endedAt_;
+    // The value's font, fitted again only when its text changes.
+    paint::FittedLine valueLine_;
 };
 
 } // namespace play
