@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,6 +80,11 @@ QJsonValue orNull(const std::optional<QString>& value) {
 
 QJsonValue orNull(const std::optional<int>& value) {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+// The names of a folder's own subfolders, sorted.
+QStringList subfolderNames(const QString& path) {
+    return QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QString lastComponent(const QString& path) {
@@ -150,6 +156,12 @@ int LibrarySim::fileCount(int rootId) const {
                                           [rootId](const File& f) { return f.rootId == rootId; }));
 }
 
+int LibrarySim::loopCount() const {
+    const QList<File> files = visibleFiles();
+    return static_cast<int>(
+        std::count_if(files.begin(), files.end(), [](const File& file) { return file.usable; }));
+}
+
 // The files the scans have found: a folder's first `found` files.
 QList<LibrarySim::File> LibrarySim::visibleFiles() const {
     QList<File> out;
@@ -172,27 +184,10 @@ void LibrarySim::addRoot(const QString& path, bool scan) {
 
     // A real folder: its WAV files, labelled from their names.
     if (QDir(path).exists()) {
-        for (const FoundSample& found : readSampleFolder(path)) {
-            File file;
-            file.id = nextFileId_++;
-            file.rootId = root.id;
-            file.name = found.name;
-            file.path = found.path;
-            file.pack = found.pack;
-            file.role = found.role;
-            file.roleSrc = QStringLiteral("filename");
-            file.key = found.key;
-            file.duration = found.seconds;
-            if (found.bpm) {
-                file.bpm = *found.bpm;
-                const auto bars = static_cast<int>(std::lround(found.seconds * *found.bpm / 240.0));
-                if (bars >= 1) {
-                    file.bars = bars;
-                }
-            }
-            file.usable = file.bpm && file.bars && playsOnKeys(file.role);
-            files_ << file;
-        }
+        Root& added = roots_.last();
+        added.real = true;
+        added.known = subfolderNames(path);
+        readRealFiles(added);
         if (scan) {
             startJob({root.id});
         }
@@ -241,12 +236,58 @@ void LibrarySim::addRoot(const QString& path, bool scan) {
     }
 }
 
+void LibrarySim::readRealFiles(const Root& root) {
+    QSet<QString> held;
+    for (const File& file : files_) {
+        if (file.rootId == root.id) {
+            held.insert(file.path);
+        }
+    }
+    for (const FoundSample& found : readSampleFolder(root.path)) {
+        if (held.contains(found.path)) {
+            continue;
+        }
+        File file;
+        file.id = nextFileId_++;
+        file.rootId = root.id;
+        file.name = found.name;
+        file.path = found.path;
+        file.pack = found.pack;
+        file.role = found.role;
+        file.roleSrc = QStringLiteral("filename");
+        file.key = found.key;
+        file.duration = found.seconds;
+        if (found.bpm) {
+            file.bpm = *found.bpm;
+            const auto bars = static_cast<int>(std::lround(found.seconds * *found.bpm / 240.0));
+            if (bars >= 1) {
+                file.bars = bars;
+            }
+        }
+        file.usable = file.bpm && file.bars && playsOnKeys(file.role);
+        files_ << file;
+    }
+}
+
+void LibrarySim::lookForNewFolders() {
+    for (Root& root : roots_) {
+        if (root.real) {
+            QStringList fresh = subfolderNames(root.path);
+            fresh.removeIf([&root](const QString& name) { return root.known.contains(name); });
+            root.newOnDisk = fresh;
+        }
+    }
+}
+
 // ---- Scans --------------------------------------------------------------------------------
 
 void LibrarySim::startJob(const QList<int>& roots) {
     Job job;
     job.roots = roots;
     for (const int id : roots) {
+        if (const Root* root = rootById(id); root != nullptr && root->real) {
+            readRealFiles(*root);
+        }
         job.total += fileCount(id);
     }
     job.startedAt = now();
@@ -269,6 +310,10 @@ void LibrarySim::finishJob(const QString& state) {
             if (Root* root = rootById(id)) {
                 root->found = fileCount(id);
                 root->lastScan = finished;
+                if (root->real) {
+                    root->known = subfolderNames(root->path);
+                    root->newOnDisk.clear();
+                }
             }
         }
     }
@@ -285,6 +330,12 @@ void LibrarySim::advance(double seconds) {
         if (auditionLeft_ <= 0) {
             auditioning_.reset();
         }
+    }
+    quality_.advance(seconds, now());
+    sinceLook_ += seconds;
+    if (sinceLook_ >= lookEvery) {
+        sinceLook_ = 0;
+        lookForNewFolders();
     }
     if (!job_) {
         return;
@@ -557,6 +608,31 @@ QJsonObject LibrarySim::block() const {
     if (rebuild_) {
         block.insert(QStringLiteral("rebuild"), QJsonObject{{QStringLiteral("state"), *rebuild_}});
     }
+    block.insert(QStringLiteral("quality"), quality_.block(usable));
+    QJsonArray newFolders;
+    int newCount = 0;
+    QString where;
+    for (const Root& root : roots_) {
+        if (!root.newOnDisk.isEmpty()) {
+            newFolders.append(QJsonObject{
+                {QStringLiteral("root_id"), root.id},
+                {QStringLiteral("root"), root.path},
+                {QStringLiteral("label"), root.label},
+                {QStringLiteral("folders"), QJsonArray::fromStringList(root.newOnDisk)}});
+            newCount += static_cast<int>(root.newOnDisk.size());
+            where = root.label + QStringLiteral(": ") + root.newOnDisk.join(QStringLiteral(", "));
+        }
+    }
+    if (!newFolders.isEmpty()) {
+        if (newFolders.size() > 1) {
+            where = QStringLiteral("%1 folders").arg(newFolders.size());
+        }
+        block.insert(QStringLiteral("new_folders"), newFolders);
+        block.insert(QStringLiteral("new_folders_message"),
+                     (newCount == 1 ? QStringLiteral("1 new folder in ")
+                                    : QStringLiteral("%1 new folders in ").arg(newCount)) +
+                         where);
+    }
     return block;
 }
 
@@ -607,8 +683,11 @@ ActionReply LibrarySim::act(const QJsonValue& value) {
         rebuild_ = QStringLiteral("installed");
         return ok({{QStringLiteral("state"), *rebuild_}});
     }
-    if (name == u"score_quality" || name == u"stop_quality") {
-        return refused(QStringLiteral("no loop-quality scorer is installed"));
+    if (name == u"score_quality") {
+        return quality_.score(loopCount(), job_.has_value(), now());
+    }
+    if (name == u"stop_quality") {
+        return quality_.stop(now());
     }
     return refused(QStringLiteral("unknown library op ") + name);
 }
@@ -651,6 +730,7 @@ ActionReply LibrarySim::removeRootOp(const QJsonObject& op) {
     }
     files_.removeIf([id](const File& file) { return file.rootId == *id; });
     roots_.removeIf([id](const Root& root) { return root.id == *id; });
+    quality_.shrinkTo(loopCount());
     return ok({{QStringLiteral("roots"), rootsJson()}});
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "QualitySim.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -28,13 +31,15 @@ public:
 
     // One "library" action; the value is the op dictionary.
     ActionReply act(const QJsonValue& value);
-    // Moves the scan and an audition on by the given seconds.
+    // Moves the scan, the scorer and an audition on by the given seconds.
     void advance(double seconds);
     // The snapshot's "library" block.
     QJsonObject block() const;
 
     // Files a scan finds per second.
     static constexpr double scanRate = 24.0;
+    // How often the real folders are looked at for new subfolders, in seconds.
+    static constexpr double lookEvery = 2.0;
 
 private:
     struct Root {
@@ -42,7 +47,10 @@ private:
         QString path;
         QString label;
         std::optional<double> lastScan;
-        int found = 0; // files of this folder the scans have found so far
+        int found = 0;         // files of this folder the scans have found so far
+        bool real = false;     // a folder on disk, read again by each scan
+        QStringList known;     // its subfolders as the last finished scan saw them
+        QStringList newOnDisk; // subfolders on disk since then, in name order
     };
     struct File {
         int id = 0;
@@ -77,7 +85,12 @@ private:
     const File* fileById(int id) const;
     QList<File> visibleFiles() const;
     int fileCount(int rootId) const;
+    int loopCount() const; // usable files the scorer listens to
     void addRoot(const QString& path, bool scan);
+    // Adds the WAV files of a real folder that it does not hold yet.
+    void readRealFiles(const Root& root);
+    // Looks for subfolders that appeared on disk under the real folders.
+    void lookForNewFolders();
     void startJob(const QList<int>& roots);
     void finishJob(const QString& state);
 
@@ -106,7 +119,9 @@ private:
     std::optional<int> auditioning_;
     double auditionLeft_ = 0;
     std::optional<QString> rebuild_;
+    QualitySim quality_;
     std::optional<QJsonObject> lastReport_; // the last report the "health" op gave
+    double sinceLook_ = 0;                  // seconds since the last look for new subfolders
     int nextRootId_ = 1;
     int nextFileId_ = 1;
 };

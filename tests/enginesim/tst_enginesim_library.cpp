@@ -128,6 +128,51 @@ private slots:
         QCOMPARE(rows.at(0).toObject().value("key").toString(), QStringLiteral("Am"));
     }
 
+    // A subfolder that appears on disk after a scan is reported (after the
+    // next look) until a scan of its folder has found its files.
+    void newSubfoldersAreReported() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Old")));
+        QString error;
+        QVERIFY(enginesim::writeSilentWav(dir.filePath("Old/Bass Am 120bpm.wav"), 2.0, &error));
+        Sim sim;
+        sim.act(op("add_root", {{"path", dir.path()}, {"scan", true}}));
+        sim.advance(LibrarySim::lookEvery);
+        QVERIFY(!sim.library.block().contains("job"));
+        QVERIFY(!sim.library.block().contains("new_folders"));
+
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Fresh")));
+        QVERIFY(enginesim::writeSilentWav(dir.filePath("Fresh/Pad Cm 90.wav"), 2.67, &error));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Also New")));
+        sim.advance(LibrarySim::lookEvery / 2);
+        QVERIFY(!sim.library.block().contains("new_folders")); // not looked yet
+        sim.advance(LibrarySim::lookEvery / 2);
+        QJsonObject block = sim.library.block();
+        const QJsonArray entries = block.value("new_folders").toArray();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.at(0).toObject().value("root_id").toInt(), 2);
+        QCOMPARE(entries.at(0).toObject().value("root").toString(), dir.path());
+        QCOMPARE(entries.at(0).toObject().value("folders").toArray(),
+                 QJsonArray({"Also New", "Fresh"}));
+        QCOMPARE(
+            block.value("new_folders_message").toString(),
+            QStringLiteral("2 new folders in %1: Also New, Fresh").arg(QDir(dir.path()).dirName()));
+
+        // The folder's scan reads it again: the new file is found, the
+        // report ends.
+        QVERIFY(sim.error(op("scan", {{"root_id", 2}})).isEmpty());
+        QCOMPARE(sim.library.block().value("job").toObject().value("total").toInt(), 2);
+        sim.advance(1);
+        block = sim.library.block();
+        QVERIFY(!block.contains("job"));
+        QVERIFY(!block.contains("new_folders"));
+        QVERIFY(!block.contains("new_folders_message"));
+        QCOMPARE(block.value("n_files").toInt(), 64 + 2);
+        sim.advance(LibrarySim::lookEvery);
+        QVERIFY(!sim.library.block().contains("new_folders"));
+    }
+
     void startsWithOneScannedFolder() {
         Sim sim;
         const QJsonObject block = sim.library.block();
@@ -314,10 +359,63 @@ private slots:
         QCOMPARE(sim.act(op("rebuild")).value("state").toString(), QStringLiteral("installed"));
         QCOMPARE(sim.library.block().value("rebuild").toObject().value("state").toString(),
                  QStringLiteral("installed"));
-        QCOMPARE(sim.error(op("score_quality")),
-                 QStringLiteral("no loop-quality scorer is installed"));
         QCOMPARE(sim.error(op("frobnicate")), QStringLiteral("unknown library op frobnicate"));
         QCOMPARE(sim.error(QJsonObject()), QStringLiteral("unknown library op "));
+    }
+
+    void theScorerScoresWhenAsked() {
+        Sim sim;
+        const auto quality = [&sim] { return sim.library.block().value("quality").toObject(); };
+        const int loops = sim.library.block().value("n_usable").toInt();
+        QVERIFY(loops > 12);
+        QVERIFY(quality().value("available").toBool());
+        QCOMPARE(quality().value("scored").toInt(), 0);
+        QCOMPARE(quality().value("pending").toInt(), loops);
+        QVERIFY(quality().value("job").isNull());
+        QCOMPARE(sim.error(op("stop_quality")), QStringLiteral("no scoring running"));
+
+        QVERIFY(sim.error(op("score_quality")).isEmpty());
+        QCOMPARE(sim.error(op("score_quality")), QStringLiteral("scoring is already running"));
+        QJsonObject job = quality().value("job").toObject();
+        QCOMPARE(job.value("state").toString(), QStringLiteral("running"));
+        QCOMPARE(job.value("total").toInt(), loops);
+        sim.advance(1);
+        job = quality().value("job").toObject();
+        QCOMPARE(job.value("done").toInt(), 12);
+        QCOMPARE(job.value("eta_s").toDouble(), (loops - 12) / 12.0);
+        QCOMPARE(quality().value("pending").toInt(), loops - 12);
+
+        // A stop keeps what is scored; the next run scores only the rest.
+        QVERIFY(sim.error(op("stop_quality")).isEmpty());
+        job = quality().value("job").toObject();
+        QCOMPARE(job.value("state").toString(), QStringLiteral("stopped"));
+        QCOMPARE(job.value("finished_at").toDouble(), sim.now);
+        sim.advance(5);
+        QCOMPARE(quality().value("scored").toInt(), 12);
+        QVERIFY(sim.error(op("score_quality")).isEmpty());
+        QCOMPARE(quality().value("job").toObject().value("total").toInt(), loops - 12);
+        sim.advance(10);
+        job = quality().value("job").toObject();
+        QCOMPARE(job.value("state").toString(), QStringLiteral("done"));
+        QCOMPARE(quality().value("scored").toInt(), loops);
+        QCOMPARE(quality().value("pending").toInt(), 0);
+        QCOMPARE(quality().value("weeded").toInt(), loops / 25);
+        QCOMPARE(sim.error(op("score_quality")), QStringLiteral("every loop is scored"));
+
+        // New loops wait for the scan to end.
+        QVERIFY(sim.error(op("add_root", {{"path", "/x/More"}, {"scan", true}})).isEmpty());
+        QCOMPARE(sim.error(op("score_quality")),
+                 QStringLiteral("scoring waits for the scan to end"));
+        sim.advance(3);
+        QVERIFY(quality().value("pending").toInt() > 0);
+        QVERIFY(sim.error(op("score_quality")).isEmpty());
+
+        // Removing a folder never leaves more scored than there are loops.
+        QVERIFY(sim.error(op("stop_quality")).isEmpty());
+        sim.act(op("remove_root", {{"id", 1}}));
+        const int left = sim.library.block().value("n_usable").toInt();
+        QVERIFY(quality().value("scored").toInt() <= left);
+        QCOMPARE(quality().value("pending").toInt() + quality().value("scored").toInt(), left);
     }
 };
 

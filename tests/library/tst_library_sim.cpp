@@ -121,9 +121,21 @@ private slots:
             QVERIFY(shown.usable);
         }
 
+        // The engine's scorer: scoring runs, STOP ends it with what it scored,
+        // and a second stop is refused with the engine's reason.
+        const auto qualityJobState = [model] {
+            const std::optional<engine::LibQuality>& q = model->wire().quality;
+            return q && q->job ? q->job->state : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(model->wire().quality && model->wire().quality->available, kWait);
         model->scoreQuality();
-        QTRY_COMPARE_WITH_TIMEOUT(model->noteText(),
-                                  QStringLiteral("no loop-quality scorer is installed"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(qualityJobState(), QStringLiteral("running"), kWait);
+        model->stopQuality();
+        QVERIFY(model->qualityStopAsked());
+        QTRY_COMPARE_WITH_TIMEOUT(qualityJobState(), QStringLiteral("stopped"), kWait);
+        QTRY_VERIFY(!model->qualityStopAsked());
+        model->stopQuality();
+        QTRY_COMPARE_WITH_TIMEOUT(model->noteText(), QStringLiteral("no scoring running"), kWait);
     }
 
     void firstRunCardFollowsTheScan() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace library {
 
@@ -265,6 +266,32 @@ QPainterPath LibraryIcon::glyph(const QString& name, double weight) {
         QPainterPath p = stroked(ring, line * 0.8);
         p.addPath(stroked(polyline({{12, 11}, {12, 17}}), line));
         p.addEllipse(QPointF(12, 7.5), 1.3, 1.3);
+        return p.simplified();
+    }
+    if (name == QLatin1String("exclamationmark.circle")) {
+        QPainterPath ring;
+        ring.addEllipse(QPointF(12, 12), 10, 10);
+        QPainterPath p = stroked(ring, line * 0.8);
+        p.addPath(stroked(polyline({{12, 6.5}, {12, 13}}), line));
+        p.addEllipse(QPointF(12, 16.8), 1.3, 1.3);
+        return p.simplified();
+    }
+    if (name == QLatin1String("checkmark.seal")) {
+        // A twelve-pointed rosette with a tick inside.
+        QPainterPath seal;
+        for (int i = 0; i < 24; ++i) {
+            const double angle = i * std::numbers::pi / 12.0;
+            const double r = i % 2 == 0 ? 10.0 : 8.4;
+            const QPointF point(12 + r * std::sin(angle), 12 - r * std::cos(angle));
+            if (i == 0) {
+                seal.moveTo(point);
+            } else {
+                seal.lineTo(point);
+            }
+        }
+        seal.closeSubpath();
+        QPainterPath p = stroked(seal, line * 0.8);
+        p.addPath(stroked(polyline({{8, 12.3}, {11, 15.2}, {16.2, 9}}), line));
         return p.simplified();
     }
     if (name == QLatin1String("arrow.triangle.2.circlepath")) {

@@ -242,6 +242,7 @@ LibraryState::Shown LibraryState::work() const {
     }
     s.bannerShown = wire.newFoldersMessage.has_value() && !wire.newFolders.isEmpty();
     s.bannerText = wire.newFoldersMessage.value_or(QString());
+    s.qualityShown = wire.quality && wire.quality->available;
     for (const engine::LibMount& mount : strayUnmounted(m.roots(), wire)) {
         s.unmountedRows << QVariantMap{{QStringLiteral("title"), unmountedTitle(mount)},
                                        {QStringLiteral("pathLine"), unmountedPathLine(mount)},

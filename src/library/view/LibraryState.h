@@ -48,6 +48,8 @@ class LibraryState : public QObject {
     Q_PROPERTY(QString jobCounts READ jobCounts NOTIFY changed)
     Q_PROPERTY(QString jobEta READ jobEta NOTIFY changed)
     Q_PROPERTY(bool jobStopping READ jobStopping NOTIFY changed)
+    // The scorer's line: shown while the engine reports an available scorer.
+    Q_PROPERTY(bool qualityShown READ qualityShown NOTIFY changed)
 
     // The first-run card.
     Q_PROPERTY(bool showsWelcome READ showsWelcome NOTIFY changed)
@@ -108,6 +110,7 @@ public:
     const QString& jobCounts() const { return shown_.jobCounts; }
     const QString& jobEta() const { return shown_.jobEta; }
     bool jobStopping() const { return shown_.jobStopping; }
+    bool qualityShown() const { return shown_.qualityShown; }
     bool showsWelcome() const { return shown_.showsWelcome; }
     const QString& welcomeFace() const { return shown_.welcomeFace; }
     const QString& welcomeTitle() const { return shown_.welcomeTitle; }
@@ -146,6 +149,7 @@ private:
         QString jobCounts;
         QString jobEta;
         bool jobStopping = false;
+        bool qualityShown = false;
         bool showsWelcome = false;
         QString welcomeFace;
         QString welcomeTitle;

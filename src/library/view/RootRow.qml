@@ -72,13 +72,19 @@ Item {
     Column {
         id: texts
 
+        // The name and path make room for the buttons beside them; the counts
+        // line below the buttons keeps the row's whole width.
+        readonly property real besideButtons: (buttons.visible ? buttons.x - 6 : root.width - 8) - x
+
         x: badge.x + badge.width + 10
         anchors.verticalCenter: parent.verticalCenter
-        width: (buttons.visible ? buttons.x - 6 : root.width - 8) - x
+        width: root.width - 8 - x
         spacing: 2
 
         Row {
-            width: parent.width
+            id: titleLine
+
+            width: texts.besideButtons
             spacing: 6
 
             Text {
@@ -121,8 +127,10 @@ Item {
         }
 
         Text {
+            id: pathLine
+
             objectName: "rootPath"
-            width: parent.width
+            width: texts.besideButtons
             text: root.info.pathLine ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
@@ -160,7 +168,8 @@ Item {
         objectName: "rootButtons"
         anchors.right: parent.right
         anchors.rightMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
+        // Level with the name and path lines, clear of the counts.
+        y: texts.y + Math.max(0, (titleLine.height + texts.spacing + pathLine.height - height) / 2)
         spacing: 6
         opacity: wanted ? 1 : 0
         visible: opacity > 0

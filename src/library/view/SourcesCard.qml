@@ -138,6 +138,7 @@ LibCard {
             Text {
                 id: bannerText
 
+                objectName: "newFoldersText"
                 x: bannerIcon.x + bannerIcon.width + 8
                 anchors.verticalCenter: parent.verticalCenter
                 width: rescan.x - 6 - x
@@ -166,14 +167,13 @@ LibCard {
             }
         }
 
-        // The loop-quality scorer's line goes here.
-        Item {
+        QualityLine {
             id: qualitySlot
 
-            objectName: "qualityLineSlot"
-            visible: false
+            visible: root.panel.qualityShown
             width: parent.width
-            height: 0
+            height: implicitHeight
+            library: root.library
         }
 
         JobBar {

@@ -5,6 +5,7 @@
 // REMOVE's two clicks, and the first-run card's key caps. With
 // VELMORIN_TEST_SCREENSHOTS set, the scenes are also saved there as PNGs.
 #include "FakeSender.h"
+#include "LayoutCheck.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
 #include "TestClass.h"
@@ -274,6 +275,38 @@ private slots:
         library_->closeLibrary();
     }
 
+    // With a row's buttons out, at both window sizes, its counts still show
+    // whole and nothing of the row lies over anything else; a long path gives
+    // way (cut in its middle), and a long name too in the smaller window.
+    void folderRowsFitBesideTheirButtons() {
+        scene(u"complete"_s);
+        openPanel();
+        for (const QSize size : {QSize(1440, 900), QSize(1180, 740)}) {
+            window_->resize(size.width(),
+                            size.height() + window_->property("menuBarHeight").toInt());
+            for (QQuickItem* row : kit::findItems(window_->contentItem(), u"rootRow"_s)) {
+                // At the row's left edge, clear of the tooltips of its texts.
+                QTest::mouseMove(window_, row->mapToScene({3, row->height() / 2}).toPoint());
+                QTRY_VERIFY(kit::findItem(row, u"rootButtons"_s)->opacity() > 0.99);
+                QTRY_VERIFY(kit::findItem(row, u"rootButtons"_s)->width() > 0);
+                QStringList faults = kit::cutTexts(row);
+                // In the smaller window the name gives way beside the buttons.
+                const bool small = size.width() < 1440;
+                faults.removeIf([small](const QString& fault) {
+                    return fault.contains(u"rootPath"_s) ||
+                           (small && fault.contains(u"rootTitle"_s));
+                });
+                faults += kit::overlappingTexts(row);
+                faults += kit::itemsOutside(row);
+                QVERIFY2(faults.isEmpty(),
+                         qPrintable(u"%1: "_s.arg(size.width()) + faults.join(u"; "_s)));
+            }
+        }
+        QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
+        window_->resize(1440, 900 + window_->property("menuBarHeight").toInt());
+        library_->closeLibrary();
+    }
+
     // An empty library: the first-run card's intro and the sources card's
     // empty text.
     void emptyScene() {
@@ -452,6 +485,50 @@ private slots:
         QTRY_VERIFY(!library_->open());
         QCOMPARE(pressed_, (QList<int>{7, 0}));
         QCOMPARE(library_->welcome(), WelcomeStage::Done);
+    }
+
+    // The scorer's line under the folders, over the app-side scorer: SCORE
+    // QUALITY starts the running form, STOP ends it with its outcome; during
+    // a scan SCORE QUALITY rests; without a scorer there is no line.
+    void scorerLine() {
+        scene(u"complete"_s);
+        openPanel();
+        QVERIFY(!shows(u"qualityLine"_s));
+        library_->showMockQuality(2);
+        QTRY_VERIFY(shows(u"qualityLine"_s));
+        QCOMPARE(text(u"qualityStatus"_s), u"1,560 loops not scored yet"_s);
+        QCOMPARE(find(u"qualitySymbol"_s)->property("name").toString(), u"sparkles"_s);
+        QCOMPARE(find(u"qualityScore"_s)->property("title").toString(), u"SCORE QUALITY"_s);
+        QVERIFY(find(u"qualityScore"_s)->property("usable").toBool());
+
+        library_->mock()->clearOps();
+        click(u"qualityScore"_s);
+        QTRY_VERIFY(shows(u"qualityStop"_s));
+        QCOMPARE(text(u"qualityLabel"_s), u"SCORING QUALITY"_s);
+        QCOMPARE(text(u"qualityJobText"_s), u"1,234 / 20,000 · about 25 min left"_s);
+        QCOMPARE(find(u"qualityStop"_s)->property("title").toString(), u"STOP"_s);
+        QVERIFY(!shows(u"qualityScore"_s));
+        shoot(u"library-scoring"_s);
+
+        click(u"qualityStop"_s);
+        QTRY_VERIFY(shows(u"qualityScore"_s));
+        QCOMPARE(text(u"qualityStatus"_s), u"scoring stopped at 1,234 / 20,000"_s);
+        // The app-side scorer asks the engine nothing.
+        for (const QVariantMap& op : library_->mock()->ops()) {
+            QVERIFY(!op.value(u"op"_s).toString().contains(u"quality"_s));
+        }
+
+        // During a scan SCORE QUALITY waits, and says so.
+        scene(u"scanning"_s);
+        openPanel();
+        library_->showMockQuality(2);
+        QTRY_VERIFY(shows(u"qualityScore"_s));
+        QVERIFY(!find(u"qualityScore"_s)->property("usable").toBool());
+        QCOMPARE(find(u"qualityScore"_s)->property("help").toString(), u"After the scan"_s);
+
+        library_->showMockQuality(0);
+        QTRY_VERIFY(!shows(u"qualityLine"_s));
+        library_->closeLibrary();
     }
 };
 

@@ -2,7 +2,8 @@
 // first run: the Library opens by itself, a real folder of WAV files made
 // here is added through the folder dialog, the first scan runs with its job
 // bar, the card turns ready (thin: a handful of clips) with the folder's
-// counts, and a digit ends the welcome and plays that key on the engine.
+// counts, and a digit ends the welcome and plays that key on the engine; then
+// the cards, the scorer's line and the new-folders banner over the same engine.
 #include "LinkRig.h"
 #include "Screenshots.h"
 #include "TestClass.h"
@@ -40,6 +41,7 @@ class LibraryViewsEngineTest : public QObject {
     QQmlApplicationEngine* qml_ = nullptr;
     QQuickWindow* window_ = nullptr;
     LibraryModel* library_ = nullptr;
+    std::unique_ptr<QTemporaryDir> folder_; // the folder the first run adds
 
     QQuickItem* find(const QString& name) const {
         return kit::findVisibleItem(window_->contentItem(), name);
@@ -101,7 +103,8 @@ private slots:
         QCOMPARE(text(u"librarySummary"_s), u"no folders yet"_s);
 
         // A folder of WAV files; their names give role, tempo and key.
-        QTemporaryDir folder;
+        folder_ = std::make_unique<QTemporaryDir>();
+        QTemporaryDir& folder = *folder_;
         QVERIFY(folder.isValid());
         QVERIFY(QDir(folder.path()).mkpath(u"Night Pack"_s));
         QString error;
@@ -224,6 +227,54 @@ private slots:
         const QString sent = rig::actionLines(requestLog(), u"library"_s).join(u'|');
         QVERIFY(sent.contains(u"\"op\":\"relabel\""_s));
         QVERIFY(sent.contains(u"\"op\":\"rebuild\""_s));
+    }
+
+    // The engine's scorer in the sources card: SCORE QUALITY asks the engine,
+    // which scores the three ready loops; the line then tells the outcome and
+    // the button rests, every loop being scored.
+    void scoreQualityOverTheEngine() {
+        library_->openLibrary();
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"qualityLine"_s), kWait);
+        QTRY_COMPARE(text(u"qualityStatus"_s), u"3 loops not scored yet"_s);
+        QQuickItem* score = find(u"qualityScore"_s);
+        QVERIFY(score != nullptr);
+        QVERIFY(score->property("usable").toBool());
+        QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(score));
+        QTRY_VERIFY_WITH_TIMEOUT(rig::actionLines(requestLog(), u"library"_s)
+                                     .join(u'|')
+                                     .contains(u"\"op\":\"score_quality\""_s),
+                                 kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"qualityStatus"_s),
+                                  u"3 scored · 0 retired as low quality"_s, kWait);
+        QVERIFY(!find(u"qualityScore"_s)->property("usable").toBool());
+        QCOMPARE(find(u"qualitySymbol"_s)->property("name").toString(), u"checkmark.seal"_s);
+    }
+
+    // A subfolder made on disk after the scan: the banner tells of it, its
+    // RESCAN scans that folder, and the new file is counted.
+    void newFoldersBannerOverTheEngine() {
+        library_->openLibrary();
+        QTRY_VERIFY(shows(u"libraryPanel"_s));
+        QVERIFY(!shows(u"newFoldersBanner"_s));
+        QVERIFY(QDir(folder_->path()).mkpath(u"Fresh Pack"_s));
+        QString error;
+        QVERIFY2(enginesim::writeSilentWav(folder_->filePath(u"Fresh Pack/Lead Em 100bpm.wav"_s),
+                                           4.8, &error),
+                 qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(u"newFoldersBanner"_s), kWait);
+        QCOMPARE(text(u"newFoldersText"_s),
+                 u"1 new folder in %1: Fresh Pack"_s.arg(QDir(folder_->path()).dirName()));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(find(u"newFoldersRescan"_s)));
+        const QString rootId = u"\"root_id\":%1"_s.arg(library_->roots().constFirst().id);
+        QTRY_VERIFY_WITH_TIMEOUT(rig::actionLines(requestLog(), u"library"_s)
+                                     .filter(u"\"op\":\"scan\""_s)
+                                     .join(u'|')
+                                     .contains(rootId),
+                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!shows(u"newFoldersBanner"_s), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(text(u"rootCounts"_s), u"5 files · 4 ready · scanned just now"_s,
+                                  kWait);
     }
 };
 
