@@ -69,6 +69,42 @@ void transcript_reading(benchmark::State& state) {
 }
 BENCHMARK(transcript_reading);
 
+// A pasted book read back: 100,000 characters with 3,756 ignored words. Each
+// iteration is a new reading (marks found, tail laid out) and its first
+// frame. Goal: far under the 100 ms a frame may wait.
+void transcript_pasted_book(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    summon::SummonConversation talk(nullptr);
+    QString text;
+    QStringList ignored;
+    for (int i = 0; text.size() < 100000; ++i) {
+        const QString word = QStringLiteral("word%1").arg(i);
+        text += word + u' ';
+        if (ignored.size() < 3756) {
+            ignored.append(word);
+        }
+    }
+    text.truncate(100000);
+    talk.setIgnored(ignored);
+    talk.setUnderstood({{"genre", "cinematic", "word12"}});
+    summon::TranscriptLine line;
+    line.setConversation(&talk);
+    line.setWidth(420);
+    line.setHeight(38);
+    QImage image(420, 38, QImage::Format_ARGB32_Premultiplied);
+    bool odd = false;
+    for (auto _ : state) {
+        odd = !odd;
+        talk.setLastParsedText(odd ? text : text.left(99999));
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        line.paint(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(transcript_pasted_book)->Unit(benchmark::kMillisecond);
+
 void mic_orb_listening(benchmark::State& state) {
     bench::ensureGuiApplication();
     summon::MicOrbFace orb;

@@ -127,6 +127,12 @@ QFont Theme::font(bool textFace, bool fixedDigits, bool slant, double size, int 
     return themeFont(FontRequest{textFace, fixedDigits, slant, size, toFontWeight(weight)});
 }
 
+QFont Theme::fontFor(const QString& text, bool textFace, bool fixedDigits, bool slant, double size,
+                     int weight) {
+    return themeFontFor(FontRequest{textFace, fixedDigits, slant, size, toFontWeight(weight)},
+                        text);
+}
+
 QFont Theme::trackedFont(bool textFace, bool fixedDigits, bool slant, double size, int weight,
                          double tracking) {
     QFont f = font(textFace, fixedDigits, slant, size, weight);

@@ -124,6 +124,10 @@ public:
     // slant, size in points before the preset's scale, one of the nine weights.
     Q_INVOKABLE static QFont font(bool textFace, bool fixedDigits, bool slant, double size,
                                   int weight);
+    // The font for a text: a slanted font comes upright for a text its face
+    // cannot show all of, so other scripts show in the system's fonts.
+    Q_INVOKABLE static QFont fontFor(const QString& text, bool textFace, bool fixedDigits,
+                                     bool slant, double size, int weight);
     // The same font with letter spacing in points.
     Q_INVOKABLE static QFont trackedFont(bool textFace, bool fixedDigits, bool slant, double size,
                                          int weight, double tracking);

@@ -1,6 +1,7 @@
 #include "ui/ThemeFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
@@ -129,6 +130,37 @@ QFont themeFont(const FontRequest& request) {
     const QFont font = buildThemeFont(preset, faces, request).font;
     cache.insert(key, font);
     return font;
+}
+
+namespace {
+
+// Whether the font, with the fallbacks the system gives it in its style,
+// has a glyph for every visible character of the text.
+bool showsAll(const QFont& font, const QString& text) {
+    const QFontMetricsF metrics(font);
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (QChar::isSpace(c) || category == QChar::Other_Control ||
+            category == QChar::Other_Format || category == QChar::Mark_NonSpacing) {
+            continue;
+        }
+        if (!metrics.inFontUcs4(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QFont themeFontFor(const FontRequest& request, const QString& text) {
+    const QFont font = themeFont(request);
+    if (!request.slant || text.isEmpty() || showsAll(font, text)) {
+        return font;
+    }
+    FontRequest upright = request;
+    upright.slant = false;
+    return themeFont(upright);
 }
 
 } // namespace ui

@@ -50,6 +50,12 @@ BuiltFont buildThemeFont(const TypeSet& preset, const FaceTable& faces, const Fo
 // request (registers the application's fonts on first use). Main thread.
 QFont themeFont(const FontRequest& request);
 
+// The font to set `text` in. A slanted font that cannot show every
+// character of the text comes upright: the system font that shows those
+// characters may have a slanted file of its own without them (DejaVu Sans
+// Oblique has no Arabic), and the characters would show as boxes.
+QFont themeFontFor(const FontRequest& request, const QString& text);
+
 // Font sizes in views are points of the window; QFont measures them against
 // the screen's logical resolution.
 double fontPointSizeForPixels(double pixels);

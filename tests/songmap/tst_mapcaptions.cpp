@@ -283,6 +283,27 @@ private slots:
         QCOMPARE(songmap::mapInfoPillWidth(99.2), 117.0);
     }
 
+    // The pills a hover reveals for a step's hidden options keep off the
+    // map's visible labels and off one another, a row at a time;
+    // a pill on its own label stays there.
+    void revealedPillsKeepOffLabels() {
+        songmap::MapLayout layout;
+        layout.size = QSizeF(2000, 360);
+        layout.labels << visibleLabel(QRectF(100, 94, 80, 12)); // BREAKDOWN
+        layout.labels << visibleLabel(QRectF(300, 94, 80, 12)); // the hovered ghost
+        const QRectF fill(96, 91, 70, 18);                      // DRUM FILL
+        const QRectF own(294, 91, 90, 18);
+        const QList<QRectF> placed =
+            songmap::placeRevealedPills(layout, {own, fill, fill}, {1, -1, -1});
+        QCOMPARE(placed.at(0), own);
+        QCOMPARE(placed.at(1), fill.translated(0, 20));
+        // The next one keeps off the one before too: a row up.
+        QCOMPARE(placed.at(2), fill.translated(0, -20));
+        // A free pill stays where it is.
+        QCOMPARE(songmap::placeRevealedPills(layout, {QRectF(600, 91, 50, 18)}, {-1}).at(0),
+                 QRectF(600, 91, 50, 18));
+    }
+
     void pillPlacement() {
         songmap::MapLayout layout;
         layout.size = QSizeF(2000, 360);
@@ -291,6 +312,12 @@ private slots:
         QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0), QRectF(440, 34, 120, 20));
         // Never left of scroll + 4.
         QCOMPARE(songmap::placeMapInfoPill(layout, QPointF(10, 200), 10, 120, 0).x(), 4.0);
+        // A caption pill the hover shows (a hidden option of the step) counts
+        // as a label: the info pill never lies on it.
+        const QList<QRectF> shown{QRectF(450, 36, 90, 18)};
+        QVERIFY(!songmap::mapPillIsFree(layout, QRectF(440, 34, 120, 20), shown));
+        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0, shown),
+                 QRectF(440, 220, 120, 20));
         // Top row taken: under the anchor.
         layout.labels << visibleLabel(QRectF(400, 30, 300, 12));
         QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0), QRectF(440, 220, 120, 20));

@@ -203,6 +203,27 @@ private slots:
         labels << hidden;
         QCOMPARE(songmap::frontierLabelAt(100, 30, labels), at);
     }
+
+    // The flag's triangle points left of its pole when a step label lies
+    // where it would point right, and its words then keep clear of it.
+    void frontierFlagKeepsOffLabels() {
+        songmap::MapLabel step;
+        step.rect = QRectF(104, 29, 60, 12);
+        QList<songmap::MapLabel> labels{step};
+        QVERIFY(songmap::frontierFlagLeft(100, labels));
+        // Its words: not right of the pole, where the step label is; left of
+        // the flag, 16 pt from the pole.
+        QCOMPARE(songmap::frontierLabelAt(100, 30, labels, true), QPointF(54, 34.5));
+        // With labels on both sides it stays as drawn by default.
+        songmap::MapLabel other;
+        other.rect = QRectF(60, 29, 38, 12);
+        labels << other;
+        QVERIFY(!songmap::frontierFlagLeft(100, labels));
+        // A free side, or a hidden label: pointing right.
+        labels[0].visible = false;
+        QVERIFY(!songmap::frontierFlagLeft(100, labels));
+        QVERIFY(!songmap::frontierFlagLeft(100, {}));
+    }
 };
 
 VELMORIN_TEST(tst_maplabels, MapLabelsTest, Gui)

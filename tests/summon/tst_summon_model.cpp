@@ -78,6 +78,7 @@ private slots:
     void tapAtTheCurrentTempoStillTouches();
     void readingWithoutIntentKeepsTheDraft();
     void readingFillsWhatItLacksFromTheDraft();
+    void readingWordsCountAsRead();
     void readingArcOverridesOnlyANewArc();
     void readingCaptions();
     void readingGlowLastsThreeSecondsAfterTheLatest();
@@ -293,6 +294,26 @@ void SummonModelTest::readingFillsWhatItLacksFromTheDraft() {
     read.seed->path = QStringLiteral("/other.wav");
     f.model->applyReading(read, ParseWire{});
     QVERIFY(f.model->draft().intent() == read);
+}
+
+// The words a reading gives back (the engine's cleaned or shortened copy of
+// the words sent) count as read: nothing is left to read again. Words typed
+// since the reading was asked for still are.
+void SummonModelTest::readingWordsCountAsRead() {
+    Fixture f;
+    summon::SummonConversation& talk = f.model->conversation();
+    f.model->draft().setText(QStringLiteral("dark trap \U0001F525\U0001F525"));
+    talk.setLastParsedText(f.model->draft().intent().text);
+    Intent read;
+    read.text = QStringLiteral("dark trap");
+    f.model->applyReading(read, ParseWire{});
+    QCOMPARE(f.model->draft().intent().text, QStringLiteral("dark trap"));
+    QCOMPARE(talk.lastParsedText(), QStringLiteral("dark trap"));
+
+    f.model->draft().setText(QStringLiteral("dark trap, slower"));
+    read.text = QStringLiteral("dark trap again");
+    f.model->applyReading(read, ParseWire{});
+    QCOMPARE(talk.lastParsedText(), QStringLiteral("dark trap"));
 }
 
 void SummonModelTest::readingArcOverridesOnlyANewArc() {

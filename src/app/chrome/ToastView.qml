@@ -89,12 +89,24 @@ ListView {
         }
     }
 
+    // A row pushed aside while it still fades in (a toast that comes as the
+    // one above it leaves) has its fade cut short: this one finishes it, or
+    // the row would stay half shown, or unseen, for the rest of its time.
     displaced: Transition {
-        NumberAnimation {
-            property: "y"
-            duration: 350
-            easing.type: Easing.OutBack
-            easing.overshoot: 0.6
+        ParallelAnimation {
+            NumberAnimation {
+                property: "y"
+                duration: 350
+                easing.type: Easing.OutBack
+                easing.overshoot: 0.6
+            }
+
+            NumberAnimation {
+                property: "opacity"
+                to: 1
+                duration: 350
+                easing.type: Easing.OutCubic
+            }
         }
     }
 }

@@ -44,7 +44,8 @@ KeyBadgeText keyBadgeText(const engine::DetectedKey& key, std::optional<double> 
     out.unsure = key.confidence < 0.35;
     const QString name = noteName(static_cast<int>(key.tonic % 12)) + u' ' +
                          (key.minor ? QStringLiteral("minor") : QStringLiteral("major"));
-    out.text = name + (out.unsure ? QStringLiteral("?") : QString()) + QStringLiteral(" · ") +
+    out.name = name + (out.unsure ? QStringLiteral("?") : QString());
+    out.text = out.name + QStringLiteral(" · ") +
                (out.fits ? QStringLiteral("in key") : QStringLiteral("clashes"));
     out.help = QStringLiteral("This take sounds like ") + name + QStringLiteral(" (confidence ") +
                wholePercent(key.confidence) + QStringLiteral("%). The song is ") + songKey + u' ' +

@@ -20,6 +20,7 @@ struct KeyBadgeText {
     bool fits = false;
     bool unsure = false;
     QString text; // "E♭ minor? · in key"
+    QString name; // "E♭ minor?": the badge where the lane has no room for the rest
     QString help;
 };
 KeyBadgeText keyBadgeText(const engine::DetectedKey& key, std::optional<double> inSongKey,

@@ -3,15 +3,20 @@ import Velmorin.UI
 import Velmorin.Lanes
 
 // Whether a take's detected key suits the song: a dot in aqua or pink, the
-// key and "in key" or "clashes".
+// key and "in key" or "clashes"; in a lane too narrow for that, the dot and
+// the key alone (the tooltip says the rest).
 Rectangle {
     id: root
 
     property var row: ({})
     property bool compact: false
+    // The width the lane leaves the badge.
+    property real room: Infinity
     readonly property color tone: row.keyFits ? Theme.aqua : Theme.pink
+    readonly property real framing: compact ? 14 : 18
+    readonly property bool brief: fullMeasure.advanceWidth + 11 + framing > room
 
-    width: line.width + (compact ? 14 : 18)
+    width: line.width + framing
     height: compact ? 17 : 20
     radius: height / 2
     color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.9)
@@ -33,11 +38,19 @@ Rectangle {
         }
 
         Text {
-            text: root.row.keyText || ""
+            objectName: "keyBadgeText"
+            text: root.brief ? (root.row.keyName || "") : (root.row.keyText || "")
             textFormat: Text.PlainText
             font: Theme.font(true, false, false, root.compact ? 9.5 : 10.5, Theme.Medium)
             color: Theme.whiteOpacity(0.78)
         }
+    }
+
+    TextMetrics {
+        id: fullMeasure
+
+        font: Theme.font(true, false, false, root.compact ? 9.5 : 10.5, Theme.Medium)
+        text: root.row.keyText || ""
     }
 
     HoverHandler {

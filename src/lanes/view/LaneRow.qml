@@ -65,20 +65,27 @@ Item {
         }
 
         Row {
+            id: badges
+
             x: 12 + 68 + 8
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             opacity: root.row.active !== false ? 1 : 0.55
 
+            // Left of the remove button (and its HOLD label): the key badge
+            // keeps out of it.
             KeyBadge {
                 objectName: "keyBadge-" + (root.row.role || "")
                 visible: root.row.showKey === true
                 anchors.verticalCenter: parent.verticalCenter
                 row: root.row
                 compact: root.small
+                room: removeButton.x - 6 - badges.x - (stretched.visible ? stretched.width + badges.spacing : 0)
             }
 
             StretchedBadge {
+                id: stretched
+
                 visible: root.row.stretched === true
                 anchors.verticalCenter: parent.verticalCenter
                 help: root.row.stretchHelp || ""
@@ -87,6 +94,8 @@ Item {
         }
 
         RemoveTakeButton {
+            id: removeButton
+
             anchors.right: parent.right
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter

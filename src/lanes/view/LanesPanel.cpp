@@ -230,6 +230,7 @@ void LanesPanel::rebuild() {
                     keyBadgeText(*lane.key, lane.role == newest ? rec.inSongKey : std::nullopt,
                                  status.cfg.key, status.cfg.minor);
                 r.insert(QStringLiteral("keyText"), key.text);
+                r.insert(QStringLiteral("keyName"), key.name);
                 r.insert(QStringLiteral("keyHelp"), key.help);
                 r.insert(QStringLiteral("keyFits"), key.fits);
             }

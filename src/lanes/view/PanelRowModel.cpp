@@ -15,12 +15,13 @@ const QStringList& PanelRowModel::keys() {
         QStringLiteral("pending"),       QStringLiteral("pendingWant"),
         QStringLiteral("pendingRemove"), QStringLiteral("debugHold"),
         QStringLiteral("showKey"),       QStringLiteral("keyText"),
-        QStringLiteral("keyHelp"),       QStringLiteral("keyFits"),
-        QStringLiteral("stretched"),     QStringLiteral("stretchHelp"),
-        QStringLiteral("bars"),          QStringLiteral("atmos"),
-        QStringLiteral("faderHelp"),     QStringLiteral("muteHelp"),
-        QStringLiteral("soloHelp"),      QStringLiteral("toggleHelp"),
-        QStringLiteral("toggleWord"),    QStringLiteral("placeholder")};
+        QStringLiteral("keyName"),       QStringLiteral("keyHelp"),
+        QStringLiteral("keyFits"),       QStringLiteral("stretched"),
+        QStringLiteral("stretchHelp"),   QStringLiteral("bars"),
+        QStringLiteral("atmos"),         QStringLiteral("faderHelp"),
+        QStringLiteral("muteHelp"),      QStringLiteral("soloHelp"),
+        QStringLiteral("toggleHelp"),    QStringLiteral("toggleWord"),
+        QStringLiteral("placeholder")};
     return names;
 }
 

@@ -59,21 +59,24 @@ double mapHintCentreX(double bar, double textWidth, double fullWidth, qint64 son
     return std::min(std::max(x, half + 8), viewWidth - half - 8);
 }
 
-bool mapPillIsFree(const MapLayout& layout, const QRectF& rect) {
+bool mapPillIsFree(const MapLayout& layout, const QRectF& rect, const QList<QRectF>& shown) {
     const QRectF grown = rect.adjusted(-3, -2, 3, 2);
-    return std::none_of(layout.labels.cbegin(), layout.labels.cend(), [&](const MapLabel& label) {
-        return label.visible && grown.intersects(label.rect);
-    });
+    return std::none_of(layout.labels.cbegin(), layout.labels.cend(),
+                        [&](const MapLabel& label) {
+                            return label.visible && grown.intersects(label.rect);
+                        }) &&
+           std::none_of(shown.cbegin(), shown.cend(),
+                        [&](const QRectF& pill) { return grown.intersects(pill); });
 }
 
 QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double preferredCentre,
-                        double width, double scroll) {
+                        double width, double scroll, const QList<QRectF>& shown) {
     constexpr double height = 20;
     const double left = scroll + 4;
     const double bottom = layout.size.height() - 18;
     const double x0 = std::max(left, preferredCentre - width / 2);
     const QRectF top(x0, 34, width, height);
-    if (mapPillIsFree(layout, top)) {
+    if (mapPillIsFree(layout, top, shown)) {
         return top;
     }
     const double c = std::max(anchor.x(), left + width / 2);
@@ -81,19 +84,54 @@ QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double p
     for (const double y : {anchor.y() + 20, anchor.y() + 36}) {
         for (const double offset : offsets) {
             const QRectF rect(std::max(left, c + offset - width / 2), y, width, height);
-            if (y + height <= bottom && mapPillIsFree(layout, rect)) {
+            if (y + height <= bottom && mapPillIsFree(layout, rect, shown)) {
                 return rect;
             }
         }
     }
     const QRectF above(std::max(left, c - width / 2), anchor.y() - 40, width, height);
-    if (above.y() >= 28 && mapPillIsFree(layout, above)) {
+    if (above.y() >= 28 && mapPillIsFree(layout, above, shown)) {
         return above;
     }
     if (anchor.y() + 40 <= bottom) {
         return {std::max(left, c - width / 2), anchor.y() + 20, width, height};
     }
     return top;
+}
+
+QList<QRectF> placeRevealedPills(const MapLayout& layout, const QList<QRectF>& pills,
+                                 const QList<qsizetype>& own) {
+    QList<QRectF> placed;
+    const double top = 28;
+    const double bottom = layout.size.height() - 18;
+    for (qsizetype k = 0; k < pills.size(); ++k) {
+        const qsizetype self = own.value(k, -1);
+        const auto free = [&](const QRectF& rect) {
+            const QRectF grown = rect.adjusted(-2, -1, 2, 1);
+            for (qsizetype i = 0; i < layout.labels.size(); ++i) {
+                const MapLabel& label = layout.labels.at(i);
+                if (i != self && label.visible && grown.intersects(label.rect)) {
+                    return false;
+                }
+            }
+            return std::none_of(placed.cbegin(), placed.cend(),
+                                [&](const QRectF& other) { return grown.intersects(other); });
+        };
+        const QRectF at = pills.at(k);
+        QRectF chosen = at;
+        if (!free(at)) {
+            const double row = at.height() + 2;
+            for (const double rows : {1.0, -1.0, 2.0, -2.0, 3.0, -3.0}) {
+                const QRectF moved = at.translated(0, rows * row);
+                if (moved.top() >= top && moved.bottom() <= bottom && free(moved)) {
+                    chosen = moved;
+                    break;
+                }
+            }
+        }
+        placed.append(chosen);
+    }
+    return placed;
 }
 
 double mapInfoPillWidth(double textWidth) {

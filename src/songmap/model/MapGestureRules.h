@@ -8,6 +8,7 @@
 #include "songmap/model/MapHitTest.h"
 #include "songmap/model/MapLayout.h"
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <optional>
@@ -39,14 +40,25 @@ double mapHintCentreX(double bar, double textWidth, double fullWidth, qint64 son
                       double scroll, double viewWidth);
 
 // Whether a pill at `rect` (grown 3 pt left and right, 2 up and down) meets
-// no visible label of the layout.
-bool mapPillIsFree(const MapLayout& layout, const QRectF& rect);
+// no visible label of the layout, and none of the caption pills the hover
+// shows besides (`shown`, the hidden options of a step it reveals).
+bool mapPillIsFree(const MapLayout& layout, const QRectF& rect, const QList<QRectF>& shown = {});
 
 // The info pill's rectangle (map coordinates, 20 high, `width` wide) for an
 // anchor and a preferred centre x: the top row, then under the anchor (two
 // rows, five offsets each), then above it, then under it anyway or the top row.
+// The caption pills the hover shows count as labels.
 QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double preferredCentre,
-                        double width, double scroll);
+                        double width, double scroll, const QList<QRectF>& shown = {});
+
+// Where the caption pills a hover reveals (`pills`, at their labels' places;
+// `own[k]` the index of pill k's own label in the layout, -1 for none) are
+// drawn: at their places where they meet no visible label of the layout and
+// no pill placed before them, else the nearest free row, a pill's height and
+// 2 pt up or down at a time (within y 28 and the layout's height − 18), else
+// where they were.
+QList<QRectF> placeRevealedPills(const MapLayout& layout, const QList<QRectF>& pills,
+                                 const QList<qsizetype>& own);
 
 // The width an info pill's text `textWidth` wide needs: ceil(tw) + 2 + 15.
 double mapInfoPillWidth(double textWidth);

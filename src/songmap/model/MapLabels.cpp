@@ -108,9 +108,12 @@ qsizetype countLabelOverlaps(const QList<MapLabel>& labels) {
     return pairs;
 }
 
-QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels) {
-    const std::array<QPointF, 4> tries{QPointF(poleX + 16, 34.5), QPointF(poleX - 6 - width, 34.5),
-                                       QPointF(poleX + 16, 48.5), QPointF(poleX - 6 - width, 48.5)};
+QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels, bool flagLeft) {
+    // Clear of the flag on either side of the pole.
+    const double right = poleX + 16;
+    const double left = poleX - (flagLeft ? 16 : 6) - width;
+    const std::array<QPointF, 4> tries{QPointF(right, 34.5), QPointF(left, 34.5),
+                                       QPointF(right, 48.5), QPointF(left, 48.5)};
     for (const QPointF& at : tries) {
         const QRectF box(at.x(), at.y() - 6, width, 12);
         const bool taken = std::any_of(labels.begin(), labels.end(), [&box](const MapLabel& l) {
@@ -121,6 +124,15 @@ QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& label
         }
     }
     return tries.front();
+}
+
+bool frontierFlagLeft(double poleX, const QList<MapLabel>& labels) {
+    const auto taken = [&labels](const QRectF& box) {
+        return std::any_of(labels.begin(), labels.end(), [&box](const MapLabel& l) {
+            return l.visible && mapRectsIntersect(l.rect.adjusted(-1, -1, 1, 1), box);
+        });
+    };
+    return taken(QRectF(poleX, 30, 13, 9)) && !taken(QRectF(poleX - 13, 30, 13, 9));
 }
 
 MapLabelPlacer::MapLabelPlacer(double width, double height, const MapTextMetrics& metrics)

@@ -53,7 +53,13 @@ qsizetype countLabelOverlaps(const QList<MapLabel>& labels);
 // (poleX + 16, 34.5); where a visible label of the map lies there, left of
 // the pole, then each a row lower; where all four are taken, right of the
 // flag.
-QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels);
+QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels,
+                        bool flagLeft = false);
+
+// Whether the frontier flag's triangle (13 pt wide, y 30 to 39) points left
+// of its pole: only when a visible label lies where it would point right
+// and none where it would point left.
+bool frontierFlagLeft(double poleX, const QList<MapLabel>& labels);
 
 // One build's label placement: the occupied boxes, the labels placed so far
 // and the count of hidden ones.

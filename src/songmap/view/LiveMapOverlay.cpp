@@ -136,6 +136,8 @@ void LiveMapOverlay::reconnect() {
     }
     if (review_ != nullptr) {
         connections_ << connect(review_, &Review::reviewChanged, this, &LiveMapOverlay::advance);
+        connections_ << connect(review_, &Review::mapConfirmChanged, this,
+                                &LiveMapOverlay::advance);
     }
     if (drafts_ != nullptr) {
         connections_ << connect(drafts_, &MapDrafts::loopDraftChanged, this,
@@ -189,7 +191,10 @@ LiveMapFrame LiveMapOverlay::currentFrame() const {
     frame.fullWidth = layer_->fullWidth();
     frame.canSeek = client_->engineHasTransport();
     if (gestures_ != nullptr) {
-        frame.hover = gestures_->overlayHover();
+        // While the branch card asks, it is the caption: the hover's captions
+        // and pill would lie under it.
+        const bool asking = review_ != nullptr && review_->mapConfirm().has_value();
+        frame.hover = asking ? std::nullopt : gestures_->overlayHover();
         frame.scrubBar = gestures_->scrubBar();
         frame.optionDown = gestures_->optionDown();
     }

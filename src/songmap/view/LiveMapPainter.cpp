@@ -261,6 +261,74 @@ void LiveMapPainter::stamp(QPainter& p, const LiveMapFrame& f, StampKey key, QRe
     stamps_.draw(p, key, bounds, opacity, drawing);
 }
 
+QRectF LiveMapPainter::captionPillRect(const QString& text, double size, double x,
+                                       double cy) const {
+    const QRectF bounds = captionTextBounds(font(size, QFont::DemiBold, 0.5), text);
+    return {x, cy - bounds.height() / 2 - 3, bounds.width() + 13, bounds.height() + 6};
+}
+
+QList<LiveMapPainter::RevealedPill> LiveMapPainter::revealedPills(const LiveMapFrame& f) const {
+    QList<RevealedPill> out;
+    const MapLayout& layout = f.layout;
+    if (!f.hover ||
+        (f.hover->kind != MapHover::Kind::node && f.hover->kind != MapHover::Kind::ghost)) {
+        return out;
+    }
+    const qint64 index = f.hover->index;
+    const bool ghost = f.hover->kind == MapHover::Kind::ghost;
+    if (ghost && (index < 0 || index >= layout.labels.size())) {
+        return out;
+    }
+    if (!ghost && (index < 0 || index >= layout.nodes.size() || index >= layout.steps.size())) {
+        return out;
+    }
+    const qint64 owner = ghost ? layout.labels.at(index).owner : index;
+    QList<qsizetype> own;
+    for (const GhostFork& fork : layout.forks) {
+        if (fork.owner != owner || fork.label < 0 || fork.label >= layout.labels.size() ||
+            fork.label == index) {
+            continue;
+        }
+        const MapLabel& label = layout.labels.at(fork.label);
+        if (ghost && label.visible) {
+            continue;
+        }
+        const QColor colour = rgb(ui::rgb::lavender, ghost ? 0.8 : 0.9);
+        out.append({label.full, colour, 9,
+                    captionPillRect(label.full, 9, label.at.x() - 6, label.at.y())});
+        own.append(fork.label);
+    }
+    if (ghost) {
+        // The hovered option's own pill stays on its label; the others move.
+        const MapLabel& label = layout.labels.at(index);
+        const QString text = label.full + QStringLiteral("  ▸");
+        out.prepend({text, rgb(ui::rgb::lavender), 9.5,
+                     captionPillRect(text, 9.5, label.at.x() - 6, label.at.y())});
+        own.prepend(index);
+    }
+    QList<QRectF> rects;
+    for (const RevealedPill& pill : std::as_const(out)) {
+        rects.append(pill.rect);
+    }
+    const QList<QRectF> placed = placeRevealedPills(layout, rects, own);
+    for (qsizetype k = 0; k < out.size(); ++k) {
+        out[k].rect = placed.at(k);
+    }
+    if (ghost) {
+        // Drawn last, over its siblings.
+        out.move(0, out.size() - 1);
+    }
+    return out;
+}
+
+QList<QRectF> LiveMapPainter::revealedRects(const LiveMapFrame& f) const {
+    QList<QRectF> out;
+    for (const RevealedPill& pill : revealedPills(f)) {
+        out.append(pill.rect);
+    }
+    return out;
+}
+
 std::optional<InfoPill> LiveMapPainter::infoPill(const LiveMapFrame& f) const {
     if (!f.hover) {
         return std::nullopt;
@@ -300,7 +368,8 @@ std::optional<InfoPill> LiveMapPainter::infoPill(const LiveMapFrame& f) const {
         return std::nullopt;
     }
     const double width = mapInfoPillWidth(textWidth(text, 10, QFont::DemiBold, 0.5));
-    return InfoPill{text, colour, placeMapInfoPill(layout, anchor, preferred, width, f.scroll)};
+    return InfoPill{text, colour,
+                    placeMapInfoPill(layout, anchor, preferred, width, f.scroll, revealedRects(f))};
 }
 
 void LiveMapPainter::paint(QPainter& p, const LiveMapFrame& f) {
@@ -674,19 +743,31 @@ void LiveMapPainter::drawFrontier(QPainter& p, const LiveMapFrame& f) {
                               : QStringLiteral("BAR ") + QString::number(f.model.frontier + 1);
     const QFont labelFont = font(8.5, QFont::Bold, 0.6);
     const double labelWidth = QFontMetricsF(labelFont).horizontalAdvance(label);
-    // Beside the flag where no label of the map lies.
-    const QPointF labelAt = frontierLabelAt(fx, labelWidth, f.layout.labels);
-    const QRectF bounds = QRectF(fx - flagGlowPad - 1, 18, flagGlowPad + 20, H - 18)
+    // The flag points away from a step label; its words lie beside it where
+    // no label of the map lies.
+    const bool flagLeft = frontierFlagLeft(fx, f.layout.labels);
+    const QPointF labelAt = frontierLabelAt(fx, labelWidth, f.layout.labels, flagLeft);
+    const QRectF bounds = QRectF(fx - 13 - flagGlowPad - 1, 18, 2 * flagGlowPad + 28, H - 18)
                               .united(QRectF(labelAt.x() - 1, labelAt.y() - 8, labelWidth + 2, 16));
-    stamp(p, f, StampKey("frontier") << fx << H << label << labelAt.x() << labelAt.y(), bounds, 1,
-          [&](QPainter& q) {
+    stamp(p, f,
+          StampKey("frontier") << fx << H << label << labelAt.x() << labelAt.y()
+                               << (flagLeft ? 1.0 : 0.0),
+          bounds, 1, [&](QPainter& q) {
               q.setPen(dashed(rgb(frontierCream, 0.42), 1, 2, 3));
               q.drawLine(QPointF(fx, 30), QPointF(fx, H - 16));
+              q.save();
+              if (flagLeft) {
+                  // The same flag mirrored about its pole.
+                  q.translate(fx, 0);
+                  q.scale(-1, 1);
+                  q.translate(-fx, 0);
+              }
               // The glow picture holds the triangle blurred, padded on every side.
               q.drawImage(QPointF(fx - flagGlowPad, 30 - flagGlowPad), flagGlow_);
               q.setPen(Qt::NoPen);
               q.setBrush(rgb(frontierCream, 0.95));
               q.drawPolygon(flagTriangle(fx));
+              q.restore();
               q.setPen(pen(rgb(frontierCream), 1.4));
               q.drawLine(QPointF(fx, 28), QPointF(fx, 41));
               q.fillRect(QRectF(fx - 1, H - 16, 2, 16), rgb(frontierCream, 0.8));
@@ -854,14 +935,12 @@ void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j
     if (j < 0 || j >= layout.labels.size()) {
         return;
     }
-    const MapLabel& label = layout.labels.at(j);
-    for (const GhostFork& fork : layout.forks) {
-        if (fork.owner == label.owner && fork.label != j && fork.label >= 0 &&
-            fork.label < layout.labels.size() && !layout.labels.at(fork.label).visible) {
-            const MapLabel& sibling = layout.labels.at(fork.label);
-            stampCaptionPill(p, f, sibling.full, rgb(ui::rgb::lavender, 0.8), 9, sibling.at.x() - 6,
-                             sibling.at.y());
-        }
+    const QList<RevealedPill> pills = revealedPills(f);
+    // The hidden siblings' pills, then the fork, then the label's own pill.
+    for (qsizetype k = 0; k + 1 < pills.size(); ++k) {
+        const RevealedPill& pill = pills.at(k);
+        stampCaptionPill(p, f, pill.text, pill.colour, pill.size, pill.rect.x(),
+                         pill.rect.center().y());
     }
     for (const GhostFork& fork : layout.forks) {
         if (fork.label != j) {
@@ -871,8 +950,10 @@ void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j
                   {"ghost fork", 5, pen(rgb(ui::rgb::violet, 0.35), 5),
                    pen(rgb(ui::rgb::lavender), 1.4), rgb(ui::rgb::lavender), 3.5});
     }
-    stampCaptionPill(p, f, label.full + QStringLiteral("  ▸"), rgb(ui::rgb::lavender), 9.5,
-                     label.at.x() - 6, label.at.y());
+    if (!pills.isEmpty()) {
+        const RevealedPill& own = pills.last();
+        stampCaptionPill(p, f, own.text, own.colour, own.size, own.rect.x(), own.rect.center().y());
+    }
 }
 
 void LiveMapPainter::drawFlash(QPainter& p, const LiveMapFrame& f) const {
@@ -939,11 +1020,11 @@ void LiveMapPainter::drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
         stampFork(p, f, fork,
                   {"step fork", 4, pen(rgb(ui::rgb::violet, 0.18), 4),
                    pen(rgb(ui::rgb::violet, 0.7), 1), rgb(ui::rgb::lavender, 0.85), 2.5});
-        if (fork.label >= 0 && fork.label < layout.labels.size()) {
-            const MapLabel& label = layout.labels.at(fork.label);
-            stampCaptionPill(p, f, label.full, rgb(ui::rgb::lavender, 0.9), 9, label.at.x() - 6,
-                             label.at.y());
-        }
+    }
+    // Every option of the step, its pill moved off the map's labels.
+    for (const RevealedPill& option : revealedPills(f)) {
+        stampCaptionPill(p, f, option.text, option.colour, option.size, option.rect.x(),
+                         option.rect.center().y());
     }
     std::optional<QLineF> leader;
     if (pill) {

@@ -44,6 +44,19 @@ public:
 private:
     QFont font(double size, QFont::Weight weight, double tracking) const;
     double textWidth(const QString& text, double size, QFont::Weight weight, double tracking) const;
+    // Where the caption pill of `text` at (x, centre y) lies.
+    QRectF captionPillRect(const QString& text, double size, double x, double cy) const;
+    // A caption pill a step or ghost hover shows for an option of its step,
+    // in drawing order, each moved off the map's labels and the pills before
+    // it; the info pill keeps clear of them.
+    struct RevealedPill {
+        QString text;
+        QColor colour;
+        double size = 9;
+        QRectF rect;
+    };
+    QList<RevealedPill> revealedPills(const LiveMapFrame& f) const;
+    QList<QRectF> revealedRects(const LiveMapFrame& f) const;
     void drawCaptionPill(QPainter& p, const QString& text, const QColor& colour, double size,
                          double x, double cy) const;
     // The caption pill from a stamp.

@@ -106,7 +106,13 @@ void SummonModel::applyReading(const std::optional<engine::Intent>& intent,
         if (next.energyArc.isEmpty()) {
             next.energyArc = draft_->intent().energyArc;
         }
+        // The words as the reading gives them back (cleaned, shortened) are
+        // the words read: the field shows no change to read again.
+        const bool wordsWereRead = draft_->intent().text == talk_->lastParsedText();
         draft_->setIntent(next);
+        if (wordsWereRead && !talk_->lastParsedText().isEmpty()) {
+            talk_->setLastParsedText(next.text);
+        }
         const QList<double> engineArc =
             talk_->serverIntent() ? talk_->serverIntent()->energyArc : QList<double>{};
         if (!next.energyArc.isEmpty() && next.energyArc != engineArc) {

@@ -1,13 +1,15 @@
 import QtQuick
+import QtQuick.Controls
 import Velmorin.UI
 import Velmorin.Summon
 
 // The cards in three columns of fixed shares of the width: genre and mood;
 // key, tempo, length and energy arc; seed, palette and feel. The minimum
-// heights hold even when the area is shorter than they need, and the cards
-// that take the rest of a column are never shorter than their content (the
-// energy arc keeps a usable editor); columns taller than the area scroll
-// inside it rather than run under the summon bar.
+// heights hold even when the area is shorter than they need, and no card is
+// shorter than its content (every genre chip, a dial whose labels stay
+// apart, an energy arc editor that can be dragged); columns taller than the
+// area scroll inside it rather than run under the summon bar, with a scroll
+// bar beside them that says so.
 Item {
     id: area
 
@@ -21,6 +23,9 @@ Item {
     property Component vocalSpaceChip: null
 
     readonly property real columnsWidth: width - 32
+    readonly property real genreHeight: Math.max(area.height * 0.44, 196, genreCard.minimumHeight)
+    readonly property real keyHeight: Math.max(area.height * 0.40, 160, keyCard.minimumHeight)
+    readonly property bool overflows: scroller.overflows
 
     Flickable {
         id: scroller
@@ -35,6 +40,32 @@ Item {
         clip: overflows
         boundsBehavior: Flickable.StopAtBounds
 
+        // In the panel's margin right of the cards, only while they scroll.
+        ScrollBar.vertical: ScrollBar {
+            id: bar
+
+            objectName: "cardsScrollBar"
+            parent: area
+            x: area.width + 6
+            y: 0
+            width: 8
+            height: area.height
+            visible: scroller.overflows
+            policy: ScrollBar.AlwaysOn
+            padding: 1
+
+            contentItem: Rectangle {
+                implicitWidth: 6
+                radius: 3
+                color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, bar.pressed ? 0.75 : 0.5)
+            }
+
+            background: Rectangle {
+                radius: 4
+                color: Qt.rgba(1, 1, 1, 0.06)
+            }
+        }
+
         Row {
             id: columns
 
@@ -46,8 +77,10 @@ Item {
                 spacing: 12
 
                 GenreCard {
+                    id: genreCard
+
                     width: parent.width
-                    height: Math.max(area.height * 0.44, 196)
+                    height: area.genreHeight
                     client: area.client
                     summon: area.summon
                 }
@@ -56,7 +89,7 @@ Item {
                     id: moodCard
 
                     width: parent.width
-                    height: Math.max(moodCard.minimumHeight, area.height - Math.max(area.height * 0.44, 196) - 12)
+                    height: Math.max(moodCard.minimumHeight, area.height - area.genreHeight - 12)
                     client: area.client
                     summon: area.summon
                 }
@@ -68,8 +101,10 @@ Item {
                 spacing: 10
 
                 KeyCard {
+                    id: keyCard
+
                     width: parent.width
-                    height: Math.max(area.height * 0.40, 160)
+                    height: area.keyHeight
                     client: area.client
                     summon: area.summon
                 }
@@ -92,7 +127,7 @@ Item {
                     id: arcCard
 
                     width: parent.width
-                    height: Math.max(arcCard.minimumHeight, area.height - Math.max(area.height * 0.40, 160) - 94 - 68 - 30)
+                    height: Math.max(arcCard.minimumHeight, area.height - area.keyHeight - 94 - 68 - 30)
                     client: area.client
                     summon: area.summon
                 }

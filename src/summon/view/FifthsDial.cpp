@@ -262,6 +262,52 @@ void FifthsDial::paint(QPainter* painter) {
     painter->restore();
 }
 
+bool FifthsDial::labelsFit() const {
+    const double r = radius();
+    if (r <= 0) {
+        return false;
+    }
+    const QPointF c = centre();
+    // Each ring's labels at their largest (the lit one), against both
+    // neighbours at the ordinary size.
+    const auto ringFits = [&](const QStringList& names, double ring, const QFont& lit,
+                              const QFont& plain) {
+        const auto box = [&](int n, const QFont& font) {
+            const QFontMetricsF metrics(font);
+            const QPointF at = onCircle(c, ring * r, 30.0 * n - 90);
+            const double w = metrics.horizontalAdvance(names.at(n));
+            const double h = metrics.ascent();
+            return QRectF(at.x() - w / 2, at.y() - h / 2, w, h);
+        };
+        for (int n = 0; n < 12; ++n) {
+            const QRectF here = box(n, lit);
+            if (here.intersects(box((n + 1) % 12, plain)) ||
+                here.intersects(box((n + 11) % 12, plain))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!ringFits(fifthsMajorNames(), 0.86, cardFont(true, false, 17, ui::FontWeight::semibold),
+                  cardFont(true, false, 13.5, ui::FontWeight::regular)) ||
+        !ringFits(fifthsMinorNames(), 0.66, cardFont(true, false, 11.5, ui::FontWeight::bold),
+                  cardFont(true, false, 9, ui::FontWeight::regular))) {
+        return false;
+    }
+    const QFont relativeFont =
+        cardFont(true, false, std::max(0.068 * r, 7.5), ui::FontWeight::regular);
+    for (int tonic = 0; tonic < 12; ++tonic) {
+        for (const bool minor : {false, true}) {
+            const double w =
+                QFontMetricsF(relativeFont).horizontalAdvance(relativeKeyText(tonic, minor));
+            if (0.7 * w > 0.92 * r) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void FifthsDial::setTurning(bool turning) {
     if (turning_ != turning) {
         turning_ = turning;

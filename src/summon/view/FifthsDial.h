@@ -29,6 +29,11 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // Whether the dial at its size sets every label apart: neighbouring keys
+    // on each ring clear of one another, and the relative key's words within
+    // the hub at no less than 0.7 of their size.
+    Q_INVOKABLE bool labelsFit() const;
+
 signals:
     void turningChanged();
     void positionChanged();

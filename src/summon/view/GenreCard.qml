@@ -14,22 +14,49 @@ SummonCard {
     clipsBody: true
 
     readonly property string selected: draft ? draft.intent.genre : ""
+    // Tall enough for every row of chips: the presets' 42, three rows of 36,
+    // 10 between them.
+    readonly property real minimumHeight: 30 + 1 + 2 * padding + 42 + 3 * 36 + 3 * 10
+
+    // A row's chips share its width by their titles' widths.
+    component ChipRow: Row {
+        id: chipRow
+
+        property var naturals: []
+        readonly property var widths: SummonFormat.chipWidths(naturals, width, spacing)
+
+        function measure(chips) {
+            const out = [];
+            for (let i = 0; i < chips.count; ++i) {
+                const chip = chips.itemAt(i);
+                out.push(chip ? chip.naturalWidth : 0);
+            }
+            naturals = out;
+        }
+    }
 
     Column {
         width: parent.width
         spacing: 10
 
-        Row {
+        ChipRow {
+            id: presetRow
+
             width: parent.width
             spacing: 10
 
             Repeater {
+                id: presetChips
+
                 model: SummonFormat.presetGenres()
+                onItemAdded: presetRow.measure(presetChips)
 
                 GenreChip {
                     required property var modelData
+                    required property int index
 
-                    width: (parent.width - 10 * (SummonFormat.presetGenres().length - 1)) / SummonFormat.presetGenres().length
+                    width: presetRow.widths[index] || 0
+                    onNaturalWidthChanged: presetRow.measure(presetChips)
                     genre: modelData
                     big: true
                     selected: card.selected === modelData.id
@@ -44,7 +71,7 @@ SummonCard {
         Repeater {
             model: SummonFormat.genreRows()
 
-            Row {
+            ChipRow {
                 id: genreRow
 
                 required property var modelData
@@ -53,12 +80,17 @@ SummonCard {
                 spacing: 8
 
                 Repeater {
+                    id: rowChips
+
                     model: genreRow.modelData
+                    onItemAdded: genreRow.measure(rowChips)
 
                     GenreChip {
                         required property var modelData
+                        required property int index
 
-                        width: (genreRow.width - 8 * (genreRow.modelData.length - 1)) / genreRow.modelData.length
+                        width: genreRow.widths[index] || 0
+                        onNaturalWidthChanged: genreRow.measure(rowChips)
                         genre: modelData
                         big: false
                         selected: card.selected === modelData.id

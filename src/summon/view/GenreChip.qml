@@ -16,6 +16,10 @@ Item {
     readonly property color accent: SummonFormat.genreColor(genre.id || "")
     readonly property color tint: SummonFormat.chipTint(genre.id || "")
     readonly property bool preset: genre.preset === true
+    // The room around the title: the padding, and a big chip's mark.
+    readonly property real frame: big ? 32 + 25 : 16
+    // The width the chip takes for its title on one line, at full size.
+    readonly property real naturalWidth: Math.ceil(measure.advanceWidth) + frame + 2
 
     objectName: "genreChip_" + (genre.id || "")
     height: big ? 42 : 36
@@ -46,22 +50,35 @@ Item {
         border.color: chip.selected ? chip.accent : Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.tint.a * (hover.hovered ? 1 : 0.85))
     }
 
+    TextMetrics {
+        id: measure
+
+        font: label.font
+        text: label.text
+    }
+
     Row {
         anchors.centerIn: parent
         spacing: 8
-        width: Math.min(implicitWidth, chip.width - (chip.big ? 32 : 16))
 
+        // A title too long for its chip breaks between words onto a second
+        // line, and only then shrinks, down to 0.8 of its size.
         Text {
             id: label
 
             objectName: "genreChipTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, chip.width - (chip.big ? 32 + 25 : 16))
+            width: Math.max(0, Math.min(Math.ceil(measure.advanceWidth) + 2, chip.width - chip.frame))
+            height: chip.height - 4
             text: chip.genre.title || ""
             textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
-            fontSizeMode: Text.HorizontalFit
-            minimumPointSize: (chip.big ? 12.5 : 11.5) * 0.8
+            fontSizeMode: Text.Fit
+            minimumPointSize: font.pointSize * 0.8
             font: Theme.trackedFont(true, false, false, chip.big ? 12.5 : 11.5, chip.selected ? Theme.Semibold : Theme.Regular, 0.3)
             color: Qt.rgba(1, 1, 1, chip.selected ? 0.97 : (hover.hovered ? 0.85 : 0.68))
         }

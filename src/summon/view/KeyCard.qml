@@ -12,6 +12,10 @@ SummonCard {
     readonly property var keyCaption: draft ? draft.keyCaption : undefined
     readonly property var keySource: draft ? draft.keySource : undefined
 
+    // The smallest dial whose labels stay apart, with the words under it.
+    readonly property real dialMinimum: 184
+    readonly property real minimumHeight: 30 + 1 + 2 * padding + dialMinimum + (source.visible ? source.height + 4 : 0)
+
     title: "KEY"
     symbol: "music.note"
     section: "key"
@@ -138,7 +142,7 @@ SummonCard {
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
             minimumPointSize: 10.5 * 0.75
-            font: Theme.font(true, false, true, 10.5, Theme.Regular)
+            font: Theme.fontFor(text, true, false, true, 10.5, Theme.Regular)
             color: CardTexts.keyFromGenre(card.keySource) ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.92) : Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.92)
 
             HoverHandler {

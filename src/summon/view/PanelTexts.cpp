@@ -59,6 +59,10 @@ QString capitalisedTitle(const QString& title) {
     return out;
 }
 
+QString promptCutNote() {
+    return QStringLiteral("pasted words cut to %1 characters").arg(promptLimit);
+}
+
 QString songIntentDetail(bool hasServerIntent) {
     return hasServerIntent ? QStringLiteral("as last summoned")
                            : QStringLiteral("what the song is set to");

@@ -32,6 +32,11 @@ QString readoutText(double barPosition, const QList<engine::PlanSection>& plan);
 // BASS" gives "Electronic Bass"); words are parted by white space.
 QString capitalisedTitle(const QString& title);
 
+// The most characters the prompt field holds: a few sentences. A longer
+// paste is cut there, and the field says so.
+constexpr int promptLimit = 500;
+QString promptCutNote();
+
 // The intent menu's details: of the song's intent row, and of a preset row.
 QString songIntentDetail(bool hasServerIntent);
 QString presetDetail(double bpm);

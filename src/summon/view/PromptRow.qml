@@ -20,6 +20,10 @@ Item {
     readonly property bool hasNote: speechNote !== undefined && speechNote !== null
     readonly property bool parsing: talk !== null && talk.parsing
     readonly property bool showReadIt: !parsing && words.length > 0 && talk !== null && words !== talk.lastParsedText
+    // A paste longer than the field holds was cut: said under the words for
+    // a few seconds.
+    property bool pasteCut: false
+    readonly property string noteText: hasNote ? speechNote : (pasteCut ? SummonFormat.promptCutNote() : "")
 
     Item {
         id: capsule
@@ -87,10 +91,20 @@ Item {
                 horizontalAlignment: TextInput.AlignHCenter
                 clip: true
                 text: row.words
-                font: Theme.font(true, false, true, 19, Theme.Light)
+                font: Theme.fontFor(text, true, false, true, 19, Theme.Light)
                 color: Qt.rgba(1, 1, 1, 0.92)
                 selectionColor: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.35)
                 selectByMouse: true
+                maximumLength: SummonFormat.promptLimit()
+                Keys.onPressed: event => {
+                    if (event.matches(StandardKey.Paste)) {
+                        const room = maximumLength - text.length + selectedText.length;
+                        row.pasteCut = SummonFormat.clipboardLength() > room;
+                        if (row.pasteCut)
+                            cutNoteTimer.restart();
+                    }
+                    event.accepted = false;
+                }
                 onTextEdited: {
                     if (row.draft)
                         row.draft.setText(text);
@@ -113,7 +127,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
-                font: field.font
+                font: Theme.fontFor(text, true, false, true, 19, Theme.Light)
                 text: row.hasNote ? row.speechNote : (row.talk && row.talk.listening ? "listening\u2026" : "describe the song or just say it")
                 color: row.hasNote ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.75) : Qt.rgba(1, 1, 1, 0.42)
             }
@@ -124,12 +138,12 @@ Item {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 4
-                visible: row.hasNote && row.words.length > 0
+                visible: row.noteText.length > 0 && row.words.length > 0
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 textFormat: Text.PlainText
-                text: row.hasNote ? row.speechNote : ""
+                text: row.noteText
                 font: Theme.font(true, false, false, 10, Theme.Regular)
                 color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.8)
             }
@@ -192,6 +206,13 @@ Item {
             anchors.fill: parent
             summon: row.summon
         }
+    }
+
+    Timer {
+        id: cutNoteTimer
+
+        interval: 6000
+        onTriggered: row.pasteCut = false
     }
 
     Timer {

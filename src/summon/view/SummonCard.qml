@@ -101,7 +101,7 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font: Theme.font(true, false, true, 10.5, Theme.Regular)
+            font: Theme.fontFor(text, true, false, true, 10.5, Theme.Regular)
             color: card.unsure ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.92) : Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.92)
 
             HoverHandler {

@@ -4,6 +4,10 @@
 #include "summon/view/PanelTexts.h"
 #include "ui/Colors.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <algorithm>
+
 namespace summon {
 
 namespace {
@@ -125,6 +129,44 @@ QString SummonFormat::cardCaption(const QVariantMap& captions, const QString& se
 bool SummonFormat::cardGlows(const QVariantMap& captions, const QStringList& unsureSections,
                              const QString& section) {
     return captions.contains(section) || unsureSections.contains(section);
+}
+
+QList<qreal> SummonFormat::chipWidths(const QList<qreal>& naturals, qreal width, qreal spacing) {
+    QList<qreal> out;
+    if (naturals.isEmpty()) {
+        return out;
+    }
+    const qreal room =
+        std::max<qreal>(0, width - spacing * static_cast<qreal>(naturals.size() - 1));
+    qreal total = 0;
+    for (const qreal natural : naturals) {
+        total += std::max<qreal>(0, natural);
+    }
+    const qreal spare = room - total;
+    for (const qreal natural : naturals) {
+        const qreal own = std::max<qreal>(0, natural);
+        if (total <= 0) {
+            out.append(room / static_cast<qreal>(naturals.size()));
+        } else if (spare >= 0) {
+            out.append(own + spare / static_cast<qreal>(naturals.size()));
+        } else {
+            out.append(room * own / total);
+        }
+    }
+    return out;
+}
+
+int SummonFormat::promptLimit() {
+    return summon::promptLimit;
+}
+
+QString SummonFormat::promptCutNote() {
+    return summon::promptCutNote();
+}
+
+int SummonFormat::clipboardLength() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard != nullptr ? static_cast<int>(clipboard->text().size()) : 0;
 }
 
 QString SummonFormat::summonCaption(bool pending, bool fresh) {

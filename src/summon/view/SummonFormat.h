@@ -36,6 +36,12 @@ public:
     // genre as {id, title, bpm, preset, tooltip}.
     Q_INVOKABLE static QVariantList presetGenres();
     Q_INVOKABLE static QVariantList genreRows();
+    // The widths of a row's chips in `width` with `spacing` between them:
+    // each its natural width and an equal share of what is left; in a row
+    // too narrow for that, shares of the width in proportion to the natural
+    // widths (every title shrinks alike).
+    Q_INVOKABLE static QList<qreal> chipWidths(const QList<qreal>& naturals, qreal width,
+                                               qreal spacing);
     // A genre's accent, and the outline of its chip while not selected.
     Q_INVOKABLE static QColor genreColor(const QString& id);
     Q_INVOKABLE static QColor chipTint(const QString& id);
@@ -46,6 +52,12 @@ public:
                                            const QVariant& keyCaption);
     Q_INVOKABLE static bool cardGlows(const QVariantMap& captions,
                                       const QStringList& unsureSections, const QString& section);
+
+    // The prompt field's limit, what the field says when a paste was cut to
+    // it, and how many characters a paste now would bring.
+    Q_INVOKABLE static int promptLimit();
+    Q_INVOKABLE static QString promptCutNote();
+    Q_INVOKABLE static int clipboardLength();
 
     Q_INVOKABLE static QString summonCaption(bool pending, bool fresh);
     Q_INVOKABLE static QString summonTooltip(bool fresh);

@@ -30,7 +30,10 @@ TranscriptLine::TranscriptLine(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &TranscriptLine::contentChanged, this, [this] { update(); });
+    connect(this, &TranscriptLine::contentChanged, this, [this] {
+        tail_.reset();
+        update();
+    });
 }
 
 void TranscriptLine::setConversation(SummonConversation* conversation) {
@@ -49,6 +52,7 @@ void TranscriptLine::setConversation(SummonConversation* conversation) {
               &SummonConversation::ignoredChanged}) {
             connect(conversation_, signal, this, &TranscriptLine::contentChanged);
         }
+        connect(conversation_, &QObject::destroyed, this, &TranscriptLine::contentChanged);
     }
     emit conversationChanged();
     emit contentChanged();
@@ -120,33 +124,52 @@ QColor TranscriptLine::color() const {
     return white(0.3);
 }
 
-QList<QTextLayout::FormatRange> TranscriptLine::formats() const {
-    QList<QTextLayout::FormatRange> out;
-    if (shown() != Shown::Reading) {
-        return out;
+const TranscriptLine::Tail& TranscriptLine::tail() const {
+    if (tail_) {
+        return *tail_;
     }
-    const QList<TranscriptMark> marks =
-        transcriptMarks(conversation_->lastParsedText(), conversation_->ignored(),
-                        conversation_->understood(), conversation_->unsure());
-    for (const TranscriptMark& mark : marks) {
-        QTextLayout::FormatRange range;
-        range.start = static_cast<int>(mark.start);
-        range.length = static_cast<int>(mark.length);
-        switch (mark.kind) {
-        case TranscriptMark::Kind::Ignored:
-            range.format.setForeground(white(0.32));
-            range.format.setFontStrikeOut(true);
-            break;
-        case TranscriptMark::Kind::Understood:
-        case TranscriptMark::Kind::UnsureUnderstood:
-            // Asked for by weight, whatever face the theme resolved to.
-            range.format.setFontWeight(QFont::DemiBold);
-            range.format.setForeground(mark.kind == TranscriptMark::Kind::Understood
-                                           ? ui::Theme::aqua()
-                                           : ui::Theme::cyan());
-            break;
+    Tail made;
+    const QString text = shownText();
+    made.offset = std::max<qsizetype>(0, text.size() - tailLength);
+    // Never start inside a surrogate pair.
+    if (made.offset > 0 && text.at(made.offset).isLowSurrogate()) {
+        ++made.offset;
+    }
+    made.text = text.mid(made.offset);
+    if (shown() == Shown::Reading) {
+        const QList<TranscriptMark> marks =
+            transcriptMarks(text, conversation_->ignored(), conversation_->understood(),
+                            conversation_->unsure(), made.offset);
+        for (const TranscriptMark& mark : marks) {
+            const qsizetype start = std::max(mark.start, made.offset);
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(start - made.offset);
+            range.length = static_cast<int>(mark.start + mark.length - start);
+            switch (mark.kind) {
+            case TranscriptMark::Kind::Ignored:
+                range.format.setForeground(white(0.32));
+                range.format.setFontStrikeOut(true);
+                break;
+            case TranscriptMark::Kind::Understood:
+            case TranscriptMark::Kind::UnsureUnderstood:
+                // Asked for by weight, whatever face the theme resolved to.
+                range.format.setFontWeight(QFont::DemiBold);
+                range.format.setForeground(mark.kind == TranscriptMark::Kind::Understood
+                                               ? ui::Theme::aqua()
+                                               : ui::Theme::cyan());
+                break;
+            }
+            made.formats.append(range);
         }
-        out.append(range);
+    }
+    tail_ = std::move(made);
+    return *tail_;
+}
+
+QList<QTextLayout::FormatRange> TranscriptLine::formats() const {
+    QList<QTextLayout::FormatRange> out = tail().formats;
+    for (QTextLayout::FormatRange& range : out) {
+        range.start += static_cast<int>(tail().offset);
     }
     return out;
 }
@@ -156,8 +179,9 @@ double TranscriptLine::textLeft() const {
 }
 
 int TranscriptLine::firstVisible() const {
-    QTextLayout layout(shownText(), font());
-    layout.setFormats(formats());
+    const Tail& shownTail = tail();
+    QTextLayout layout(shownTail.text, font());
+    layout.setFormats(shownTail.formats);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
@@ -166,21 +190,25 @@ int TranscriptLine::firstVisible() const {
     }
     const double room = width() - textLeft();
     const double natural = line.naturalTextWidth();
-    if (natural <= room) {
+    if (natural <= room && shownTail.offset == 0) {
         return 0;
     }
     const double dots = QFontMetricsF(font()).horizontalAdvance(ellipsis);
     // The first character whose left edge leaves the rest within the room.
     const double cut = natural - std::max(room - dots, 0.0);
-    int at = line.xToCursor(cut, QTextLine::CursorOnCharacter);
-    if (line.cursorToX(at) < cut) {
-        ++at;
+    int at = 0;
+    if (cut > 0) {
+        at = line.xToCursor(cut, QTextLine::CursorOnCharacter);
+        if (line.cursorToX(at) < cut) {
+            ++at;
+        }
     }
-    return std::min(at, static_cast<int>(shownText().size()));
+    return static_cast<int>(shownTail.offset) +
+           std::min(at, static_cast<int>(shownTail.text.size()));
 }
 
 void TranscriptLine::paint(QPainter* painter) {
-    const QString text = shownText();
+    const Tail& shownTail = tail();
     const QFont f = font();
     const QColor c = color();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -189,8 +217,8 @@ void TranscriptLine::paint(QPainter* painter) {
         const double size = 14;
         paintMicGlyph(painter, QRectF(0, (height() - size) / 2, size, size), true, c);
     }
-    QTextLayout layout(text, f);
-    layout.setFormats(formats());
+    QTextLayout layout(shownTail.text, f);
+    layout.setFormats(shownTail.formats);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
@@ -208,7 +236,7 @@ void TranscriptLine::paint(QPainter* painter) {
     const double dots = QFontMetricsF(f).horizontalAdvance(ellipsis);
     painter->drawText(QPointF(left, y + line.ascent()), ellipsis);
     left += dots;
-    const double shift = line.cursorToX(first);
+    const double shift = line.cursorToX(first - static_cast<int>(shownTail.offset));
     painter->save();
     painter->setClipRect(QRectF(left, 0, width() - left, height()));
     layout.draw(painter, QPointF(left - shift, y));

@@ -1,7 +1,9 @@
 #pragma once
 
 // The main text of the transcript strip, painted on one line and cut at the
-// head so that the end of a long transcript stays in view: the speech note
+// head so that the end of a long transcript stays in view. Only the text's
+// tail that a strip can show is marked and laid out, so a pasted book reads
+// as fast as a sentence. What it shows: the speech note
 // with a crossed-out microphone when listening failed, the live transcript
 // while listening, the last reading with its words marked, or the hint.
 
@@ -12,6 +14,7 @@
 #include <QQuickPaintedItem>
 #include <QTextLayout>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace summon {
 
@@ -41,10 +44,17 @@ public:
         return conversation_ ? ignoredLine(conversation_->ignored()) : QString();
     }
 
-    // The layout as painted: the text with its formats, one line.
+    // More characters than the widest strip shows on its line: the text
+    // before its last `tailLength` characters is never laid out.
+    static constexpr qsizetype tailLength = 512;
+
+    // The marks as painted, positioned in the whole shown text: only those
+    // in its tail.
     QList<QTextLayout::FormatRange> formats() const;
     // The first character in view after the cut at the head (0: all of it).
     Q_INVOKABLE int firstVisible() const;
+    // How many characters are laid out for painting.
+    int laidOutLength() const { return static_cast<int>(tail().text.size()); }
 
     void paint(QPainter* painter) override;
 
@@ -55,12 +65,21 @@ signals:
     void contentChanged();
 
 private:
+    // The tail of the shown text, where it starts in the whole text, and its
+    // marks in the tail's own positions; kept until the content changes.
+    struct Tail {
+        QString text;
+        qsizetype offset = 0;
+        QList<QTextLayout::FormatRange> formats;
+    };
+    const Tail& tail() const;
     QFont font() const;
     QColor color() const;
     // Left edge of the text (after the note's symbol).
     double textLeft() const;
 
     QPointer<SummonConversation> conversation_;
+    mutable std::optional<Tail> tail_;
 };
 
 } // namespace summon

@@ -8,21 +8,21 @@ namespace summon {
 
 QList<TranscriptMark> transcriptMarks(const QString& text, const QStringList& ignored,
                                       const QList<engine::ParseItem>& understood,
-                                      const QStringList& unsure) {
+                                      const QStringList& unsure, qsizetype from) {
     QList<TranscriptMark> marks;
     for (const QString& word : ignored) {
         // An empty word matches everywhere without moving on: skip it.
         if (word.isEmpty()) {
             continue;
         }
-        qsizetype from = 0;
+        qsizetype next = from;
         while (true) {
-            const qsizetype at = text.indexOf(word, from, Qt::CaseInsensitive);
+            const qsizetype at = text.indexOf(word, next, Qt::CaseInsensitive);
             if (at < 0) {
                 break;
             }
             marks.append({at, word.size(), TranscriptMark::Kind::Ignored});
-            from = at + word.size();
+            next = at + word.size();
         }
     }
     QSet<QString> unsureCards;
@@ -47,7 +47,7 @@ QList<TranscriptMark> transcriptMarks(const QString& text, const QStringList& ig
                               : TranscriptMark::Kind::Understood;
         for (const QString& piece : std::as_const(pieces)) {
             const qsizetype at = text.indexOf(piece, 0, Qt::CaseInsensitive);
-            if (at >= 0) {
+            if (at >= 0 && at + piece.size() > from) {
                 marks.append({at, piece.size(), kind});
             }
         }

@@ -26,10 +26,13 @@ struct TranscriptMark {
 // The marks for `text`: every occurrence of each ignored word (without regard
 // to case, scanning on from the end of each match; an empty word marks
 // nothing), then for each understood item with words, the first occurrence of
-// those words, or else of each of their ", "-separated parts.
+// those words, or else of each of their ", "-separated parts. With `from`,
+// only the marks that reach past it: ignored words are looked for from there
+// on (a long text costs no more than its shown tail), understood words still
+// at their first occurrence in the whole text.
 QList<TranscriptMark> transcriptMarks(const QString& text, const QStringList& ignored,
                                       const QList<engine::ParseItem>& understood,
-                                      const QStringList& unsure);
+                                      const QStringList& unsure, qsizetype from = 0);
 
 // "ignored: " and the first five ignored words, or "" when there are none.
 QString ignoredLine(const QStringList& ignored);

@@ -233,6 +233,25 @@ private slots:
                      QStringLiteral("Waiting"));
     }
 
+    // A toast that comes in while the one above it leaves (a summon landing
+    // as an older notice ends) is pushed up in the middle of its fade-in: it
+    // still ends fully shown, and stays for its time.
+    void toastComingInWhileAnotherLeaves() {
+        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Older notice")), 5);
+        QTRY_COMPARE(settledTops().size(), 1);
+        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Summoned on bar 9"),
+                                  QStringLiteral("House \u00b7 C minor \u00b7 124 BPM")),
+                        4);
+        QTRY_VERIFY(rows().size() == 2 && rows().last()->opacity() > 0.05 &&
+                    rows().last()->opacity() < 0.9);
+        m_client->dismissToast(m_client->toasts()->visible().first().id);
+        QTRY_COMPARE(m_client->toasts()->visible().size(), 1);
+        QTRY_COMPARE(settledTops().size(), 1);
+        QCOMPARE(childNamed(rows().first(), "toastTitle")->property("text").toString(),
+                 QStringLiteral("Summoned on bar 9"));
+        QCOMPARE(rows().first()->opacity(), 1.0);
+    }
+
     void toastDetailStopsAtTwoLines() {
         const QString longLine = QStringLiteral("a detail long enough to need the whole width ");
         m_client->toast(makeToast(Toast::Kind::Exported, QStringLiteral("Exported"),

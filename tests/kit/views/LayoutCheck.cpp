@@ -215,4 +215,33 @@ QStringList cutTexts(QQuickItem* root, qreal tolerance) {
     return found;
 }
 
+QStringList clippedItems(QQuickItem* root, qreal tolerance) {
+    QList<QQuickItem*> items;
+    collect(root, items);
+    QStringList found;
+    for (const QQuickItem* item : std::as_const(items)) {
+        const bool text = isText(item) && !textOf(item).trimmed().isEmpty();
+        if (!text && item->objectName().isEmpty()) {
+            continue;
+        }
+        if (effectiveOpacity(item) < 0.01 || item->width() <= 0 || item->height() <= 0) {
+            continue;
+        }
+        const QRectF whole = item->mapRectToScene(
+            text ? glyphBox(item) : QRectF(0, 0, item->width(), item->height()));
+        for (const QQuickItem* at = item->parentItem(); at != nullptr; at = at->parentItem()) {
+            if (!at->clip() || at->inherits("QQuickFlickable")) {
+                continue;
+            }
+            const QRectF box = at->mapRectToScene(QRectF(0, 0, at->width(), at->height()))
+                                   .adjusted(-tolerance, -tolerance, tolerance, tolerance);
+            if (!box.contains(whole)) {
+                found << describe(item, whole) + QStringLiteral(" cut by ") + describe(at, box);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace kit

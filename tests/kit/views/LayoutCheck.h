@@ -39,4 +39,9 @@ QStringList textsOutside(QQuickItem* box, qreal tolerance = 0.5);
 // width on one line.
 QStringList cutTexts(QQuickItem* root, qreal tolerance = 0.5);
 
+// Shown texts and named items below `root` that a clipping ancestor cuts
+// short: what a player can neither see whole nor scroll to. A scrolling
+// view's clip is no cut: what it hides is reached by scrolling.
+QStringList clippedItems(QQuickItem* root, qreal tolerance = 0.5);
+
 } // namespace kit

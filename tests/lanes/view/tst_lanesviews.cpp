@@ -3,6 +3,7 @@
 // scripted snapshots; the actions they post go to a recording transport.
 
 #include "LanesRig.h"
+#include "LayoutCheck.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
@@ -271,6 +272,39 @@ private slots:
         m_lanes->apply(pending);
         QTRY_COMPARE(ring->property("label").toString(), QStringLiteral("OUT ON THE BAR"));
         QCOMPARE(ring->property("progress").toDouble(), 1.0);
+    }
+
+    // However narrow the lanes, the take's key badge keeps left of the
+    // remove button and its HOLD label, shortened to the key when the lane
+    // has no room for "· in key"; its text is never cut.
+    void keyBadgeKeepsOffTheRemoveButton() {
+        QByteArray keyed = threeLanesAndTake();
+        keyed.replace(
+            R"("role":"you","name":"you",)",
+            R"("role":"you","name":"you","detectedKey":{"tonic":9,"minor":true,"confidence":0.9},)");
+        m_lanes->apply(keyed);
+        QQuickItem* lanes = item("lanes");
+        QVERIFY(lanes);
+        QTRY_VERIFY(item("keyBadge-you") != nullptr);
+        bool shortened = false;
+        for (const double width : {720.0, 560.0, 480.0, 420.0, 380.0}) {
+            lanes->setWidth(width);
+            QTRY_VERIFY(item("remove-you") != nullptr);
+            QQuickItem* badge = item("keyBadge-you");
+            QVERIFY(badge);
+            const QRectF badgeRect = rectOf("keyBadge-you");
+            QRectF button = rectOf("remove-you");
+            QVERIFY2(badgeRect.right() <= button.left(), qPrintable(QString::number(width)));
+            QVERIFY(kit::cutTexts(badge).isEmpty());
+            const QString text =
+                kit::findItem(badge, QStringLiteral("keyBadgeText"))->property("text").toString();
+            shortened = shortened || text == QStringLiteral("A minor");
+            QVERIFY(text == QStringLiteral("A minor") ||
+                    text == QStringLiteral("A minor \u00b7 in key") ||
+                    text == QStringLiteral("A minor \u00b7 clashes"));
+        }
+        shoot(QStringLiteral("lanes-key-badge-narrow"));
+        QVERIFY(shortened);
     }
 
     void toggleCountsToTheBar() {

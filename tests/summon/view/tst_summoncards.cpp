@@ -3,6 +3,7 @@
 // the draft is read back; the cards area is laid out at two window sizes.
 
 #include "FakeSender.h"
+#include "LayoutCheck.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
@@ -11,12 +12,16 @@
 #include "summon/model/SummonInstall.h"
 #include "summon/model/SummonModel.h"
 
+#include <QClipboard>
 #include <QCursor>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cmath>
@@ -171,6 +176,46 @@ private slots:
         QCOMPARE(item(QStringLiteral("moodReadout"))->property("text").toString(),
                  QStringLiteral("bright 1.00 \u00b7 intense 1.00"));
         QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-cards-mood")));
+    }
+
+    // A tooltip shown while the pointer rests goes at the press, stays away
+    // through the drag and after it, and comes back only once the pointer
+    // has left and rested again: it never covers the value being dragged.
+    void noTooltipWhileDragging_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("mood pad") << "moodPad";
+        QTest::newRow("key dial") << "fifthsDial";
+        QTest::newRow("arc editor") << "arcEditor";
+    }
+    void noTooltipWhileDragging() {
+        QFETCH(QString, control);
+        QQuickItem* target = item(control);
+        QVERIFY(target);
+        QObject* tip = nullptr;
+        for (QObject* child : target->findChildren<QObject*>()) {
+            if (child->inherits("QQuickToolTip")) {
+                tip = child;
+                break;
+            }
+        }
+        QVERIFY(tip);
+        const auto shown = [tip] { return tip->property("visible").toBool(); };
+        move(at(target, 0.3, 0.5));
+        move(at(target, 0.35, 0.5));
+        QTRY_VERIFY(shown());
+        press(at(target, 0.35, 0.5));
+        QVERIFY(!shown());
+        for (int i = 1; i <= 8; ++i) {
+            move(at(target, 0.35 + 0.04 * i, 0.5 - 0.03 * i));
+            QVERIFY(!shown());
+        }
+        release(at(target, 0.67, 0.26));
+        // Resting after the drag brings nothing back.
+        QVERIFY(!shown());
+        QVERIFY(tip->property("pressedSinceHover").toBool());
+        move(m_window->contentItem()->mapToScene(QPointF(2, 2)).toPoint());
+        move(at(target, 0.3, 0.5));
+        QTRY_VERIFY(shown());
     }
 
     void dialClicksAndTurns() {
@@ -475,8 +520,13 @@ private slots:
         QTRY_COMPARE(column1->width(), c * 0.31);
         QCOMPARE(column2->width(), c * 0.37);
         QCOMPARE(column3->width(), c * 0.32);
-        QCOMPARE(rectOf(QStringLiteral("card_genre")).height(), std::max(h * 0.44, 196.0));
-        QCOMPARE(rectOf(QStringLiteral("card_key")).height(), std::max(h * 0.40, 160.0));
+        // The genre and key cards are never shorter than their chips and a
+        // dial whose labels stay apart.
+        const double genre =
+            item(QStringLiteral("card_genre"))->property("minimumHeight").toDouble();
+        const double key = item(QStringLiteral("card_key"))->property("minimumHeight").toDouble();
+        QCOMPARE(rectOf(QStringLiteral("card_genre")).height(), std::max({h * 0.44, 196.0, genre}));
+        QCOMPARE(rectOf(QStringLiteral("card_key")).height(), std::max({h * 0.40, 160.0, key}));
         QCOMPARE(rectOf(QStringLiteral("card_tempo")).height(), 94.0);
         QCOMPARE(rectOf(QStringLiteral("card_length")).height(), 68.0);
         QCOMPARE(rectOf(QStringLiteral("card_seed")).height(), std::max(h * 0.36, 176.0));
@@ -495,7 +545,7 @@ private slots:
         if (!scrolls) {
             // The cards that take the rest end with the area.
             QCOMPARE(rectOf(QStringLiteral("card_arc")).height(),
-                     h - std::max(h * 0.40, 160.0) - 94 - 68 - 30);
+                     h - std::max({h * 0.40, 160.0, key}) - 94 - 68 - 30);
             QCOMPARE(rectOf(QStringLiteral("card_feel")).bottom(),
                      area->mapRectToScene(QRectF(0, 0, area->width(), h)).bottom());
         } else {
@@ -505,6 +555,142 @@ private slots:
         QVERIFY(kit::screenshot(
             m_window.get(),
             QStringLiteral("summon-cards-%1x%2").arg(window.width()).arg(window.height())));
+    }
+
+    // A pasted book is cut to the field's limit, and the field says so under
+    // the words; typing on clears the note in time, and a paste that fits
+    // says nothing.
+    void aLongPasteIsCutAndSaid() {
+        QQuickItem* field = item(QStringLiteral("promptField"));
+        QVERIFY(field);
+        const int limit = field->property("maximumLength").toInt();
+        QVERIFY(limit >= 200 && limit <= 1000);
+        QGuiApplication::clipboard()->setText(QStringLiteral("dark and slow ").repeated(7200));
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(m_window.get(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(intent().text.size(), qsizetype(limit));
+        QCOMPARE(field->property("text").toString().size(), limit);
+        QQuickItem* note = item(QStringLiteral("promptNote"));
+        QTRY_VERIFY(note != nullptr && note->isVisible());
+        QCOMPARE(note->property("text").toString(),
+                 QStringLiteral("pasted words cut to %1 characters").arg(limit));
+
+        draft().setText(QString());
+        QTRY_VERIFY(!note->isVisible());
+        QGuiApplication::clipboard()->setText(QStringLiteral("warm house"));
+        QTest::keyClick(m_window.get(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(intent().text, QStringLiteral("warm house"));
+        QVERIFY(!note->isVisible());
+    }
+
+    // Words in a script the theme's face lacks show in a system font that has
+    // it, in the prompt field and in a card's caption alike; Latin words keep
+    // the slant.
+    void otherScriptsShow() {
+        const QString arabic = QStringLiteral("\u0645\u0648\u0633\u064A\u0642\u0649 "
+                                              "\u0647\u0627\u062F\u0626\u0629");
+        if (QFontDatabase::families(QFontDatabase::Arabic).isEmpty()) {
+            QSKIP("no font for Arabic on this system");
+        }
+        const auto missingGlyphs = [](QQuickItem* text) {
+            QTextLayout layout(text->property("text").toString(),
+                               text->property("font").value<QFont>());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            int missing = 0;
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                const QList<quint32> glyphs = run.glyphIndexes();
+                missing += static_cast<int>(std::count(glyphs.begin(), glyphs.end(), 0u));
+            }
+            return missing;
+        };
+        QQuickItem* field = item(QStringLiteral("promptField"));
+        QVERIFY(field);
+        draft().setText(QStringLiteral("dark and slow"));
+        QTRY_COMPARE(field->property("text").toString(), QStringLiteral("dark and slow"));
+        QCOMPARE(field->property("font").value<QFont>().style(), QFont::StyleOblique);
+        draft().setText(arabic);
+        QTRY_COMPARE(field->property("text").toString(), arabic);
+        QCOMPARE(missingGlyphs(field), 0);
+
+        engine::ParseWire reading;
+        reading.understood = {{"genre", "ambient", arabic}};
+        m_model->applyReading(std::nullopt, reading);
+        QQuickItem* caption =
+            kit::findItem(item(QStringLiteral("card_genre")), QStringLiteral("cardCaption"));
+        QVERIFY(caption);
+        QTRY_VERIFY(caption->property("text").toString().contains(arabic));
+        QCOMPARE(missingGlyphs(caption), 0);
+    }
+
+    // At both sizes, with the intent menu open and closed: every text whole
+    // and over no other, every control inside its card and none cut off by
+    // a card; the key dial's labels apart; a taller content scrolls with a
+    // scroll bar that says so, and scrolled to its end the last cards show
+    // whole.
+    void panelFits_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("menu");
+        for (const QSize size : {QSize(1440, 900), QSize(1180, 740)}) {
+            for (const bool menu : {false, true}) {
+                QTest::addRow("%dx%d%s", size.width(), size.height(), menu ? "-menu" : "")
+                    << size << menu;
+            }
+        }
+    }
+    void panelFits() {
+        QFETCH(QSize, window);
+        QFETCH(bool, menu);
+        // A reading's captions and the key's source line take their room too.
+        engine::ParseWire reading;
+        reading.understood = {{"genre", "house", "deep house"}, {"bpm", "124", "124 bpm"}};
+        reading.keySource = QStringLiteral("text");
+        reading.keyCaption = QStringLiteral("in C minor");
+        m_model->applyReading(std::nullopt, reading);
+        m_model->conversation().setMenuOpen(menu);
+        m_window->resize(window);
+        QTRY_COMPARE(m_window->width(), window.width());
+        QTRY_COMPARE(m_window->height(), window.height());
+        QQuickItem* panel = item(QStringLiteral("summonPanel"));
+        QVERIFY(panel);
+        QList<QQuickItem*> covers;
+        if (menu) {
+            QTRY_VERIFY(item(QStringLiteral("intentMenu")) != nullptr);
+            covers << item(QStringLiteral("intentMenu"));
+        }
+        QTRY_VERIFY(item(QStringLiteral("genreChip_indie")) != nullptr);
+        QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-panel-") +
+                                                    QString::fromLatin1(QTest::currentDataTag())));
+        QStringList faults =
+            kit::overlappingTexts(panel, covers) + kit::cutTexts(panel) + kit::clippedItems(panel);
+        for (const char* card : {"card_genre", "card_mood", "card_key", "card_tempo", "card_length",
+                                 "card_arc", "card_seed", "card_palette", "card_feel"}) {
+            faults += kit::textsOutside(item(QString::fromLatin1(card)));
+        }
+        for (const QString& fault : std::as_const(faults)) {
+            qInfo("%s", qPrintable(fault));
+        }
+        QVERIFY(faults.isEmpty());
+        bool fit = false;
+        QVERIFY(QMetaObject::invokeMethod(item(QStringLiteral("fifthsDial")), "labelsFit",
+                                          Q_RETURN_ARG(bool, fit)));
+        QVERIFY(fit);
+
+        QQuickItem* scroller = item(QStringLiteral("cardsScroller"));
+        QQuickItem* bar = kit::findItem(m_window->contentItem(), QStringLiteral("cardsScrollBar"));
+        const bool scrolls =
+            scroller->property("contentHeight").toDouble() > scroller->height() + 0.5;
+        QCOMPARE(bar != nullptr && bar->isVisible(), scrolls);
+        if (scrolls) {
+            scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() -
+                                                  scroller->height());
+        }
+        const QRectF area = rectOf(QStringLiteral("cardsScroller")).adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (const char* card : {"card_mood", "card_arc", "card_feel"}) {
+            QTRY_VERIFY2(area.contains(rectOf(QString::fromLatin1(card))), card);
+        }
     }
 };
 

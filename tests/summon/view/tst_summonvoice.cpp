@@ -117,6 +117,7 @@ private slots:
     void theIgnoredLineShowsFiveWords();
     void theReadingsFormats();
     void aLongTranscriptIsCutAtTheHead();
+    void aPastedBookMarksOnlyItsTail();
     void whatTheLineShows();
     void waveBars_data();
     void waveBars();
@@ -225,6 +226,45 @@ void SummonVoiceTest::aLongTranscriptIsCutAtTheHead() {
     QVERIFY(metrics.horizontalAdvance(words.mid(first - 1)) +
                 metrics.horizontalAdvance(QStringLiteral("\u2026")) >
             199);
+}
+
+// A reading of 100,000 characters with 3,756 ignored words: only the tail a
+// strip can show is marked and laid out, its end in view after "…", the
+// marks at their places in the whole text.
+void SummonVoiceTest::aPastedBookMarksOnlyItsTail() {
+    Model m;
+    summon::TranscriptLine line;
+    line.setWidth(420);
+    line.setHeight(38);
+    line.setConversation(&m.talk());
+    QString text;
+    QStringList ignored;
+    for (int i = 0; text.size() < 100000; ++i) {
+        const QString word = QStringLiteral("w%1").arg(i);
+        text += word + u' ';
+        if (ignored.size() < 3756) {
+            ignored.append(word);
+        }
+    }
+    text.truncate(100000);
+    ignored.append(QStringLiteral("tail"));
+    text.replace(text.size() - 5, 4, QStringLiteral("tail"));
+    m.talk().setIgnored(ignored);
+    m.talk().setUnderstood({{"genre", "trap", "w1 "}});
+    m.talk().setLastParsedText(text);
+
+    QVERIFY(line.laidOutLength() <= summon::TranscriptLine::tailLength);
+    const QList<QTextLayout::FormatRange> formats = line.formats();
+    QVERIFY(formats.size() < summon::TranscriptLine::tailLength);
+    for (const QTextLayout::FormatRange& range : formats) {
+        QVERIFY(range.start >= text.size() - summon::TranscriptLine::tailLength);
+        QVERIFY(text.mid(range.start, range.length).startsWith(u'w') ||
+                text.mid(range.start, range.length) == QStringLiteral("tail"));
+    }
+    // The last word is struck through where it stands.
+    QCOMPARE(formats.last().start, text.size() - 5);
+    QVERIFY(formats.last().format.fontStrikeOut());
+    QVERIFY(line.firstVisible() > text.size() - 200);
 }
 
 void SummonVoiceTest::whatTheLineShows() {
