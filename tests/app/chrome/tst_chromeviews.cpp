@@ -244,7 +244,7 @@ private slots:
                         4);
         QTRY_VERIFY(rows().size() == 2 && rows().last()->opacity() > 0.05 &&
                     rows().last()->opacity() < 0.9);
-        m_client->dismissToast(m_client->toasts()->visible().first().id);
+        m_client->dismissToast(std::optional<QUuid>(m_client->toasts()->visible().first().id));
         QTRY_COMPARE(m_client->toasts()->visible().size(), 1);
         QTRY_COMPARE(settledTops().size(), 1);
         QCOMPARE(childNamed(rows().first(), "toastTitle")->property("text").toString(),

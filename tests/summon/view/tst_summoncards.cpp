@@ -663,11 +663,13 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("genreChip_indie")) != nullptr);
         QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-panel-") +
                                                     QString::fromLatin1(QTest::currentDataTag())));
-        QStringList faults =
-            kit::overlappingTexts(panel, covers) + kit::cutTexts(panel) + kit::clippedItems(panel);
+        // Large figures' line boxes reach a few points past their glyphs (the
+        // tempo's digits over BPM, the length's figures in their card).
+        QStringList faults = kit::overlappingTexts(panel, covers, 3) + kit::cutTexts(panel) +
+                             kit::clippedItems(panel);
         for (const char* card : {"card_genre", "card_mood", "card_key", "card_tempo", "card_length",
                                  "card_arc", "card_seed", "card_palette", "card_feel"}) {
-            faults += kit::textsOutside(item(QString::fromLatin1(card)));
+            faults += kit::textsOutside(item(QString::fromLatin1(card)), 1.5);
         }
         for (const QString& fault : std::as_const(faults)) {
             qInfo("%s", qPrintable(fault));
