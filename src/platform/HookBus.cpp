@@ -1,5 +1,7 @@
 #include "platform/HookBus.h"
 
+#include "platform/BusNameText.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -13,12 +15,6 @@ namespace {
 
 QDBusConnection connectionNamed(const QString& name) {
     return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
-}
-
-bool busNameCharacter(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-           u == u'-' || u == u'_';
 }
 
 } // namespace
@@ -56,16 +52,7 @@ QString hookServiceName(const QString& tag) {
     if (tag.isEmpty()) {
         return name;
     }
-    name += QStringLiteral(".tag_");
-    for (const uint point : tag.toUcs4()) {
-        const QChar c(static_cast<char16_t>(point));
-        if (point < 0x80 && busNameCharacter(c)) {
-            name += c;
-        } else {
-            name += QStringLiteral("_x") + QString::number(point, 16);
-        }
-    }
-    return name;
+    return name + QStringLiteral(".tag_") + busNameText(tag);
 }
 
 HookBus::HookBus(Deliver deliver, Known known, QObject* parent)

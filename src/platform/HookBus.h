@@ -28,8 +28,8 @@ QString hookPrefixFor(const QString& tag);
 // The name a hook path is posted under: the prefix followed by the path.
 QString hookNameFor(const QString& tag, const QString& path);
 // The bus name of the run with that tag: "com.quillfen.velmorin.Hooks", with
-// ".tag_" and the tag for a tagged run (characters a bus name cannot hold are
-// written as "_x" and their hexadecimal code).
+// ".tag_" and the tag for a tagged run, written by busNameText (one name per
+// tag).
 QString hookServiceName(const QString& tag);
 
 // The receiving end. `deliver` runs on the thread of the object, after the

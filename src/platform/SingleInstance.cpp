@@ -1,5 +1,8 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/BusNameText.h"
+#include "platform/HookBus.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -54,16 +57,9 @@ QString SingleInstance::serviceNameFor(int port, int usualPort, const QString& t
     if (port != usualPort) {
         name += QStringLiteral(".port%1").arg(port);
     }
-    QString kept;
-    for (const QChar c : tag) {
-        if (c.isLetterOrNumber() && c.unicode() < 128) {
-            kept += c;
-        } else if (c == u'-' || c == u'_') {
-            kept += c;
-        }
-    }
-    if (!kept.isEmpty()) {
-        name += QStringLiteral(".tag_") + kept.left(64);
+    // One name per tag in force, as the hooks' service name has it.
+    if (const QString kept = hookTag(tag); !kept.isEmpty()) {
+        name += QStringLiteral(".tag_") + busNameText(kept);
     }
     return name;
 }

@@ -39,8 +39,8 @@ public:
 
     // The name for a run: the application id, with the engine port when it is
     // not the usual one and with the test-hook tag when one is in force, so
-    // that runs on other engines or under tests stay apart. `tag` keeps only
-    // letters, digits, "-" and "_".
+    // that runs on other engines or under tests stay apart. `tag` is read as
+    // the hooks read it (hookTag), and two tags never share a name.
     static QString serviceNameFor(int port, int usualPort, const QString& tag);
 
 signals:

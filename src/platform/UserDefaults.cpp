@@ -37,4 +37,8 @@ bool devSwitch(const char* defaultsKey, const char* environmentVariable) {
     return qgetenv(environmentVariable) == "1";
 }
 
+bool testHooksSwitch() {
+    return devSwitch(keys::testHooks, "VELMORIN_TEST_HOOKS");
+}
+
 } // namespace platform

@@ -50,4 +50,8 @@ std::optional<bool> storedBool(const QVariant& stored);
 // else the environment variable, which must equal exactly "1".
 bool devSwitch(const char* defaultsKey, const char* environmentVariable);
 
+// The test hooks' switch: "VelmorinTestHooks" in the user defaults, else the
+// environment variable VELMORIN_TEST_HOOKS=1; read afresh on every call.
+bool testHooksSwitch();
+
 } // namespace platform

@@ -80,14 +80,14 @@ private slots:
         QTest::newRow("punctuation dropped") << "a.b/c-d_e"
                                              << "abc-d_e"
                                              << "com.quillfen.velmorin.abc-d_e.key.z"
-                                             << "com.quillfen.velmorin.Hooks.tag_abc-d_e";
+                                             << "com.quillfen.velmorin.Hooks.tag_abc-d_x5f_e";
         QTest::newRow("spaces and signs") << "ci run#7"
                                           << "cirun7"
                                           << "com.quillfen.velmorin.cirun7.key.z"
                                           << "com.quillfen.velmorin.Hooks.tag_cirun7";
         QTest::newRow("non-ASCII letters stay") << QStringLiteral("é2") << QStringLiteral("é2")
                                                 << QStringLiteral("com.quillfen.velmorin.é2.key.z")
-                                                << "com.quillfen.velmorin.Hooks.tag__xe92";
+                                                << "com.quillfen.velmorin.Hooks.tag__xe9_2";
     }
     void tagsMakeNames() {
         QFETCH(QString, raw);

@@ -4,6 +4,7 @@
 
 #include "PrivateBus.h"
 #include "TestClass.h"
+#include "platform/HookBus.h"
 #include "platform/SingleInstance.h"
 
 #include <QDBusConnection>
@@ -81,13 +82,34 @@ private slots:
         QTest::newRow("tag of asterisks is none")
             << 8777 << QStringLiteral("***") << QStringLiteral("com.quillfen.Velmorin");
         QTest::newRow("both") << 9100 << QStringLiteral("a.b/c-d_e")
-                              << QStringLiteral("com.quillfen.Velmorin.port9100.tag_abc-d_e");
+                              << QStringLiteral("com.quillfen.Velmorin.port9100.tag_abc-d_x5f_e");
+        QTest::newRow("letters of any script stay")
+            << 8777 << QStringLiteral("é2") << QStringLiteral("com.quillfen.Velmorin.tag__xe9_2");
     }
     void namesKeepRunsApart() {
         QFETCH(int, port);
         QFETCH(QString, tag);
         QFETCH(QString, name);
         QCOMPARE(SingleInstance::serviceNameFor(port, 8777, tag), name);
+    }
+
+    // Different tags in force never share a name, here or on the hooks'
+    // service, however alike they are once written with the characters a bus
+    // name holds.
+    void tagsKeepNamesOfTheirOwn() {
+        const QStringList tags{QStringLiteral("é2"),     QStringLiteral("ü2"),
+                               QStringLiteral("2"),      QStringLiteral("é"),
+                               QStringLiteral("_xe9_2"), QStringLiteral("_xe92"),
+                               QStringLiteral("a_b"),    QStringLiteral("a__b"),
+                               QString(65, u'a'),        QString(64, u'a')};
+        QSet<QString> names;
+        QSet<QString> hookServices;
+        for (const QString& tag : tags) {
+            names << SingleInstance::serviceNameFor(8777, 8777, tag);
+            hookServices << platform::hookServiceName(tag);
+        }
+        QCOMPARE(names.size(), tags.size());
+        QCOMPARE(hookServices.size(), tags.size());
     }
 
     // A later start hands its files to the first and ends; one without files

@@ -3,10 +3,10 @@
 #include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
 #include "app/shell/AppShell.h"
-#include "diagnostics/model/HookRegistry.h"
 #include "diagnostics/model/MockAtmos.h"
 #include "diagnostics/model/TestHooks.h"
 #include "diagnostics/view/WindowHooks.h"
+#include "platform/UserDefaults.h"
 #include "songmap/view/MapGestureArea.h"
 #include "songmap/view/StaticMapLayer.h"
 
@@ -36,16 +36,14 @@ template <class T> T* findItem(QQuickWindow* window) {
 }
 
 // A QML object of the window by the start of its type's name.
-QObject* findQmlObject(QQuickWindow* window, const char* typeName,
-                       const QString& title = QString()) {
+QObject* findQmlObject(QQuickWindow* window, const char* typeName) {
     if (window == nullptr) {
         return nullptr;
     }
     const QList<QObject*> all = window->findChildren<QObject*>();
     for (QObject* object : all) {
         if (QString::fromLatin1(object->metaObject()->className())
-                .startsWith(QLatin1String(typeName)) &&
-            (title.isEmpty() || object->property("title").toString() == title)) {
+                .startsWith(QLatin1String(typeName))) {
             return object;
         }
     }
@@ -137,10 +135,9 @@ diagnostics::AppHookActions appActions(AppShell& shell, const QPointer<QQuickWin
         return !image.isNull() && image.save(path, "PNG");
     };
     a.popFileMenu = [window] {
-        QObject* menu = findQmlObject(window, "QQuickMenu", QStringLiteral("File"));
-        if (menu == nullptr) {
-            menu = findQmlObject(window, "Menu", QStringLiteral("File"));
-        }
+        // The menu bar's File menu, which opens below its title.
+        QObject* menu =
+            window != nullptr ? window->findChild<QObject*>(QStringLiteral("fileMenu")) : nullptr;
         if (menu == nullptr) {
             return false;
         }
@@ -171,7 +168,7 @@ diagnostics::AppHookActions appActions(AppShell& shell, const QPointer<QQuickWin
 } // namespace
 
 void installTestHooksFor(AppShell& shell, Features& features, QQuickWindow* window) {
-    if (!diagnostics::testHooksSwitch()) {
+    if (!platform::testHooksSwitch()) {
         return;
     }
     const QPointer<QQuickWindow> mainWindow(window);

@@ -1,7 +1,7 @@
 #include "diagnostics/model/HookProbes.h"
 
-#include "diagnostics/model/HookRegistry.h"
 #include "platform/Folders.h"
+#include "platform/UserDefaults.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,7 +13,7 @@
 namespace diagnostics {
 
 bool testHooksOn() {
-    static const bool on = testHooksSwitch();
+    static const bool on = platform::testHooksSwitch();
     return on;
 }
 

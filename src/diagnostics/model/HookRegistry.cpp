@@ -1,13 +1,8 @@
 #include "diagnostics/model/HookRegistry.h"
 
 #include "platform/HookBus.h"
-#include "platform/UserDefaults.h"
 
 namespace diagnostics {
-
-bool testHooksSwitch() {
-    return platform::devSwitch(platform::keys::testHooks, "VELMORIN_TEST_HOOKS");
-}
 
 HookRegistry::HookRegistry(QString tag, QObject* parent)
     : QObject(parent)

@@ -15,10 +15,6 @@
 // set none).
 namespace diagnostics {
 
-// "VelmorinTestHooks" in the user defaults, else the environment variable
-// VELMORIN_TEST_HOOKS=1; read afresh on every call.
-bool testHooksSwitch();
-
 class HookRegistry final : public QObject {
     Q_OBJECT
 

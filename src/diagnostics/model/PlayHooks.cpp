@@ -71,7 +71,7 @@ void faderGesture(const HookTargets& t, qint64 laneIndex, Qt::KeyboardModifiers 
     t.window->activate();
     const QString hit = t.window->hitItem(at);
     lanes::appendFaderLog(
-        QStringLiteral("%1 HOOK %2 posting at window (%3, %4), key %5, hit %6\n")
+        QStringLiteral("%1 HOOK %2 posting at window (%3, %4), key %5, hit %6")
             .arg(isoNow(), hookName)
             .arg(at.x(), 0, 'f', 0)
             .arg(at.y(), 0, 'f', 0)
@@ -88,7 +88,7 @@ void faderGesture(const HookTargets& t, qint64 laneIndex, Qt::KeyboardModifiers 
     const HookTargets targets = t;
     QTimer::singleShot(count * 20 + 800, context, [=] {
         lanes::appendFaderLog(
-            QStringLiteral("%1 HOOK %2 %3 pill %4 pt wide, from x %5, dx %6 pt%7: %8 -> %9 dB\n")
+            QStringLiteral("%1 HOOK %2 %3 pill %4 pt wide, from x %5, dx %6 pt%7: %8 -> %9 dB")
                 .arg(isoNow(), hookName, role)
                 .arg(width, 0, 'f', 0)
                 .arg(from, 0, 'f', 0)

@@ -14,6 +14,7 @@
 #include "songmap/model/MapLayout.h"
 #include "summon/model/ArcEnergy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 
@@ -72,6 +73,13 @@ void countQuality(const library::LibraryModel& library, FuzzCounts& counts) {
     if (quality->job) {
         static_cast<void>(library::qualityJobLine(*quality->job));
     }
+}
+
+// What the frame left to be deleted once control returns to an event loop:
+// the run has none, so without this every frame's discarded objects (the
+// views' delegates, cancelled timers) would stay for the rest of the run.
+void deleteDiscarded() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The Library's state for a render: open on every third frame, the first-run
@@ -168,6 +176,7 @@ FuzzCounts runSnapshotFuzz(engine::EngineClient& client, library::LibraryModel* 
             countQuality(*library, counts);
         }
         if (!rendersNow) {
+            deleteDiscarded();
             continue;
         }
         if (library != nullptr) {
@@ -180,6 +189,7 @@ FuzzCounts runSnapshotFuzz(engine::EngineClient& client, library::LibraryModel* 
         if (i % 10 == 0 && renders.preferences && renders.preferences()) {
             ++counts.preferencesRenders;
         }
+        deleteDiscarded();
     }
     return counts;
 }

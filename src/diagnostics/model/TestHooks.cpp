@@ -5,6 +5,7 @@
 #include "engine/model/EngineClient.h"
 #include "lanes/model/Recorder.h"
 #include "platform/HookBus.h"
+#include "platform/UserDefaults.h"
 #include "songmap/model/Review.h"
 
 #include <QDeadlineTimer>
@@ -100,7 +101,7 @@ void TestHooks::wireProbes(const HookTargets& t) {
 
 TestHooks* installTestHooks(const HookTargets& targets, std::unique_ptr<HookWindow> window,
                             QObject* parent) {
-    if (!testHooksSwitch()) {
+    if (!platform::testHooksSwitch()) {
         return nullptr;
     }
     auto* hooks =

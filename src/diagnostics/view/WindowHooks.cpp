@@ -1,6 +1,7 @@
 #include "diagnostics/view/WindowHooks.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -13,6 +14,16 @@ namespace diagnostics {
 namespace {
 
 constexpr auto faderPillClass = "lanes::FaderPill";
+
+// The time stamps of posted pointer events, in milliseconds.
+const QElapsedTimer& eventClock() {
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock;
+}
 
 void collectItems(QQuickItem* item, QList<QQuickItem*>& out) {
     if (item == nullptr) {
@@ -100,20 +111,24 @@ int WindowHooks::postGesture(const HookMouseGesture& gesture) {
     if (window_ == nullptr) {
         return 0;
     }
+    // As a pointer reports them: the press changes the left button, the
+    // moves change none while it is held, the release lets it go.
     struct Step {
         QEvent::Type type;
         QPointF at;
+        Qt::MouseButton button;
         Qt::MouseButtons buttons;
     };
     QList<Step> steps;
-    steps << Step{QEvent::MouseButtonPress, gesture.from, Qt::LeftButton};
+    steps << Step{QEvent::MouseButtonPress, gesture.from, Qt::LeftButton, Qt::LeftButton};
     if (gesture.dx != 0) {
         for (int i = 1; i <= 10; ++i) {
             steps << Step{QEvent::MouseMove, gesture.from + QPointF(gesture.dx * i / 10.0, 0),
-                          Qt::LeftButton};
+                          Qt::NoButton, Qt::LeftButton};
         }
     }
-    steps << Step{QEvent::MouseButtonRelease, gesture.from + QPointF(gesture.dx, 0), Qt::NoButton};
+    steps << Step{QEvent::MouseButtonRelease, gesture.from + QPointF(gesture.dx, 0), Qt::LeftButton,
+                  Qt::NoButton};
     for (qsizetype k = 0; k < steps.size(); ++k) {
         const Step step = steps.at(k);
         const QPointer<QQuickWindow> window = window_;
@@ -123,9 +138,10 @@ int WindowHooks::postGesture(const HookMouseGesture& gesture) {
                 return;
             }
             const QPointF global = window->mapToGlobal(step.at);
-            QCoreApplication::postEvent(window,
-                                        new QMouseEvent(step.type, step.at, step.at, global,
-                                                        Qt::LeftButton, step.buttons, modifiers));
+            auto* event = new QMouseEvent(step.type, step.at, step.at, global, step.button,
+                                          step.buttons, modifiers);
+            event->setTimestamp(static_cast<quint64>(eventClock().elapsed()));
+            QCoreApplication::postEvent(window, event);
         });
     }
     return static_cast<int>(steps.size());

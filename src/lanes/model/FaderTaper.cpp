@@ -81,8 +81,7 @@ QString faderLogLine(const QString& stamp, const QString& role, const FaderStep&
 }
 
 bool faderLogOn() {
-    static const bool on =
-        platform::storedBool(platform::userDefault(platform::keys::testHooks)).value_or(false);
+    static const bool on = platform::testHooksSwitch();
     return on;
 }
 

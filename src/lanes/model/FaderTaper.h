@@ -61,8 +61,10 @@ private:
 // The fader log line: time stamp, role, word, old and new gain, "(fine)".
 QString faderLogLine(const QString& stamp, const QString& role, const FaderStep& step);
 // The fader log (fader.log in the logs folder) is written only while the
-// switch "VelmorinTestHooks" is on, read once per run.
+// test hooks' switch is on ("VelmorinTestHooks", else VELMORIN_TEST_HOOKS=1),
+// read once per run.
 bool faderLogOn();
+// Appends one line; the line feed is added.
 void appendFaderLog(const QString& line);
 QString faderLogPath();
 

@@ -1,0 +1,243 @@
+// The hooks that work the main window with input of their own: the fader
+// gestures on the lanes' pills and the File menu, on Main.qml as the
+// application loads it, over a client that is never started (its actions go
+// to the kit's fake sender), with the hooks installed as a run with
+// VELMORIN_TEST_HOOKS=1 and nothing stored makes them.
+
+#include "FakeSender.h"
+#include "PrivateBus.h"
+#include "Snapshots.h"
+#include "TestClass.h"
+#include "ViewHarness.h"
+#include "app/QmlModules.h"
+#include "app/features/Features.h"
+#include "app/shell/AppShell.h"
+#include "diagnostics/model/HookRegistry.h"
+#include "diagnostics/model/TestHooks.h"
+#include "engine/link/ClientLink.h"
+#include "engine/model/EngineClient.h"
+#include "lanes/model/FaderTaper.h"
+#include "lanes/view/FaderPill.h"
+#include "platform/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The window as main.cpp composes it, on a client that stays offline.
+class Application {
+public:
+    Application()
+        : shell_(std::make_unique<app::AppShell>(nullptr)) {
+        shell_->setClientFactory([this](QObject* parent) -> app::AppShell::ClientParts {
+            client_ = new engine::EngineClient({}, parent);
+            auto* link = new engine::ClientLink(*client_, client_);
+            link->setOffline(true);
+            features_ = app::installFeatures(*client_, *link);
+            wire_ = kit::installFakeSender(*client_);
+            return {client_, features_};
+        });
+        shell_->setClientStarter([](QObject*) {});
+        qml_ = std::make_unique<QQmlApplicationEngine>();
+        window_ = kit::loadMainWindow(*qml_);
+    }
+
+    ~Application() {
+        qml_.reset();
+        shell_.reset();
+    }
+
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    QQuickWindow* window() const { return window_; }
+    engine::EngineClient& client() const { return *client_; }
+    kit::Wire& wire() const { return *wire_; }
+    diagnostics::HookRegistry* hooks() const {
+        auto* testHooks =
+            features_ != nullptr ? features_->findChild<diagnostics::TestHooks*>() : nullptr;
+        return testHooks != nullptr ? &testHooks->registry() : nullptr;
+    }
+    QQuickItem* item(const QString& name) const {
+        return kit::findVisibleItem(window_->contentItem(), name);
+    }
+
+private:
+    std::unique_ptr<app::AppShell> shell_;
+    std::unique_ptr<QQmlApplicationEngine> qml_;
+    QQuickWindow* window_ = nullptr;
+    engine::EngineClient* client_ = nullptr;
+    app::Features* features_ = nullptr;
+    std::shared_ptr<kit::Wire> wire_;
+};
+
+struct LaneState {
+    double gainDb = 0;
+    bool mute = false;
+    bool solo = false;
+
+    bool operator==(const LaneState&) const = default;
+};
+
+QMap<QString, LaneState> laneStates(const engine::EngineClient& client) {
+    QMap<QString, LaneState> states;
+    for (const engine::LaneModel& lane : client.laneList()) {
+        states.insert(lane.role, {lane.gainDb, lane.mute, lane.solo});
+    }
+    return states;
+}
+
+QStringList faderLogLines() {
+    QFile file(lanes::faderLogPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split(u'\n');
+}
+
+} // namespace
+
+class WindowHooksTest : public QObject {
+    Q_OBJECT
+
+    bus::PrivateBus bus_;
+    std::unique_ptr<Application> app_;
+
+private slots:
+    void initTestCase() {
+        QString reason;
+        if (!bus_.start(&reason)) {
+            QSKIP(qPrintable(reason));
+        }
+        // The switch from the environment only, as a checker sets it.
+        qputenv("VELMORIN_TEST_HOOKS", "1");
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        app_ = std::make_unique<Application>();
+        QVERIFY(app_->window() != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(app_->window()));
+        QVERIFY(app_->hooks() != nullptr);
+        engine::EngineClient& client = app_->client();
+        kit::applySnapshot(client, kit::lanesSnapshot({"drums:-10", "bass:-6", "pads:-3"}));
+        client.setConnected(true);
+        client.setReady(true);
+        client.setEngineHasMixer(true);
+        QTRY_VERIFY(app_->item(QStringLiteral("fader-pads")) != nullptr &&
+                    app_->item(QStringLiteral("fader-pads"))->isVisible());
+        // Once the surface has faded in over the start-up view.
+        QTRY_COMPARE(app_->item(QStringLiteral("surfaceLayer"))->opacity(), 1.0);
+        app_->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(app_->window()));
+    }
+
+    void cleanupTestCase() { app_.reset(); }
+
+    void init() { QFile::remove(lanes::faderLogPath()); }
+
+    // Each fader hook moves the gain of the lane it names as the same
+    // gesture with a real pointer would, and changes nothing else: no other
+    // lane, no mute or solo (a drag that ends over the solo button included),
+    // no pill left pressed. The fader log has both HOOK lines and the pill's
+    // own line, each on a line of its own.
+    void faderHooksMoveTheirGain_data() {
+        QTest::addColumn<QString>("hook");
+        QTest::addColumn<qint64>("state");
+        QTest::addColumn<QString>("role");
+        // Where the press lands on the pill (0 to 1), or -1 for a fine drag
+        // from the gain shown; the drag in points and its scale; or a reset.
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("click left of the middle")
+            << "fader.click" << 1040ll << "bass" << 0.4 << 0.0 << 1.0 << false;
+        QTest::newRow("click near the end")
+            << "fader.click" << 2090ll << "pads" << 0.9 << 0.0 << 1.0 << false;
+        QTest::newRow("alt-click resets")
+            << "fader.altclick" << 0ll << "drums" << 0.5 << 0.0 << 1.0 << true;
+        QTest::newRow("drag left")
+            << "fader.drag" << 1380ll << "bass" << 0.5 << -120.0 << 1.0 << false;
+        QTest::newRow("drag past the pill")
+            << "fader.drag" << 1700ll << "bass" << 0.5 << 200.0 << 1.0 << false;
+        QTest::newRow("drag of nothing")
+            << "fader.drag" << 1500ll << "bass" << 0.5 << 0.0 << 1.0 << false;
+        QTest::newRow("fine drag")
+            << "fader.shiftdrag" << 2400ll << "pads" << -1.0 << -100.0 << 0.15 << false;
+    }
+    void faderHooksMoveTheirGain() {
+        QFETCH(QString, hook);
+        QFETCH(qint64, state);
+        QFETCH(QString, role);
+        QFETCH(double, from);
+        QFETCH(double, dx);
+        QFETCH(double, scale);
+        QFETCH(bool, reset);
+        auto* pill = qobject_cast<lanes::FaderPill*>(app_->item("fader-" + role));
+        QVERIFY(pill != nullptr);
+        const double width = pill->width();
+        const double before = pill->gainDb();
+        double expected = pill->defaultDb();
+        if (!reset) {
+            const double start = from < 0 ? lanes::faderPosition(before) : from;
+            expected = lanes::faderDb(std::clamp(start + scale * dx / width, 0.0, 1.0));
+        }
+        QMap<QString, LaneState> others = laneStates(app_->client());
+        app_->wire().clearSent();
+
+        QVERIFY(app_->hooks()->deliverPath(hook, state));
+        // The second HOOK line is written once the gesture is over.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            faderLogLines().filter(QStringLiteral(" dB")).filter("HOOK").size() == 1, 10000);
+
+        QMap<QString, LaneState> after = laneStates(app_->client());
+        QVERIFY2(std::abs(after.value(role).gainDb - expected) < 0.051,
+                 qPrintable(QStringLiteral("%1 dB, expected %2: %3")
+                                .arg(after.value(role).gainDb)
+                                .arg(expected)
+                                .arg(faderLogLines().join(u'|'))));
+        QVERIFY(!after.value(role).mute && !after.value(role).solo);
+        others.remove(role);
+        after.remove(role);
+        QCOMPARE(after, others);
+        QVERIFY(!pill->dragging());
+        for (const QString& track : app_->wire().sentNamed(QStringLiteral("track"))) {
+            QVERIFY2(track.contains("\"" + role + "\"") && !track.contains("solo") &&
+                         !track.contains("mute"),
+                     qPrintable(track));
+        }
+
+        const QStringList lines = faderLogLines();
+        QCOMPARE(lines.last(), QString()); // the text ends in a line feed
+        QVERIFY2(!lines.first(lines.size() - 1).contains(QString()), qPrintable(lines.join(u'|')));
+        QCOMPARE(lines.filter(" HOOK ").size(), 2);
+        QVERIFY2(
+            !lines.filter(QRegularExpression("^\\S+ " + role + " (jump|drag|reset)")).isEmpty(),
+            qPrintable(lines.join(u'|')));
+    }
+
+    // r8.filemenu writes the window's frame and shows the File menu.
+    void fileMenuHookShowsTheMenu() {
+        QDir().mkpath(platform::logsFolder());
+        QFile::remove(QDir(platform::logsFolder()).filePath(QStringLiteral("r8-window.txt")));
+        QObject* menu = app_->window()->findChild<QObject*>(QStringLiteral("fileMenu"));
+        QVERIFY(menu != nullptr);
+        QVERIFY(!menu->property("visible").toBool());
+        QVERIFY(app_->hooks()->deliverPath(QStringLiteral("r8.filemenu"), 0));
+        QTRY_VERIFY(menu->property("visible").toBool());
+        QVERIFY(
+            QFile::exists(QDir(platform::logsFolder()).filePath(QStringLiteral("r8-window.txt"))));
+        QVERIFY(app_->item(QStringLiteral("fileNew")) != nullptr);
+        QVERIFY(app_->item(QStringLiteral("fileNew"))->isVisible());
+    }
+};
+
+VELMORIN_TEST(tst_windowhooks, WindowHooksTest, Gui)
+
+#include "tst_windowhooks.moc"
