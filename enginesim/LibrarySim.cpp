@@ -319,6 +319,9 @@ void LibrarySim::finishJob(const QString& state) {
     }
     lastJob_ = last;
     job_.reset();
+    if (state == u"done") {
+        quality_.scanEnded(loopCount(), finished);
+    }
 }
 
 void LibrarySim::advance(double seconds) {

@@ -35,6 +35,9 @@ public:
     void advance(double seconds);
     // The snapshot's "library" block.
     QJsonObject block() const;
+    // The "prefs" key "auto_score": whether each finished scan starts scoring.
+    void setAutoScore(bool on) { quality_.setAutoScore(on); }
+    bool autoScore() const { return quality_.autoScore(); }
 
     // Files a scan finds per second.
     static constexpr double scanRate = 24.0;
