@@ -39,6 +39,7 @@ Item {
             }
 
             LibraryIcon {
+                objectName: "sortChevron"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: title.on
                 width: 7

@@ -107,7 +107,11 @@ LibCard {
                 }
             }
 
+            // While the list is taller than its room, a bar at its edge says
+            // there is more.
             ScrollIndicator.vertical: ScrollIndicator {
+                objectName: "sourcesMore"
+                active: list.contentHeight > list.height + 0.5
             }
         }
 
