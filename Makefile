@@ -34,7 +34,8 @@ bench: build
 
 # The frame budget: Velmorin under Xvfb at 1440x900 against the simulated
 # engine, one summary line. PERF_ARGS passes options on, e.g.
-# PERF_ARGS="--paused --software".
+# PERF_ARGS="--paused --software", or the Library over 20,000 files with
+# PERF_ARGS="--library --page-turns 1000".
 perf: build
 	tools/frame-stats --build $(BUILD) $(PERF_ARGS)
 

@@ -80,6 +80,8 @@ EngineServer::EngineServer(Options options, QObject* parent)
     }
     if (options_.libraryEmpty) {
         song_.library().startEmpty();
+    } else if (options_.libraryFiles > 0) {
+        song_.library().startLarge(options_.libraryFiles);
     }
     if (options_.noRecording != 0) {
         song_.recording().setUnsupported(options_.noRecording);

@@ -175,7 +175,15 @@ QList<LibrarySim::File> LibrarySim::visibleFiles() const {
     return out;
 }
 
-void LibrarySim::addRoot(const QString& path, bool scan) {
+void LibrarySim::startLarge(int files) {
+    startEmpty();
+    addRoot(QStringLiteral("/srv/velmorin-samples/Large Library"), false, files);
+    Root& large = roots_.last();
+    large.found = fileCount(large.id);
+    large.lastScan = now() - kStarterScannedAgo;
+}
+
+void LibrarySim::addRoot(const QString& path, bool scan, int invented) {
     Root root;
     root.id = nextRootId_++;
     root.path = path;
@@ -195,7 +203,7 @@ void LibrarySim::addRoot(const QString& path, bool scan) {
     }
 
     // Invented files, the same for the same path.
-    const int count = roots_.size() == 1 ? kStarterFiles : kAddedFiles;
+    const int count = invented > 0 ? invented : roots_.size() == 1 ? kStarterFiles : kAddedFiles;
     const auto h = static_cast<int>(qHash(path) % 97);
     const QString title =
         QString::fromLatin1(kTitles[static_cast<std::size_t>(h) % kTitles.size()]);
@@ -319,6 +327,9 @@ void LibrarySim::finishJob(const QString& state) {
     }
     lastJob_ = last;
     job_.reset();
+    if (state == u"done") {
+        quality_.scanEnded(loopCount(), finished);
+    }
 }
 
 void LibrarySim::advance(double seconds) {

@@ -28,6 +28,8 @@ public:
 
     // No folders at all: the library reports a first run.
     void startEmpty();
+    // One scanned folder of `files` invented files (a large library).
+    void startLarge(int files);
 
     // One "library" action; the value is the op dictionary.
     ActionReply act(const QJsonValue& value);
@@ -35,6 +37,9 @@ public:
     void advance(double seconds);
     // The snapshot's "library" block.
     QJsonObject block() const;
+    // The "prefs" key "auto_score": whether each finished scan starts scoring.
+    void setAutoScore(bool on) { quality_.setAutoScore(on); }
+    bool autoScore() const { return quality_.autoScore(); }
 
     // Files a scan finds per second.
     static constexpr double scanRate = 24.0;
@@ -86,7 +91,8 @@ private:
     QList<File> visibleFiles() const;
     int fileCount(int rootId) const;
     int loopCount() const; // usable files the scorer listens to
-    void addRoot(const QString& path, bool scan);
+    // `invented`: how many files a folder not on disk gets (0: the usual number).
+    void addRoot(const QString& path, bool scan, int invented = 0);
     // Adds the WAV files of a real folder that it does not hold yet.
     void readRealFiles(const Root& root);
     // Looks for subfolders that appeared on disk under the real folders.

@@ -120,6 +120,9 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
                QStringLiteral("An older engine: no listening back and no ATMOS."));
     flagOption(QStringLiteral("library-empty"),
                QStringLiteral("Start with no sample folders (the library's first run)."));
+    valueOption(QStringLiteral("library-files"),
+                QStringLiteral("Start with one scanned folder of N invented files (1-200000)."),
+                QStringLiteral("N"));
     valueOption(QStringLiteral("bpm"), QStringLiteral("Tempo of the song (20-400)."),
                 QStringLiteral("BPM"));
     valueOption(QStringLiteral("probe-text"),
@@ -236,6 +239,15 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     options.startStopped = parser.isSet(QStringLiteral("stopped"));
     options.noReviewAtmos = parser.isSet(QStringLiteral("no-review-atmos"));
     options.libraryEmpty = parser.isSet(QStringLiteral("library-empty"));
+    if (parser.isSet(QStringLiteral("library-files"))) {
+        bool ok = false;
+        options.libraryFiles = parser.value(QStringLiteral("library-files")).toInt(&ok);
+        if (!ok || options.libraryFiles < 1 || options.libraryFiles > 200000) {
+            result.message =
+                QStringLiteral("--library-files expects a whole number from 1 to 200000");
+            return result;
+        }
+    }
     if (parser.isSet(QStringLiteral("bpm"))) {
         bool ok = false;
         options.bpm = parser.value(QStringLiteral("bpm")).toDouble(&ok);

@@ -47,6 +47,8 @@ struct Options {
     QString failStart; // when set: write it to engine-error.txt and exit 1 at once
     // No sample folders: the library reports a first run.
     bool libraryEmpty = false;
+    // When above 0: one scanned folder of this many invented files.
+    int libraryFiles = 0;
 
     // An older engine without listening back and ATMOS.
     bool noReviewAtmos = false;

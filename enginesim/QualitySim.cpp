@@ -30,7 +30,7 @@ QJsonObject QualitySim::block(int loops) const {
                       {QStringLiteral("scored"), scored},
                       {QStringLiteral("pending"), std::max(loops - scored, 0)},
                       {QStringLiteral("weeded"), scored / kRetiredEvery},
-                      {QStringLiteral("auto"), false},
+                      {QStringLiteral("auto"), auto_},
                       {QStringLiteral("job"), QJsonValue::Null}};
     if (job_) {
         block.insert(QStringLiteral("job"), jobJson());
@@ -93,6 +93,12 @@ void QualitySim::finish(const QString& state, double now) {
     scored_ += static_cast<int>(job_->done);
     job_->state = state;
     job_->finishedAt = now;
+}
+
+void QualitySim::scanEnded(int loops, double now) {
+    if (auto_) {
+        score(loops, false, now);
+    }
 }
 
 void QualitySim::shrinkTo(int loops) {

@@ -28,6 +28,12 @@ public:
     void advance(double seconds, double now);
     // The library lost loops: the scored counts never exceed what it holds.
     void shrinkTo(int loops);
+    // "Score new loops automatically" (the "prefs" key "auto_score"): while on,
+    // each scan that ends scores the loops not scored yet.
+    void setAutoScore(bool on) { auto_ = on; }
+    bool autoScore() const { return auto_; }
+    // A scan ended: with auto scoring on, scoring starts when loops wait.
+    void scanEnded(int loops, double now);
 
 private:
     struct Job {
@@ -42,6 +48,7 @@ private:
     QJsonObject jobJson() const;
 
     int scored_ = 0;
+    bool auto_ = false;
     std::optional<Job> job_; // the running job, or the last one
 };
 

@@ -354,7 +354,13 @@ ActionReply Song::prefs(const QJsonValue& value) {
     if (takesDir.isString() && QDir::isAbsolutePath(takesDir.toString())) {
         files_->setTakesDir(takesDir.toString());
     }
-    QJsonObject body;
+    const QJsonValue autoScore = object.value(QStringLiteral("auto_score"));
+    if (autoScore.isBool()) {
+        library_.setAutoScore(autoScore.toBool());
+    } else if (!autoScore.isUndefined()) {
+        return badValue(QStringLiteral("auto_score must be true or false"));
+    }
+    QJsonObject body{{QStringLiteral("auto_score"), library_.autoScore()}};
     if (!outDir_.isEmpty()) {
         body.insert(QStringLiteral("out_dir"), outDir_);
     }

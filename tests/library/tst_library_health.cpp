@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
 using namespace library;
 using engine::LibDelta;
 using engine::LibHealth;
@@ -173,9 +174,9 @@ private slots:
         QCOMPARE(outer.at(0).startDegrees, -103.8);
         QCOMPARE(outer.at(0).endDegrees, -76.2);
         QCOMPARE(outer.at(1).centreDegrees, -60.0);
-        // "Db" is not a lookup name: C# is empty; the scale is 99 all the same.
+        // "Db" is C# spelled with a flat.
         QCOMPARE(keyScale(keys), 99);
-        QCOMPARE(outer.at(7).count, 0);
+        QCOMPARE(outer.at(7).count, 99);
         QCOMPARE(outer.at(0).count, 8);
         const double g = std::sqrt(8.0 / 99.0) * 0.85 + 0.15;
         QVERIFY(std::abs(outer.at(0).fillOpacity - (g * 0.7 + 0.12)) < 1e-12);
@@ -194,6 +195,46 @@ private slots:
         QCOMPARE(keyScale({}), 1);
         // The fullest key is at 0.82.
         QVERIFY(std::abs(keyRing({{"A", 7}}, false).at(3).fillOpacity - 0.82) < 1e-12);
+    }
+
+    // Every spelling of a key fills the same sector; texts that name no key
+    // fill none.
+    void keyWheelSpellings_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<QString>>("lookup");
+        const auto key = [](const char* text) {
+            return std::optional<QString>(QString::fromUtf8(text));
+        };
+        QTest::newRow("sharp") << u"F#m"_s << key("F#m");
+        QTest::newRow("flat") << u"Bb"_s << key("A#");
+        QTest::newRow("flat minor") << u"Ebm"_s << key("D#m");
+        QTest::newRow("unicode flat") << u"B\u266D"_s << key("A#");
+        QTest::newRow("unicode sharp minor") << u"C\u266Fm"_s << key("C#m");
+        QTest::newRow("plain minor") << u"Am"_s << key("Am");
+        QTest::newRow("flat of C") << u"Cb"_s << key("B");
+        QTest::newRow("spaces") << u" G "_s << key("G");
+        QTest::newRow("word") << u"Cmaj"_s << std::optional<QString>();
+        QTest::newRow("no letter") << u"H"_s << std::optional<QString>();
+        QTest::newRow("empty") << QString() << std::optional<QString>();
+    }
+    void keyWheelSpellings() {
+        QFETCH(QString, name);
+        QFETCH(std::optional<QString>, lookup);
+        QCOMPARE(keyLookupName(name), lookup);
+    }
+
+    void keyWheelCountsSpellingsTogether() {
+        const QMap<QString, qint64> keys{{u"Bb"_s, 3},  {u"A#"_s, 4},    {u"B\u266D"_s, 5},
+                                         {u"Ebm"_s, 2}, {u"Cmaj"_s, 50}, {u"Gb"_s, -4}};
+        const QList<KeySector> outer = keyRing(keys, false);
+        const QList<KeySector> inner = keyRing(keys, true);
+        QCOMPARE(outer.at(10).lookup, u"A#"_s);
+        QCOMPARE(outer.at(10).count, 12);
+        QCOMPARE(inner.at(6).lookup, u"D#m"_s);
+        QCOMPARE(inner.at(6).count, 2);
+        QCOMPARE(outer.at(6).count, 0); // F# at -4 stays empty
+        // The fullest key (12) is at 0.82; the word counts nowhere.
+        QVERIFY(std::abs(outer.at(10).fillOpacity - 0.82) < 1e-12);
     }
 
     void changeLine_data() {

@@ -84,6 +84,16 @@ private slots:
         QTest::newRow("home folder") << "/home/ann/Loops" << std::optional<QString>();
         QTest::newRow("relative") << "Volumes/Samples/Loops" << std::optional<QString>();
         QTest::newRow("empty") << "" << std::optional<QString>();
+        QTest::newRow("media") << "/media/ann/Samples/Loops"
+                               << std::optional<QString>(QStringLiteral("Samples"));
+        QTest::newRow("run media")
+            << "/run/media/ann/Samples" << std::optional<QString>(QStringLiteral("Samples"));
+        QTest::newRow("mnt") << "/mnt/Samples/Loops"
+                             << std::optional<QString>(QStringLiteral("Samples"));
+        QTest::newRow("media user alone") << "/media/ann" << std::optional<QString>();
+        QTest::newRow("run media user alone") << "/run/media/ann/" << std::optional<QString>();
+        QTest::newRow("mnt alone") << "/mnt" << std::optional<QString>();
+        QTest::newRow("run elsewhere") << "/run/user/1000/Samples" << std::optional<QString>();
     }
     void volumeName() {
         QFETCH(QString, path);

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Window
 import Velmorin
 import Velmorin.SongFiles
+import Velmorin.Library
 
 // The one main window: menus, the root view, and the About and quit dialogs.
 ApplicationWindow {
@@ -10,6 +11,7 @@ ApplicationWindow {
 
     readonly property int menuBarHeight: menuBar.height
     readonly property QtObject songFiles: AppShell.features ? AppShell.features.songFiles : null
+    readonly property QtObject library: AppShell.features ? AppShell.features.library : null
 
     // A leading "*" marks unsaved changes, as Linux desktops do.
     title: songFiles ? (songFiles.hasUnsavedChanges ? "*" : "") + songFiles.windowTitle : "Velmorin"
@@ -127,6 +129,15 @@ ApplicationWindow {
 
         transientParent: null
         preferences: window.songFiles ? window.songFiles.preferences : null
+        scorerRows: window.library ? scorerRowsComponent : null
+    }
+
+    Component {
+        id: scorerRowsComponent
+
+        QualityPrefsRows {
+            library: window.library
+        }
     }
 
     Connections {

@@ -2,11 +2,13 @@
 
 #include "app/features/Features.h"
 #include "app/features/TestHooksWiring.h"
+#include "app/help/HelpWindow.h"
 #include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/GraphicsChoice.h"
 #include "app/shell/KeyboardMonitor.h"
 #include "app/shell/WindowMotionWatcher.h"
 #include "engine/model/EngineClient.h"
+#include "library/model/LibraryModel.h"
 #include "platform/HeapArenas.h"
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
@@ -14,6 +16,7 @@
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QScreen>
 
 #ifndef VELMORIN_SHORT_VERSION
@@ -134,6 +137,17 @@ void AppShell::rootViewShown(QQuickWindow* window) {
         if (features_ != nullptr) {
             KeyboardMonitor::shared().install(
                 window, std::make_unique<ClientKeyboardTarget>(features_, windowState_), c);
+        }
+        if (features_ != nullptr && features_->library() != nullptr && window != nullptr) {
+            // ABOUT THE CULVANE opens the help at the scorer's page.
+            features_->library()->hooks().openQualityHelp =
+                [item = QPointer<QQuickItem>(window->contentItem())] {
+                    QQmlEngine* engine = item != nullptr ? qmlEngine(item) : nullptr;
+                    if (HelpWindow* help =
+                            engine != nullptr ? HelpWindow::forEngine(engine) : nullptr) {
+                        help->show(QStringLiteral("index"), QStringLiteral("culvane"));
+                    }
+                };
         }
         if (features_ != nullptr) {
             installTestHooksFor(*this, *features_, window);

@@ -10,6 +10,9 @@ namespace engine {
 
 inline constexpr int actionTimeoutMs = 60 * 1000;
 inline constexpr int exportTimeoutMs = 600 * 1000;
+// The longest answer body taken from the engine; a longer one is cut off as
+// it arrives and reported as a failed request (status 0).
+inline constexpr qint64 maxReplyBytes = 16 * 1024 * 1024;
 
 // POST http://127.0.0.1:<port>/act/<name>, "Content-Type: application/json",
 // with the given time-out.

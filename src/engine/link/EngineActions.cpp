@@ -26,8 +26,15 @@ QNetworkAccessManager* makeManager(QObject* parent) {
     return manager;
 }
 
+constexpr const char* tooLargeProperty = "velmorinReplyTooLarge";
+
 ActionReply readReply(QNetworkReply* reply) {
     ActionReply result;
+    if (reply->property(tooLargeProperty).toBool()) {
+        result.transportFailed = true;
+        result.transportError = QStringLiteral("The sound engine's answer was too large.");
+        return result;
+    }
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.body = reply->isOpen() ? reply->readAll() : QByteArray();
     result.transportFailed = isTransportFailure(reply->error(), result.status);
@@ -62,6 +69,12 @@ void EngineActions::send(QNetworkAccessManager* manager, const QString& name,
     }
     QNetworkReply* reply = manager->post(actionRequest(*port, name, timeoutMs), actionBody(value));
     if (done) {
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+            if (received > maxReplyBytes && !reply->property(tooLargeProperty).toBool()) {
+                reply->setProperty(tooLargeProperty, true);
+                reply->abort();
+            }
+        });
         connect(reply, &QNetworkReply::finished, this,
                 [reply, done = std::move(done)] { done(readReply(reply)); });
     }

@@ -1,5 +1,6 @@
 #include "library/model/HealthRules.h"
 
+#include "engine/wire/EngineText.h"
 #include "library/model/LibraryTexts.h"
 
 #include <QChar>
@@ -147,7 +148,45 @@ qint64 keyScale(const QMap<QString, qint64>& keys) {
     return top;
 }
 
-QList<KeySector> keyRing(const QMap<QString, qint64>& keys, bool minor) {
+std::optional<QString> keyLookupName(const QString& name) {
+    QString note = name.trimmed();
+    const bool minor = note.endsWith(u'm');
+    if (minor) {
+        note.chop(1);
+    }
+    static const QString accidentals = QStringLiteral("#b\u266F\u266D");
+    if (note.isEmpty() || QStringLiteral("ABCDEFGabcdefg").indexOf(note.at(0)) < 0) {
+        return std::nullopt;
+    }
+    for (qsizetype i = 1; i < note.size(); ++i) {
+        if (accidentals.indexOf(note.at(i)) < 0) {
+            return std::nullopt;
+        }
+    }
+    const std::optional<int> pitch = engine::pitchClassFromName(note);
+    if (!pitch) {
+        return std::nullopt;
+    }
+    return lookupName(*pitch) + (minor ? QStringLiteral("m") : QString());
+}
+
+QMap<QString, qint64> keyCounts(const QMap<QString, qint64>& keys) {
+    QMap<QString, qint64> out;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        const std::optional<QString> lookup = keyLookupName(it.key());
+        if (!lookup || it.value() <= 0) {
+            continue;
+        }
+        qint64& sum = out[*lookup];
+        sum = it.value() > std::numeric_limits<qint64>::max() - sum
+                  ? std::numeric_limits<qint64>::max()
+                  : sum + it.value();
+    }
+    return out;
+}
+
+QList<KeySector> keyRing(const QMap<QString, qint64>& spelled, bool minor) {
+    const QMap<QString, qint64> keys = keyCounts(spelled);
     const double scale = static_cast<double>(keyScale(keys));
     const QString suffix = minor ? QStringLiteral("m") : QString();
     QList<KeySector> ring;

@@ -88,10 +88,20 @@ struct KeySector {
     double fillOpacity = 0;
 };
 
+// The wheel's lookup name of a key as the engine spells it: sharps or flats,
+// "#"/"b" or "♯"/"♭", a trailing "m" for minor ("Bb" and "A♯" give "A#",
+// "Ebm" gives "D#m"); none for a text that names no key.
+std::optional<QString> keyLookupName(const QString& name);
+
+// Ready loops per lookup name: every spelling of a key counted together;
+// counts of 0 or less and texts that name no key left out.
+QMap<QString, qint64> keyCounts(const QMap<QString, qint64>& keys);
+
 // The largest count in `keys`, at least 1.
 qint64 keyScale(const QMap<QString, qint64>& keys);
 
-// The twelve sectors of a ring in circle-of-fifths order (C at the top).
+// The twelve sectors of a ring in circle-of-fifths order (C at the top),
+// counted by keyCounts.
 QList<KeySector> keyRing(const QMap<QString, qint64>& keys, bool minor);
 
 // ---- The change line -----------------------------------------------------------------

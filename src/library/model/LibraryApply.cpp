@@ -4,6 +4,7 @@
 // auto-score echo, the first run and the welcome card's stages.
 
 #include "engine/model/EngineClient.h"
+#include "library/model/AnswerBounds.h"
 #include "library/model/LibraryModel.h"
 
 namespace library {
@@ -43,6 +44,7 @@ void LibraryModel::applyLibraryWire(const engine::LibraryWire& block) {
     engineQuality_ = block.quality;
     const std::optional<engine::LibQuality> effective = qualityMock_ ? qualityMock_ : block.quality;
     engine::LibraryWire stored = block;
+    boundBlock(stored);
     stored.quality = effective;
 
     // 2. A stop asked for holds while the job still runs.

@@ -6,6 +6,7 @@
 
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
+#include "library/model/AnswerBounds.h"
 #include "library/model/LibraryRules.h"
 #include "library/model/LibraryTexts.h"
 #include "library/model/MockLibrary.h"
@@ -199,7 +200,8 @@ void LibraryModel::setRootsStamp(const std::optional<QList<qint64>>& stamp) {
     }
 }
 
-void LibraryModel::applyRoots(const QList<engine::LibRoot>& roots) {
+void LibraryModel::applyRoots(QList<engine::LibRoot> roots) {
+    boundRoots(roots);
     setRoots(roots);
     setRootsStamp(rootsStampNow());
 }

@@ -219,7 +219,7 @@ public:
     // ---- Applying the engine's library block ------------------------------------
 
     void applyLibraryWire(const engine::LibraryWire& block);
-    void applyRoots(const QList<engine::LibRoot>& roots);
+    void applyRoots(QList<engine::LibRoot> roots);
 
     // ---- Observed state -------------------------------------------------------------
 

@@ -9,6 +9,11 @@ QString engineDidNotAnswer(int status) {
     return QStringLiteral("the sound engine did not answer (%1)").arg(status);
 }
 
+QString answerTooLarge(qsizetype bytes) {
+    const qsizetype megabytes = (bytes + 1024 * 1024 - 1) / (1024 * 1024);
+    return QStringLiteral("the sound engine's answer was too large (%1 MB)").arg(megabytes);
+}
+
 LibraryReply readLibraryReply(int status, const QByteArray& body) {
     LibraryReply reply;
     reply.body = body;

@@ -25,5 +25,7 @@ LibraryReply readLibraryReply(int status, const QByteArray& body);
 
 // "the sound engine did not answer (<status>)"
 QString engineDidNotAnswer(int status);
+// "the sound engine's answer was too large (<n> MB)"
+QString answerTooLarge(qsizetype bytes);
 
 } // namespace library

@@ -4,6 +4,7 @@
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/LibraryAnswers.h"
+#include "library/model/AnswerBounds.h"
 #include "library/model/LibraryModel.h"
 #include "library/model/LibraryReply.h"
 #include "library/model/MockLibrary.h"
@@ -96,6 +97,13 @@ void LibraryModel::libraryPost(const QVariantMap& opDictionary, AnswerHandler on
 
 void LibraryModel::handleReply(int status, const QByteArray& body, const AnswerHandler& onAnswer,
                                const FailureHandler& onFailure) {
+    if (body.size() > maxAnswerBytes) {
+        setLibraryNote(answerTooLarge(body.size()));
+        if (onFailure) {
+            onFailure();
+        }
+        return;
+    }
     const LibraryReply reply = readLibraryReply(status, body);
     if (reply.failure) {
         setLibraryNote(*reply.failure);
@@ -123,10 +131,11 @@ void LibraryModel::askLibraryRoots() {
 
 void LibraryModel::askLibraryHealth() {
     libraryPost(opNamed("health"), [this](const QJsonObject&, const QByteArray& body) {
-        const std::optional<engine::LibHealth> report = engine::decodeHealthAnswer(body);
+        std::optional<engine::LibHealth> report = engine::decodeHealthAnswer(body);
         if (!report) {
             return;
         }
+        boundHealth(*report);
         // The first report after a scan ended tells what the scan changed.
         if (awaitingScanDelta_) {
             awaitingScanDelta_ = false;
@@ -172,15 +181,16 @@ void LibraryModel::browseLibrary() {
     setLoading(true);
     libraryPost(
         request,
-        [this, seq](const QJsonObject&, const QByteArray& body) {
+        [this, seq, page = filter_.page](const QJsonObject&, const QByteArray& body) {
             if (seq != browseSeq_) {
                 return; // a newer browse is on its way
             }
             setLoading(false);
-            const std::optional<engine::BrowseAnswer> answer = engine::decodeBrowseAnswer(body);
+            std::optional<engine::BrowseAnswer> answer = engine::decodeBrowseAnswer(body);
             if (!answer) {
                 return;
             }
+            boundBrowse(*answer, page);
             const QList<engine::LibRow> rows = answer->rows.value_or(QList<engine::LibRow>());
             setRows(rows);
             setTotal(answer->total.value_or(rows.size()));
@@ -385,8 +395,9 @@ void LibraryModel::relabelFiles(const QVariantList& ids, const QVariantMap& fiel
 }
 
 void LibraryModel::takeRowAnswer(const QByteArray& body) {
-    const std::optional<engine::RowAnswer> answer = engine::decodeRowAnswer(body);
+    std::optional<engine::RowAnswer> answer = engine::decodeRowAnswer(body);
     if (answer && answer->row) {
+        boundRow(*answer->row);
         replaceRow(*answer->row);
         setChangedSinceApply(changedSinceApply_ + 1);
     }

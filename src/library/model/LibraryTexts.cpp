@@ -32,13 +32,22 @@ QString formatCount(qint64 count, const QLocale& locale) {
 }
 
 std::optional<QString> volumeName(const QString& path) {
-    QStringList components;
-    if (path.startsWith(u'/')) {
-        components << QStringLiteral("/");
+    if (!path.startsWith(u'/')) {
+        return std::nullopt;
     }
-    components << path.split(u'/', Qt::SkipEmptyParts);
-    if (components.size() >= 3 && components.at(1) == QLatin1String("Volumes")) {
-        return components.at(2);
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    const auto part = [&parts](qsizetype i) { return i < parts.size() ? parts.at(i) : QString(); };
+    // /Volumes/<name> (macOS), /mnt/<name>
+    if (parts.size() >= 2 &&
+        (part(0) == QLatin1String("Volumes") || part(0) == QLatin1String("mnt"))) {
+        return part(1);
+    }
+    // /media/<user>/<name>, /run/media/<user>/<name>
+    if (parts.size() >= 3 && part(0) == QLatin1String("media")) {
+        return part(2);
+    }
+    if (parts.size() >= 4 && part(0) == QLatin1String("run") && part(1) == QLatin1String("media")) {
+        return part(3);
     }
     return std::nullopt;
 }

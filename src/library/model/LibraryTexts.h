@@ -20,7 +20,8 @@ double unixTime(double clientTime);
 // when the locale writes nothing.
 QString formatCount(qint64 count, const QLocale& locale = QLocale());
 
-// The drive's name of a path on an external drive ("/Volumes/<name>/…").
+// The drive's name of a path on an external drive: "/Volumes/<name>/…",
+// "/media/<user>/<name>/…", "/run/media/<user>/<name>/…" or "/mnt/<name>/…".
 std::optional<QString> volumeName(const QString& path);
 
 // "about 12 s left", "about 4 min left", "about 1 h 30 min left"; empty

@@ -47,6 +47,11 @@ Item {
             Text {
                 objectName: "editValueText"
                 anchors.verticalCenter: parent.verticalCenter
+                // A long value gives way within the column (the pencil keeps
+                // its room).
+                width: Math.min(implicitWidth, Math.max(0, root.width - 8 - 8 - valueRow.spacing))
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: root.value
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, root.dim ? 0.3 : 0.88)

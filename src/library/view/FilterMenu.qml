@@ -139,9 +139,14 @@ Item {
                             enabled: !entry.modelData.divider
                         }
 
-                        TapHandler {
-                            enabled: !entry.modelData.divider
-                            onTapped: {
+                        // Takes the press itself (a divider's too), so that
+                        // nothing beneath the list sees the click.
+                        MouseArea {
+                            objectName: "filterMenuEntryArea"
+                            anchors.fill: parent
+                            onClicked: {
+                                if (entry.modelData.divider)
+                                    return;
                                 popup.close();
                                 root.picked(entry.modelData.value);
                             }

@@ -19,7 +19,9 @@ Item {
 
         property string text: ""
         property string sortKey: ""
-        readonly property bool on: sortKey !== "" && root.browser.sortActive(sortKey) && root.browser.sort !== ""
+        // `sort` is read first, so that every title follows each change.
+        readonly property string sort: root.browser.sort
+        readonly property bool on: sort !== "" && sortKey !== "" && root.browser.sortActive(sortKey)
 
         height: parent.height
 
@@ -37,12 +39,13 @@ Item {
             }
 
             LibraryIcon {
+                objectName: "sortChevron"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: title.on
                 width: 7
                 height: 7
                 weight: 1.4
-                name: root.browser.sortDescending() && root.browser.sort !== "" ? "chevron.down" : "chevron.up"
+                name: title.sort !== "" && root.browser.sortDescending() ? "chevron.down" : "chevron.up"
                 color: word.color
             }
         }

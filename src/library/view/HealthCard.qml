@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmorin.UI
 import Velmorin.Library
 
@@ -36,6 +37,8 @@ LibCard {
     // The change line sits at the foot of the card, or below the rest when
     // the card is too short for both (the content then scrolls).
     Flickable {
+        id: healthContent
+
         objectName: "healthContent"
         anchors.fill: parent
         visible: health.hasContent
@@ -44,6 +47,13 @@ LibCard {
         contentHeight: Math.max(height, upper.height + 10 + delta.height)
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
+
+        // While the card is too short for its content, a bar at its edge says
+        // there is more.
+        ScrollIndicator.vertical: ScrollIndicator {
+            objectName: "healthMore"
+            active: healthContent.interactive
+        }
 
         Column {
             id: upper

@@ -28,6 +28,8 @@ Item {
         anchors.fill: parent
         enabled: root.shown
         acceptedButtons: Qt.AllButtons
+        // Takes the hover too, so the surface's tooltips stay behind the dim.
+        hoverEnabled: true
         onClicked: root.library.closeLibrary()
     }
 }

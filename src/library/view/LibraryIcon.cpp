@@ -276,7 +276,16 @@ QPainterPath LibraryIcon::glyph(const QString& name, double weight) {
         p.addEllipse(QPointF(12, 16.8), 1.3, 1.3);
         return p.simplified();
     }
-    if (name == QLatin1String("checkmark.seal")) {
+    if (name == QLatin1String("exclamationmark.triangle")) {
+        QPainterPath triangle = polyline({{12, 3}, {21.5, 20}, {2.5, 20}});
+        triangle.closeSubpath();
+        QPainterPath p = stroked(triangle, line * 0.8);
+        p.addPath(stroked(polyline({{12, 9}, {12, 14}}), line));
+        p.addEllipse(QPointF(12, 17.2), 1.2, 1.2);
+        return p.simplified();
+    }
+    if (name == QLatin1String("checkmark.seal") || name == QLatin1String("checkmark.seal.fill")) {
+        const bool filled = name.endsWith(QLatin1String(".fill"));
         // A twelve-pointed rosette with a tick inside.
         QPainterPath seal;
         for (int i = 0; i < 24; ++i) {
@@ -290,8 +299,12 @@ QPainterPath LibraryIcon::glyph(const QString& name, double weight) {
             }
         }
         seal.closeSubpath();
+        const QPainterPath tick = stroked(polyline({{8, 12.3}, {11, 15.2}, {16.2, 9}}), line);
+        if (filled) {
+            return seal.subtracted(tick);
+        }
         QPainterPath p = stroked(seal, line * 0.8);
-        p.addPath(stroked(polyline({{8, 12.3}, {11, 15.2}, {16.2, 9}}), line));
+        p.addPath(tick);
         return p.simplified();
     }
     if (name == QLatin1String("arrow.triangle.2.circlepath")) {

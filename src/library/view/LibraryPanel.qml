@@ -48,9 +48,12 @@ Item {
         kind: "panel"
     }
 
+    // Takes the taps and the hover on the panel's own background, so that
+    // nothing beneath it reacts to the pointer.
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
     }
 
     LibraryTitle {

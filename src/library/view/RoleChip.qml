@@ -26,7 +26,8 @@ Item {
         id: chip
 
         objectName: "roleChip"
-        width: chipRow.implicitWidth + 14
+        // Never wider than the role column: a long role gives way.
+        width: Math.min(chipRow.implicitWidth, Math.max(0, root.width - 14)) + 14
         height: 18
 
         Rectangle {
@@ -67,6 +68,9 @@ Item {
             Text {
                 objectName: "roleChipText"
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, Math.max(0, root.width - 14 - 5 - 7 - 2 * chipRow.spacing))
+                elide: Text.ElideRight
+                maximumLineCount: 1
                 text: root.text
                 textFormat: Text.PlainText
                 color: root.tinted(0.95)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Velmorin.UI
 import Velmorin.Library
 
@@ -68,32 +69,31 @@ LibCard {
             font: Theme.font(true, false, false, 11.5, Theme.Regular)
         }
 
-        Flickable {
+        // Only the rows in sight are made: a library of many folders opens
+        // and closes at once.
+        ListView {
             id: list
 
             objectName: "sourcesList"
             width: parent.width
             height: Math.max(0, Math.min(contentHeight, root.bodyHeight - content.belowList))
-            contentHeight: rows.implicitHeight
             clip: true
+            spacing: 6
             boundsBehavior: Flickable.StopAtBounds
-            visible: rows.implicitHeight > 0
+            visible: count > 0 || root.panel.unmountedRows.length > 0
+            reuseItems: true
+            model: root.library ? root.library.roots : null
 
-            Column {
-                id: rows
+            delegate: RootRow {
+                width: ListView.view.width
+                library: root.library
+                panel: root.panel
+            }
 
+            footer: Column {
                 width: list.width
+                topPadding: list.count > 0 && root.panel.unmountedRows.length > 0 ? 6 : 0
                 spacing: 6
-
-                Repeater {
-                    model: root.library ? root.library.roots : null
-
-                    RootRow {
-                        width: rows.width
-                        library: root.library
-                        panel: root.panel
-                    }
-                }
 
                 Repeater {
                     model: root.panel.unmountedRows
@@ -101,10 +101,17 @@ LibCard {
                     UnmountedRow {
                         required property var modelData
 
-                        width: rows.width
+                        width: parent.width
                         entry: modelData
                     }
                 }
+            }
+
+            // While the list is taller than its room, a bar at its edge says
+            // there is more.
+            ScrollIndicator.vertical: ScrollIndicator {
+                objectName: "sourcesMore"
+                active: list.contentHeight > list.height + 0.5
             }
         }
 

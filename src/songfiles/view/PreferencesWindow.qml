@@ -317,7 +317,9 @@ Window {
             title: "CULVANE"
 
             Loader {
+                objectName: "scorerRows"
                 width: parent.width
+                height: item ? item.implicitHeight : 0
                 active: root.scorerRows !== null
                 sourceComponent: root.scorerRows
             }

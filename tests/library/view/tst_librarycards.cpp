@@ -325,6 +325,127 @@ private slots:
         QCOMPARE(sorts, (QStringList{u"bpm"_s, u"-bpm"_s, u"bpm"_s}));
     }
 
+    // The column titles follow the sort wherever it goes: only the sorted
+    // title is lit, its chevron down while descending.
+    void sortMarkerFollows() {
+        scene(u"complete"_s);
+        const auto marked = [this] {
+            QStringList on;
+            for (const QString& name :
+                 {u"sortName"_s, u"sortRole"_s, u"sortKey"_s, u"sortBpm"_s, u"sortConf"_s}) {
+                QQuickItem* title = find(name);
+                if (title->property("on").toBool()) {
+                    on << name + u' ' +
+                              kit::findItem(title, u"sortChevron"_s)->property("name").toString();
+                }
+            }
+            return on.join(u", "_s);
+        };
+        QCOMPARE(marked(), u"sortName chevron.up"_s);
+        click(u"sortBpm"_s);
+        QTRY_COMPARE(marked(), u"sortBpm chevron.up"_s);
+        click(u"sortBpm"_s);
+        QTRY_COMPARE(marked(), u"sortBpm chevron.down"_s);
+        click(u"sortKey"_s);
+        QTRY_COMPARE(marked(), u"sortKey chevron.up"_s);
+        click(u"sortName"_s);
+        QTRY_COMPARE(marked(), u"sortName chevron.up"_s);
+    }
+
+    // Nothing under the open Library reacts to the pointer: over the health
+    // card, between the columns and on the dim, no hover handler outside the
+    // Library is hovered (so no tooltip of the surface shows).
+    void nothingBeneathTakesHover() {
+        scene(u"complete"_s);
+        QQuickItem* layer = find(u"libraryLayerSlot"_s);
+        QQuickItem* dim = find(u"libraryDim"_s);
+        QVERIFY(layer != nullptr && dim != nullptr);
+        const auto hoveredBeneath = [&] {
+            QStringList names;
+            const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (item == layer || item == dim || !item->isVisible()) {
+                    return;
+                }
+                for (QObject* child : item->children()) {
+                    if (child->inherits("QQuickHoverHandler") &&
+                        child->property("hovered").toBool()) {
+                        names << (item->objectName().isEmpty()
+                                      ? QString::fromLatin1(item->metaObject()->className())
+                                      : item->objectName());
+                    }
+                }
+                for (QQuickItem* next : item->childItems()) {
+                    walk(next);
+                }
+            };
+            walk(window_->contentItem());
+            return names.join(u", "_s);
+        };
+        QQuickItem* health = find(u"healthCard"_s);
+        QQuickItem* browse = find(u"browseCard"_s);
+        QVERIFY(health != nullptr && browse != nullptr);
+        const QRectF healthBox = health->mapRectToScene(health->boundingRect());
+        const QRectF browseBox = browse->mapRectToScene(browse->boundingRect());
+        const QList<QPointF> points{
+            healthBox.center(), healthBox.center() + QPointF(0, healthBox.height() / 3),
+            QPointF((healthBox.right() + browseBox.left()) / 2, healthBox.center().y()),
+            QPointF(8, window_->height() / 2.0), QPointF(window_->width() / 2.0, 30)};
+        for (const QPointF& at : points) {
+            QTest::mouseMove(window_, at.toPoint());
+            QCoreApplication::processEvents();
+            QVERIFY2(hoveredBeneath().isEmpty(),
+                     qPrintable(u"at %1,%2: %3"_s.arg(at.x()).arg(at.y()).arg(hoveredBeneath())));
+        }
+    }
+
+    // A pick in a pop-up list reaches nothing beneath it: each filter menu's
+    // entries over the rows browse once and play nothing.
+    void menuPickPlaysNothing_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("role") << u"roleMenu"_s;
+        QTest::newRow("readiness") << u"readinessMenu"_s;
+        QTest::newRow("folder") << u"folderMenu"_s;
+        QTest::newRow("key") << u"keyMenu"_s;
+    }
+    void menuPickPlaysNothing() {
+        QFETCH(QString, menu);
+        scene(u"complete"_s);
+        QQuickItem* pill = find(menu);
+        QVERIFY2(pill != nullptr, qPrintable(menu));
+        QQuickItem* firstRow = rowAt(0);
+        QVERIFY(firstRow != nullptr);
+        const qreal rowsTop = firstRow->mapToScene({0, 0}).y();
+        click(pill);
+        // The lowest entry of the open list: it sits over the rows.
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
+                // The list's own viewport: entries scrolled out of it do not count.
+                QQuickItem* viewport = item->parentItem();
+                while (viewport != nullptr && !viewport->clip()) {
+                    viewport = viewport->parentItem();
+                }
+                const qreal bottom =
+                    viewport != nullptr ? viewport->mapToScene({0, viewport->height()}).y() : 0;
+                if (item->isVisible() && !item->property("text").toString().isEmpty() &&
+                    item->parentItem()->mapToScene({0, 0}).y() > rowsTop &&
+                    (entry == nullptr ||
+                     item->mapToScene({0, 0}).y() > entry->mapToScene({0, 0}).y()) &&
+                    item->parentItem()->mapToScene({0, item->parentItem()->height()}).y() <=
+                        bottom) {
+                    entry = item;
+                }
+            }
+            return entry != nullptr;
+        }());
+        click(entry->parentItem());
+        advance(0.3);
+        const QList<QVariantMap> ops = takeOps();
+        QVERIFY2(named(ops, u"audition"_s).isEmpty(), qPrintable(menu));
+        QCOMPARE(named(ops, u"browse"_s).size(), 1);
+        library_->setFilter({});
+    }
+
     // A tap on a row plays it once (the bars move only then), again stops it;
     // the tick does not play.
     void auditionAndTick() {

@@ -276,6 +276,63 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(text(u"rootCounts"_s), u"5 files · 4 ready · scanned just now"_s,
                                   kWait);
     }
+
+    // The scorer's rows in the Preferences window over the engine's scorer:
+    // the set-up line, and "Score new loops automatically" turned on, which
+    // the engine takes ("prefs" {"auto_score": true}) and shows; then a rescan
+    // scores the new loop by itself, without SCORE QUALITY.
+    void scorerRowsInPreferences() {
+        library_->closeLibrary();
+        shell_->showPreferences();
+        QQuickWindow* prefs = nullptr;
+        QTRY_VERIFY((prefs = kit::topLevelWindow(u"preferencesWindow"_s)) != nullptr &&
+                    prefs->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(prefs));
+        const auto item = [prefs](const QString& name) {
+            return kit::findVisibleItem(prefs->contentItem(), name);
+        };
+        QTRY_VERIFY(item(u"qualityPrefsReady"_s) != nullptr &&
+                    item(u"qualityPrefsReady"_s)->isVisible());
+        QVERIFY(!item(u"qualityPrefsNotSetUp"_s)->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            item(u"qualitySetupLine"_s)->property("text").toString(),
+            u"Quality scorer set up on this computer · 3 loops scored · 0 retired"_s, kWait);
+        QQuickItem* toggle = item(u"qualityAutoScore"_s);
+        QVERIFY(toggle != nullptr && toggle->isVisible());
+        QVERIFY(!toggle->property("checked").toBool());
+        QVERIFY(kit::screenshot(prefs, u"preferences-scorer"_s, 700));
+
+        QTest::mouseClick(prefs, Qt::LeftButton, {}, kit::centreOf(toggle));
+        QTRY_VERIFY(toggle->property("checked").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(rig::actionLines(requestLog(), u"prefs"_s)
+                                     .join(u'|')
+                                     .contains(u"\"auto_score\":true"_s),
+                                 kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(library_->wire().quality && library_->wire().quality->autoScore,
+                                 kWait);
+        QTRY_VERIFY(!library_->autoScoreSent());
+        QVERIFY(toggle->property("checked").toBool());
+        QCOMPARE(item(u"qualityNote"_s)->isVisible(), false);
+
+        // A rescan that finds a new loop: the engine scores it by itself.
+        QString error;
+        QVERIFY2(enginesim::writeSilentWav(folder_->filePath(u"Fresh Pack/Keys Dm 100bpm.wav"_s),
+                                           4.8, &error),
+                 qPrintable(error));
+        const qsizetype asked = rig::actionLines(requestLog(), u"library"_s)
+                                    .filter(u"\"op\":\"score_quality\""_s)
+                                    .size();
+        library_->rescanAll();
+        QTRY_VERIFY_WITH_TIMEOUT(library_->wire().quality && library_->wire().quality->scored == 5,
+                                 kWait);
+        QCOMPARE(rig::actionLines(requestLog(), u"library"_s)
+                     .filter(u"\"op\":\"score_quality\""_s)
+                     .size(),
+                 asked);
+        QTRY_COMPARE(item(u"qualitySetupLine"_s)->property("text").toString(),
+                     u"Quality scorer set up on this computer · 5 loops scored · 0 retired"_s);
+        prefs->close();
+    }
 };
 
 VELMORIN_TEST(tst_libraryviews_engine, LibraryViewsEngineTest, Gui)

@@ -1,0 +1,39 @@
+#pragma once
+
+// What one engine answer about the library may hold, and the counts in it
+// that cannot be. Applied once, as an answer or a library block is read, so
+// that no view lays out a runaway text or shows an impossible figure:
+// - an answer body longer than maxAnswerBytes is refused whole;
+// - at most maxRoots folders, rowsPerPage rows a page, and short lists in a
+//   health report;
+// - labels (folder labels, roles, keys, label sources) keep at most
+//   labelGraphemes characters, file names and packs nameGraphemes;
+// - counts are never negative, never above the total they are part of;
+//   tempo and bars outside what music holds are absent.
+
+#include "engine/wire/LibraryAnswers.h"
+#include "engine/wire/LibraryRecords.h"
+#include "engine/wire/LibraryWire.h"
+
+#include <QList>
+#include <QtGlobal>
+
+namespace library {
+
+inline constexpr qsizetype maxAnswerBytes = 4 * 1024 * 1024;
+inline constexpr qsizetype maxRoots = 1000;
+inline constexpr qsizetype nameGraphemes = 512;
+// A health report's lists: roles, tempo bands, keys, thin cells, sentences.
+inline constexpr qsizetype maxReportEntries = 256;
+inline constexpr qint64 maxFolderCount = maxRoots;
+
+void boundRoot(engine::LibRoot& root);
+void boundRoots(QList<engine::LibRoot>& roots);
+void boundRow(engine::LibRow& row);
+// Rows cut to a page; the total never negative nor below what the page shows.
+void boundBrowse(engine::BrowseAnswer& answer, qint64 page);
+void boundHealth(engine::LibHealth& health);
+// The block's scan job and folder count.
+void boundBlock(engine::LibraryWire& block);
+
+} // namespace library
