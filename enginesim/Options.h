@@ -47,6 +47,10 @@ struct Options {
     QString failStart; // when set: write it to engine-error.txt and exit 1 at once
     // No sample folders: the library reports a first run.
     bool libraryEmpty = false;
+    // Long runs with a song of constant size: at most this many steps (0: no limit), and
+    // options labelled anew at every bar line.
+    int holdSteps = 0;
+    bool freshLabels = false;
 
     // An older engine without listening back and ATMOS.
     bool noReviewAtmos = false;
