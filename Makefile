@@ -40,9 +40,9 @@ perf: build
 	tools/frame-stats --build $(BUILD) $(PERF_ARGS)
 
 # Memory over a long run: Velmorin under Xvfb against the simulated engine,
-# the song playing in a loop for SOAK_MINUTES, resident memory sampled, one
-# line with its slope. SOAK_ARGS passes options on, e.g.
-# SOAK_ARGS="--press-every 10 --heaptrack /tmp/soak.zst".
+# the song (held at 48 steps) playing in a loop for SOAK_MINUTES, resident
+# memory sampled, one line with its slope. SOAK_ARGS passes options on, e.g.
+# SOAK_ARGS="--press-every 3 --fresh-labels --heaptrack /tmp/soak.zst".
 SOAK_MINUTES ?= 10
 soak: build
 	tools/soak --build $(BUILD) --minutes $(SOAK_MINUTES) $(SOAK_ARGS)

@@ -75,6 +75,8 @@ EngineServer::EngineServer(Options options, QObject* parent)
     if (options_.startStopped) {
         song_.stopTransport();
     }
+    song_.setHeldSteps(options_.holdSteps);
+    song_.setFreshLabels(options_.freshLabels);
     if (options_.noReviewAtmos) {
         song_.withoutReviewAndAtmos();
     }

@@ -125,6 +125,11 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
                 QStringLiteral("N"));
     valueOption(QStringLiteral("bpm"), QStringLiteral("Tempo of the song (20-400)."),
                 QStringLiteral("BPM"));
+    valueOption(QStringLiteral("hold-steps"),
+                QStringLiteral("Keep at most N steps: a new step beyond them drops the oldest."),
+                QStringLiteral("N"));
+    flagOption(QStringLiteral("fresh-labels"),
+               QStringLiteral("Label the eight options anew at every bar line."));
     valueOption(QStringLiteral("probe-text"),
                 QStringLiteral("Answer the probe with TEXT instead of the page."),
                 QStringLiteral("TEXT"));
@@ -195,7 +200,8 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
         readInt(parser, QStringLiteral("ready-after-ms"), 0, kDay, options.readyAfterMs, error) &&
         readInt(parser, QStringLiteral("probe-status"), 100, 599, options.probeStatus, error) &&
         readInt(parser, QStringLiteral("action-delay-ms"), 0, kDay, options.actionDelayMs, error) &&
-        readInt(parser, QStringLiteral("export-ms"), 0, kDay, options.exportMs, error);
+        readInt(parser, QStringLiteral("export-ms"), 0, kDay, options.exportMs, error) &&
+        readInt(parser, QStringLiteral("hold-steps"), 1, 1 << 20, options.holdSteps, error);
     if (!numbersOk) {
         result.message = error;
         return result;
@@ -248,6 +254,7 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
             return result;
         }
     }
+    options.freshLabels = parser.isSet(QStringLiteral("fresh-labels"));
     if (parser.isSet(QStringLiteral("bpm"))) {
         bool ok = false;
         options.bpm = parser.value(QStringLiteral("bpm")).toDouble(&ok);

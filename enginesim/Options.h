@@ -49,6 +49,10 @@ struct Options {
     bool libraryEmpty = false;
     // When above 0: one scanned folder of this many invented files.
     int libraryFiles = 0;
+    // Long runs with a song of constant size: at most this many steps (0: no limit), and
+    // options labelled anew at every bar line.
+    int holdSteps = 0;
+    bool freshLabels = false;
 
     // An older engine without listening back and ATMOS.
     bool noReviewAtmos = false;

@@ -70,6 +70,11 @@ void Song::rebuildPlan() {
 void Song::refreshOptions() {
     options_ = makeOptions(seed_, static_cast<int>(history_.size()), lanes_, energy_,
                            (knobEnergy_ - 0.5) * 2.0, knobWander_);
+    if (freshLabels_) {
+        for (MoveOption& option : options_) {
+            option.label += QStringLiteral(" %1").arg(labelRound_);
+        }
+    }
 }
 
 int Song::bar() const {
@@ -149,10 +154,13 @@ void Song::onBarLine(int newBar) {
     frontier_ = std::max(frontier_, newBar);
     barFlash_ = newBar;
     atmos_.onBarLine(newBar);
+    ++labelRound_;
     if (armed_) {
         const int index = *armed_;
         armed_.reset();
         commit(index, newBar);
+    } else if (freshLabels_) {
+        refreshOptions();
     }
     summon_.onBarLine();
 }
@@ -199,6 +207,9 @@ void Song::commit(int index, int atBar) {
     lanes_ = lanes;
     energy_ = option.energy;
     history_.append(step);
+    if (heldSteps_ > 0 && history_.size() > heldSteps_) {
+        history_.remove(0, history_.size() - heldSteps_);
+    }
     log(QStringLiteral("committed %1 at bar %2").arg(option.label).arg(atBar + 1));
     refreshOptions();
 }

@@ -44,6 +44,12 @@ public:
     // Puts the transport to "stopped" without clearing the song.
     void stopTransport() { transport_ = QStringLiteral("stopped"); }
     void setOutDir(const QString& folder) { outDir_ = folder; }
+    // At most `steps` steps (0: no limit): a step beyond them drops the oldest, so that the
+    // song's structure stays the same size over a long run.
+    void setHeldSteps(int steps) { heldSteps_ = steps; }
+    // The options get new labels at every bar line (a running number after each), as an
+    // engine that ranks its options again each bar.
+    void setFreshLabels(bool fresh) { freshLabels_ = fresh; }
     // An older engine, without listening back and ATMOS.
     void withoutReviewAndAtmos() {
         review_.setSupported(false);
@@ -136,6 +142,9 @@ private:
     std::optional<int> armed_;
     std::optional<Loop> loop_;
     int barFlash_ = 0;
+    int heldSteps_ = 0;
+    bool freshLabels_ = false;
+    quint64 labelRound_ = 0; // bar lines passed, for fresh labels
 
     double energy_ = 0.4;
     double knobEnergy_ = 0.5;

@@ -4,17 +4,41 @@
 #include "ui/GlowMask.h"
 #include "ui/GlowNode.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <cmath>
+#include <utility>
 
 namespace ui {
+
+namespace {
+
+// Lets go of a finished grab on the next turn of the event loop, not inside
+// its own ready signal.
+void releaseLater(QSharedPointer<QQuickItemGrabResult> result) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done = std::move(result)] {}, Qt::QueuedConnection);
+}
+
+} // namespace
 
 SourceGlowItem::SourceGlowItem(QQuickItem* parent)
     : QQuickItem(parent) {
     setFlag(ItemHasContents);
     connect(this, &SourceGlowItem::lookChanged, this, [this] { update(); });
+}
+
+SourceGlowItem::~SourceGlowItem() {
+    if (!grabbing_) {
+        return;
+    }
+    // The render thread may still draw into the grab in flight: it lives on
+    // until it is ready.
+    QQuickItemGrabResult* result = grabbing_.data();
+    connect(result, &QQuickItemGrabResult::ready, result,
+            [held = std::move(grabbing_)]() mutable { releaseLater(std::move(held)); });
 }
 
 void SourceGlowItem::setColor(const QColor& value) {
@@ -100,6 +124,10 @@ void SourceGlowItem::scheduleGrab() {
 
 void SourceGlowItem::grab() {
     grabPending_ = false;
+    if (grabbing_) {
+        grabAgain_ = true;
+        return;
+    }
     QQuickItem* source = source_;
     if (source == nullptr || source->window() == nullptr || window() == nullptr) {
         return;
@@ -113,22 +141,29 @@ void SourceGlowItem::grab() {
     const double scale = window()->effectiveDevicePixelRatio();
     const QSize size(static_cast<int>(std::ceil(source->width() * scale)),
                      static_cast<int>(std::ceil(source->height() * scale)));
-    const QSharedPointer<QQuickItemGrabResult> result = source->grabToImage(size);
+    grabbing_ = source->grabToImage(size);
+    if (grabbing_.isNull()) {
+        return;
+    }
+    grabbingScale_ = scale;
+    connect(grabbing_.data(), &QQuickItemGrabResult::ready, this, &SourceGlowItem::takePicture);
+}
+
+void SourceGlowItem::takePicture() {
+    QSharedPointer<QQuickItemGrabResult> result = std::exchange(grabbing_, {});
     if (result.isNull()) {
         return;
     }
-    const QPointer<SourceGlowItem> self(this);
-    connect(result.data(), &QQuickItemGrabResult::ready, this, [self, result, scale] {
-        if (self == nullptr) {
-            return;
-        }
-        self->coverage_ = result->image().convertToFormat(QImage::Format_Alpha8);
-        self->coverageScale_ = scale;
-        self->pictureStale_ = true;
-        ++self->grabs_;
-        emit self->grabsChanged();
-        self->update();
-    });
+    coverage_ = result->image().convertToFormat(QImage::Format_Alpha8);
+    coverageScale_ = grabbingScale_;
+    pictureStale_ = true;
+    ++grabs_;
+    releaseLater(std::move(result));
+    emit grabsChanged();
+    update();
+    if (std::exchange(grabAgain_, false)) {
+        scheduleGrab();
+    }
 }
 
 QSGNode* SourceGlowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {

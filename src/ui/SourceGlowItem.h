@@ -4,8 +4,11 @@
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSharedPointer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+class QQuickItemGrabResult;
 
 namespace ui {
 
@@ -16,7 +19,9 @@ namespace ui {
 // its rectangle (anchors.fill: source). A fresh picture is taken when the
 // source changes size or `revision` changes (bind it to what changes the
 // source's look, e.g. its text); colour and blur changes reuse the last one,
-// and the colour's alpha is the node's opacity.
+// and the colour's alpha is the node's opacity. One picture is taken at a
+// time: changes while it is taken ask for one more once it is ready, and each
+// taken picture's grab is let go as soon as its image is read.
 class SourceGlowItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SourceGlow)
@@ -33,6 +38,7 @@ class SourceGlowItem : public QQuickItem {
 
 public:
     explicit SourceGlowItem(QQuickItem* parent = nullptr);
+    ~SourceGlowItem() override;
 
     QQuickItem* source() const { return source_; }
     QVariant revision() const { return revision_; }
@@ -66,6 +72,8 @@ private:
     // before the event loop comes round.
     void scheduleGrab();
     void grab();
+    // The grab in flight is ready: its image becomes the coverage.
+    void takePicture();
 
     QPointer<QQuickItem> source_;
     QVariant revision_;
@@ -76,8 +84,11 @@ private:
     double offsetY_ = 0;
     int grabs_ = 0;
     bool grabPending_ = false;
-    QImage coverage_;          // the source's coverage, one byte a pixel
-    double coverageScale_ = 1; // its pixels a point
+    QSharedPointer<QQuickItemGrabResult> grabbing_; // the grab in flight
+    double grabbingScale_ = 1;                      // its pixels a point
+    bool grabAgain_ = false;                        // the source changed while a grab was in flight
+    QImage coverage_;                               // the source's coverage, one byte a pixel
+    double coverageScale_ = 1;                      // its pixels a point
     bool pictureStale_ = true;
     QList<QMetaObject::Connection> sourceConnections_;
 };

@@ -225,6 +225,7 @@ private slots:
     void songEndsAtItsLastBar();
     void loopHoldsThePlayhead_data();
     void loopHoldsThePlayhead();
+    void longRunHoldsStepsAndRelabels();
     void scriptEnds_data();
     void scriptEnds();
     void silentWavHeader();
@@ -698,6 +699,8 @@ void TestEngineSim::options_data() {
         << none << QStringList{"--bpm", "500"} << false << 0 << false << quint64(0) << "";
     QTest::newRow("interval too short")
         << none << QStringList{"--interval-ms", "5"} << false << 0 << false << quint64(0) << "";
+    QTest::newRow("no steps to hold")
+        << none << QStringList{"--hold-steps", "0"} << false << 0 << false << quint64(0) << "";
     QTest::newRow("unknown script end") << none << QStringList{"--script-end", "sideways"} << false
                                         << 0 << false << quint64(0) << "";
     QTest::newRow("refusal without a status")
@@ -991,6 +994,28 @@ void TestEngineSim::loopHoldsThePlayhead() {
     song.act(QStringLiteral("loop"), QJsonObject{{QStringLiteral("bars"), QJsonValue::Null}});
     QVERIFY(
         !song.snapshot().value(QStringLiteral("map")).toObject().contains(QStringLiteral("loop")));
+}
+
+void TestEngineSim::longRunHoldsStepsAndRelabels() {
+    Song song(5);
+    song.setHeldSteps(3);
+    song.setFreshLabels(true);
+    song.act(QStringLiteral("loop"), QJsonObject{{QStringLiteral("bars"), 4}});
+    const double secondsPerBar = 240.0 / song.snapshot().value(QStringLiteral("bpm")).toDouble();
+    QSet<QString> labels;
+    for (int bar = 0; bar < 12; ++bar) {
+        for (const MoveOption& option : song.options()) {
+            QVERIFY2(!labels.contains(option.label), qPrintable(option.label));
+            labels.insert(option.label);
+        }
+        if (bar % 2 == 0) {
+            song.act(QStringLiteral("press"), bar % 4);
+        }
+        song.advance(secondsPerBar);
+    }
+    QCOMPARE(song.steps(), 3);
+    const QJsonObject map = song.snapshot().value(QStringLiteral("map")).toObject();
+    QCOMPARE(map.value(QStringLiteral("path")).toArray().size(), 3);
 }
 
 void TestEngineSim::scriptEnds_data() {

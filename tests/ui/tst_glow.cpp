@@ -1,7 +1,8 @@
 // Soft glows as still pictures: the blur comes close to a Gaussian, a long
 // shape's stretched picture matches one blurred at its full size, and the
 // glow items draw with Qt Quick's software renderer (which draws no shader
-// effects), blurring again only when the shape, blur or colour changes.
+// effects), blurring again only when the shape, blur or colour changes, and
+// keeping no grab of its source once the picture is taken.
 #include "TestClass.h"
 #include "ui/Colors.h"
 #include "ui/GlowMask.h"
@@ -10,10 +11,13 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,6 +38,36 @@ QImage compose(const QImage& picture, const QList<ui::PicturePart>& parts, QSize
     }
     return out;
 }
+
+// Every item grab of the application's thread, as it completes: the grab
+// results it has seen, so that a test can tell whether they are let go.
+class GrabWatch : public QObject {
+public:
+    GrabWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~GrabWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    GrabWatch(const GrabWatch&) = delete;
+    GrabWatch& operator=(const GrabWatch&) = delete;
+
+    int seen() const { return static_cast<int>(results_.size()); }
+    int alive() const {
+        return static_cast<int>(
+            std::count_if(results_.cbegin(), results_.cend(),
+                          [](const QPointer<QObject>& r) { return !r.isNull(); }));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (qobject_cast<QQuickItemGrabResult*>(watched) != nullptr &&
+            std::none_of(results_.cbegin(), results_.cend(),
+                         [watched](const QPointer<QObject>& r) { return r == watched; })) {
+            results_.append(watched);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QPointer<QObject>> results_;
+};
 
 // A plain white block to glow around.
 class Block : public QQuickPaintedItem {
@@ -200,6 +234,39 @@ private slots:
         source->setHeight(30);
         QTRY_COMPARE(glow.grabs(), before + 1);
         QTRY_VERIFY(qGreen(window.grabWindow().pixel(100, 94)) > 20); // below the taller source
+    }
+
+    void sourceGlowKeepsNoGrabOnceItsPictureIsTaken() {
+        // A label whose text changes every bar takes a picture each time:
+        // none of the grabs may stay behind.
+        QQuickWindow window;
+        window.resize(200, 200);
+        auto* source = new Block(window.contentItem());
+        source->setSize({80, 20});
+        ui::SourceGlowItem glow(window.contentItem());
+        glow.setSize(source->size());
+        glow.setColor(QColor(0, 255, 0));
+        glow.setSource(source);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(glow.grabs() >= 1);
+
+        const GrabWatch watch;
+        for (int revision = 1; revision <= 6; ++revision) {
+            const int before = glow.grabs();
+            glow.setRevision(revision);
+            QTRY_COMPARE(glow.grabs(), before + 1);
+        }
+        QVERIFY(watch.seen() >= 6);
+        QTRY_COMPARE(watch.alive(), 0);
+
+        // A change while a picture is taken is not lost: one more follows.
+        const int before = glow.grabs();
+        glow.setRevision(7);
+        QCoreApplication::processEvents();
+        glow.setRevision(8);
+        QTRY_COMPARE(glow.grabs(), before + 2);
+        QTRY_COMPARE(watch.alive(), 0);
     }
 };
 
