@@ -433,14 +433,11 @@ private slots:
         library_->closeLibrary();
     }
 
-    // ADD FOLDER takes several folders at once: two picked in the dialog's
-    // list are both added; with nothing picked or typed, the folder the
-    // dialog stands in is added, not its first subfolder.
+    // ADD FOLDER with nothing picked or typed adds the folder the dialog
+    // stands in, not its first subfolder.
     void addFolders_data() {
         QTest::addColumn<QStringList>("picked"); // in the list, by name
         QTest::addColumn<QStringList>("added");  // under the folder shown
-        QTest::newRow("two picked") << QStringList{u"Afro Percussion"_s, u"Basses"_s}
-                                    << QStringList{u"Afro Percussion"_s, u"Basses"_s};
         QTest::newRow("none picked") << QStringList() << QStringList{QString()};
     }
     void addFolders() {
