@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import Velmorin.UI
 import Velmorin.Library
 
@@ -12,8 +13,7 @@ Item {
 
     required property QtObject library
     property bool motion: true
-    // Opens the folder picker (ADD FOLDER), in the home folder; one or
-    // several folders per pick.
+    // Opens the folder picker (ADD FOLDER); one folder per pick.
     readonly property alias folderDialog: folderDialog
 
     function chooseFolders() {
@@ -165,15 +165,12 @@ Item {
         }
     }
 
-    // Starts in the home folder (no folder given).
-    FileChooser {
+    FolderDialog {
         id: folderDialog
 
         objectName: "libraryFolderDialog"
         title: "Choose the folders that hold your loops and one-shots"
-        mode: FileChooser.Folders
-        multiple: true
         acceptLabel: "Add"
-        onAccepted: root.library.addLibraryFolders(selectedUrls)
+        onAccepted: root.library.addLibraryFolders([selectedFolder])
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Window
 import Velmorin.UI
 import Velmorin.SongFiles
@@ -29,13 +30,6 @@ Window {
     maximumWidth: 560
     minimumHeight: content.implicitHeight
     maximumHeight: content.implicitHeight
-
-    // Escape and Ctrl+W close it, as they close any secondary window here.
-    Shortcut {
-        sequences: [StandardKey.Cancel, StandardKey.Close]
-        context: Qt.WindowShortcut
-        onActivated: root.close()
-    }
 
     // Opens it in front, or brings it forward.
     function present() {
@@ -184,7 +178,7 @@ Window {
                     strong: true
                     help: "Pick a folder"
                     onPressed: {
-                        outFolderDialog.folder = root.preferences.outDir;
+                        outFolderDialog.currentFolder = SongFileViews.folderUrl(root.preferences.outDir);
                         outFolderDialog.open();
                     }
                 }
@@ -223,7 +217,7 @@ Window {
                     strong: true
                     help: "Pick a folder"
                     onPressed: {
-                        takesFolderDialog.folder = root.preferences.takesDir;
+                        takesFolderDialog.currentFolder = SongFileViews.folderUrl(root.preferences.takesDir);
                         takesFolderDialog.open();
                     }
                 }
@@ -339,23 +333,21 @@ Window {
         }
     }
 
-    FileChooser {
+    FolderDialog {
         id: outFolderDialog
 
         objectName: "outFolderDialog"
         title: qsTr("Output folder")
-        mode: FileChooser.Folders
         acceptLabel: qsTr("Choose")
-        onAccepted: root.preferences.chooseOutputFolder(selectedFile)
+        onAccepted: root.preferences.chooseOutputFolder(selectedFolder)
     }
 
-    FileChooser {
+    FolderDialog {
         id: takesFolderDialog
 
         objectName: "takesFolderDialog"
         title: qsTr("Takes folder")
-        mode: FileChooser.Folders
         acceptLabel: qsTr("Choose")
-        onAccepted: root.preferences.chooseTakesFolder(selectedFile)
+        onAccepted: root.preferences.chooseTakesFolder(selectedFolder)
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import Velmorin.UI
 import Velmorin.Summon
 
@@ -63,16 +64,13 @@ SummonCard {
         }
     }
 
-    // Starts in the folder of the last seed chosen, else in Music.
-    FileChooser {
+    FileDialog {
         id: chooser
 
-        objectName: "seedChooser"
         title: "Choose a seed: a vocal or a loop"
-        mode: FileChooser.OpenFile
-        folder: info.chooserFolder
+        fileMode: FileDialog.OpenFile
         nameFilters: ["Audio files (*.wav *.wave *.aif *.aiff *.aifc *.flac *.mp3 *.ogg *.oga *.opus *.m4a)"]
-        onAccepted: info.takeFile(selectedUrls[0])
+        onAccepted: info.takeFile(selectedFile)
     }
 
     Column {
