@@ -135,6 +135,13 @@ private slots:
         QTRY_COMPARE(app_->item(QStringLiteral("surfaceLayer"))->opacity(), 1.0);
         app_->window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(app_->window()));
+        // The window's first pointer gesture after start-up can miss the
+        // pill under Xvfb; one drag of nothing first, so that each case
+        // below meets a window that has taken a gesture already.
+        QFile::remove(lanes::faderLogPath());
+        QVERIFY(app_->hooks()->deliverPath(QStringLiteral("fader.drag"), 1500));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            faderLogLines().filter(QStringLiteral(" dB")).filter("HOOK").size() == 1, 10000);
     }
 
     void cleanupTestCase() { app_.reset(); }
