@@ -19,8 +19,8 @@
 #include "platform/TerminationSignals.h"
 #include "songfiles/model/SongFiles.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -52,7 +52,9 @@ int main(int argc, char* argv[]) {
 
     // ---------------------------------------------------------------------------
 
-    QGuiApplication application(argc, argv);
+    // A widget application: where the desktop offers no file dialog of its
+    // own, Qt's widget file dialog stands in (ui::FileChooser).
+    QApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("quillfen"));
     QGuiApplication::setApplicationName(QStringLiteral("Velmorin"));
     // No display name: Qt would append it to every window's title.

@@ -12,7 +12,8 @@
 //
 // The first argument is the class's name on the command line and in CTest,
 // the last the application object the class runs in: Core (QCoreApplication)
-// or Gui (QGuiApplication). A class with a static initMain() has it called
+// or Gui (QGuiApplication), or Widgets (QApplication: views that show Qt's
+// widget file dialog). A class with a static initMain() has it called
 // before the application object is made, as QTEST_MAIN does (application
 // attributes, environment the web engine reads).
 
@@ -20,7 +21,7 @@
 
 namespace kit {
 
-enum class App { Core, Gui };
+enum class App { Core, Gui, Widgets };
 
 struct TestClass {
     const char* name = nullptr;

@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#ifdef VELMORIN_TEST_WIDGETS
+#include <QApplication>
+#endif
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,7 +38,14 @@ const TestClass* find(const char* name) {
 int runOne(const TestClass& test, int argc, char** argv) {
     test.prepare();
     std::unique_ptr<QCoreApplication> app;
-    if (test.app == App::Gui) {
+    if (test.app == App::Widgets) {
+#ifdef VELMORIN_TEST_WIDGETS
+        app = std::make_unique<QApplication>(argc, argv);
+#else
+        std::fprintf(stderr, "%s: this build has no widget application\n", test.name);
+        return 1;
+#endif
+    } else if (test.app == App::Gui) {
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -678,6 +678,132 @@ private slots:
         QCOMPARE(heard, std::optional<bool>(true));
     }
 
+    // A save into a song folder that is already there asks first, whichever
+    // way it came (Save As, the Save of the unsaved-changes question on
+    // quitting); Cancel saves nothing and the song stays unsaved. The song's
+    // own folder and a new one are saved without a question.
+    void saveIntoAnExistingSongAsks_data() {
+        QTest::addColumn<QString>("existing"); // a folder made beforehand, or none
+        QTest::addColumn<QString>("chosen");   // in the scratch folder
+        QTest::addColumn<bool>("quitting");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("Save As, Cancel")
+            << u"Keep me"_s << u"Keep me.velmorin"_s << false << false << true;
+        QTest::newRow("Save As, Replace")
+            << u"Keep me"_s << u"Keep me.velmorin"_s << false << true << true;
+        QTest::newRow("into the folder's own song file")
+            << u"Keep me"_s << u"Keep me/song.velmorin"_s << false << false << true;
+        QTest::newRow("quitting, Cancel")
+            << u"Keep me"_s << u"Keep me.velmorin"_s << true << false << true;
+        QTest::newRow("quitting, Replace")
+            << u"Keep me"_s << u"Keep me.velmorin"_s << true << true << true;
+        QTest::newRow("a new folder")
+            << QString() << u"Keep me.velmorin"_s << false << true << false;
+    }
+    void saveIntoAnExistingSongAsks() {
+        QFETCH(QString, existing);
+        QFETCH(QString, chosen);
+        QFETCH(bool, quitting);
+        QFETCH(bool, replace);
+        QFETCH(bool, asked);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        if (!existing.isEmpty()) {
+            QVERIFY(QDir(scratch.path()).mkpath(existing));
+        }
+        const QString path = scratch.filePath(chosen);
+        Rig r;
+        r.apply(snapshotJson(3, songBlock(std::nullopt, true)));
+        SongQuestions* q = r.files->questions();
+        QList<bool> answers;
+        if (quitting) {
+            r.files->unsavedChangesStep([&answers](bool go) { answers << go; });
+            q->answerSaveChanges(SongQuestions::Save);
+        } else {
+            r.files->showSavePanel([&answers](bool ok) { answers << ok; });
+        }
+        q->answerSavePanel(path);
+        QCOMPARE(q->replaceOpen(), asked);
+        if (asked) {
+            QCOMPARE(q->replaceMessage(), u"“Keep me” already exists. Replace it?"_s);
+            QCOMPARE(r.sent(u"song"_s, u"save"_s).size(), 0);
+            q->answerReplace(replace);
+            QVERIFY(!q->replaceOpen());
+        }
+        if (!replace) {
+            QCOMPARE(r.sent(u"song"_s, u"save"_s).size(), 0);
+            QCOMPARE(answers, QList<bool>{false});
+            QVERIFY(r.files->hasUnsavedChanges());
+            return;
+        }
+        QCOMPARE(r.sent(u"song"_s, u"save"_s).size(), 1);
+        QCOMPARE(r.sent(u"song"_s, u"save"_s).at(0).value.toObject().value(u"path"_s).toString(),
+                 path);
+        r.answer(u"song"_s, u"save"_s, okBody());
+        QCOMPARE(answers, QList<bool>{true});
+    }
+
+    // Saving a song in place, or as itself, asks nothing.
+    void saveIntoTheSongsOwnFolderAsksNothing() {
+        QTemporaryDir scratch;
+        QVERIFY(QDir(scratch.path()).mkpath(u"Mine"_s));
+        const QString own = scratch.filePath(u"Mine/song.velmorin"_s);
+        Rig r;
+        r.apply(snapshotJson(3, songBlock(own, true)));
+        r.files->save();
+        QCOMPARE(r.sent(u"song"_s, u"save"_s).size(), 1);
+        r.files->showSavePanel();
+        r.files->questions()->answerSavePanel(scratch.filePath(u"Mine.velmorin"_s));
+        QVERIFY(!r.files->questions()->replaceOpen());
+        QCOMPARE(r.sent(u"song"_s, u"save"_s).size(), 2);
+    }
+
+    // The unsaved mark (the title's "*", the chip's dot) outlives the engine
+    // that held the changes, until the song is saved, recovered, started
+    // afresh or replaced; the unsaved-changes question, though, follows the
+    // live engine only.
+    void unsavedMarkOutlivesTheEngine_data() {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("the engine is back with the song") << u"back"_s;
+        QTest::newRow("recovered") << u"recover"_s;
+        QTest::newRow("started afresh") << u"fresh"_s;
+        QTest::newRow("New") << u"new"_s;
+    }
+    void unsavedMarkOutlivesTheEngine() {
+        QFETCH(QString, then);
+        Rig r;
+        r.apply(snapshotJson(3, songBlock(songFile, true)));
+        QVERIFY(r.files->unsavedMark());
+        QSignalSpy marks(r.files, &SongFiles::unsavedMarkChanged);
+        r.client->connectionLost();
+        QVERIFY(!r.files->hasUnsavedChanges());
+        QVERIFY(r.files->unsavedMark());
+        QCOMPARE(marks.size(), 0);
+        // A new engine: a fresh song, and the old one offered back.
+        r.client->noteEngineDeath();
+        QJsonObject fresh = songBlock(std::nullopt, false);
+        fresh.insert(u"autosave"_s, autosaveBlock(u"/auto/song.velmorin"_s, 3, 12, false));
+        r.apply(snapshotJson(0, fresh));
+        QVERIFY(r.files->unsavedMark());
+        if (then == u"back") {
+            r.apply(snapshotJson(3, songBlock(songFile, true)));
+            QVERIFY(r.files->unsavedMark());
+            r.apply(snapshotJson(3, songBlock(songFile, false)));
+        } else if (then == u"recover") {
+            QVERIFY(r.files->hasRecoverOffer());
+            r.files->recoverSong();
+            QVERIFY(r.files->unsavedMark());
+            r.answer(u"song"_s, u"recover"_s, okBody());
+        } else if (then == u"fresh") {
+            r.files->startFresh();
+        } else {
+            r.files->startNewSong();
+        }
+        QVERIFY(!r.files->unsavedMark());
+        QVERIFY(!marks.isEmpty());
+    }
+
     // ---- Quitting ---------------------------------------------------------------
 
     void quitWarningPrecedence_data() {

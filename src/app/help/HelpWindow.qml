@@ -28,6 +28,14 @@ Window {
     color: "#07081A"
     title: "Velmorin Help"
 
+    // Escape and Ctrl+W close it, as they close any secondary window here;
+    // the page keeps every other key.
+    Shortcut {
+        sequences: [StandardKey.Cancel, StandardKey.Close]
+        context: Qt.WindowShortcut
+        onActivated: helpWindow.close()
+    }
+
     WebEngineView {
         id: view
 

@@ -14,7 +14,7 @@ ApplicationWindow {
     readonly property QtObject library: AppShell.features ? AppShell.features.library : null
 
     // A leading "*" marks unsaved changes, as Linux desktops do.
-    title: songFiles ? (songFiles.hasUnsavedChanges ? "*" : "") + songFiles.windowTitle : "Velmorin"
+    title: songFiles ? (songFiles.unsavedMark ? "*" : "") + songFiles.windowTitle : "Velmorin"
     visible: true
     width: 1440
     height: 900 + menuBarHeight

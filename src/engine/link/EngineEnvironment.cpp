@@ -3,11 +3,15 @@
 namespace engine {
 
 QProcessEnvironment engineEnvironment(QProcessEnvironment base, int port, bool development,
-                                      bool keepEngine) {
+                                      bool keepEngine, bool portFallback) {
     base.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin:/usr/sbin:/sbin:") +
                                             base.value(QStringLiteral("PATH")));
     base.insert(QStringLiteral("VELMORIN_PORT"), QString::number(port));
-    base.insert(QStringLiteral("VELMORIN_PORT_FALLBACK"), QStringLiteral("1"));
+    if (portFallback) {
+        base.insert(QStringLiteral("VELMORIN_PORT_FALLBACK"), QStringLiteral("1"));
+    } else {
+        base.remove(QStringLiteral("VELMORIN_PORT_FALLBACK"));
+    }
     if (development) {
         base.insert(QStringLiteral("VELMORIN_DEV"), QStringLiteral("1"));
     } else {

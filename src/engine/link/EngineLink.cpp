@@ -34,6 +34,7 @@ EngineLink::EngineLink(LinkHost& host, TimeBase& time, SnapshotDecoder decoder, 
     , stream_(new EngineStream(std::move(decoder), this))
     , actions_(new EngineActions([this] { return acceptedPort_; }, this))
     , configuredPort_(configuredEnginePort())
+    , ownPort_(enginePortIsOwn())
     , currentPort_(configuredPort_)
     , createdWallTime_(QDateTime::currentDateTime()) {
     connect(process_, &EngineProcess::launchFailed, this, &EngineLink::failPhase);
@@ -59,6 +60,13 @@ void EngineLink::setConfiguredPort(int port) {
 
 void EngineLink::failPhase(const QString& message) {
     host_.setPhase(EnginePhase::failed(message));
+}
+
+std::optional<int> EngineLink::sharedPortFile(const std::optional<QDateTime>& notBefore) const {
+    if (ownPort_) {
+        return std::nullopt;
+    }
+    return readPortFile(portFilePath(), notBefore);
 }
 
 void EngineLink::probe(int port, std::function<void(bool)> done) {
@@ -87,7 +95,7 @@ void EngineLink::connectOrLaunch() {
     emptySockets_ = 0;
     host_.setPhase(EnginePhase::probing());
     QList<int> candidates{configuredPort_};
-    const auto filePort = readPortFile(portFilePath());
+    const auto filePort = sharedPortFile(std::nullopt);
     if (filePort && *filePort != configuredPort_) {
         candidates.append(*filePort);
     }
@@ -135,7 +143,7 @@ void EngineLink::launchWaitStep(quint64 run) {
         return;
     }
     host_.setPhase(EnginePhase::launching(wholeSeconds(waited)));
-    const auto filePort = readPortFile(portFilePath(), launchWallTime_);
+    const auto filePort = sharedPortFile(launchWallTime_);
     if (filePort && *filePort != currentPort_) {
         currentPort_ = *filePort;
     }
@@ -157,7 +165,7 @@ void EngineLink::launchEngine() {
     const bool keepEngine = !quitEngineWithApp_();
     process_->launch(script,
                      engineEnvironment(QProcessEnvironment::systemEnvironment(), currentPort_,
-                                       script.development, keepEngine),
+                                       script.development, keepEngine, !ownPort_),
                      engineLogFilePath());
 }
 
@@ -200,7 +208,7 @@ void EngineLink::watchdogTick(int count, bool shuttingDown) {
     }
     // An engine relaunched on request may have had to take the fallback port.
     if (relaunchAt_ && relaunchWallTime_) {
-        const auto filePort = readPortFile(portFilePath(), relaunchWallTime_);
+        const auto filePort = sharedPortFile(relaunchWallTime_);
         if (filePort && *filePort != currentPort_) {
             currentPort_ = *filePort;
         }
@@ -286,7 +294,8 @@ void EngineLink::handleWillTerminate() {
     }
     quitting_ = true;
     ++run_;
-    const bool quitEngine = quitEngineWithApp_();
+    // An engine that other windows use too keeps running for them.
+    const bool quitEngine = quitEngineWithApp_() && host_.engineClients() <= 1;
     bool acknowledged = false;
     if (quitEngine && host_.connected()) {
         QJsonObject why;

@@ -46,6 +46,10 @@ public:
     void setTimings(const LinkTimings& timings) { timings_ = timings; }
     const LinkTimings& timings() const { return timings_; }
     void setConfiguredPort(int port);
+    // The configured port is this window's own (enginePortIsOwn, by default):
+    // the port file is never read and a launched engine takes that port or
+    // none.
+    void setOwnPort(bool own) { ownPort_ = own; }
     void setScriptLookup(std::function<ScriptLookup()> lookup) { lookup_ = std::move(lookup); }
     // Who owns a port's listener, asked by every probe (the system's socket
     // tables unless a test says otherwise).
@@ -95,6 +99,9 @@ signals:
 
 private:
     void probe(int port, std::function<void(bool)> done);
+    // The port file's port (not older than `notBefore`), never for a window on
+    // a port of its own.
+    std::optional<int> sharedPortFile(const std::optional<QDateTime>& notBefore) const;
     void probeCandidates(QList<int> candidates, qsizetype index, quint64 run);
     void startLaunchWait(quint64 run);
     void launchWaitStep(quint64 run);
@@ -117,6 +124,7 @@ private:
     EngineActions* actions_;
 
     int configuredPort_;
+    bool ownPort_;
     int currentPort_;
     std::optional<int> acceptedPort_;
     bool socketGaveState_ = false;

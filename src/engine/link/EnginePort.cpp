@@ -66,6 +66,14 @@ int configuredEnginePort() {
     return port;
 }
 
+bool enginePortIsOwn() {
+    if (!qEnvironmentVariableIsSet("VELMORIN_PORT")) {
+        return false;
+    }
+    const auto parsed = parseDecimalInteger(qEnvironmentVariable("VELMORIN_PORT"));
+    return parsed && *parsed >= 0 && *parsed <= 65535;
+}
+
 QUrl engineBaseUrl(int port) {
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
 }

@@ -21,6 +21,12 @@ int resolveEnginePort(const std::optional<QString>& environmentPort, const QVari
 // The configured port of this process, worked out once on first use.
 int configuredEnginePort();
 
+// Whether that port is this process's own: VELMORIN_PORT names a usable one.
+// Such a window keeps to its port (the engine there, or one it launches
+// there) and never follows the port file, which names the engine of the
+// windows on the shared port.
+bool enginePortIsOwn();
+
 // "http://127.0.0.1:<port>" and "ws://127.0.0.1:<port>/ws".
 QUrl engineBaseUrl(int port);
 QUrl engineSocketUrl(int port);

@@ -96,6 +96,10 @@ bool EngineClient::engineAnnouncedShutdown() const {
     return engineWire_ && engineWire_->shuttingDown;
 }
 
+int EngineClient::engineClients() const {
+    return engineWire_ ? static_cast<int>(engineWire_->clients) : 0;
+}
+
 std::optional<double> EngineClient::knobTouchedAt(const QString& name) const {
     const auto it = knobTouched_.constFind(name);
     return it != knobTouched_.cend() ? std::optional<double>(*it) : std::nullopt;

@@ -140,6 +140,7 @@ public:
     void connectionLost() override;
     void noteEngineDeath() override { sawEngineDeath_ = true; }
     bool engineAnnouncedShutdown() const override;
+    int engineClients() const override;
     void applySnapshot(const Snapshot& snapshot) override { apply(snapshot); }
     double clockAnchorTime() const override { return clock_.anchorTime; }
 

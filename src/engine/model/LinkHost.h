@@ -26,6 +26,9 @@ public:
     virtual void noteEngineDeath() = 0;
     // The last snapshot's engine block announced that it is shutting down.
     virtual bool engineAnnouncedShutdown() const = 0;
+    // How many clients the last snapshot's engine block counts, this one
+    // included (0 when the engine does not say).
+    virtual int engineClients() const = 0;
 
     // One decoded, sanitised snapshot of the current socket, in order.
     virtual void applySnapshot(const Snapshot& snapshot) = 0;

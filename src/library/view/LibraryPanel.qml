@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Velmorin.UI
 import Velmorin.Library
 
@@ -13,7 +12,8 @@ Item {
 
     required property QtObject library
     property bool motion: true
-    // Opens the folder picker (ADD FOLDER); one folder per pick.
+    // Opens the folder picker (ADD FOLDER), in the home folder; one or
+    // several folders per pick.
     readonly property alias folderDialog: folderDialog
 
     function chooseFolders() {
@@ -165,12 +165,15 @@ Item {
         }
     }
 
-    FolderDialog {
+    // Starts in the home folder (no folder given).
+    FileChooser {
         id: folderDialog
 
         objectName: "libraryFolderDialog"
         title: "Choose the folders that hold your loops and one-shots"
+        mode: FileChooser.Folders
+        multiple: true
         acceptLabel: "Add"
-        onAccepted: root.library.addLibraryFolders([selectedFolder])
+        onAccepted: root.library.addLibraryFolders(selectedUrls)
     }
 }

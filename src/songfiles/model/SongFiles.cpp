@@ -87,9 +87,26 @@ void SongFiles::setRecent(const QList<engine::RecentSong>& recent) {
 void SongFiles::refreshUnsaved() {
     const bool unsaved =
         client_.connected() && song_ && song_->dirty && !client_.map().path.isEmpty();
+    const bool mark = unsavedMark();
+    // The connection went with changes unsaved: they now live only in the
+    // engine's autosaved copy.
+    if (hasUnsavedChanges_ && !client_.connected()) {
+        unsavedAtLoss_ = true;
+    }
     if (unsaved != hasUnsavedChanges_) {
         hasUnsavedChanges_ = unsaved;
         emit hasUnsavedChangesChanged();
+    }
+    if (mark != unsavedMark()) {
+        emit unsavedMarkChanged();
+    }
+}
+
+void SongFiles::setUnsavedAtLoss(bool kept) {
+    const bool mark = unsavedMark();
+    unsavedAtLoss_ = kept;
+    if (mark != unsavedMark()) {
+        emit unsavedMarkChanged();
     }
 }
 
@@ -141,6 +158,11 @@ void SongFiles::applyRecoverOffer(const engine::Snapshot& snapshot) {
 void SongFiles::applySongSnapshot(const engine::Snapshot& snapshot) {
     // The client keeps the engine block itself (the link reads it).
     setSong(snapshot.song);
+    // The engine reports the song's changes again, or a clean song with no
+    // autosaved copy on offer: its word counts from now on.
+    if (hasUnsavedChanges_ || (song_ && !song_->dirty && !hasRecoverOffer())) {
+        setUnsavedAtLoss(false);
+    }
     preferences_->setInputs(currentInputs(snapshot));
     if (!snapshot.song) {
         return;
@@ -165,6 +187,9 @@ void SongFiles::applySongSnapshot(const engine::Snapshot& snapshot) {
 void SongFiles::connectionLost() {
     prefsSentForConnect_ = false;
     inputRestoreTried_ = false;
+    if (hasUnsavedChanges_) {
+        unsavedAtLoss_ = true;
+    }
     refreshUnsaved();
 }
 
@@ -289,6 +314,7 @@ void SongFiles::sendOpenSong(const QString& path) {
                              const OpenOutcome outcome = openOutcome(body, path);
                              post(self->client_, outcome.notice);
                              if (outcome.ok) {
+                                 self->setUnsavedAtLoss(false);
                                  self->requestRecent(false);
                              }
                          });
@@ -314,6 +340,7 @@ void SongFiles::saveSong(const QString& path, bool autosave, Completion completi
                                  post(self->client_, *outcome.notice);
                              }
                              if (outcome.ok && !autosave) {
+                                 self->setUnsavedAtLoss(false);
                                  self->requestRecent(false);
                              }
                              if (completion) {
@@ -353,8 +380,25 @@ void SongFiles::showSavePanel(Completion completion) {
                 }
                 return;
             }
-            self->saveSong(*path, false, completion);
+            self->saveAfterAsking(*path, completion);
         });
+}
+
+void SongFiles::saveAfterAsking(const QString& path, Completion completion) {
+    const QString folder = songFolderFor(path);
+    const bool ownFolder = song_ && song_->path && songFolderFor(*song_->path) == folder;
+    if (ownFolder || !QFileInfo::exists(folder)) {
+        saveSong(path, false, std::move(completion));
+        return;
+    }
+    questions_->askReplace(QFileInfo(folder).fileName(),
+                           [self = QPointer(this), path, completion](bool replace) {
+                               if (self && replace) {
+                                   self->saveSong(path, false, completion);
+                               } else if (completion) {
+                                   completion(false);
+                               }
+                           });
 }
 
 void SongFiles::saveCurrent(Completion completion) {
@@ -384,6 +428,7 @@ void SongFiles::startNewSong() {
 }
 
 void SongFiles::startNewSongNow() {
+    setUnsavedAtLoss(false);
     if (hooks_.clearSong) {
         hooks_.clearSong();
     } else {
@@ -466,6 +511,7 @@ void SongFiles::recoverSong() {
             }
             const RecoverOutcome outcome = recoverOutcome(body, offer);
             if (outcome.ok) {
+                self->setUnsavedAtLoss(false);
                 self->recoverHoldUntil_ = self->now() + recoverHoldAfterSuccess;
             } else {
                 // The song is still to be had: its card may come back.
@@ -480,6 +526,7 @@ void SongFiles::recoverSong() {
 }
 
 void SongFiles::startFresh() {
+    setUnsavedAtLoss(false);
     if (offers_.offer()) {
         offers_.dismiss();
         emit recoverOfferChanged();

@@ -39,6 +39,7 @@ class SongFiles final : public QObject {
     Q_PROPERTY(QString chipTooltip READ chipTooltip NOTIFY songChanged)
     Q_PROPERTY(QString unsavedDotTooltip READ unsavedDotTooltip CONSTANT)
     Q_PROPERTY(bool hasUnsavedChanges READ hasUnsavedChanges NOTIFY hasUnsavedChangesChanged)
+    Q_PROPERTY(bool unsavedMark READ unsavedMark NOTIFY unsavedMarkChanged)
     Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
     Q_PROPERTY(QVariantList recentMenu READ recentMenuValue NOTIFY recentChanged)
     Q_PROPERTY(bool hasRecoverOffer READ hasRecoverOffer NOTIFY recoverOfferChanged)
@@ -101,6 +102,11 @@ public:
     QString unsavedDotTooltip() const;
     // Connected, a song, dirty, and at least one committed step.
     bool hasUnsavedChanges() const { return hasUnsavedChanges_; }
+    // The window title's "*" and the title chip's dot: unsaved changes, and
+    // also, once the engine went away with them, until the song is saved,
+    // recovered, replaced or started afresh (the work then lives only in the
+    // engine's autosaved copy).
+    bool unsavedMark() const { return hasUnsavedChanges_ || unsavedAtLoss_; }
     QString windowTitle() const { return windowTitle_; }
     const QList<engine::RecentSong>& recent() const { return recent_; }
     QVariantList recentMenuValue() const;
@@ -171,6 +177,7 @@ public:
 signals:
     void songChanged();
     void hasUnsavedChangesChanged();
+    void unsavedMarkChanged();
     void windowTitleChanged();
     void recentChanged();
     void recoverOfferChanged();
@@ -179,10 +186,15 @@ private:
     void setSong(std::optional<engine::SongWire> song);
     void setRecent(const QList<engine::RecentSong>& recent);
     void refreshUnsaved();
+    void setUnsavedAtLoss(bool kept);
     void requestRecent(bool openLast);
     void handleRecentReply(const QString& body, bool openLast);
     void sendOpenSong(const QString& path);
     void saveCurrent(Completion completion);
+    // A path chosen in the save dialog: saved at once, unless it would write
+    // into a song folder that is already there (not the song's own), which
+    // is asked about first; Cancel leaves the song unsaved.
+    void saveAfterAsking(const QString& path, Completion completion);
     void startNewSongNow();
     void handlePrefsReply(const QString& body);
     void restoreInput(const engine::Snapshot& snapshot);
@@ -200,6 +212,7 @@ private:
     std::optional<engine::SongWire> song_;
     QList<engine::RecentSong> recent_;
     bool hasUnsavedChanges_ = false;
+    bool unsavedAtLoss_ = false;
     QString windowTitle_;
     bool prefsSentForConnect_ = false;
     bool inputRestoreTried_ = false;

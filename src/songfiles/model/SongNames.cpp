@@ -2,6 +2,7 @@
 
 #include "engine/wire/Lenient.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -76,6 +77,21 @@ QString saveDialogFolder(const std::optional<engine::SongWire>& song, const QStr
         return file.path();
     }
     return outDir;
+}
+
+QString songFolderFor(const QString& path) {
+    const QFileInfo info(path);
+    if (info.fileName() == QLatin1String("song.velmorin")) {
+        return QDir::cleanPath(info.path());
+    }
+    if (info.suffix() == QLatin1String("velmorin")) {
+        return QDir::cleanPath(QDir(info.path()).filePath(info.completeBaseName()));
+    }
+    return QDir::cleanPath(path);
+}
+
+QString replaceSongMessage(const QString& folderName) {
+    return QStringLiteral("“") + folderName + QStringLiteral("” already exists. Replace it?");
 }
 
 QString saveChangesMessage(const QString& songTitle) {

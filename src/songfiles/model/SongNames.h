@@ -43,6 +43,15 @@ QString saveDialogName(const std::optional<engine::SongWire>& song, const engine
 // else the output folder.
 QString saveDialogFolder(const std::optional<engine::SongWire>& song, const QString& outDir);
 
+// The song folder a save to `path` writes, as the engine lays songs out:
+// "…/X.velmorin" and "…/X/song.velmorin" give "…/X"; any other path is the
+// folder itself.
+QString songFolderFor(const QString& path);
+
+// The question before a save writes into a song folder that is already there:
+// "“name” already exists. Replace it?"
+QString replaceSongMessage(const QString& folderName);
+
 // The unsaved-changes question: "Do you want to save the changes to “title”?"
 QString saveChangesMessage(const QString& songTitle);
 QString saveChangesDetail();

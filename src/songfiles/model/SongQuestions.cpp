@@ -25,6 +25,15 @@ void SongQuestions::askSaveChanges(const QString& songTitle, ChoiceAnswer answer
     emit saveChangesChanged();
 }
 
+void SongQuestions::askReplace(const QString& folderName, ReplaceAnswer answer) {
+    if (replace_) {
+        answerReplace(false);
+    }
+    replace_ = std::move(answer);
+    replaceMessage_ = replaceSongMessage(folderName);
+    emit replaceChanged();
+}
+
 void SongQuestions::askOpenPath(const QString& folder, PathAnswer answer) {
     if (openPanel_) {
         answerOpenPanel(QVariant());
@@ -52,6 +61,16 @@ void SongQuestions::answerSaveChanges(int choice) {
     saveChanges_ = nullptr;
     emit saveChangesChanged();
     answer(choice == Save ? Save : choice == DontSave ? DontSave : Cancel);
+}
+
+void SongQuestions::answerReplace(bool replace) {
+    if (!replace_) {
+        return;
+    }
+    const ReplaceAnswer answer = std::move(replace_);
+    replace_ = nullptr;
+    emit replaceChanged();
+    answer(replace);
 }
 
 void SongQuestions::answerOpenPanel(const QVariant& chosen) {

@@ -17,6 +17,8 @@ class SongQuestions final : public QObject {
     Q_PROPERTY(bool saveChangesOpen READ saveChangesOpen NOTIFY saveChangesChanged)
     Q_PROPERTY(QString saveChangesMessage READ saveChangesMessage NOTIFY saveChangesChanged)
     Q_PROPERTY(QString saveChangesDetail READ saveChangesDetail CONSTANT)
+    Q_PROPERTY(bool replaceOpen READ replaceOpen NOTIFY replaceChanged)
+    Q_PROPERTY(QString replaceMessage READ replaceMessage NOTIFY replaceChanged)
     Q_PROPERTY(bool openPanelOpen READ openPanelOpen NOTIFY openPanelChanged)
     Q_PROPERTY(QString openPanelFolder READ openPanelFolder NOTIFY openPanelChanged)
     Q_PROPERTY(bool savePanelOpen READ savePanelOpen NOTIFY savePanelChanged)
@@ -29,6 +31,8 @@ public:
     Q_ENUM(SaveChoice)
 
     using ChoiceAnswer = std::function<void(SaveChoice)>;
+    // True for Replace, false for Cancel.
+    using ReplaceAnswer = std::function<void(bool replace)>;
     // A chosen local path, or nothing when the dialog was cancelled.
     using PathAnswer = std::function<void(std::optional<QString>)>;
 
@@ -37,6 +41,9 @@ public:
 
     // "Do you want to save the changes to “title”?" with Save, Don’t Save, Cancel.
     void askSaveChanges(const QString& songTitle, ChoiceAnswer answer);
+    // "“name” already exists. Replace it?" with Replace and Cancel, before a
+    // save writes into a song folder that is already there.
+    void askReplace(const QString& folderName, ReplaceAnswer answer);
     // "Open a song": a song file or a song folder, starting in `folder`.
     void askOpenPath(const QString& folder, PathAnswer answer);
     // "Save the song": a new song file, starting in `folder` with `name`.
@@ -46,12 +53,15 @@ public:
     // Don’t Save (1), anything else to Cancel. A dialog answers with a file
     // URL or a path; an empty value, or a URL of no local file, cancels.
     Q_INVOKABLE void answerSaveChanges(int choice);
+    Q_INVOKABLE void answerReplace(bool replace);
     Q_INVOKABLE void answerOpenPanel(const QVariant& chosen);
     Q_INVOKABLE void answerSavePanel(const QVariant& chosen);
 
     bool saveChangesOpen() const { return static_cast<bool>(saveChanges_); }
     QString saveChangesMessage() const { return saveChangesMessage_; }
     QString saveChangesDetail() const;
+    bool replaceOpen() const { return static_cast<bool>(replace_); }
+    QString replaceMessage() const { return replaceMessage_; }
     bool openPanelOpen() const { return static_cast<bool>(openPanel_); }
     QString openPanelFolder() const { return openPanelFolder_; }
     bool savePanelOpen() const { return static_cast<bool>(savePanel_); }
@@ -65,6 +75,7 @@ public:
 
 signals:
     void saveChangesChanged();
+    void replaceChanged();
     void openPanelChanged();
     void savePanelChanged();
     // A dialog was accepted with a choice that is no place on this computer
@@ -74,6 +85,8 @@ signals:
 private:
     ChoiceAnswer saveChanges_;
     QString saveChangesMessage_;
+    ReplaceAnswer replace_;
+    QString replaceMessage_;
     PathAnswer openPanel_;
     QString openPanelFolder_;
     PathAnswer savePanel_;

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Window
 import Velmorin.UI
 import Velmorin.SongFiles
@@ -30,6 +29,13 @@ Window {
     maximumWidth: 560
     minimumHeight: content.implicitHeight
     maximumHeight: content.implicitHeight
+
+    // Escape and Ctrl+W close it, as they close any secondary window here.
+    Shortcut {
+        sequences: [StandardKey.Cancel, StandardKey.Close]
+        context: Qt.WindowShortcut
+        onActivated: root.close()
+    }
 
     // Opens it in front, or brings it forward.
     function present() {
@@ -178,7 +184,7 @@ Window {
                     strong: true
                     help: "Pick a folder"
                     onPressed: {
-                        outFolderDialog.currentFolder = SongFileViews.folderUrl(root.preferences.outDir);
+                        outFolderDialog.folder = root.preferences.outDir;
                         outFolderDialog.open();
                     }
                 }
@@ -217,7 +223,7 @@ Window {
                     strong: true
                     help: "Pick a folder"
                     onPressed: {
-                        takesFolderDialog.currentFolder = SongFileViews.folderUrl(root.preferences.takesDir);
+                        takesFolderDialog.folder = root.preferences.takesDir;
                         takesFolderDialog.open();
                     }
                 }
@@ -333,21 +339,23 @@ Window {
         }
     }
 
-    FolderDialog {
+    FileChooser {
         id: outFolderDialog
 
         objectName: "outFolderDialog"
         title: qsTr("Output folder")
+        mode: FileChooser.Folders
         acceptLabel: qsTr("Choose")
-        onAccepted: root.preferences.chooseOutputFolder(selectedFolder)
+        onAccepted: root.preferences.chooseOutputFolder(selectedFile)
     }
 
-    FolderDialog {
+    FileChooser {
         id: takesFolderDialog
 
         objectName: "takesFolderDialog"
         title: qsTr("Takes folder")
+        mode: FileChooser.Folders
         acceptLabel: qsTr("Choose")
-        onAccepted: root.preferences.chooseTakesFolder(selectedFolder)
+        onAccepted: root.preferences.chooseTakesFolder(selectedFile)
     }
 }

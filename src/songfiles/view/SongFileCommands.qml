@@ -1,7 +1,7 @@
 import QtQuick
 import Velmorin.SongFiles
 import QtQuick.Controls
-import QtQuick.Dialogs
+import Velmorin.UI
 
 // The song commands of the File menu with their window shortcuts, and the
 // dialogs the commands ask through: the open and save file dialogs on
@@ -13,13 +13,6 @@ Item {
 
     property QtObject songFiles: null
     readonly property QtObject questions: songFiles ? songFiles.questions : null
-    // The name field of Qt's own save dialog, once it has been shown (the
-    // desktop's dialog has none of ours), and the name last typed there. The
-    // dialog's own answer is a URL made of the typed text, where a "#" or "?"
-    // starts a fragment or query, and on accepting it cuts the field's text
-    // there; the typed name is what the player chose.
-    property Item saveNameField: null
-    property string typedSaveName: ""
 
     readonly property string newKeys: "Ctrl+N"
     readonly property string openKeys: "Ctrl+O"
@@ -38,6 +31,7 @@ Item {
     readonly property alias openFolderDialog: openFolderDialog
     readonly property alias saveDialog: saveDialog
     readonly property alias saveChangesDialog: saveChangesDialog
+    readonly property alias replaceSongDialog: replaceSongDialog
 
     width: 0
     height: 0
@@ -68,7 +62,7 @@ Item {
         text: qsTr("Open Folder…")
         onTriggered: {
             if (root.songFiles) {
-                openFolderDialog.currentFolder = SongFileViews.folderUrl(root.songFiles.preferences.outDir);
+                openFolderDialog.folder = root.songFiles.preferences.outDir;
                 openFolderDialog.open();
             }
         }
@@ -120,12 +114,12 @@ Item {
         onActivated: saveAsAction.trigger()
     }
 
-    FileDialog {
+    FileChooser {
         id: openDialog
 
         objectName: "openSongDialog"
         title: qsTr("Open a song")
-        fileMode: FileDialog.OpenFile
+        mode: FileChooser.OpenFile
         nameFilters: SongFileViews.songFilters
         onAccepted: {
             if (root.questions)
@@ -137,89 +131,37 @@ Item {
         }
     }
 
-    FolderDialog {
+    FileChooser {
         id: openFolderDialog
 
         objectName: "openSongFolderDialog"
         title: qsTr("Open a song folder")
+        mode: FileChooser.Folders
+        acceptLabel: qsTr("Open")
         onAccepted: {
-            const path = SongFileViews.localPath(selectedFolder);
-            if (root.songFiles && path !== "")
-                root.songFiles.openChosenPath(path);
+            if (root.songFiles)
+                root.songFiles.openChosenPath(selectedFile);
         }
     }
 
-    FileDialog {
+    FileChooser {
         id: saveDialog
 
         objectName: "saveSongDialog"
         title: qsTr("Save the song")
-        fileMode: FileDialog.SaveFile
+        mode: FileChooser.SaveFile
         nameFilters: SongFileViews.songFilters
         defaultSuffix: "velmorin"
+        documentFile: "song.velmorin"
         acceptLabel: qsTr("Save")
         onAccepted: {
-            if (!root.questions)
-                return;
-            const typed = root.typedSaveName !== "" ? SongFileViews.typedSaveFile(currentFolder, root.typedSaveName) : "";
-            root.questions.answerSavePanel(typed !== "" ? typed : selectedFile);
+            if (root.questions)
+                root.questions.answerSavePanel(selectedFile);
         }
         onRejected: {
             if (root.questions)
                 root.questions.answerSavePanel("");
         }
-    }
-
-    // Qt's own file dialog, used where the desktop offers none: Return in its
-    // name field accepts, as in any save dialog. A name the dialog puts in
-    // the field itself (a file picked in its list) replaces the typed or
-    // first shown one, but not that name cut short. Found in the overlay, where the
-    // dialog shows it.
-    function takeSaveNameField(dialog, shownName) {
-        typedSaveName = shownName;
-        const field = findNamed(root.Overlay.overlay, "fileNameTextField");
-        if (field === null)
-            return;
-        widenToShowNames(field);
-        if (field === saveNameField)
-            return;
-        field.textEdited.connect(() => typedSaveName = field.text);
-        field.textChanged.connect(() => {
-                if (!typedSaveName.startsWith(field.text))
-                    typedSaveName = "";
-            });
-        field.accepted.connect(() => {
-                if (dialog.visible)
-                    dialog.accept();
-            });
-        saveNameField = field;
-    }
-
-    // Qt's own dialog is 600 wide, where a song's name of some 50 letters
-    // no longer shows whole: wider, as far as the window allows.
-    function widenToShowNames(field) {
-        const overlay = root.Overlay.overlay;
-        let dialogItem = field;
-        while (dialogItem !== null && dialogItem.parent !== overlay)
-            dialogItem = dialogItem.parent;
-        if (dialogItem === null)
-            return;
-        if (dialogItem.background)
-            dialogItem.background.implicitWidth = Math.min(overlay.width - 80, 880);
-    }
-
-    function findNamed(item, name) {
-        if (item === null)
-            return null;
-        for (let i = 0; i < item.children.length; ++i) {
-            const child = item.children[i];
-            if (child.objectName === name && child.visible)
-                return child;
-            const found = findNamed(child, name);
-            if (found !== null)
-                return found;
-        }
-        return null;
     }
 
     SaveChangesDialog {
@@ -228,10 +170,16 @@ Item {
         questions: root.questions
     }
 
+    ReplaceSongDialog {
+        id: replaceSongDialog
+
+        questions: root.questions
+    }
+
     Connections {
         function onOpenPanelChanged() {
             if (root.questions.openPanelOpen) {
-                openDialog.currentFolder = SongFileViews.folderUrl(root.questions.openPanelFolder);
+                openDialog.folder = root.questions.openPanelFolder;
                 openDialog.open();
             } else {
                 openDialog.close(); // answered elsewhere
@@ -240,10 +188,9 @@ Item {
 
         function onSavePanelChanged() {
             if (root.questions.savePanelOpen) {
-                saveDialog.currentFolder = SongFileViews.folderUrl(root.questions.savePanelFolder);
-                saveDialog.selectedFile = SongFileViews.saveFileUrl(root.questions.savePanelFolder, root.questions.savePanelName);
+                saveDialog.folder = root.questions.savePanelFolder;
+                saveDialog.fileName = SongFileViews.saveFileName(root.questions.savePanelName);
                 saveDialog.open();
-                root.takeSaveNameField(saveDialog, SongFileViews.saveFileName(root.questions.savePanelName));
             } else {
                 saveDialog.close(); // answered elsewhere
             }

@@ -9,7 +9,7 @@ Item {
 
     property QtObject songFiles: null
     readonly property bool shown: songFiles !== null && songFiles.hasSong
-    readonly property bool dotShown: shown && songFiles.hasUnsavedChanges
+    readonly property bool dotShown: shown && songFiles.unsavedMark
 
     objectName: "songTitleChip"
     visible: shown

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Velmorin.UI
 import Velmorin.Summon
 
@@ -64,13 +63,16 @@ SummonCard {
         }
     }
 
-    FileDialog {
+    // Starts in the folder of the last seed chosen, else in Music.
+    FileChooser {
         id: chooser
 
+        objectName: "seedChooser"
         title: "Choose a seed: a vocal or a loop"
-        fileMode: FileDialog.OpenFile
+        mode: FileChooser.OpenFile
+        folder: info.chooserFolder
         nameFilters: ["Audio files (*.wav *.wave *.aif *.aiff *.aifc *.flac *.mp3 *.ogg *.oga *.opus *.m4a)"]
-        onAccepted: info.takeFile(selectedFile)
+        onAccepted: info.takeFile(selectedUrls[0])
     }
 
     Column {

@@ -3,6 +3,8 @@
 #include "summon/model/CardHelpers.h"
 #include "summon/model/SeedFileCheck.h"
 
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace summon {
@@ -156,10 +158,28 @@ void SeedCardState::useDetectedTempo() {
     summon_->draft().touch(QStringLiteral("tempo"));
 }
 
+namespace {
+
+QString& lastSeedFolder() {
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString SeedCardState::chooserFolder() {
+    if (!lastSeedFolder().isEmpty()) {
+        return lastSeedFolder();
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+}
+
 bool SeedCardState::takeFile(const QUrl& url) {
     if (!summon_ || !acceptableSeedFile(url)) {
         return false;
     }
+    lastSeedFolder() = QFileInfo(url.toLocalFile()).absolutePath();
+    emit changed();
     summon_->analyseSeed(url);
     return true;
 }

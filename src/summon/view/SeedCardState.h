@@ -33,6 +33,9 @@ class SeedCardState : public QObject {
     Q_PROPERTY(QVariantMap keyBadge READ keyBadge NOTIFY changed)
     Q_PROPERTY(QVariantMap tempoBadge READ tempoBadge NOTIFY changed)
     Q_PROPERTY(bool layerOn READ layerOn NOTIFY changed)
+    // Where the seed file dialog starts: the folder of the last seed file
+    // taken in this run, else the Music folder.
+    Q_PROPERTY(QString chooserFolder READ chooserFolder NOTIFY changed)
 
 public:
     explicit SeedCardState(QObject* parent = nullptr);
@@ -48,6 +51,7 @@ public:
     QVariantMap keyBadge() const;
     QVariantMap tempoBadge() const;
     bool layerOn() const;
+    static QString chooserFolder();
 
     // The detected values into the draft (stored only when they change it);
     // the card is marked as the user's either way.

@@ -139,6 +139,26 @@ private slots:
         QCOMPARE(probe().split(QStringLiteral(" | ")).value(3), QStringLiteral("1"));
     }
 
+    // Escape and Ctrl+W close the window, with the page holding the keys.
+    void closesWithEscapeAndCtrlW_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+    void closesWithEscapeAndCtrlW() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QVERIFY(showAndWait(HelpPage::Help));
+        QQuickWindow* window = help()->window();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QMetaObject::invokeMethod(view(), "forceActiveFocus");
+        QTRY_VERIFY(view()->property("activeFocus").toBool());
+        QTest::keyClick(window, Qt::Key(key), modifiers);
+        QTRY_VERIFY(!window->isVisible());
+    }
+
     void unknownPageNameOpensNothing() {
         QTest::ignoreMessage(QtWarningMsg, "Velmorin: no help page named help");
         QVERIFY(!help()->show(QStringLiteral("help")));

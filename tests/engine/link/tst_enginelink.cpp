@@ -464,6 +464,64 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rig::listening(port), 5000);
     }
 
+    // Two windows on one engine: each hears that the engine has two clients,
+    // and the first to quit leaves it running for the other; the last one
+    // shuts it down.
+    void quitLeavesAnEngineOtherWindowsUse() {
+        const int port = rig::freePort();
+        const QString log = path(QStringLiteral("shared.log"));
+        engines_.start(port, {QStringLiteral("--request-log"), log});
+        QTRY_VERIFY(rig::listening(port));
+        rig::Client first(port);
+        rig::Client second(port);
+        for (rig::Client* c : {&first, &second}) {
+            c->link.setQuitEngineWithApp([] { return true; });
+            c->link.start();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(first.live() && second.live(), 15000);
+        QTRY_COMPARE(first.client.engineClients(), 2);
+        QTRY_COMPARE(second.client.engineClients(), 2);
+
+        first.link.handleWillTerminate();
+        QTRY_COMPARE(second.client.engineClients(), 1);
+        QVERIFY(second.live());
+        QVERIFY(rig::actionLines(log, QStringLiteral("shutdown")).isEmpty());
+        QVERIFY(rig::listening(port));
+
+        second.link.handleWillTerminate();
+        QTRY_COMPARE(rig::actionLines(log, QStringLiteral("shutdown")),
+                     QStringList{QStringLiteral("{\"value\":{\"why\":\"app quit\"}}")});
+        QTRY_VERIFY_WITH_TIMEOUT(!rig::listening(port), 5000);
+    }
+
+    // A window on a port of its own keeps to it: the engine the shared port
+    // file names is left alone, and its own engine is launched on its port
+    // without leave to take another.
+    void ownPortNeverFollowsThePortFile() {
+        const int shared = rig::freePort();
+        const QString sharedLog = path(QStringLiteral("sharedfile.log"));
+        engines_.start(shared, {QStringLiteral("--request-log"), sharedLog});
+        QTRY_COMPARE(engine::readPortFile(engine::portFilePath()), std::optional<int>(shared));
+        qputenv("VELMORIN_RUN_SH", wrapperScript(QStringLiteral("own"), {}).toUtf8());
+
+        const int own = rig::freePort();
+        QVERIFY(own != shared);
+        rig::Client c(own);
+        c.link.link().setOwnPort(true);
+        c.link.setQuitEngineWithApp([] { return true; });
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QCOMPARE(c.link.link().currentPort(), own);
+        QVERIFY(c.link.link().process().isRunning());
+        QVERIFY(!readEnv(QStringLiteral("own")).contains(QStringLiteral("VELMORIN_PORT_FALLBACK")));
+        QVERIFY(!rig::readLines(sharedLog).contains(QStringLiteral("GET /ws -")));
+
+        c.link.handleWillTerminate();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.link.link().process().isRunning(), 5000);
+        QVERIFY(rig::actionLines(sharedLog, QStringLiteral("shutdown")).isEmpty());
+        QVERIFY(rig::listening(shared));
+    }
+
     void quitWhileNotConnectedEndsTheWholeGroup() {
         // A run.sh that keeps a child instead of handing over to it.
         const QString run = path(QStringLiteral("child/run.sh"));

@@ -5,6 +5,7 @@
 // REMOVE's two clicks, and the first-run card's key caps. With
 // VELMORIN_TEST_SCREENSHOTS set, the scenes are also saved there as PNGs.
 #include "FakeSender.h"
+#include "FileDialogKeys.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
@@ -385,21 +386,31 @@ private slots:
         library_->closeLibrary();
     }
 
-    // ADD FOLDER: the folder dialog, the chosen folder scanned with the job
-    // bar, the first-run card following the scan; closed, the pill.
+    // ADD FOLDER: the folder dialog opens in the home folder with the
+    // keyboard in its path field; the folder typed there (not a subfolder of
+    // it) is added when Return is pressed, and scanned with the job bar, the
+    // first-run card following the scan; closed, the pill.
     void addFolder() {
         scene(u"empty"_s);
         openPanel();
         click(u"sourcesAddFolder"_s);
         QObject* dialog = window_->findChild<QObject*>(u"libraryFolderDialog"_s);
         QVERIFY(dialog != nullptr);
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        QVERIFY(dialog->setProperty("selectedFolder", QUrl::fromLocalFile(folder.path())));
-        QMetaObject::invokeMethod(dialog, "accept");
+        QFileDialog* shown = nullptr;
+        QTRY_VERIFY((shown = kit::shownFileDialog(dialog)) != nullptr);
+        QTRY_VERIFY(kit::focusedNameField(shown) != nullptr);
+        QCOMPARE(QDir(shown->directory()).canonicalPath(), QDir::home().canonicalPath());
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        const QString folder = parent.filePath(u"My Sample Packs"_s);
+        for (const QString& child : {u"Afro Percussion"_s, u"Basses"_s}) {
+            QVERIFY(QDir(folder).mkpath(child));
+        }
+        kit::typeKeys(folder);
+        kit::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_COMPARE(library_->roots().size(), 1);
-        QCOMPARE(library_->roots().first().path, folder.path());
+        QCOMPARE(library_->roots().first().path, folder);
         // The engine reports the scan with its next block.
         advance(0.25);
         QVERIFY(library_->scanning());
@@ -410,7 +421,7 @@ private slots:
         QCOMPARE(text(u"welcomeProgressEta"_s), u"about 2 min left"_s);
         QVERIFY(shows(u"jobBar"_s));
         QCOMPARE(text(u"jobPhase"_s), u"FINDING FILES"_s);
-        QCOMPARE(text(u"jobFolder"_s), QDir(folder.path()).dirName());
+        QCOMPARE(text(u"jobFolder"_s), u"My Sample Packs"_s);
         QCOMPARE(text(u"jobCounts"_s), u"9 / 4,200 files · 38 a second"_s);
         QVERIFY(!shows(u"sourcesEmpty"_s));
         shoot(u"library-first-scan"_s);
@@ -419,6 +430,54 @@ private slots:
         QTRY_VERIFY(shows(u"libraryPill"_s));
         key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
         QTRY_VERIFY(!find(u"libraryPill"_s)->isVisible());
+        library_->closeLibrary();
+    }
+
+    // ADD FOLDER with nothing picked or typed adds the folder the dialog
+    // stands in, not its first subfolder.
+    void addFolders_data() {
+        QTest::addColumn<QStringList>("picked"); // in the list, by name
+        QTest::addColumn<QStringList>("added");  // under the folder shown
+        QTest::newRow("none picked") << QStringList() << QStringList{QString()};
+    }
+    void addFolders() {
+        QFETCH(QStringList, picked);
+        QFETCH(QStringList, added);
+        scene(u"empty"_s);
+        openPanel();
+        QTemporaryDir parent;
+        QVERIFY(parent.isValid());
+        for (const QString& child : {u"Afro Percussion"_s, u"Basses"_s}) {
+            QVERIFY(QDir(parent.path()).mkpath(child));
+        }
+        click(u"sourcesAddFolder"_s);
+        QObject* dialog = window_->findChild<QObject*>(u"libraryFolderDialog"_s);
+        QFileDialog* shown = nullptr;
+        QTRY_VERIFY((shown = kit::shownFileDialog(dialog)) != nullptr);
+        shown->setDirectory(parent.path());
+        auto* list = shown->findChild<QListView*>(u"listView"_s);
+        QVERIFY(list);
+        QTRY_COMPARE(kit::listedNames(shown).size(), 2);
+        for (const QString& name : picked) {
+            const QModelIndexList found = list->model()->match(
+                list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole, name);
+            QCOMPARE(found.size(), 1);
+            list->selectionModel()->select(found.first(), QItemSelectionModel::Select);
+        }
+        QTRY_VERIFY(kit::focusedNameField(shown) != nullptr);
+        kit::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QStringList paths;
+        for (const QString& name : added) {
+            paths << QDir::cleanPath(QDir(parent.path()).filePath(name));
+        }
+        QTRY_COMPARE(library_->roots().size(), paths.size());
+        QStringList roots;
+        for (const auto& root : library_->roots()) {
+            roots << root.path;
+        }
+        roots.sort();
+        QCOMPARE(roots, paths);
         library_->closeLibrary();
     }
 
@@ -532,5 +591,5 @@ private slots:
     }
 };
 
-VELMORIN_TEST(tst_libraryviews, LibraryViewsTest, Gui)
+VELMORIN_TEST(tst_libraryviews, LibraryViewsTest, Widgets)
 #include "tst_libraryviews.moc"

@@ -4,6 +4,7 @@
 // bar, the card turns ready (thin: a handful of clips) with the folder's
 // counts, and a digit ends the welcome and plays that key on the engine; then
 // the cards, the scorer's line and the new-folders banner over the same engine.
+#include "FileDialogKeys.h"
 #include "LinkRig.h"
 #include "Screenshots.h"
 #include "TestClass.h"
@@ -120,9 +121,11 @@ private slots:
         QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(find(u"welcomeAddFolder"_s)));
         QObject* dialog = window_->findChild<QObject*>(u"libraryFolderDialog"_s);
         QVERIFY(dialog != nullptr);
-        QTRY_VERIFY(dialog->property("visible").toBool());
-        QVERIFY(dialog->setProperty("selectedFolder", QUrl::fromLocalFile(folder.path())));
-        QMetaObject::invokeMethod(dialog, "accept");
+        QFileDialog* shown = nullptr;
+        QTRY_VERIFY((shown = kit::shownFileDialog(dialog)) != nullptr);
+        QTRY_VERIFY(kit::focusedNameField(shown) != nullptr);
+        kit::typeKeys(folder.path());
+        kit::pressKey(Qt::Key_Return);
 
         // The scan: the first-run card follows it, the job bar shows it.
         QTRY_VERIFY_WITH_TIMEOUT(library_->welcome() == WelcomeStage::Scanning ||
@@ -335,5 +338,5 @@ private slots:
     }
 };
 
-VELMORIN_TEST(tst_libraryviews_engine, LibraryViewsEngineTest, Gui)
+VELMORIN_TEST(tst_libraryviews_engine, LibraryViewsEngineTest, Widgets)
 #include "tst_libraryviews_engine.moc"

@@ -5,6 +5,7 @@
 // recover card and the preferences window. With VELMORIN_TEST_SCREENSHOTS
 // set, the states are also saved there as PNGs.
 #include "FakeSender.h"
+#include "FileDialogKeys.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
 #include "TestClass.h"
@@ -15,6 +16,7 @@
 #include "app/shell/QuitGuard.h"
 #include "platform/UserDefaults.h"
 #include "songfiles/model/PreferencesModel.h"
+#include "songfiles/model/Prefs.h"
 #include "songfiles/view/SongFileViews.h"
 #include "summon/model/SummonModel.h"
 
@@ -160,6 +162,9 @@ private slots:
     // surface.
     void init() {
         requests_->clear();
+        // A file dialog of an earlier case took the keyboard away.
+        window_->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
         if (features_->summon()->conversation().open()) {
             features_->summon()->closeSummon();
         }
@@ -273,6 +278,13 @@ private slots:
         QTRY_VERIFY(find(u"unsavedDot"_s)->isVisible());
         shoot(window_, u"title-chip-unsaved"_s);
 
+        // The engine goes away with the changes: the mark stays.
+        client_->connectionLost();
+        QVERIFY(!files_->hasUnsavedChanges());
+        QCOMPARE(window_->title(), u"*Night Drive · Velmorin"_s);
+        QVERIFY(find(u"unsavedDot"_s)->isVisible());
+        client_->setConnected(true);
+
         apply(kit::stepsSnapshot(
             2, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s)));
         QTRY_VERIFY(!find(u"unsavedDot"_s)->isVisible());
@@ -302,7 +314,7 @@ private slots:
         QTRY_VERIFY(save->property("visible").toBool());
         QCOMPARE(save->property("nameFilters").toStringList(),
                  QStringList{u"Velmorin song (*.velmorin)"_s});
-        QCOMPARE(save->property("selectedFile").toUrl().fileName(), u"Night Drive.velmorin"_s);
+        QCOMPARE(save->property("fileName").toString(), u"Night Drive.velmorin"_s);
         shoot(window_, u"save-dialog"_s);
         QMetaObject::invokeMethod(save, "reject");
         QTRY_VERIFY(!questions->property("savePanelOpen").toBool());
@@ -336,141 +348,169 @@ private slots:
         QVERIFY(requests_->isEmpty());
     }
 
-    // What a name typed into Qt's own save dialog stands for.
-    void typedSaveFile_data() {
-        QTest::addColumn<QUrl>("folder");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("file");
-        const QUrl songs = QUrl::fromLocalFile(u"/home/ana/Music/Velmorin"_s);
-        QTest::newRow("a name") << songs << u"Dawn.velmorin"_s
-                                << u"/home/ana/Music/Velmorin/Dawn.velmorin"_s;
-        QTest::newRow("no extension yet")
-            << songs << u"Dawn"_s << u"/home/ana/Music/Velmorin/Dawn.velmorin"_s;
-        QTest::newRow("# and ? are part of the name")
-            << songs << u"Take #2 ?"_s << u"/home/ana/Music/Velmorin/Take #2 ?.velmorin"_s;
-        QTest::newRow("another extension kept, ours added")
-            << songs << u"v1.2"_s << u"/home/ana/Music/Velmorin/v1.2.velmorin"_s;
-        QTest::newRow("into a subfolder") << songs << u"Sets/../Live/Dawn.velmorin"_s
-                                          << u"/home/ana/Music/Velmorin/Live/Dawn.velmorin"_s;
-        QTest::newRow("an absolute path")
-            << songs << u"/tmp/Dawn.velmorin"_s << u"/tmp/Dawn.velmorin"_s;
-        QTest::newRow("nothing typed") << songs << u"  "_s << QString();
-        QTest::newRow("no local folder")
-            << QUrl(u"https://example.org/"_s) << u"Dawn.velmorin"_s << QString();
-    }
-    void typedSaveFile() {
-        QFETCH(QUrl, folder);
-        QFETCH(QString, typed);
-        QFETCH(QString, file);
-        QCOMPARE(songfiles::SongFileViews::typedSaveFile(folder, typed), file);
-    }
-
-    // Save As through Qt's own file dialog: the name shown first, or one
-    // typed over it, "#" and all, accepted by the Save button or by Return,
-    // is where the song is saved, in the folder the dialog shows.
-    void saveAsThroughTheDialog_data() {
+    // Save As through Qt's own file dialog by keys alone: the name field has
+    // the keyboard at once with the name shown first, in the songs folder;
+    // that name, or one typed over it ("#", "?" and "%" are letters of a
+    // name), accepted by Return, is where the song is saved.
+    void saveAsByKeys_data() {
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QByteArray>("typed"); // empty: the name shown first
-        QTest::addColumn<bool>("byReturn");
+        QTest::addColumn<QString>("typed"); // empty: the name shown first
         QTest::addColumn<QString>("saved");
-        QTest::newRow("typed, Save button") << u"Dawn"_s << QByteArray("Night Drive #2.velmorin")
-                                            << false << u"Night Drive #2.velmorin"_s;
-        QTest::newRow("typed, Return") << u"Dawn"_s << QByteArray("Night Drive ?.velmorin") << true
-                                       << u"Night Drive ?.velmorin"_s;
-        QTest::newRow("typed without the extension")
-            << u"Dawn"_s << QByteArray("Dusk") << true << u"Dusk.velmorin"_s;
-        QTest::newRow("the name shown, Save button")
-            << u"Take #2"_s << QByteArray() << false << u"Take #2.velmorin"_s;
-        QTest::newRow("the name shown, Return")
-            << u"Take #2"_s << QByteArray() << true << u"Take #2.velmorin"_s;
+        QTest::newRow("typed") << u"Dawn"_s << u"Night Drive #2.velmorin"_s
+                               << u"Night Drive #2.velmorin"_s;
+        QTest::newRow("typed with ? and %41")
+            << u"Dawn"_s << u"Night ?%41"_s << u"Night ?%41.velmorin"_s;
+        QTest::newRow("the name shown") << u"Take #2"_s << QString() << u"Take #2.velmorin"_s;
         QTest::newRow("a long name shown")
-            << u"Night Drive over the Harbour Lights, second take at dawn"_s << QByteArray() << true
+            << u"Night Drive over the Harbour Lights, second take at dawn"_s << QString()
             << u"Night Drive over the Harbour Lights, second take at dawn.velmorin"_s;
     }
-    void saveAsThroughTheDialog() {
+    void saveAsByKeys() {
         QFETCH(QString, title);
-        QFETCH(QByteArray, typed);
-        QFETCH(bool, byReturn);
+        QFETCH(QString, typed);
         QFETCH(QString, saved);
         live(2, kit::songBlock(std::nullopt, true, title));
         requests_->clear();
         QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QTRY_VERIFY(files_->questions()->savePanelOpen());
-        QQuickItem* field = nullptr;
-        QTRY_VERIFY((field = find(u"fileNameTextField"_s)) != nullptr && field->isVisible());
-        QTRY_COMPARE(field->property("text").toString(), title + u".velmorin"_s);
-        // The whole name shown fits its field.
-        QTRY_VERIFY2(
-            field->property("contentWidth").toDouble() <=
-                field->width() - field->property("leftPadding").toDouble() -
-                    field->property("rightPadding").toDouble(),
-            qPrintable(
-                u"%1 in %2"_s.arg(field->property("contentWidth").toDouble()).arg(field->width())));
-        QQuickItem* accept = visibleButton(u"Save"_s);
-        QVERIFY(accept);
-        if (QTest::currentDataTag() == QByteArray("a long name shown")) {
-            shoot(window_, u"save-dialog-long-name"_s);
+        QFileDialog* shown = nullptr;
+        QTRY_VERIFY((shown = kit::shownFileDialog(dialog("saveSongDialog"))) != nullptr);
+        QTRY_VERIFY(kit::focusedNameField(shown) != nullptr);
+        QCOMPARE(kit::focusedNameField(shown)->text(), title + u".velmorin"_s);
+        const QString folder = files_->questions()->savePanelFolder();
+        QCOMPARE(QDir(shown->directory()).canonicalPath(), QDir(folder).canonicalPath());
+        if (QTest::currentDataTag() == QByteArray("typed")) {
+            QVERIFY(kit::screenshot(shown->grab().toImage(), u"save-dialog"_s));
         }
-        if (QTest::currentDataTag() == QByteArray("typed, Save button")) {
-            shoot(window_, u"save-dialog"_s);
-        }
-        field->forceActiveFocus();
         if (!typed.isEmpty()) {
-            QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
-            for (const char c : typed) {
-                QTest::keyClick(window_, c);
-            }
+            kit::typeKeys(typed);
         }
-        if (byReturn) {
-            QTest::keyClick(window_, Qt::Key_Return);
-        } else {
-            QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(accept));
-        }
+        kit::pressKey(Qt::Key_Return);
         QTRY_VERIFY(!files_->questions()->savePanelOpen());
         QTRY_COMPARE(sent(u"song"_s, u"save"_s).size(), 1);
-        const QString folder = files_->questions()->savePanelFolder();
         QCOMPARE(sent(u"song"_s, u"save"_s).at(0).value.toObject().value(u"path"_s).toString(),
                  QDir(folder).filePath(saved));
         answer(u"song"_s, u"save"_s, QJsonObject{{u"ok"_s, true}, {u"steps"_s, 2}});
         QTRY_VERIFY(hasToast(u"Saved "_s + saved.chopped(int(std::strlen(".velmorin")))));
     }
 
-    // Qt's own save dialog in the window's palette: a file picked in its list
-    // reads against its row as clearly as the rest of the list.
-    void saveDialogListReads() {
+    // Save As onto a song that is already there asks first: Cancel (the
+    // default, so Return) saves nothing and keeps the changes unsaved;
+    // Replace saves. A name that differs only by letter case asks when the
+    // file system takes it for the same folder.
+    void saveAsOntoAnExistingSong_data() {
+        QTest::addColumn<QString>("existing"); // the folder already there
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("Cancel") << u"Keep me"_s << u"Keep me"_s << false;
+        QTest::newRow("Replace") << u"Keep me"_s << u"Keep me"_s << true;
+        QTest::newRow("letter case") << u"keep me"_s << u"Keep me"_s << true;
+        QTest::newRow("a new name") << u"Keep me"_s << u"Keep me too"_s << true;
+    }
+    void saveAsOntoAnExistingSong() {
+        QFETCH(QString, existing);
+        QFETCH(QString, typed);
+        QFETCH(bool, replace);
+        live(2, kit::songBlock(std::nullopt, true, u"Fresh"_s));
+        QTRY_VERIFY(files_->hasUnsavedChanges());
+        const QString outDir = files_->prefs().outDir();
+        QVERIFY(QDir().mkpath(QDir(outDir).filePath(existing)));
+        const QString song = QDir(QDir(outDir).filePath(existing)).filePath(u"song.velmorin"_s);
+        QFile file(song);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const bool asks = QFileInfo::exists(QDir(outDir).filePath(typed));
+        requests_->clear();
+
+        QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QFileDialog* shown = nullptr;
+        QTRY_VERIFY((shown = kit::shownFileDialog(dialog("saveSongDialog"))) != nullptr);
+        QTRY_VERIFY(kit::focusedNameField(shown) != nullptr);
+        kit::typeKeys(typed);
+        kit::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!files_->questions()->savePanelOpen());
+        if (asks) {
+            QQuickItem* message = nullptr;
+            QTRY_VERIFY((message = find(u"replaceSongMessage"_s)) != nullptr &&
+                        message->isVisible());
+            QCOMPARE(message->property("text").toString(),
+                     u"“"_s + typed + u"” already exists. Replace it?"_s);
+            if (QTest::currentDataTag() == QByteArray("Cancel")) {
+                shoot(window_, u"replace-song"_s);
+            }
+            if (replace) {
+                QTest::keyClick(window_, Qt::Key_Tab);
+            }
+            QTest::keyClick(window_, Qt::Key_Return);
+            QTRY_VERIFY(!files_->questions()->replaceOpen());
+        }
+        if (replace) {
+            QTRY_COMPARE(sent(u"song"_s, u"save"_s).size(), 1);
+            QCOMPARE(sent(u"song"_s, u"save"_s).at(0).value.toObject().value(u"path"_s).toString(),
+                     QDir(outDir).filePath(typed + u".velmorin"_s));
+            answer(u"song"_s, u"save"_s, QJsonObject{{u"ok"_s, true}, {u"steps"_s, 2}});
+        } else {
+            QCOMPARE(sent(u"song"_s, u"save"_s).size(), 0);
+            QVERIFY(files_->hasUnsavedChanges());
+        }
+        QVERIFY(QDir(QDir(outDir).filePath(existing)).removeRecursively());
+    }
+
+    // Qt's own file dialog reads in the desktop's light palette, the path
+    // bar included, whatever the window's dark look.
+    void fileDialogReads() {
         live(2, kit::songBlock(std::nullopt, true, u"Dawn"_s));
         requests_->clear();
         QTest::keyClick(window_, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-        QTRY_VERIFY(files_->questions()->savePanelOpen());
-        QFile song(QDir(files_->questions()->savePanelFolder()).filePath(u"Dusk.velmorin"_s));
-        QVERIFY(song.open(QIODevice::WriteOnly));
-        song.close();
-        QQuickItem* row = nullptr;
-        QTRY_VERIFY((row = find(u"fileDialogDelegate0"_s)) != nullptr && row->isVisible());
-        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(row));
-        QTRY_VERIFY(row->property("highlighted").toBool());
-        QQuickItem* name = nullptr;
-        QList<QQuickItem*> pending = row->childItems();
-        while (name == nullptr && !pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (item->property("text").toString() == u"Dusk.velmorin"_s) {
-                name = item;
+        QFileDialog* shown = nullptr;
+        QTRY_VERIFY((shown = kit::shownFileDialog(dialog("saveSongDialog"))) != nullptr);
+        const QPalette palette = shown->palette();
+        const QWidget* pathBar = shown->findChild<QWidget*>(u"lookInCombo"_s);
+        QVERIFY(pathBar);
+        const QList<std::pair<QPalette::ColorRole, QPalette::ColorRole>> pairs{
+            {QPalette::Text, QPalette::Base},
+            {QPalette::WindowText, QPalette::Window},
+            {QPalette::ButtonText, QPalette::Button}};
+        for (const auto& [text, back] : pairs) {
+            for (const QPalette& p : {palette, pathBar->palette()}) {
+                const double contrast = contrastRatio(p.color(text), p.color(back));
+                QVERIFY2(contrast >= 4.5, qPrintable(u"contrast %1"_s.arg(contrast)));
             }
-            pending.append(item->childItems());
         }
-        QVERIFY(name);
-        const auto* background = row->property("background").value<QQuickItem*>();
-        QVERIFY(background);
-        const double contrast = contrastRatio(name->property("color").value<QColor>(),
-                                              background->property("color").value<QColor>());
-        QVERIFY2(contrast >= 4.5, qPrintable(u"contrast %1"_s.arg(contrast)));
-        shoot(window_, u"save-dialog-list"_s);
-        QQuickItem* cancel = visibleButton(u"Cancel"_s);
-        QVERIFY(cancel);
-        QTest::mouseClick(window_, Qt::LeftButton, {}, centreOf(cancel));
+        kit::pressKey(Qt::Key_Escape);
         QTRY_VERIFY(!files_->questions()->savePanelOpen());
         QVERIFY(requests_->isEmpty());
-        QVERIFY(song.remove());
+    }
+
+    // File ▸ Open… by keys alone, into a song folder whose name holds "#",
+    // "?" and "%41": the dialog lists its song, and Return on it opens it.
+    void openByKeys() {
+        live(2, kit::songBlock(u"/songs/Dawn/song.velmorin"_s, false, u"Dawn"_s));
+        const QString outDir = files_->prefs().outDir();
+        const QString folder = QDir(outDir).filePath(u"Take #2 ?%41"_s);
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(u"song.velmorin"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        requests_->clear();
+
+        QTest::keyClick(window_, Qt::Key_O, Qt::ControlModifier);
+        QFileDialog* shown = nullptr;
+        QTRY_VERIFY((shown = kit::shownFileDialog(dialog("openSongDialog"))) != nullptr);
+        QTRY_VERIFY(kit::focusedNameField(shown) != nullptr);
+        QCOMPARE(QDir(shown->directory()).canonicalPath(), QDir(outDir).canonicalPath());
+        kit::typeKeys(folder);
+        kit::pressKey(Qt::Key_Return);
+        QTRY_COMPARE(QDir(shown->directory()).canonicalPath(), QDir(folder).canonicalPath());
+        QTRY_VERIFY(kit::listedNames(shown).contains(u"song.velmorin"_s));
+        QVERIFY(kit::focusedNameField(shown) != nullptr);
+        kit::typeKeys(u"song.velmorin"_s);
+        kit::pressKey(Qt::Key_Return);
+        QTRY_VERIFY(!files_->questions()->openPanelOpen());
+        QTRY_COMPARE(sent(u"song"_s, u"open"_s).size(), 1);
+        QCOMPARE(sent(u"song"_s, u"open"_s).at(0).value.toObject().value(u"path"_s).toString(),
+                 QDir(folder).filePath(u"song.velmorin"_s));
+        QVERIFY(QDir(folder).removeRecursively());
     }
 
     // The unsaved-changes question from the keyboard: the focus starts on
@@ -692,7 +732,30 @@ private slots:
         QTRY_VERIFY(!model->takesDirChosen());
         prefs->close();
     }
+
+    // Escape and Ctrl+W close the preferences window, as they close any
+    // secondary window.
+    void preferencesCloseByKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier);
+    }
+    void preferencesCloseByKeys() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
+        QQuickWindow* prefs = nullptr;
+        QTRY_VERIFY((prefs = topLevel(u"preferencesWindow"_s)) != nullptr && prefs->isVisible());
+        prefs->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(prefs));
+        QTest::keyClick(prefs, Qt::Key(key), modifiers);
+        QTRY_VERIFY(!prefs->isVisible());
+        // The main window stays, and nothing asked to quit.
+        QVERIFY(window_->isVisible());
+        QVERIFY(!files_->questions()->saveChangesOpen());
+    }
 };
 
-VELMORIN_TEST(tst_songfilesviews, SongFilesViewsTest, Gui)
+VELMORIN_TEST(tst_songfilesviews, SongFilesViewsTest, Widgets)
 #include "tst_songfilesviews.moc"

@@ -5,6 +5,7 @@
 // peak reader, REC and playing.
 
 #include "FakeSender.h"
+#include "FileDialogKeys.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
@@ -21,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -145,6 +147,7 @@ private slots:
     void adoptingTheTempo();
     void theLabelLine();
     void inAWindow();
+    void chooserByKeys();
 };
 
 void SummonSeedCardTest::whichFilesMayBeASeed_data() {
@@ -376,5 +379,51 @@ void SummonSeedCardTest::inAWindow() {
     QVERIFY(m.intent().seed->useAsLayer);
 }
 
-VELMORIN_TEST(tst_summonseedcard, SummonSeedCardTest, Gui)
+// The empty zone's file dialog, by keys alone: it opens in the last seed's
+// folder (else Music)
+// with the keyboard in its name field; a typed path to a sound, "#" and all,
+// and Return make it the seed; the next time it opens in that sound's folder.
+void SummonSeedCardTest::chooserByKeys() {
+    Model m;
+    QQmlEngine engine;
+    QString error;
+    const auto window = kit::loadWindow(
+        engine, viewsQml, {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}},
+        &error);
+    QVERIFY2(window, qPrintable(error));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QQuickItem* card = kit::findItem(window.get(), QStringLiteral("seedCard"));
+    QObject* chooser = card->findChild<QObject*>(QStringLiteral("seedChooser"));
+    QVERIFY(chooser);
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    QVERIFY(QDir().mkpath(music));
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      kit::centreOf(kit::findItem(card, QStringLiteral("seedPrompt"))));
+    QFileDialog* shown = nullptr;
+    QTRY_VERIFY((shown = kit::shownFileDialog(chooser)) != nullptr);
+    QTRY_VERIFY(kit::focusedNameField(shown) != nullptr);
+    // Music, unless a seed was taken earlier in this run.
+    QCOMPARE(QDir(shown->directory()).canonicalPath(),
+             QDir(summon::SeedCardState::chooserFolder()).canonicalPath());
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("Hums #1")));
+    const QString path = file(QStringLiteral("Hums #1/Take ?%41.wav"), wav(16000));
+    kit::typeKeys(path);
+    kit::pressKey(Qt::Key_Return);
+    QTRY_VERIFY(!chooser->property("visible").toBool());
+    QTRY_VERIFY(m.intent().seed.has_value());
+    QCOMPARE(m.intent().seed->path, path);
+
+    m.model->clearSeed();
+    QTRY_VERIFY(kit::findVisibleItem(card, QStringLiteral("seedPrompt")));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      kit::centreOf(kit::findItem(card, QStringLiteral("seedPrompt"))));
+    QTRY_VERIFY((shown = kit::shownFileDialog(chooser)) != nullptr);
+    QCOMPARE(QDir(shown->directory()).canonicalPath(),
+             QDir(dir_.filePath(QStringLiteral("Hums #1"))).canonicalPath());
+    kit::pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!chooser->property("visible").toBool());
+}
+
+VELMORIN_TEST(tst_summonseedcard, SummonSeedCardTest, Widgets)
 #include "tst_summonseedcard.moc"
