@@ -18,6 +18,8 @@
 #include "library/model/MockLibrary.h"
 #include "platform/UserDefaults.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -434,11 +436,14 @@ private slots:
     }
 
     // ADD FOLDER with nothing picked or typed adds the folder the dialog
-    // stands in, not its first subfolder.
+    // stands in, not its first subfolder; several picked folders are all
+    // added.
     void addFolders_data() {
         QTest::addColumn<QStringList>("picked"); // in the list, by name
         QTest::addColumn<QStringList>("added");  // under the folder shown
         QTest::newRow("none picked") << QStringList() << QStringList{QString()};
+        QTest::newRow("two picked") << QStringList{u"Afro Percussion"_s, u"Basses"_s}
+                                    << QStringList{u"Afro Percussion"_s, u"Basses"_s};
     }
     void addFolders() {
         QFETCH(QStringList, picked);
@@ -458,14 +463,33 @@ private slots:
         auto* list = shown->findChild<QListView*>(u"listView"_s);
         QVERIFY(list);
         QTRY_COMPARE(kit::listedNames(shown).size(), 2);
-        for (const QString& name : picked) {
-            const QModelIndexList found = list->model()->match(
-                list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole, name);
-            QCOMPARE(found.size(), 1);
-            list->selectionModel()->select(found.first(), QItemSelectionModel::Select);
-        }
         QTRY_VERIFY(kit::focusedNameField(shown) != nullptr);
-        kit::pressKey(Qt::Key_Return);
+        if (picked.isEmpty()) {
+            kit::pressKey(Qt::Key_Return);
+        } else {
+            // Picked as a player picks several: a click, then Ctrl+clicks,
+            // then the dialog's accept button.
+            for (const QString& name : picked) {
+                const QModelIndexList found = list->model()->match(
+                    list->model()->index(0, 0, list->rootIndex()), Qt::DisplayRole, name);
+                QCOMPARE(found.size(), 1);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                                  name == picked.first() ? Qt::NoModifier : Qt::ControlModifier,
+                                  list->visualRect(found.first()).center());
+            }
+            QCOMPARE(list->selectionModel()->selectedRows().size(), picked.size());
+            auto* buttons = shown->findChild<QDialogButtonBox*>(u"buttonBox"_s);
+            QVERIFY(buttons != nullptr);
+            QAbstractButton* accept = nullptr;
+            for (QAbstractButton* button : buttons->buttons()) {
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+                    accept = button;
+                }
+            }
+            QVERIFY(accept != nullptr);
+            QTRY_VERIFY(accept->isEnabled());
+            QTest::mouseClick(accept, Qt::LeftButton);
+        }
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QStringList paths;
         for (const QString& name : added) {
