@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace songmap {
 
@@ -61,6 +63,43 @@ double mapHintCentreX(double bar, double textWidth, double fullWidth, qint64 son
     return std::min(std::max(x, half + 8), viewWidth - half - 8);
 }
 
+namespace {
+
+// The place of a box `size` big within `area`, on a grid of 8 pt across and
+// 4 pt down from its top left, nearest `target` (by the box's centre) where
+// `free` holds; rows are tried nearest first and stop once no nearer place
+// can come.
+std::optional<QRectF> nearestFreePlace(const QRectF& area, const QSizeF& size,
+                                       const QPointF& target,
+                                       const std::function<bool(const QRectF&)>& free) {
+    std::vector<double> rows;
+    for (double y = area.top(); y + size.height() <= area.bottom(); y += 4) {
+        rows.push_back(y);
+    }
+    const double middle = target.y() - size.height() / 2;
+    std::stable_sort(rows.begin(), rows.end(), [&](double a, double b) {
+        return std::abs(a - middle) < std::abs(b - middle);
+    });
+    std::optional<QRectF> nearest;
+    double best = 0;
+    for (const double y : rows) {
+        if (nearest && std::abs(y - middle) >= best) {
+            break;
+        }
+        for (double x = area.left(); x + size.width() <= area.right(); x += 8) {
+            const QRectF rect(QPointF(x, y), size);
+            const double d = QLineF(rect.center(), target).length();
+            if ((!nearest || d < best) && free(rect)) {
+                nearest = rect;
+                best = d;
+            }
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
 bool mapPillIsFree(const MapLayout& layout, const QRectF& rect, const QList<QRectF>& shown) {
     const QRectF grown = rect.adjusted(-3, -2, 3, 2);
     return std::none_of(layout.labels.cbegin(), layout.labels.cend(),
@@ -98,19 +137,11 @@ QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double p
     }
     // A crowded map: the free place in view nearest the anchor, off its node.
     const QRectF node(anchor - QPointF(10, 10), QSizeF(20, 20));
-    std::optional<QRectF> nearest;
-    double best = 0;
-    for (double y = 28; y + height <= bottom; y += 4) {
-        for (double x = left; x <= right; x += 8) {
-            const QRectF rect(x, y, width, height);
-            const double d = QLineF(rect.center(), anchor).length();
-            if ((!nearest || d < best) && !rect.intersects(node) &&
-                mapPillIsFree(layout, rect, shown)) {
-                nearest = rect;
-                best = d;
-            }
-        }
-    }
+    const std::optional<QRectF> nearest =
+        nearestFreePlace(QRectF(left, 28, right + width - left, bottom - 28), QSizeF(width, height),
+                         anchor, [&](const QRectF& rect) {
+                             return !rect.intersects(node) && mapPillIsFree(layout, rect, shown);
+                         });
     if (nearest) {
         return *nearest;
     }
@@ -154,18 +185,9 @@ QList<QRectF> placeRevealedPills(const MapLayout& layout, const QList<QRectF>& p
             // No row free above or below: the nearest free place in view
             // within three widths aside.
             const double from = std::max(view.left() + 4, at.left() - 3 * at.width());
-            const double to = std::min(view.right() - 4 - at.width(), at.left() + 3 * at.width());
-            double best = 0;
-            for (double y = top; y + at.height() <= bottom; y += 4) {
-                for (double x = from; x <= to; x += 8) {
-                    const QRectF rect(x, y, at.width(), at.height());
-                    const double d = QLineF(rect.center(), at.center()).length();
-                    if ((!chosen || d < best) && free(rect)) {
-                        chosen = rect;
-                        best = d;
-                    }
-                }
-            }
+            const double to = std::min(view.right() - 4, at.right() + 3 * at.width());
+            chosen = nearestFreePlace(QRectF(from, top, to - from, bottom - top), at.size(),
+                                      at.center(), free);
         }
         placed.append(chosen.value_or(at));
     }
