@@ -293,15 +293,32 @@ private slots:
         layout.labels << visibleLabel(QRectF(300, 94, 80, 12)); // the hovered ghost
         const QRectF fill(96, 91, 70, 18);                      // DRUM FILL
         const QRectF own(294, 91, 90, 18);
+        const QRectF view(0, 0, 2000, 360);
         const QList<QRectF> placed =
-            songmap::placeRevealedPills(layout, {own, fill, fill}, {1, -1, -1});
+            songmap::placeRevealedPills(layout, {own, fill, fill}, {1, -1, -1}, view);
         QCOMPARE(placed.at(0), own);
         QCOMPARE(placed.at(1), fill.translated(0, 20));
         // The next one keeps off the one before too: a row up.
         QCOMPARE(placed.at(2), fill.translated(0, -20));
         // A free pill stays where it is.
-        QCOMPARE(songmap::placeRevealedPills(layout, {QRectF(600, 91, 50, 18)}, {-1}).at(0),
+        QCOMPARE(songmap::placeRevealedPills(layout, {QRectF(600, 91, 50, 18)}, {-1}, view).at(0),
                  QRectF(600, 91, 50, 18));
+        // Every row above and below taken (a short map): the nearest free
+        // place aside, in view.
+        songmap::MapLayout shortMap;
+        shortMap.size = QSizeF(2000, 120);
+        shortMap.labels << visibleLabel(QRectF(100, 28, 120, 74)); // rows y 28 to 102
+        const QRectF crowded(110, 60, 70, 18);
+        const QRectF aside =
+            songmap::placeRevealedPills(shortMap, {crowded}, {-1}, QRectF(0, 0, 1000, 120)).at(0);
+        QVERIFY(!aside.adjusted(-2, -1, 2, 1).intersects(shortMap.labels.at(0).rect));
+        QCOMPARE(aside.size(), crowded.size());
+        QVERIFY(std::abs(aside.center().x() - crowded.center().x()) <= 3 * crowded.width());
+        QVERIFY(aside.left() >= 4 && aside.right() <= 996);
+        // Nothing free in view: where it was.
+        QCOMPARE(
+            songmap::placeRevealedPills(shortMap, {crowded}, {-1}, QRectF(100, 0, 120, 120)).at(0),
+            crowded);
     }
 
     void pillPlacement() {
@@ -309,21 +326,31 @@ private slots:
         layout.size = QSizeF(2000, 360);
         const QPointF anchor(500, 200);
         // Free top row.
-        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0), QRectF(440, 34, 120, 20));
+        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0, 2000),
+                 QRectF(440, 34, 120, 20));
         // Never left of scroll + 4.
-        QCOMPARE(songmap::placeMapInfoPill(layout, QPointF(10, 200), 10, 120, 0).x(), 4.0);
+        QCOMPARE(songmap::placeMapInfoPill(layout, QPointF(10, 200), 10, 120, 0, 2000).x(), 4.0);
         // A caption pill the hover shows (a hidden option of the step) counts
         // as a label: the info pill never lies on it.
         const QList<QRectF> shown{QRectF(450, 36, 90, 18)};
         QVERIFY(!songmap::mapPillIsFree(layout, QRectF(440, 34, 120, 20), shown));
-        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0, shown),
+        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0, 2000, shown),
                  QRectF(440, 220, 120, 20));
         // Top row taken: under the anchor.
         layout.labels << visibleLabel(QRectF(400, 30, 300, 12));
-        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0), QRectF(440, 220, 120, 20));
+        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0, 2000),
+                 QRectF(440, 220, 120, 20));
         // The row under it crowded in the middle: a third of the width aside.
         layout.labels << visibleLabel(QRectF(440, 225, 30, 12));
-        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0), QRectF(480, 220, 120, 20));
+        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0, 2000),
+                 QRectF(480, 220, 120, 20));
+        // Under, beside and above it all taken: the free place in view nearest it.
+        layout.labels << visibleLabel(QRectF(0, 180, 2000, 80));
+        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0, 2000),
+                 QRectF(436, 156, 120, 20));
+        // Never past the view's right edge.
+        QVERIFY(songmap::placeMapInfoPill(layout, QPointF(1990, 200), 1990, 120, 0, 1000).right() <=
+                996);
         // Hidden labels never block.
         songmap::MapLabel hidden = visibleLabel(QRectF(0, 0, 2000, 360));
         hidden.visible = false;
@@ -331,9 +358,10 @@ private slots:
         QVERIFY(songmap::mapPillIsFree(layout, QRectF(1000, 100, 50, 20)));
         // Everything crowded: under the anchor anyway.
         layout.labels << visibleLabel(QRectF(0, 28, 2000, 300));
-        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0), QRectF(440, 220, 120, 20));
+        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, 500, 120, 0, 2000),
+                 QRectF(440, 220, 120, 20));
         // ... or, with no room under it, the top row.
-        QCOMPARE(songmap::placeMapInfoPill(layout, QPointF(500, 320), 500, 120, 0),
+        QCOMPARE(songmap::placeMapInfoPill(layout, QPointF(500, 320), 500, 120, 0, 2000),
                  QRectF(440, 34, 120, 20));
     }
 };

@@ -4,7 +4,7 @@ import Velmorin.Lanes
 
 // Whether a take's detected key suits the song: a dot in aqua or pink, the
 // key and "in key" or "clashes"; in a lane too narrow for that, the dot and
-// the key alone (the tooltip says the rest).
+// the key alone, and narrower still the dot alone (the tooltip says the rest).
 Rectangle {
     id: root
 
@@ -15,6 +15,7 @@ Rectangle {
     readonly property color tone: row.keyFits ? Theme.aqua : Theme.pink
     readonly property real framing: compact ? 14 : 18
     readonly property bool brief: fullMeasure.advanceWidth + 11 + framing > room
+    readonly property bool dotOnly: briefMeasure.advanceWidth + 11 + framing > room
 
     width: line.width + framing
     height: compact ? 17 : 20
@@ -39,6 +40,7 @@ Rectangle {
 
         Text {
             objectName: "keyBadgeText"
+            visible: !root.dotOnly
             text: root.brief ? (root.row.keyName || "") : (root.row.keyText || "")
             textFormat: Text.PlainText
             font: Theme.font(true, false, false, root.compact ? 9.5 : 10.5, Theme.Medium)
@@ -51,6 +53,13 @@ Rectangle {
 
         font: Theme.font(true, false, false, root.compact ? 9.5 : 10.5, Theme.Medium)
         text: root.row.keyText || ""
+    }
+
+    TextMetrics {
+        id: briefMeasure
+
+        font: fullMeasure.font
+        text: root.row.keyName || ""
     }
 
     HoverHandler {

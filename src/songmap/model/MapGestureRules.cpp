@@ -2,9 +2,13 @@
 
 #include "songmap/model/MapGeometry.h"
 
+#include <QLineF>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace songmap {
 
@@ -59,6 +63,43 @@ double mapHintCentreX(double bar, double textWidth, double fullWidth, qint64 son
     return std::min(std::max(x, half + 8), viewWidth - half - 8);
 }
 
+namespace {
+
+// The place of a box `size` big within `area`, on a grid of 8 pt across and
+// 4 pt down from its top left, nearest `target` (by the box's centre) where
+// `free` holds; rows are tried nearest first and stop once no nearer place
+// can come.
+std::optional<QRectF> nearestFreePlace(const QRectF& area, const QSizeF& size,
+                                       const QPointF& target,
+                                       const std::function<bool(const QRectF&)>& free) {
+    std::vector<double> rows;
+    for (double y = area.top(); y + size.height() <= area.bottom(); y += 4) {
+        rows.push_back(y);
+    }
+    const double middle = target.y() - size.height() / 2;
+    std::stable_sort(rows.begin(), rows.end(), [&](double a, double b) {
+        return std::abs(a - middle) < std::abs(b - middle);
+    });
+    std::optional<QRectF> nearest;
+    double best = 0;
+    for (const double y : rows) {
+        if (nearest && std::abs(y - middle) >= best) {
+            break;
+        }
+        for (double x = area.left(); x + size.width() <= area.right(); x += 8) {
+            const QRectF rect(QPointF(x, y), size);
+            const double d = QLineF(rect.center(), target).length();
+            if ((!nearest || d < best) && free(rect)) {
+                nearest = rect;
+                best = d;
+            }
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
 bool mapPillIsFree(const MapLayout& layout, const QRectF& rect, const QList<QRectF>& shown) {
     const QRectF grown = rect.adjusted(-3, -2, 3, 2);
     return std::none_of(layout.labels.cbegin(), layout.labels.cend(),
@@ -70,37 +111,48 @@ bool mapPillIsFree(const MapLayout& layout, const QRectF& rect, const QList<QRec
 }
 
 QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double preferredCentre,
-                        double width, double scroll, const QList<QRectF>& shown) {
+                        double width, double scroll, double viewWidth, const QList<QRectF>& shown) {
     constexpr double height = 20;
     const double left = scroll + 4;
+    const double right = std::max(left, scroll + viewWidth - 4 - width);
+    const auto within = [&](double x) { return std::clamp(x, left, right); };
     const double bottom = layout.size.height() - 18;
-    const double x0 = std::max(left, preferredCentre - width / 2);
-    const QRectF top(x0, 34, width, height);
+    const QRectF top(within(preferredCentre - width / 2), 34, width, height);
     if (mapPillIsFree(layout, top, shown)) {
         return top;
     }
-    const double c = std::max(anchor.x(), left + width / 2);
+    const double c = anchor.x();
     const std::array<double, 5> offsets{0, width / 3, -width / 3, 2 * width / 3, -2 * width / 3};
     for (const double y : {anchor.y() + 20, anchor.y() + 36}) {
         for (const double offset : offsets) {
-            const QRectF rect(std::max(left, c + offset - width / 2), y, width, height);
+            const QRectF rect(within(c + offset - width / 2), y, width, height);
             if (y + height <= bottom && mapPillIsFree(layout, rect, shown)) {
                 return rect;
             }
         }
     }
-    const QRectF above(std::max(left, c - width / 2), anchor.y() - 40, width, height);
+    const QRectF above(within(c - width / 2), anchor.y() - 40, width, height);
     if (above.y() >= 28 && mapPillIsFree(layout, above, shown)) {
         return above;
     }
+    // A crowded map: the free place in view nearest the anchor, off its node.
+    const QRectF node(anchor - QPointF(10, 10), QSizeF(20, 20));
+    const std::optional<QRectF> nearest =
+        nearestFreePlace(QRectF(left, 28, right + width - left, bottom - 28), QSizeF(width, height),
+                         anchor, [&](const QRectF& rect) {
+                             return !rect.intersects(node) && mapPillIsFree(layout, rect, shown);
+                         });
+    if (nearest) {
+        return *nearest;
+    }
     if (anchor.y() + 40 <= bottom) {
-        return {std::max(left, c - width / 2), anchor.y() + 20, width, height};
+        return {within(c - width / 2), anchor.y() + 20, width, height};
     }
     return top;
 }
 
 QList<QRectF> placeRevealedPills(const MapLayout& layout, const QList<QRectF>& pills,
-                                 const QList<qsizetype>& own) {
+                                 const QList<qsizetype>& own, const QRectF& view) {
     QList<QRectF> placed;
     const double top = 28;
     const double bottom = layout.size.height() - 18;
@@ -118,18 +170,26 @@ QList<QRectF> placeRevealedPills(const MapLayout& layout, const QList<QRectF>& p
                                 [&](const QRectF& other) { return grown.intersects(other); });
         };
         const QRectF at = pills.at(k);
-        QRectF chosen = at;
-        if (!free(at)) {
-            const double row = at.height() + 2;
-            for (const double rows : {1.0, -1.0, 2.0, -2.0, 3.0, -3.0}) {
-                const QRectF moved = at.translated(0, rows * row);
-                if (moved.top() >= top && moved.bottom() <= bottom && free(moved)) {
-                    chosen = moved;
-                    break;
-                }
+        std::optional<QRectF> chosen;
+        if (free(at)) {
+            chosen = at;
+        }
+        const double row = at.height() + 2;
+        for (const double rows : {1.0, -1.0, 2.0, -2.0, 3.0, -3.0}) {
+            const QRectF moved = at.translated(0, rows * row);
+            if (!chosen && moved.top() >= top && moved.bottom() <= bottom && free(moved)) {
+                chosen = moved;
             }
         }
-        placed.append(chosen);
+        if (!chosen) {
+            // No row free above or below: the nearest free place in view
+            // within three widths aside.
+            const double from = std::max(view.left() + 4, at.left() - 3 * at.width());
+            const double to = std::min(view.right() - 4, at.right() + 3 * at.width());
+            chosen = nearestFreePlace(QRectF(from, top, to - from, bottom - top), at.size(),
+                                      at.center(), free);
+        }
+        placed.append(chosen.value_or(at));
     }
     return placed;
 }

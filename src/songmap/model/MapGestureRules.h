@@ -46,19 +46,23 @@ bool mapPillIsFree(const MapLayout& layout, const QRectF& rect, const QList<QRec
 
 // The info pill's rectangle (map coordinates, 20 high, `width` wide) for an
 // anchor and a preferred centre x: the top row, then under the anchor (two
-// rows, five offsets each), then above it, then under it anyway or the top row.
-// The caption pills the hover shows count as labels.
+// rows, five offsets each), then above it, then the free place in the view
+// (`scroll` to `scroll + viewWidth`) nearest the anchor and off its node, then
+// under it anyway or the top row. What else the overlay shows (`shown`: the
+// caption pills of the hover, the frontier flag) counts as labels.
 QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double preferredCentre,
-                        double width, double scroll, const QList<QRectF>& shown = {});
+                        double width, double scroll, double viewWidth,
+                        const QList<QRectF>& shown = {});
 
 // Where the caption pills a hover reveals (`pills`, at their labels' places;
 // `own[k]` the index of pill k's own label in the layout, -1 for none) are
 // drawn: at their places where they meet no visible label of the layout and
 // no pill placed before them, else the nearest free row, a pill's height and
 // 2 pt up or down at a time (within y 28 and the layout's height − 18), else
-// where they were.
+// the free place nearest theirs within three widths aside and in `view` (the
+// map's visible part, map coordinates), else where they were.
 QList<QRectF> placeRevealedPills(const MapLayout& layout, const QList<QRectF>& pills,
-                                 const QList<qsizetype>& own);
+                                 const QList<qsizetype>& own, const QRectF& view);
 
 // The width an info pill's text `textWidth` wide needs: ceil(tw) + 2 + 15.
 double mapInfoPillWidth(double textWidth);

@@ -63,4 +63,13 @@ struct InfoPill {
     QRectF rect;
 };
 
+// A caption, pill or mark the overlay drew over the map in its last frame,
+// in view coordinates: what a layout check holds against the map's labels
+// and against each other.
+struct DrawnCaption {
+    QString text; // its words; "flag" for the frontier flag's triangle
+    QRectF rect;
+    qsizetype label = -1; // the map label it shows again on its own place, or -1
+};
+
 } // namespace songmap

@@ -233,6 +233,10 @@ QString LiveMapOverlay::infoPillText() const {
     return pill ? pill->text : QString();
 }
 
+QList<DrawnCaption> LiveMapOverlay::drawnCaptions() const {
+    return painter_ != nullptr ? painter_->lastCaptions() : QList<DrawnCaption>{};
+}
+
 void LiveMapOverlay::paint(QPainter* painter) {
     if (client_ == nullptr || layer_ == nullptr) {
         return;

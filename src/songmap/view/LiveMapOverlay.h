@@ -75,6 +75,8 @@ public:
     LiveMapFrame currentFrame() const;
     // The info pill of the current frame, if any (text, for tests).
     Q_INVOKABLE QString infoPillText() const;
+    // The captions, pills and flag the last painted frame drew (view coordinates).
+    QList<DrawnCaption> drawnCaptions() const;
 
     void paint(QPainter* painter) override;
 

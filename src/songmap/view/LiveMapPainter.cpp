@@ -229,8 +229,14 @@ void LiveMapPainter::drawCaptionPill(QPainter& p, const QString& text, const QCo
     p.drawText(QPointF(x + 6.5, baseline), text);
 }
 
+void LiveMapPainter::noteDrawn(const QPainter& p, const QString& text, const QRectF& rect,
+                               qsizetype label) {
+    drawn_.append({text, (p.transform() * viewTransform_.inverted()).mapRect(rect), label});
+}
+
 void LiveMapPainter::stampCaptionPill(QPainter& p, const LiveMapFrame& f, const QString& text,
-                                      const QColor& colour, double size, double x, double cy) {
+                                      const QColor& colour, double size, double x, double cy,
+                                      qsizetype label) {
     // Measured once per text and size: the measure costs more than the copy.
     const QString measureKey = text + QChar(0) + QString::number(size);
     auto measured = captionBoxes_.constFind(measureKey);
@@ -242,6 +248,8 @@ void LiveMapPainter::stampCaptionPill(QPainter& p, const LiveMapFrame& f, const 
                                         captionTextBounds(font(size, QFont::DemiBold, 0.5), text));
     }
     const QRectF box = *measured;
+    noteDrawn(p, text, QRectF(x, cy - box.height() / 2 - 3, box.width() + 13, box.height() + 6),
+              label);
     const QRectF bounds(x - 2, cy - box.height() / 2 - 5, box.width() + 17, box.height() + 10);
     stamp(p, f, StampKey("caption") << text << colour << size << x << cy, bounds, 1,
           [&](QPainter& q) { drawCaptionPill(q, text, colour, size, x, cy); });
@@ -295,7 +303,7 @@ QList<LiveMapPainter::RevealedPill> LiveMapPainter::revealedPills(const LiveMapF
         }
         const QColor colour = rgb(ui::rgb::lavender, ghost ? 0.8 : 0.9);
         out.append({label.full, colour, 9,
-                    captionPillRect(label.full, 9, label.at.x() - 6, label.at.y())});
+                    captionPillRect(label.full, 9, label.at.x() - 6, label.at.y()), fork.label});
         own.append(fork.label);
     }
     if (ghost) {
@@ -303,14 +311,15 @@ QList<LiveMapPainter::RevealedPill> LiveMapPainter::revealedPills(const LiveMapF
         const MapLabel& label = layout.labels.at(index);
         const QString text = label.full + QStringLiteral("  ▸");
         out.prepend({text, rgb(ui::rgb::lavender), 9.5,
-                     captionPillRect(text, 9.5, label.at.x() - 6, label.at.y())});
+                     captionPillRect(text, 9.5, label.at.x() - 6, label.at.y()), index});
         own.prepend(index);
     }
     QList<QRectF> rects;
     for (const RevealedPill& pill : std::as_const(out)) {
         rects.append(pill.rect);
     }
-    const QList<QRectF> placed = placeRevealedPills(layout, rects, own);
+    const QList<QRectF> placed =
+        placeRevealedPills(layout, rects, own, QRectF(f.scroll, 0, f.viewWidth, f.height));
     for (qsizetype k = 0; k < out.size(); ++k) {
         out[k].rect = placed.at(k);
     }
@@ -368,12 +377,19 @@ std::optional<InfoPill> LiveMapPainter::infoPill(const LiveMapFrame& f) const {
         return std::nullopt;
     }
     const double width = mapInfoPillWidth(textWidth(text, 10, QFont::DemiBold, 0.5));
-    return InfoPill{text, colour,
-                    placeMapInfoPill(layout, anchor, preferred, width, f.scroll, revealedRects(f))};
+    QList<QRectF> shown = revealedRects(f);
+    if (const std::optional<FrontierMark> mark = frontierMark(f)) {
+        shown << mark->flagRect() << mark->labelRect();
+    }
+    return InfoPill{
+        text, colour,
+        placeMapInfoPill(layout, anchor, preferred, width, f.scroll, f.viewWidth, shown)};
 }
 
 void LiveMapPainter::paint(QPainter& p, const LiveMapFrame& f) {
     device_ = p.device();
+    viewTransform_ = p.transform();
+    drawn_.clear();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const std::optional<InfoPill> pill = infoPill(f);
@@ -411,6 +427,7 @@ void LiveMapPainter::paint(QPainter& p, const LiveMapFrame& f) {
         // The pill breathes in its colour alone: drawn afresh.
         const double breath = 0.6 + 0.4 * (0.55 + 0.45 * std::sin(2.4 * f.t));
         drawCaptionPill(p, pausedCaption(), rgb(ui::rgb::lavender, breath), 10, hx + 2, 30);
+        noteDrawn(p, pausedCaption(), captionPillRect(pausedCaption(), 10, hx + 2, 30));
     }
     drawStar(p, f, hx, moving, beatPulse);
     drawRipple(p, f, barPulse);
@@ -441,7 +458,7 @@ void LiveMapPainter::drawStickyBacking(QPainter& p, const LiveMapFrame& f) const
     p.fillRect(QRectF(0, 4, 120, 24), backing);
 }
 
-void LiveMapPainter::drawStickyHeader(QPainter& p, const LiveMapFrame& f) const {
+void LiveMapPainter::drawStickyHeader(QPainter& p, const LiveMapFrame& f) {
     const engine::PlanSection* section = nullptr;
     if (!stickyShown(f, section)) {
         return;
@@ -450,7 +467,9 @@ void LiveMapPainter::drawStickyHeader(QPainter& p, const LiveMapFrame& f) const 
     p.setFont(name);
     p.setPen(rgb(ui::rgb::cyan));
     const QFontMetricsF metrics(name);
-    p.drawText(QPointF(14, 9 + metrics.ascent()), section->name.toUpper());
+    const QString text = section->name.toUpper();
+    p.drawText(QPointF(14, 9 + metrics.ascent()), text);
+    noteDrawn(p, text, QRectF(14, 9, metrics.horizontalAdvance(text), metrics.height()));
 }
 
 void LiveMapPainter::drawLoop(QPainter& p, const LiveMapFrame& f, double barPulse) {
@@ -731,22 +750,47 @@ void LiveMapPainter::drawMarchingBracket(QPainter& p, const LiveMapFrame& f, con
     }
 }
 
-void LiveMapPainter::drawFrontier(QPainter& p, const LiveMapFrame& f) {
+std::optional<LiveMapPainter::FrontierMark>
+LiveMapPainter::frontierMark(const LiveMapFrame& f) const {
     if (!f.model.reviewing) {
+        return std::nullopt;
+    }
+    FrontierMark mark;
+    mark.x = mapContentX(static_cast<double>(f.model.frontier), f.fullWidth, f.model.songBars);
+    mark.label = f.model.songComplete
+                     ? QStringLiteral("THE END")
+                     : QStringLiteral("BAR ") + QString::number(f.model.frontier + 1);
+    mark.font = font(8.5, QFont::Bold, 0.6);
+    mark.labelWidth = QFontMetricsF(mark.font).horizontalAdvance(mark.label);
+    // The flag points away from a step label; its words lie beside it where
+    // no label of the map lies.
+    mark.left = frontierFlagLeft(mark.x, f.layout.labels);
+    mark.labelAt = frontierLabelAt(mark.x, mark.labelWidth, f.layout.labels, mark.left);
+    return mark;
+}
+
+QRectF LiveMapPainter::FrontierMark::flagRect() const {
+    return {left ? x - 13 : x, 30, 13, 9};
+}
+
+QRectF LiveMapPainter::FrontierMark::labelRect() const {
+    return {labelAt.x(), labelAt.y() - 6, labelWidth, 12};
+}
+
+void LiveMapPainter::drawFrontier(QPainter& p, const LiveMapFrame& f) {
+    const std::optional<FrontierMark> mark = frontierMark(f);
+    if (!mark) {
         return;
     }
     const double H = f.height;
-    const double fx =
-        mapContentX(static_cast<double>(f.model.frontier), f.fullWidth, f.model.songBars);
-    const QString label = f.model.songComplete
-                              ? QStringLiteral("THE END")
-                              : QStringLiteral("BAR ") + QString::number(f.model.frontier + 1);
-    const QFont labelFont = font(8.5, QFont::Bold, 0.6);
-    const double labelWidth = QFontMetricsF(labelFont).horizontalAdvance(label);
-    // The flag points away from a step label; its words lie beside it where
-    // no label of the map lies.
-    const bool flagLeft = frontierFlagLeft(fx, f.layout.labels);
-    const QPointF labelAt = frontierLabelAt(fx, labelWidth, f.layout.labels, flagLeft);
+    const double fx = mark->x;
+    const QString& label = mark->label;
+    const QFont& labelFont = mark->font;
+    const double labelWidth = mark->labelWidth;
+    const bool flagLeft = mark->left;
+    const QPointF labelAt = mark->labelAt;
+    noteDrawn(p, QStringLiteral("flag"), mark->flagRect());
+    noteDrawn(p, label, mark->labelRect());
     const QRectF bounds = QRectF(fx - 13 - flagGlowPad - 1, 18, 2 * flagGlowPad + 28, H - 18)
                               .united(QRectF(labelAt.x() - 1, labelAt.y() - 8, labelWidth + 2, 16));
     stamp(p, f,
@@ -940,7 +984,7 @@ void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j
     for (qsizetype k = 0; k + 1 < pills.size(); ++k) {
         const RevealedPill& pill = pills.at(k);
         stampCaptionPill(p, f, pill.text, pill.colour, pill.size, pill.rect.x(),
-                         pill.rect.center().y());
+                         pill.rect.center().y(), pill.label);
     }
     for (const GhostFork& fork : layout.forks) {
         if (fork.label != j) {
@@ -952,11 +996,12 @@ void LiveMapPainter::drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j
     }
     if (!pills.isEmpty()) {
         const RevealedPill& own = pills.last();
-        stampCaptionPill(p, f, own.text, own.colour, own.size, own.rect.x(), own.rect.center().y());
+        stampCaptionPill(p, f, own.text, own.colour, own.size, own.rect.x(), own.rect.center().y(),
+                         own.label);
     }
 }
 
-void LiveMapPainter::drawFlash(QPainter& p, const LiveMapFrame& f) const {
+void LiveMapPainter::drawFlash(QPainter& p, const LiveMapFrame& f) {
     if (!f.flash || f.flash->stepIndex < 0 || f.flash->stepIndex >= f.layout.nodes.size()) {
         return;
     }
@@ -999,9 +1044,12 @@ void LiveMapPainter::drawFlash(QPainter& p, const LiveMapFrame& f) const {
     const double tw = QFontMetricsF(font(10, QFont::DemiBold, 0.5))
                           .boundingRect(QRectF(0, 0, 600, 40), Qt::AlignLeft | Qt::AlignTop, text)
                           .width();
+    const double cx = node.x() - tw / 2 - 7;
+    const double cy = std::max(node.y() - 24, 44.0);
+    noteDrawn(p, text, captionPillRect(text, 10, cx, cy));
     p.save();
     p.setOpacity(G);
-    drawCaptionPill(p, text, rgb(F), 10, node.x() - tw / 2 - 7, std::max(node.y() - 24, 44.0));
+    drawCaptionPill(p, text, rgb(F), 10, cx, cy);
     p.restore();
 }
 
@@ -1024,7 +1072,7 @@ void LiveMapPainter::drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
     // Every option of the step, its pill moved off the map's labels.
     for (const RevealedPill& option : revealedPills(f)) {
         stampCaptionPill(p, f, option.text, option.colour, option.size, option.rect.x(),
-                         option.rect.center().y());
+                         option.rect.center().y(), option.label);
     }
     std::optional<QLineF> leader;
     if (pill) {
@@ -1067,6 +1115,7 @@ void LiveMapPainter::drawInfoPill(QPainter& p, const LiveMapFrame& f, const Info
     const QFontMetricsF metrics(pillFont);
     const double width = metrics.horizontalAdvance(pill.text) + 15;
     const QRectF body(rect.x(), rect.y(), width, rect.height());
+    noteDrawn(p, pill.text, body);
     stamp(p, f, StampKey("info pill") << pill.text << pill.color << body,
           body.adjusted(-2, -2, 2, 2), 1, [&](QPainter& q) {
               const QPainterPath capsule = roundedRect(body, body.height() / 2);

@@ -18,7 +18,9 @@
 #include <QHash>
 #include <QImage>
 #include <QPen>
+#include <QTransform>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -38,6 +40,8 @@ public:
 
     // Particles placed by the last frame (at most 400).
     int lastParticles() const { return lastParticles_; }
+    // The captions, pills and flag the last frame drew, in drawing order.
+    const QList<DrawnCaption>& lastCaptions() const { return drawn_; }
     // Stamps kept for the frames to come.
     int stamps() const { return stamps_.size(); }
 
@@ -54,14 +58,19 @@ private:
         QColor colour;
         double size = 9;
         QRectF rect;
+        qsizetype label = -1; // its label in the layout
     };
     QList<RevealedPill> revealedPills(const LiveMapFrame& f) const;
     QList<QRectF> revealedRects(const LiveMapFrame& f) const;
     void drawCaptionPill(QPainter& p, const QString& text, const QColor& colour, double size,
                          double x, double cy) const;
-    // The caption pill from a stamp.
+    // The caption pill from a stamp (`label`: the map label it shows again).
     void stampCaptionPill(QPainter& p, const LiveMapFrame& f, const QString& text,
-                          const QColor& colour, double size, double x, double cy);
+                          const QColor& colour, double size, double x, double cy,
+                          qsizetype label = -1);
+    // Keeps what was drawn at `rect` (the painter's coordinates) for lastCaptions().
+    void noteDrawn(const QPainter& p, const QString& text, const QRectF& rect,
+                   qsizetype label = -1);
     // `drawing` from a stamp (`bounds` in the painter's coordinates).
     void stamp(QPainter& p, const LiveMapFrame& f, StampKey key, QRectF bounds, double opacity,
                const OverlayStamps::Drawing& drawing);
@@ -79,7 +88,7 @@ private:
     void stampFork(QPainter& p, const LiveMapFrame& f, const GhostFork& fork, const ForkLook& look);
 
     void drawStickyBacking(QPainter& p, const LiveMapFrame& f) const;
-    void drawStickyHeader(QPainter& p, const LiveMapFrame& f) const;
+    void drawStickyHeader(QPainter& p, const LiveMapFrame& f);
     void drawLoop(QPainter& p, const LiveMapFrame& f, double barPulse);
     void drawParticles(QPainter& p, const LiveMapFrame& f, double pulse, double hx);
     void drawHeaderHover(QPainter& p, const LiveMapFrame& f, qint64 k);
@@ -90,6 +99,19 @@ private:
                       double opacity);
     void drawMarchingBracket(QPainter& p, const LiveMapFrame& f, const QRectF& region,
                              double opacity, double phase);
+    // The frontier flag while listening back: its pole's x, its words and
+    // where they go (map coordinates).
+    struct FrontierMark {
+        double x = 0;
+        QString label;
+        QFont font;
+        double labelWidth = 0;
+        bool left = false; // the triangle points left of the pole
+        QPointF labelAt;
+        QRectF flagRect() const;
+        QRectF labelRect() const;
+    };
+    std::optional<FrontierMark> frontierMark(const LiveMapFrame& f) const;
     void drawFrontier(QPainter& p, const LiveMapFrame& f);
     void drawPlayhead(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
                       double beatPulse) const;
@@ -98,7 +120,7 @@ private:
                   double beatPulse) const;
     void drawRipple(QPainter& p, const LiveMapFrame& f, double barPulse) const;
     void drawGhostHover(QPainter& p, const LiveMapFrame& f, qint64 j);
-    void drawFlash(QPainter& p, const LiveMapFrame& f) const;
+    void drawFlash(QPainter& p, const LiveMapFrame& f);
     void drawStepHover(QPainter& p, const LiveMapFrame& f, qint64 i,
                        const std::optional<InfoPill>& pill);
     void drawInfoPill(QPainter& p, const LiveMapFrame& f, const InfoPill& pill);
@@ -121,6 +143,8 @@ private:
     QImage flagGlow_; // the frontier flag's blurred triangle
     const QPaintDevice* device_ = nullptr;
     int lastParticles_ = 0;
+    QTransform viewTransform_; // the painter's transform for view coordinates
+    QList<DrawnCaption> drawn_;
 };
 
 } // namespace songmap

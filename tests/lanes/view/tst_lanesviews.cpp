@@ -16,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
@@ -276,7 +277,8 @@ private slots:
 
     // However narrow the lanes, the take's key badge keeps left of the
     // remove button and its HOLD label, shortened to the key when the lane
-    // has no room for "· in key"; its text is never cut.
+    // has no room for "· in key", to its dot when it has none for the key
+    // (as the smallest window's lanes); its text is never cut.
     void keyBadgeKeepsOffTheRemoveButton() {
         QByteArray keyed = threeLanesAndTake();
         keyed.replace(
@@ -287,17 +289,28 @@ private slots:
         QVERIFY(lanes);
         QTRY_VERIFY(item("keyBadge-you") != nullptr);
         bool shortened = false;
-        for (const double width : {720.0, 560.0, 480.0, 420.0, 380.0}) {
+        bool dotOnly = false;
+        for (const double width : {720.0, 560.0, 480.0, 420.0, 400.0, 380.0, 340.0}) {
             lanes->setWidth(width);
             QTRY_VERIFY(item("remove-you") != nullptr);
+            // The rows lay out their badges on the next frame.
+            QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
+            m_window->contentItem()->update();
+            QTRY_VERIFY(frames.count() > 1);
             QQuickItem* badge = item("keyBadge-you");
             QVERIFY(badge);
             const QRectF badgeRect = rectOf("keyBadge-you");
             QRectF button = rectOf("remove-you");
             QVERIFY2(badgeRect.right() <= button.left(), qPrintable(QString::number(width)));
             QVERIFY(kit::cutTexts(badge).isEmpty());
-            const QString text =
-                kit::findItem(badge, QStringLiteral("keyBadgeText"))->property("text").toString();
+            QQuickItem* words = kit::findItem(badge, QStringLiteral("keyBadgeText"));
+            if (!words->isVisible()) {
+                dotOnly = true;
+                QVERIFY(badgeRect.width() < badgeRect.height() + 6);
+                continue;
+            }
+            QVERIFY2(!dotOnly, "the key came back in a narrower lane");
+            const QString text = words->property("text").toString();
             shortened = shortened || text == QStringLiteral("A minor");
             QVERIFY(text == QStringLiteral("A minor") ||
                     text == QStringLiteral("A minor \u00b7 in key") ||
@@ -305,6 +318,7 @@ private slots:
         }
         shoot(QStringLiteral("lanes-key-badge-narrow"));
         QVERIFY(shortened);
+        QVERIFY(dotOnly);
     }
 
     void toggleCountsToTheBar() {
