@@ -2,12 +2,15 @@
 #
 # The allowed arrows are the `layering` block of docs/architecture.md, read
 # on every configure and again by the test "layering" (so an include added
-# without a fresh configure is caught by the suite). Every C++ file under
-# src/ must fall under a rule of that block, and each of its quoted includes
-# that names a folder ("engine/model/EngineClient.h") must lie in the file's
-# own rule folder or in one the rule allows; a bare name ("Foo.h") is the
-# file's neighbour and always allowed. Any other include stops the configure
-# step with the file and line.
+# without a fresh configure is caught by the suite). Every C++ and QML file
+# under src/ must fall under a rule of that block. Each include of a C++ file
+# that names a folder of src/ ("engine/model/EngineClient.h", in quotes or in
+# angle brackets) must lie in the file's own rule folder or in one the rule
+# allows; a bare name ("Foo.h") is the file's neighbour and always allowed.
+# Each `import Velmorin...` of a QML file stands for the folder of that
+# module (Velmorin: app, Velmorin.UI: ui, Velmorin.<Sub>: <sub>/view) and is
+# held to the same rule. Any other include or import stops the configure step
+# with the file and line.
 #
 # The block, one rule a line (`#` starts a comment):
 #
@@ -89,6 +92,20 @@ macro(_velmorin_layering_rules doc subsystems prefix)
     list(REMOVE_DUPLICATES ${prefix}_FOLDERS)
 endmacro()
 
+# The src/ folder of a QML module: Velmorin is the composition root's,
+# Velmorin.UI the shared look's, Velmorin.<Sub> the subsystem's view.
+function(_velmorin_layering_module_folder uri out)
+    if(uri STREQUAL "Velmorin")
+        set(${out} app PARENT_SCOPE)
+    elseif(uri STREQUAL "Velmorin.UI")
+        set(${out} ui PARENT_SCOPE)
+    else()
+        string(REGEX REPLACE "^Velmorin\\." "" sub "${uri}")
+        string(TOLOWER "${sub}" sub)
+        set(${out} ${sub}/view PARENT_SCOPE)
+    endif()
+endfunction()
+
 # Every breach under `source_dir` as "file:line: text (reason)" in `out`.
 function(velmorin_layering_breaches doc source_dir subsystems out)
     _velmorin_layering_rules(${doc} "${subsystems}" R)
@@ -101,11 +118,22 @@ function(velmorin_layering_breaches doc source_dir subsystems out)
     endforeach()
     list(SORT ordered ORDER DESCENDING)
     if(CMAKE_SCRIPT_MODE_FILE)
-        file(GLOB_RECURSE files RELATIVE ${source_dir} ${source_dir}/*.h ${source_dir}/*.cpp)
+        file(GLOB_RECURSE files RELATIVE ${source_dir} ${source_dir}/*.h ${source_dir}/*.cpp
+             ${source_dir}/*.qml)
     else()
         file(GLOB_RECURSE files RELATIVE ${source_dir} CONFIGURE_DEPENDS
-             ${source_dir}/*.h ${source_dir}/*.cpp)
+             ${source_dir}/*.h ${source_dir}/*.cpp ${source_dir}/*.qml)
     endif()
+    # The top folders of src/: an include naming one of them is the
+    # project's own, whatever its quotes.
+    file(GLOB tops RELATIVE ${source_dir} LIST_DIRECTORIES true ${source_dir}/*)
+    set(top_folders "")
+    foreach(top IN LISTS tops)
+        if(IS_DIRECTORY ${source_dir}/${top})
+            list(APPEND top_folders ${top})
+        endif()
+    endforeach()
+    list(JOIN top_folders "|" top_pattern)
     set(found "")
     foreach(file IN LISTS files)
         set(rule "")
@@ -123,13 +151,22 @@ function(velmorin_layering_breaches doc source_dir subsystems out)
         endif()
         string(REPLACE "/" "__" key "${rule}")
         set(allowed ${rule} ${R_ALLOW_${key}})
-        file(STRINGS ${source_dir}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        if(file MATCHES "\\.qml$")
+            file(STRINGS ${source_dir}/${file} lines REGEX "^[ \t]*import[ \t]+Velmorin")
+        else()
+            file(STRINGS ${source_dir}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+        endif()
         foreach(line IN LISTS lines)
-            if(NOT line MATCHES "\"([^\"]+)\"")
+            if(line MATCHES "^[ \t]*import[ \t]+(Velmorin[A-Za-z.]*)")
+                _velmorin_layering_module_folder(${CMAKE_MATCH_1} path)
+            elseif(line MATCHES "\"([^\"]+)\"")
+                set(path ${CMAKE_MATCH_1})
+            elseif(line MATCHES "<((${top_pattern})/[^>]+)>")
+                set(path ${CMAKE_MATCH_1})
+            else()
                 continue()
             endif()
-            set(path ${CMAKE_MATCH_1})
-            if(NOT path MATCHES "/")
+            if(NOT path MATCHES "/" AND NOT path MATCHES "^(${top_pattern})$")
                 continue()
             endif()
             set(ok FALSE)
