@@ -79,6 +79,12 @@ public:
         return kit::findItem(window_, QString::fromLatin1(name));
     }
 
+    // An item's text, empty while the item is not there (yet).
+    QString text(const char* name) const {
+        const QQuickItem* found = item(name);
+        return found != nullptr ? found->property("text").toString() : QString();
+    }
+
     // Popups put their items into the window only while open.
     bool shown(const char* name) const {
         const QQuickItem* found = item(name);
@@ -179,8 +185,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(app_->window()));
         QVERIFY(app_->client() != nullptr);
         QTRY_COMPARE(app_->kind(), Kind::Failed);
-        QTRY_COMPARE(app_->item("warmingStatus")->property("text").toString(),
-                     engine::missingEngineMessage());
+        QTRY_COMPARE(app_->text("warmingStatus"), engine::missingEngineMessage());
     }
 
     void cleanup() {
@@ -298,8 +303,9 @@ private slots:
         QCOMPARE(seen.mid(2).contains(Kind::Launching), !engineRunning);
         QCOMPARE(app_->link()->link().process().isRunning(), !engineRunning);
         QVERIFY(app_->client()->connected());
-        QTRY_VERIFY_WITH_TIMEOUT(app_->item("surfaceLayer")->isVisible(), 20000);
-        QVERIFY(!app_->item("relaunchButton")->isVisible());
+        // The surface may still be loading: looked up anew until it shows.
+        QTRY_VERIFY_WITH_TIMEOUT(app_->shown("surfaceLayer"), 20000);
+        QVERIFY(!app_->shown("relaunchButton"));
     }
 
     // F1 opens the help window at its first page, beside the main window.
