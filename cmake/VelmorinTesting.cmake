@@ -23,8 +23,7 @@ function(_velmorin_test_program out)
         target_link_libraries(${program} PRIVATE velmorin_testkit Qt6::Test)
         target_compile_definitions(${program} PRIVATE
             VELMORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-            VELMORIN_BINARY_DIR="${CMAKE_BINARY_DIR}"
-            VELMORIN_SHARED_DATA_DIR="${CMAKE_SOURCE_DIR}/../shared/data")
+            VELMORIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
         # Test files keep their helpers file-local; a unity build would
         # merge them, so the programs never take part in one.
         set_target_properties(${program} PROPERTIES

@@ -157,7 +157,8 @@ private slots:
     // The public JSON parsing suite: n_ files are refused, y_ files that hold
     // an object give a snapshot, i_ files only must not crash.
     void parsingSuite() {
-        const QDir folder(QStringLiteral(VELMORIN_SHARED_DATA_DIR "/jsontestsuite/test_parsing"));
+        const QDir folder(QStringLiteral(VELMORIN_SOURCE_DIR
+                                         "/tests/engine/wire/data/jsontestsuite/test_parsing"));
         const QStringList files = folder.entryList({"*.json"}, QDir::Files, QDir::Name);
         QVERIFY2(files.size() > 300, qPrintable(folder.path()));
         int objects = 0;
