@@ -122,6 +122,20 @@ struct Model {
     summon::SeedCardState state;
 };
 
+// The seed card over `m` in a window of its own, shown; `card` stays null
+// when the window does not load.
+void showCard(QQmlEngine& engine, const Model& m, std::unique_ptr<QQuickWindow>& window,
+              QQuickItem*& card) {
+    QString error;
+    window = kit::loadWindow(engine, viewsQml,
+                             {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}},
+                             &error);
+    QVERIFY2(window, qPrintable(error));
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    card = kit::findItem(window.get(), QStringLiteral("seedCard"));
+    QVERIFY(card);
+}
+
 } // namespace
 
 class SummonSeedCardTest : public QObject {
@@ -320,14 +334,12 @@ void SummonSeedCardTest::theLabelLine() {
 void SummonSeedCardTest::inAWindow() {
     Model m;
     QQmlEngine engine;
-    QString error;
-    const auto window = kit::loadWindow(
-        engine, viewsQml, {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}},
-        &error);
-    QVERIFY2(window, qPrintable(error));
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QQuickItem* card = kit::findItem(window.get(), QStringLiteral("seedCard"));
-    QVERIFY(card);
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* card = nullptr;
+    showCard(engine, m, window, card);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     auto* state = card->findChild<summon::SeedCardState*>();
     QVERIFY(state);
     QVERIFY(kit::findVisibleItem(card, QStringLiteral("seedPrompt")));
@@ -386,13 +398,12 @@ void SummonSeedCardTest::inAWindow() {
 void SummonSeedCardTest::chooserByKeys() {
     Model m;
     QQmlEngine engine;
-    QString error;
-    const auto window = kit::loadWindow(
-        engine, viewsQml, {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}},
-        &error);
-    QVERIFY2(window, qPrintable(error));
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QQuickItem* card = kit::findItem(window.get(), QStringLiteral("seedCard"));
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* card = nullptr;
+    showCard(engine, m, window, card);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
     QObject* chooser = card->findChild<QObject*>(QStringLiteral("seedChooser"));
     QVERIFY(chooser);
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
