@@ -179,8 +179,10 @@ Item {
                             onClicked: {
                                 if (entry.modelData.divider)
                                     return;
-                                popup.close();
+                                // The entries go as the list closes: the
+                                // pick is told first.
                                 root.picked(entry.modelData.value);
+                                popup.close();
                             }
                         }
                     }

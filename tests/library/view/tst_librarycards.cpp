@@ -486,8 +486,11 @@ private slots:
         const qint64 id = library_->rows().at(row->property("index").toInt()).id;
         click(kit::findItem(row, u"roleChip"_s));
         QCOMPARE(library_->pickerFor(), std::optional<qint64>(id));
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s)->opacity() > 0.99);
-        QVERIFY(kit::findItem(rowAt(0), u"rowRoleStrip"_s)->opacity() < 0.01);
+        // Only the picked row shows its strip (the others make none).
+        const QQuickItem* other = kit::findItem(rowAt(0), u"rowRoleStrip"_s);
+        QVERIFY(other == nullptr || other->opacity() < 0.01);
         QQuickItem* bass = nullptr;
         for (QQuickItem* chip : kit::findItems(row, u"stripChip"_s)) {
             if (chip->property("role").toString() == u"bass"_s) {
