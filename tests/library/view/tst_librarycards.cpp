@@ -580,6 +580,35 @@ private slots:
         QTRY_VERIFY(!showing(u"batchBar"_s));
     }
 
+    // A role strip too narrow for its chips (the smaller window) scrolls
+    // sideways under the mouse wheel, turned down and then up.
+    void roleStripScrollsByWheel() {
+        scene(u"complete"_s);
+        const int menuBar = window_->property("menuBarHeight").toInt();
+        window_->resize(1180, 740 + menuBar);
+        QQuickItem* row = rowAt(1);
+        QVERIFY(row != nullptr);
+        click(kit::findItem(row, u"roleChip"_s));
+        QQuickItem* chips = nullptr;
+        QTRY_VERIFY((chips = kit::findItem(row, u"roleStripChips"_s)) != nullptr);
+        QTRY_VERIFY(chips->property("contentWidth").toReal() > chips->width() + 1);
+        const auto contentX = [chips] { return chips->property("contentX").toReal(); };
+        QCOMPARE(contentX(), 0.0);
+        const auto turn = [&](int delta) {
+            const QPointF at = chips->mapToScene({chips->width() / 2, chips->height() / 2});
+            QWheelEvent wheel(at, window_->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window_, &wheel);
+        };
+        turn(-120);
+        QTRY_VERIFY(contentX() > 0);
+        const qreal down = contentX();
+        turn(120);
+        QTRY_VERIFY(contentX() < down);
+        library_->setPickerFor(std::nullopt);
+        window_->resize(1440, 900 + menuBar);
+    }
+
     void screenshots() {
         if (qEnvironmentVariableIsEmpty("VELMORIN_TEST_SCREENSHOTS")) {
             QSKIP("no screenshot folder");
