@@ -48,7 +48,7 @@ Item {
     readonly property bool hovered: rowHover.hovered
 
     objectName: "browseRow"
-    height: 38 + (pickerOpen ? strip.height + 8 : 0)
+    height: 38 + (pickerOpen ? 33 + 8 : 0)
 
     Behavior on height  {
         NumberAnimation {
@@ -87,7 +87,7 @@ Item {
             onTapped: root.library.auditionFile(root.fileId)
         }
 
-        ChromeToolTip {
+        RowTip {
             hovered: rowHover.hovered
             text: root.playing ? "Playing once at \u22126 dB. Click again to stop." : "Click to hear it once (the song is not touched)"
         }
@@ -123,7 +123,7 @@ Item {
                     id: tickHover
                 }
 
-                ChromeToolTip {
+                RowTip {
                     hovered: tickHover.hovered
                     text: "Select for a batch relabel"
                 }
@@ -248,27 +248,49 @@ Item {
         }
     }
 
-    RoleStrip {
-        id: strip
+    // The strip is made while its picker is open and while it fades out
+    // after: a page of rows makes none.
+    Loader {
+        id: stripSlot
 
-        objectName: "rowRoleStrip"
+        property bool fading: false
+
         x: 10 + 56
         y: 38
         width: parent.width - 20 - 56 - 10
-        visible: opacity > 0
-        opacity: root.pickerOpen ? 1 : 0
-        title: "relabel as"
-        roles: root.library.libraryRoles
-        current: root.role === undefined || root.role === null ? "" : root.role
-        onPick: role => root.library.relabelFiles([root.fileId], {
-                    "role": role
-                })
+        active: root.pickerOpen || fading
 
-        Behavior on opacity  {
-            NumberAnimation {
-                duration: 150
-                easing.type: Easing.OutQuad
+        sourceComponent: RoleStrip {
+            objectName: "rowRoleStrip"
+            visible: opacity > 0
+            opacity: root.pickerOpen ? 1 : 0
+            title: "relabel as"
+            roles: root.library.libraryRoles
+            current: root.role === undefined || root.role === null ? "" : root.role
+            onPick: role => root.library.relabelFiles([root.fileId], {
+                        "role": role
+                    })
+            onOpacityChanged: {
+                if (opacity === 0)
+                    stripSlot.fading = false;
+            }
+            // Fades in as it is made.
+            Component.onCompleted: {
+                opacity = 0;
+                opacity = Qt.binding(() => root.pickerOpen ? 1 : 0);
+            }
+
+            Behavior on opacity  {
+                NumberAnimation {
+                    duration: 150
+                    easing.type: Easing.OutQuad
+                }
             }
         }
+    }
+
+    onPickerOpenChanged: {
+        if (!pickerOpen && stripSlot.item !== null)
+            stripSlot.fading = true;
     }
 }

@@ -82,9 +82,15 @@ void BrowserState::refresh() {
         next.hasRoots = !library_->roots().isEmpty();
         next.hasFolders = next.hasRoots || library_->wire().nRoots > 0;
         next.folderTitle = library::folderTitle(library_->roots(), filter.rootId);
+        QVariantList folders;
+        folders.reserve(library_->roots().size());
         for (const engine::LibRoot& root : library_->roots()) {
-            next.folders << QVariantMap{{QStringLiteral("text"), root.displayName()},
-                                        {QStringLiteral("value"), QVariant::fromValue(root.id)}};
+            folders << QVariantMap{{QStringLiteral("text"), root.displayName()},
+                                   {QStringLiteral("value"), QVariant::fromValue(root.id)}};
+        }
+        if (folders != folders_) {
+            folders_ = std::move(folders);
+            emit foldersChanged();
         }
         next.emptyText = browseEmptyText(library_->rows().isEmpty(), library_->loading(),
                                          next.hasFolders, next.filtersClear);
@@ -97,6 +103,10 @@ void BrowserState::refresh() {
         next.applyShown = changes >= 1;
     } else {
         next.folderTitle = library::folderTitle({}, filter.rootId);
+        if (!folders_.isEmpty()) {
+            folders_.clear();
+            emit foldersChanged();
+        }
     }
     if (!(next == shown_)) {
         shown_ = next;

@@ -40,8 +40,9 @@ class BrowserState : public QObject {
     Q_PROPERTY(bool readinessPink READ readinessPink NOTIFY changed)
     Q_PROPERTY(QString folderTitle READ folderTitle NOTIFY changed)
     Q_PROPERTY(bool folderActive READ folderActive NOTIFY changed)
-    // The folder menu's entries: {text, value} with the folder's name and id.
-    Q_PROPERTY(QVariantList folders READ folders NOTIFY changed)
+    // The folder menu's entries: {text, value} with the folder's name and id;
+    // told apart from the rest, so that a page turn does not rebuild them.
+    Q_PROPERTY(QVariantList folders READ folders NOTIFY foldersChanged)
     Q_PROPERTY(bool tempoActive READ tempoActive NOTIFY changed)
     Q_PROPERTY(QString sort READ sort NOTIFY changed)
 
@@ -81,7 +82,7 @@ public:
     bool readinessPink() const { return shown_.readinessPink; }
     const QString& folderTitle() const { return shown_.folderTitle; }
     bool folderActive() const { return shown_.folderActive; }
-    const QVariantList& folders() const { return shown_.folders; }
+    const QVariantList& folders() const { return folders_; }
     bool tempoActive() const { return shown_.tempoActive; }
     const QString& sort() const { return shown_.sort; }
     bool batchShown() const { return shown_.batchShown; }
@@ -96,6 +97,7 @@ public:
 signals:
     void libraryChanged();
     void changed();
+    void foldersChanged();
 
 private:
     struct Shown {
@@ -115,7 +117,6 @@ private:
         bool readinessPink = false;
         QString folderTitle;
         bool folderActive = false;
-        QVariantList folders;
         bool tempoActive = false;
         QString sort;
         bool batchShown = false;
@@ -129,6 +130,7 @@ private:
 
     QPointer<LibraryModel> library_;
     Shown shown_;
+    QVariantList folders_;
 };
 
 // The filter bar's typed texts (view state): the search text with its

@@ -79,7 +79,7 @@ Item {
             onTapped: root.library.beginCellEdit(root.fileId, root.field)
         }
 
-        ChromeToolTip {
+        RowTip {
             hovered: valueHover.hovered
             text: root.field === "key" ? "Edit the key" : "Edit the tempo"
         }

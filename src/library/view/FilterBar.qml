@@ -169,6 +169,8 @@ Item {
 
             objectName: "folderMenu"
             visible: root.browser.hasRoots
+            // A long folder title gives way to "clear" and the bar's end.
+            maxWidth: Math.max(60, root.width - x - (clear.visible ? clear.width + 8 : 0))
             title: root.browser.folderTitle
             active: root.browser.folderActive
             tint: Theme.violet
@@ -188,6 +190,8 @@ Item {
     }
 
     Text {
+        id: clear
+
         objectName: "filterClear"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter

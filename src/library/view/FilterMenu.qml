@@ -5,7 +5,10 @@ import Velmorin.Library
 
 // A pill of the filter bar that opens a pull-down list of entries. `entries`
 // holds {text, value} objects and {divider: true} lines; picking an entry
-// reports its value. An active pill is drawn in its tint.
+// reports its value. An active pill is drawn in its tint. The pill is at most
+// `maxWidth` wide, its title cut at the end beyond that; the list is as wide
+// as its widest entry within the window, and is made only while it is open
+// (a menu of a thousand folders costs nothing while closed).
 Item {
     id: root
 
@@ -13,6 +16,7 @@ Item {
     property bool active: false
     property color tint: "white"
     property var entries: []
+    property real maxWidth: Infinity
     readonly property alias menu: popup
 
     signal picked(var value)
@@ -21,8 +25,13 @@ Item {
         return Qt.rgba(tint.r, tint.g, tint.b, opacity);
     }
 
-    width: pill.implicitWidth + 18
+    width: Math.min(pill.implicitWidth + 18, maxWidth)
     height: 24
+    // The list goes with its pill (the Library closing, the bar hidden).
+    onVisibleChanged: {
+        if (!visible)
+            popup.close();
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -44,8 +53,10 @@ Item {
 
             objectName: "filterMenuTitle"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, Math.min(implicitWidth, root.maxWidth - 18 - pill.spacing - 7))
             text: root.title
             textFormat: Text.PlainText
+            elide: Text.ElideRight
             color: root.active ? root.tint : Qt.rgba(1, 1, 1, 0.6)
             font: Theme.trackedFont(true, false, false, 9.5, Theme.Medium, 0.6)
         }
@@ -61,6 +72,12 @@ Item {
         }
     }
 
+    FontMetrics {
+        id: entryMetrics
+
+        font: Theme.font(true, false, false, 11.5, Theme.Regular)
+    }
+
     TapHandler {
         onTapped: popup.opened ? popup.close() : popup.open()
     }
@@ -68,10 +85,24 @@ Item {
     Popup {
         id: popup
 
+        // The widest entry's text, worked out while the list is open.
+        readonly property real widest: {
+            if (!visible)
+                return 0;
+            let most = 0;
+            for (const entry of root.entries) {
+                if (entry.text !== undefined)
+                    most = Math.max(most, entryMetrics.advanceWidth(entry.text));
+            }
+            return most;
+        }
+
         objectName: "filterMenuPopup"
         y: root.height + 4
         padding: 4
-        width: Math.max(160, entryColumn.implicitWidth + 8)
+        // Kept inside the window, moved left where it would run out of it.
+        margins: 8
+        width: Math.min(Math.max(160, Math.ceil(widest) + 24 + 8), root.Window.width > 0 ? root.Window.width - 16 : Infinity)
 
         background: Rectangle {
             color: "#15171E"
@@ -93,7 +124,7 @@ Item {
                 width: parent.width
 
                 Repeater {
-                    model: root.entries
+                    model: popup.visible ? root.entries : []
 
                     Item {
                         id: entry
@@ -101,7 +132,6 @@ Item {
                         required property var modelData
 
                         width: entryColumn.width
-                        implicitWidth: entryText.implicitWidth + 24
                         height: modelData.divider ? 9 : 22
 
                         Rectangle {
@@ -126,9 +156,11 @@ Item {
                             objectName: "filterMenuEntry"
                             visible: !entry.modelData.divider
                             x: 12
+                            width: parent.width - 24
                             anchors.verticalCenter: parent.verticalCenter
                             text: entry.modelData.text === undefined ? "" : entry.modelData.text
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             color: Qt.rgba(1, 1, 1, 0.88)
                             font: Theme.font(true, false, false, 11.5, Theme.Regular)
                         }
@@ -147,8 +179,10 @@ Item {
                             onClicked: {
                                 if (entry.modelData.divider)
                                     return;
-                                popup.close();
+                                // The entries go as the list closes: the
+                                // pick is told first.
                                 root.picked(entry.modelData.value);
+                                popup.close();
                             }
                         }
                     }

@@ -50,9 +50,13 @@ LibCard {
 
         // While the card is too short for its content, a bar at its edge says
         // there is more.
-        ScrollIndicator.vertical: ScrollIndicator {
+        ScrollIndicator.vertical: MoreIndicator {
             objectName: "healthMore"
-            active: healthContent.interactive
+            overflows: healthContent.interactive
+            parent: root
+            x: root.width - root.padding + 2
+            y: 31 + root.padding
+            height: healthContent.height
         }
 
         Column {

@@ -99,7 +99,7 @@ Item {
             onTapped: root.library.togglePicker(root.fileId)
         }
 
-        ChromeToolTip {
+        RowTip {
             hovered: chipHover.hovered
             text: root.help
         }

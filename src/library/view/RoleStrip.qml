@@ -35,9 +35,23 @@ Item {
         font: Theme.trackedFont(true, false, false, 9, Theme.Medium, 0.8)
     }
 
+    // The mouse wheel (turned either way) scrolls the chips sideways while
+    // they do not all fit.
+    WheelHandler {
+        objectName: "roleStripWheel"
+        target: null
+        enabled: chips.contentWidth > chips.width
+        onWheel: event => {
+            const delta = event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y;
+            const most = Math.max(0, chips.contentWidth - chips.width);
+            chips.contentX = Math.max(0, Math.min(most, chips.contentX - delta / 2));
+        }
+    }
+
     Flickable {
         id: chips
 
+        objectName: "roleStripChips"
         x: titleText.x + titleText.implicitWidth + 5
         width: Math.max(0, parent.width - x - 8)
         height: parent.height

@@ -109,9 +109,13 @@ LibCard {
 
             // While the list is taller than its room, a bar at its edge says
             // there is more.
-            ScrollIndicator.vertical: ScrollIndicator {
+            ScrollIndicator.vertical: MoreIndicator {
                 objectName: "sourcesMore"
-                active: list.contentHeight > list.height + 0.5
+                overflows: list.contentHeight > list.height + 0.5
+                parent: root
+                x: root.width - root.padding + 2
+                y: 31 + root.padding + list.y
+                height: list.height
             }
         }
 

@@ -55,7 +55,7 @@ Item {
                 id: youHover
             }
 
-            ChromeToolTip {
+            RowTip {
                 hovered: youHover.hovered
                 text: "You changed this file's labels: " + root.overrideSummary
             }
@@ -91,7 +91,7 @@ Item {
                 onTapped: root.library.clearOverride(root.fileId)
             }
 
-            ChromeToolTip {
+            RowTip {
                 hovered: revertHover.hovered
                 text: "Revert to what Velmorin heard"
             }
@@ -154,7 +154,7 @@ Item {
                 id: dotHover
             }
 
-            ChromeToolTip {
+            RowTip {
                 hovered: dotHover.hovered
                 text: root.stateText
             }

@@ -62,14 +62,22 @@ Column {
         font: Theme.font(true, false, false, 11.5, Theme.Regular)
     }
 
+    // The play row. Where the caps, the words and the buttons do not fit on
+    // one line (a narrow card), the buttons take a line of their own under
+    // the words, at the right.
     Item {
+        id: playRow
+
+        readonly property bool oneLine: caps.width + 12 + press.implicitWidth + 4 + buttons.width <= width
+
+        objectName: "welcomePlayRow"
         width: parent.width
-        height: 24
+        height: oneLine ? 24 : 24 + 8 + buttons.height
 
         Row {
             id: caps
 
-            anchors.verticalCenter: parent.verticalCenter
+            y: (24 - height) / 2
             spacing: 4
 
             Repeater {
@@ -118,17 +126,19 @@ Column {
         Text {
             id: press
 
-            anchors.left: caps.right
-            anchors.leftMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "welcomePressWords"
+            x: caps.width + 12
+            y: (24 - height) / 2
             text: "press a key to begin"
             color: Qt.rgba(1, 1, 1, 0.9)
             font: Theme.trackedFont(false, false, false, 13, Theme.Regular, 1.2)
         }
 
         Row {
+            id: buttons
+
             anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
+            y: playRow.oneLine ? (24 - height) / 2 : 24 + 8
             spacing: 12
 
             LibButton {

@@ -66,6 +66,37 @@ private slots:
         QVERIFY(request.endsWith("\r\n\r\n{\"value\":{\"id\":2}}"));
     }
 
+    // An answer is read up to 16 MiB; one larger is cut off as it arrives
+    // and reported as a failed request with nothing read.
+    void answersOverTheLimitAreCut_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("status");
+        QTest::newRow("1 MiB") << qint64(1024 * 1024) << 200;
+        QTest::newRow("17 MiB") << qint64(17 * 1024 * 1024) << 0;
+    }
+    void answersOverTheLimitAreCut() {
+        QFETCH(qint64, size);
+        QFETCH(int, status);
+        QByteArray page("<html>Velmorin</html>");
+        page.append(size - page.size(), ' ');
+        kit::PageServer server(page);
+        server.setAcceptSockets(true);
+        const quint16 port = server.listen();
+        QVERIFY(port != 0);
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsStartingWith("GET /ws ").isEmpty(), 20000);
+        int answered = -1;
+        qsizetype read = -1;
+        c.link.actions().actWithReply(QStringLiteral("pad"), 1, [&](int s, const QString& b) {
+            answered = s;
+            read = b.size();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered >= 0, 30000);
+        QCOMPARE(answered, status);
+        QCOMPARE(read, status == 200 ? size : 0);
+    }
+
     void playActionsReachTheEngine() {
         startEngine();
         rig::Client c(port_);

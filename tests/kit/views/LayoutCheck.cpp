@@ -128,8 +128,35 @@ QList<Shown> shownBelow(QQuickItem* root, bool textsOnly) {
 
 } // namespace
 
+namespace {
+
+// Whether the item is, or lies in, a delegate that a list or grid view keeps
+// aside for reuse: such a delegate is left where it was, but not drawn.
+bool pooled(const QQuickItem* item) {
+    for (const QQuickItem* at = item; at != nullptr; at = at->parentItem()) {
+        const QQuickItem* content = at->parentItem();
+        QQuickItem* view = content != nullptr ? content->parentItem() : nullptr;
+        if (view == nullptr || !view->inherits("QQuickItemView")) {
+            continue;
+        }
+        const QVariant index = at->property("index");
+        if (!index.isValid()) {
+            continue;
+        }
+        QQuickItem* current = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, current),
+                                  Q_ARG(int, index.toInt()));
+        if (current != at) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QRectF shownRect(const QQuickItem* item) {
-    if (item == nullptr || !item->isVisible() || effectiveOpacity(item) < 0.01) {
+    if (item == nullptr || !item->isVisible() || effectiveOpacity(item) < 0.01 || pooled(item)) {
         return {};
     }
     const QRectF own = isText(item) ? glyphBox(item) : QRectF(0, 0, item->width(), item->height());
@@ -224,7 +251,8 @@ QStringList clippedItems(QQuickItem* root, qreal tolerance) {
         if (!text && item->objectName().isEmpty()) {
             continue;
         }
-        if (effectiveOpacity(item) < 0.01 || item->width() <= 0 || item->height() <= 0) {
+        if (effectiveOpacity(item) < 0.01 || item->width() <= 0 || item->height() <= 0 ||
+            pooled(item)) {
             continue;
         }
         const QRectF whole = item->mapRectToScene(

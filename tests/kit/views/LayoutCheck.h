@@ -17,7 +17,8 @@ namespace kit {
 // What a visible item draws, in scene coordinates: a text's glyph box (its
 // content placed by its alignment and padding), any other item's bounds;
 // cut by every clipping ancestor. Empty when nothing of it shows (hidden,
-// fully transparent, zero-sized or clipped away).
+// fully transparent, zero-sized, clipped away, or in a delegate that its list
+// or grid view keeps aside for reuse).
 QRectF shownRect(const QQuickItem* item);
 
 // Pairs of shown texts below `root` whose glyph boxes overlap by more than

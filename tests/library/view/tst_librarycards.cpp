@@ -486,8 +486,11 @@ private slots:
         const qint64 id = library_->rows().at(row->property("index").toInt()).id;
         click(kit::findItem(row, u"roleChip"_s));
         QCOMPARE(library_->pickerFor(), std::optional<qint64>(id));
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s)->opacity() > 0.99);
-        QVERIFY(kit::findItem(rowAt(0), u"rowRoleStrip"_s)->opacity() < 0.01);
+        // Only the picked row shows its strip (the others make none).
+        const QQuickItem* other = kit::findItem(rowAt(0), u"rowRoleStrip"_s);
+        QVERIFY(other == nullptr || other->opacity() < 0.01);
         QQuickItem* bass = nullptr;
         for (QQuickItem* chip : kit::findItems(row, u"stripChip"_s)) {
             if (chip->property("role").toString() == u"bass"_s) {
@@ -575,6 +578,35 @@ private slots:
         QCOMPARE(named(takeOps(), u"rebuild"_s).size(), 1);
         QTRY_COMPARE(library_->noteText(), u"the keys use your labels from the next bar"_s);
         QTRY_VERIFY(!showing(u"batchBar"_s));
+    }
+
+    // A role strip too narrow for its chips (the smaller window) scrolls
+    // sideways under the mouse wheel, turned down and then up.
+    void roleStripScrollsByWheel() {
+        scene(u"complete"_s);
+        const int menuBar = window_->property("menuBarHeight").toInt();
+        window_->resize(1180, 740 + menuBar);
+        QQuickItem* row = rowAt(1);
+        QVERIFY(row != nullptr);
+        click(kit::findItem(row, u"roleChip"_s));
+        QQuickItem* chips = nullptr;
+        QTRY_VERIFY((chips = kit::findItem(row, u"roleStripChips"_s)) != nullptr);
+        QTRY_VERIFY(chips->property("contentWidth").toReal() > chips->width() + 1);
+        const auto contentX = [chips] { return chips->property("contentX").toReal(); };
+        QCOMPARE(contentX(), 0.0);
+        const auto turn = [&](int delta) {
+            const QPointF at = chips->mapToScene({chips->width() / 2, chips->height() / 2});
+            QWheelEvent wheel(at, window_->mapToGlobal(at), {}, {0, delta}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window_, &wheel);
+        };
+        turn(-120);
+        QTRY_VERIFY(contentX() > 0);
+        const qreal down = contentX();
+        turn(120);
+        QTRY_VERIFY(contentX() < down);
+        library_->setPickerFor(std::nullopt);
+        window_->resize(1440, 900 + menuBar);
     }
 
     void screenshots() {

@@ -148,9 +148,11 @@ private slots:
         framesPass(3);
         phase(u"opening"_s);
         wire_->answerAll(u"library"_s, u"roots"_s, 200, manyFolders);
+        framesPass(10);
+        phase(u"folders"_s);
         wire_->answerAll(u"library"_s, u"browse"_s, 200, page);
         framesPass(10);
-        phase(u"answers"_s);
+        phase(u"page"_s);
         QCOMPARE(library_->roots().size(), library::maxRoots);
         QCOMPARE(library_->total(), 100);
         QCOMPARE(library_->roots().constFirst().nFiles, 0);

@@ -42,6 +42,7 @@ class LibraryViewsTest : public QObject {
     LibraryModel* library_ = nullptr;
     std::shared_ptr<kit::Wire> wire_ = std::make_shared<kit::Wire>();
     QList<int> pressed_;
+    int frames_ = 0; // frames the window has swapped
 
     QQuickItem* find(const QString& name) const {
         return kit::findVisibleItem(window_->contentItem(), name);
@@ -84,6 +85,62 @@ class LibraryViewsTest : public QObject {
         // The folders' answer is in.
         QTRY_COMPARE(library_->roots().size(), library_->mock()->roots().size());
     }
+    // The mock holds `count` folders (the scene's two, fewer, or more added
+    // by hand) and, when asked, scans the last one; the panel shows them.
+    void holdFolders(int count, bool scanning) {
+        scene(u"complete"_s);
+        library::MockLibrary* mock = library_->mock();
+        static const QStringList more{u"/Volumes/Samples/Field Recordings Winter 2023"_s,
+                                      u"/Volumes/Samples/Modular Jams"_s};
+        while (mock->roots().size() > count) {
+            mock->handleOp({{u"op"_s, u"remove_root"_s},
+                            {u"id"_s, mock->roots().constLast().toMap().value(u"id"_s)}});
+        }
+        for (qsizetype i = mock->roots().size(); i < count; ++i) {
+            mock->handleOp({{u"op"_s, u"add_root"_s}, {u"path"_s, more.at(i - 2)}});
+        }
+        if (scanning) {
+            mock->handleOp({{u"op"_s, u"scan"_s},
+                            {u"root_id"_s, mock->roots().constLast().toMap().value(u"id"_s)}});
+        }
+        mock->healthAnswer();
+        openPanel();
+        QTRY_COMPARE(library_->scanning(), scanning);
+    }
+    // The first-run card done fading, and two frames drawn since: the
+    // positioners have laid out what changed.
+    void settle() {
+        QQuickItem* card = kit::findItem(window_->contentItem(), u"welcomeCard"_s);
+        QTRY_VERIFY(card->opacity() == 0 || card->opacity() == 1);
+        const int until = frames_ + 2;
+        QTRY_VERIFY((window_->update(), frames_ >= until));
+    }
+    // Texts over texts anywhere in the panel (the first-run card covers the
+    // browse card), texts out of their cards, and what a clip cuts where no
+    // scrolling reaches it; each on a line of its own in the log.
+    QStringList panelFaults() const {
+        QQuickItem* panel = find(u"libraryPanel"_s);
+        QList<QQuickItem*> covers;
+        if (shows(u"welcomeCard"_s)) {
+            covers << find(u"welcomeCard"_s);
+        }
+        QStringList faults = kit::overlappingTexts(panel, covers) + kit::clippedItems(panel) +
+                             kit::itemsOutside(window_->contentItem());
+        for (const QString& card :
+             {u"sourcesCard"_s, u"healthCard"_s, u"browseCard"_s, u"welcomeCard"_s}) {
+            if (shows(card)) {
+                faults += kit::textsOutside(find(card));
+            }
+        }
+        for (const QString& fault : std::as_const(faults)) {
+            qInfo("%s", qPrintable(fault));
+        }
+        return faults;
+    }
+    void resizeTo(QSize size) {
+        window_->resize(size.width(), size.height() + window_->property("menuBarHeight").toInt());
+        QTRY_COMPARE(window_->contentItem()->width(), qreal(size.width()));
+    }
     void shoot(const QString& name) {
         // Both sizes the window comes in.
         for (const QSize size : {QSize(1440, 900), QSize(1180, 740)}) {
@@ -120,6 +177,7 @@ private slots:
         window_ = kit::loadMainWindow(*qml_);
         QVERIFY(window_);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
+        connect(window_, &QQuickWindow::frameSwapped, this, [this] { ++frames_; });
         QVERIFY(library_->hasMock());
         // Scans move at 38 files a second.
         library_->mock()->setRateDraw([] { return 0.5; });
@@ -533,6 +591,115 @@ private slots:
         QTRY_COMPARE(library_->roots().size(), 1);
         QTRY_COMPARE(kit::findItems(window_->contentItem(), u"rootRow"_s).size(), 1);
         library_->closeLibrary();
+    }
+
+    // At both window sizes, with one to four folders and with a scan running
+    // or not, nothing of the panel lies over another text, out of its card
+    // or under a clip that no scrolling reaches.
+    void panelFitsItsStates_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("folders");
+        QTest::addColumn<bool>("scanning");
+        for (const QSize size : {QSize(1440, 900), QSize(1180, 740)}) {
+            for (int folders = 1; folders <= 4; ++folders) {
+                for (const bool scanning : {false, true}) {
+                    QTest::addRow("%d, %d folders%s", size.width(), folders,
+                                  scanning ? ", scanning" : "")
+                        << size << folders << scanning;
+                }
+            }
+        }
+    }
+    void panelFitsItsStates() {
+        QFETCH(QSize, size);
+        QFETCH(int, folders);
+        QFETCH(bool, scanning);
+        resizeTo(size);
+        holdFolders(folders, scanning);
+        QTRY_COMPARE(library_->roots().size(), folders);
+        QTRY_VERIFY(!library_->rows().isEmpty());
+        QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
+        if (folders == 4) {
+            shoot(scanning ? u"library-4-folders-scanning"_s : u"library-4-folders"_s);
+            resizeTo(size);
+        }
+        settle();
+        QVERIFY(panelFaults().isEmpty());
+        // A card whose content runs on below it says so at its edge.
+        for (const auto& [content, sign] : {std::pair(u"healthContent"_s, u"healthMore"_s),
+                                            std::pair(u"sourcesList"_s, u"sourcesMore"_s)}) {
+            const QQuickItem* flick = find(content);
+            const bool overflows =
+                flick->property("contentHeight").toReal() > flick->height() + 0.5;
+            QCOMPARE(shows(sign), overflows);
+        }
+        library_->closeLibrary();
+    }
+
+    // The first-run card's play row, the folder filter's pill beside
+    // "clear" and the folder menu's entries fit the smaller window too: a
+    // thin library's card (ADD FOLDER beside PLAY), a long folder name
+    // filtered, its menu open.
+    void smallWindowFits_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1440") << QSize(1440, 900);
+        QTest::newRow("1180") << QSize(1180, 740);
+    }
+    void smallWindowFits() {
+        QFETCH(QSize, size);
+        resizeTo(size);
+        // A thin library: one new folder, nothing playable yet.
+        holdFolders(3, false);
+        library::MockLibrary* mock = library_->mock();
+        for (const qint64 id : {1, 2}) {
+            mock->handleOp({{u"op"_s, u"remove_root"_s}, {u"id"_s, id}});
+        }
+        library_->askLibraryRoots();
+        QTRY_COMPARE(library_->roots().size(), 1);
+        library_->setWelcome(WelcomeStage::Ready);
+        QTRY_VERIFY(shows(u"welcomeThinAddFolder"_s));
+        QVERIFY(shows(u"welcomePressWords"_s));
+        settle();
+        const QString sizeName = QString::number(size.width());
+        if (kit::screenshotsWanted()) {
+            QVERIFY(kit::screenshot(window_, u"library-ready-thin-"_s + sizeName, 700));
+        }
+        QVERIFY(panelFaults().isEmpty());
+        QVERIFY(kit::cutTexts(find(u"welcomeCard"_s)).isEmpty());
+        library_->setWelcome(WelcomeStage::Done);
+        library_->closeLibrary();
+
+        // A long folder name filtered: its pill gives way to "clear".
+        holdFolders(4, false);
+        const QList<engine::LibRoot> roots = library_->roots();
+        library_->setRootFilter(roots.at(2).id);
+        QTRY_VERIFY(shows(u"filterClear"_s));
+        settle();
+        QQuickItem* menu = find(u"folderMenu"_s);
+        QQuickItem* bar = find(u"filterBar"_s);
+        QStringList faults = kit::overlappingTexts(bar) + kit::itemsOutside(find(u"browseCard"_s));
+        // Open, its entries show whole, inside the window.
+        QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(menu));
+        QTRY_VERIFY(kit::findItems(window_->contentItem(), u"filterMenuEntry"_s).size() >= 5);
+        settle();
+        if (kit::screenshotsWanted()) {
+            QVERIFY(kit::screenshot(window_, u"library-folder-menu-"_s + sizeName, 700));
+        }
+        for (QQuickItem* entry : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
+            if (entry->isVisible()) {
+                faults += kit::cutTexts(entry->parentItem());
+                faults += kit::itemsOutside(window_->contentItem());
+            }
+        }
+        for (const QString& fault : std::as_const(faults)) {
+            qInfo("%s", qPrintable(fault));
+        }
+        QVERIFY(faults.isEmpty());
+        // The list goes with the Library.
+        library_->closeLibrary();
+        QTRY_VERIFY(kit::findItems(window_->contentItem(), u"filterMenuEntry"_s).isEmpty());
+        library_->setRootFilter(QVariant());
+        resizeTo(QSize(1440, 900));
     }
 
     // The ready stage: the card, its caps and PLAY, and the digits 1 to 8.
