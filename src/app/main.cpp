@@ -40,6 +40,8 @@ constexpr int handOverWaitMs = 25000;
 int main(int argc, char* argv[]) {
     // Two allocator heaps, set before any thread starts (HeapArenas.h).
     platform::limitHeapArenas();
+    // Pictures mapped one by one, not left inside the heaps (HeapArenas.h).
+    platform::mapLargeBlocks();
     // ---- Before the application object exists (URL schemes and the like) ----
     app::prepareHelpWindow();    // the help scheme and the web engine
     app::preferDesktopDialogs(); // the desktop's own file dialogs where it has them

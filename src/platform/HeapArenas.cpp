@@ -16,6 +16,16 @@ void limitHeapArenas() {
 #endif
 }
 
+void mapLargeBlocks() {
+#if defined(__GLIBC__)
+    constexpr int kLargeBlock = 256 * 1024;
+    if (std::getenv("MALLOC_MMAP_THRESHOLD_") == nullptr &&
+        std::getenv("MALLOC_TRIM_THRESHOLD_") == nullptr) {
+        mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    }
+#endif
+}
+
 void releaseFreedHeap() {
 #if defined(__GLIBC__)
     malloc_trim(0);

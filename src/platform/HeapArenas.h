@@ -16,6 +16,17 @@ namespace platform {
 // user made it.
 void limitHeapArenas();
 
+// Keeps blocks of a quarter megabyte and more (pictures: map slices, grabbed
+// texts, painted layers) out of the heaps: each is mapped on its own and
+// handed back to the system when freed. Left to itself the C library raises
+// that bound to the largest such block freed so far (a window-sized picture,
+// 5 MB) and lets a heap keep twice that free at its top, so the pictures
+// made and dropped at every bar settle inside the heaps, between blocks that
+// stay in use, and resident memory creeps up while a song is played. Call
+// first thing in main. Settings of MALLOC_MMAP_THRESHOLD_ or
+// MALLOC_TRIM_THRESHOLD_ in the environment are left as the user made them.
+void mapLargeBlocks();
+
 // Hands the free pages inside the allocator's heaps back to the system. A
 // large view that goes away (a panel with its painted layers) leaves its
 // freed memory scattered between blocks still in use, where the heap keeps

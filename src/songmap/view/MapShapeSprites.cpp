@@ -1,6 +1,7 @@
 #include "songmap/view/MapShapeSprites.h"
 
 #include "songmap/view/SharedLru.h"
+#include "songmap/view/SpritePicture.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -26,14 +27,14 @@ Sprite makeSprite(double reach, double scale, QPointF fraction,
     Sprite sprite;
     sprite.half = static_cast<int>(std::ceil(reach * scale)) + 2;
     const int side = 2 * sprite.half + 1;
-    sprite.image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-    sprite.image.fill(Qt::transparent);
-    QPainter painter(&sprite.image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(sprite.half + fraction.x(), sprite.half + fraction.y());
-    painter.scale(scale, scale);
-    paint(painter);
-    painter.end();
+    const int half = sprite.half;
+    sprite.image = paintedSprite(QImage(side, side, QImage::Format_ARGB32_Premultiplied),
+                                 [&](QPainter& painter) {
+                                     painter.setRenderHint(QPainter::Antialiasing);
+                                     painter.translate(half + fraction.x(), half + fraction.y());
+                                     painter.scale(scale, scale);
+                                     paint(painter);
+                                 });
     return sprite;
 }
 
@@ -82,8 +83,8 @@ void drawShapeSprite(QPainter& painter, const QPointF& centre, double reach, con
     if (!sprite) {
         Sprite made = makeSprite(reach, scale,
                                  QPointF(double(stepX) / kSteps, double(stepY) / kSteps), paint);
-        const auto bytes = static_cast<std::size_t>(made.image.sizeInBytes());
-        sprite = cache.insert(key, std::move(made), bytes);
+        const std::size_t cost = spriteCost(made.image, static_cast<std::size_t>(key.size()));
+        sprite = cache.insert(key, std::move(made), cost);
     }
     painter.save();
     // Device pixels, 1:1.

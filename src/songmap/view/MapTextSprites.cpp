@@ -2,6 +2,7 @@
 
 #include "songmap/view/MapFonts.h"
 #include "songmap/view/SharedLru.h"
+#include "songmap/view/SpritePicture.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace songmap {
 
@@ -63,20 +65,20 @@ Sprite makeSprite(const QFont& font, const QColor& color, const QString& text, d
     const int top = static_cast<int>(std::floor(ink.top() * scale)) - kPad;
     const int right = static_cast<int>(std::ceil(ink.right() * scale)) + kPad + 1;
     const int bottom = static_cast<int>(std::ceil(ink.bottom() * scale)) + kPad + 1;
+    QImage canvas(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDotsPerMeterX(target.dotsPerMeterX());
+    canvas.setDotsPerMeterY(target.dotsPerMeterY());
     Sprite sprite;
     sprite.offset = QPoint(left, top);
-    sprite.image = QImage(right - left, bottom - top, QImage::Format_ARGB32_Premultiplied);
-    sprite.image.setDotsPerMeterX(target.dotsPerMeterX());
-    sprite.image.setDotsPerMeterY(target.dotsPerMeterY());
-    sprite.image.fill(Qt::transparent);
-    QPainter painter(&sprite.image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(QPointF((fraction.x() - left) / scale, (fraction.y() - top) / scale), text);
-    painter.end();
+    sprite.image = paintedSprite(std::move(canvas), [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QPointF((fraction.x() - left) / scale, (fraction.y() - top) / scale),
+                         text);
+    });
     return sprite;
 }
 
@@ -84,7 +86,7 @@ Sprite makeSprite(const QFont& font, const QColor& color, const QString& text, d
 // coordinates).
 void drawSprite(QPainter& painter, const QFont& font, const QString& key, const QColor& color,
                 const QString& text, const QPointF& origin) {
-    static SharedLru<QString, Sprite> cache(std::size_t{16} << 20);
+    static SharedLru<QString, Sprite> cache(kMapTextSpriteBytes);
     const QTransform toDevice = painter.deviceTransform();
     const double scale = toDevice.m11();
     const QPointF at = toDevice.map(origin);
@@ -116,8 +118,9 @@ void drawSprite(QPainter& painter, const QFont& font, const QString& key, const 
         const auto& target = *static_cast<const QImage*>(painter.device());
         Sprite made = makeSprite(font, color, text, scale, target,
                                  QPointF(double(stepX) / kSteps, double(stepY) / kSteps));
-        const auto bytes = static_cast<std::size_t>(made.image.sizeInBytes());
-        sprite = cache.insert(spriteKey, std::move(made), bytes);
+        const std::size_t cost =
+            spriteCost(made.image, static_cast<std::size_t>(spriteKey.size()) * sizeof(QChar));
+        sprite = cache.insert(spriteKey, std::move(made), cost);
     }
     painter.save();
     // Device pixels, 1:1.

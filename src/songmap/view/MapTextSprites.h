@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <cstddef>
 
 class QPainter;
 class QPointF;
@@ -16,6 +17,12 @@ class QPointF;
 namespace songmap {
 
 class MapFonts;
+
+// The most the pictures of the map's texts keep, in bytes, counting all each
+// one holds. Labels come and go as a song is played (options relabelled at
+// every bar), so a long session reaches it; the texts a window's map shows
+// at once take about half a megabyte at 1x.
+constexpr std::size_t kMapTextSpriteBytes = std::size_t{6} << 20;
 
 struct MapTextStyle {
     double size = 11;

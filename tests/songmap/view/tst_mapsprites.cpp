@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 
 using namespace songmap;
 
@@ -51,6 +52,12 @@ bool inked(const QImage& image) {
         }
     }
     return false;
+}
+
+// Bytes the process's allocator has handed out and not had back.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 } // namespace
@@ -121,6 +128,33 @@ private slots:
             }
             QVERIFY2(largestDifference(direct, sprite) <= 8, qPrintable(QString::number(pass)));
         }
+    }
+
+    // Labels new at every bar each leave a picture behind: all of them
+    // together stay within the pictures' bound, counting everything a
+    // picture keeps, not its pixels alone.
+    void textPicturesKeepWithinTheirBound() {
+        const MapFonts& fonts = MapFonts::bundled();
+        const MapTextStyle style{11.5, QFont::DemiBold, 2, QColor(0, 229, 255, 200)};
+        QImage target = blank(1.0);
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        // The glyphs the labels use are laid out and cached once, beforehand.
+        drawMapTextSprite(painter, fonts, style, QStringLiteral("LIFT 0123456789"), QPointF(4, 30));
+        const std::size_t before = heapInUse();
+        // Enough labels to fill the bound twice over.
+        for (int i = 0; i < 3000; ++i) {
+            drawMapTextSprite(painter, fonts, style, QStringLiteral("LIFT %1").arg(i),
+                              QPointF(4, 30));
+        }
+        const std::size_t after = heapInUse();
+        const std::size_t grown = after > before ? after - before : 0;
+        const QByteArray held = QByteArray::number(qulonglong(grown));
+        // The labels were pictured and kept up to the bound...
+        QVERIFY2(grown > kMapTextSpriteBytes / 2, held.constData());
+        // ...and no further.
+        QVERIFY2(grown <= kMapTextSpriteBytes + kMapTextSpriteBytes / 20, held.constData());
     }
 
     void shapeSpriteLandsWhereTheShapeWould_data() {
