@@ -106,8 +106,22 @@ void BackdropLayers::updatePolish() {
         return;
     }
     picture_.setSize(pixels);
-    pending_ = picture_.compose(drift_);
-    pending_.setDevicePixelRatio(dpr);
+    // The shown texture (and the scene graph's node) keep the pixels of the
+    // picture they were made from, so pictures are drawn into a few canvases
+    // in turn: one that nothing else holds any more, else the next.
+    pending_ = {};
+    QImage* free = nullptr;
+    for (QImage& each : canvases_) {
+        if (each.isDetached()) {
+            free = &each;
+            break;
+        }
+    }
+    nextCanvas_ = (nextCanvas_ + 1) % canvases_.size();
+    QImage& canvas = free != nullptr ? *free : canvases_[nextCanvas_];
+    picture_.composeInto(canvas, drift_);
+    canvas.setDevicePixelRatio(dpr);
+    pending_ = canvas;
     shownDrift_ = drift_;
     ++composeCount_;
     emit composed();

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -61,7 +62,9 @@ private:
     bool motion_ = true;
     std::optional<QPoint> shownDrift_; // the drift of the picture last composed
     QPoint drift_;                     // the drift to show
-    QImage pending_;                   // composed, not yet uploaded
+    std::array<QImage, 3> canvases_;   // composed pictures' pixels, reused
+    std::size_t nextCanvas_ = 0;
+    QImage pending_; // composed, not yet uploaded
     int composeCount_ = 0;
 };
 

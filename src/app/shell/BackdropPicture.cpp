@@ -151,10 +151,19 @@ void BackdropPicture::setSize(QSize size) {
 }
 
 QImage BackdropPicture::compose(QPoint drift) const {
+    QImage out;
+    composeInto(out, drift);
+    return out;
+}
+
+void BackdropPicture::composeInto(QImage& out, QPoint drift) const {
     if (size_.isEmpty()) {
-        return {};
+        out = {};
+        return;
     }
-    QImage out(size_, QImage::Format_RGB32);
+    if (out.size() != size_ || out.format() != QImage::Format_RGB32 || !out.isDetached()) {
+        out = QImage(size_, QImage::Format_RGB32);
+    }
     for (int y = 0; y < out.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         std::fill(line, line + out.width(), under_.pixel(0, y));
@@ -176,7 +185,6 @@ QImage BackdropPicture::compose(QPoint drift) const {
         p.fillRect(out.rect(), QBrush(grain_));
     }
     p.end();
-    return out;
 }
 
 } // namespace app

@@ -30,6 +30,10 @@ public:
     // The picture with the nebula moved by `drift` whole pixels from its
     // centred place.
     QImage compose(QPoint drift) const;
+    // The same, drawn into `out`, whose pixels are reused when it already has
+    // the picture's size and is shared with nothing: a drifting backdrop
+    // composes a window-sized picture many times a minute.
+    void composeInto(QImage& out, QPoint drift) const;
 
     bool hasNebula() const { return nebulaReadable_; }
 

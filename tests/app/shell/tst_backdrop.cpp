@@ -122,6 +122,20 @@ private slots:
         QVERIFY(brightness(with.pixel(495, 250)) > brightness(without.pixel(495, 250)));
         const QImage moved = picture.compose({-20, 0});
         QCOMPARE(moved.pixel(495, 250), without.pixel(495, 250));
+        // Composed again into a picture nothing else holds, the same pixels
+        // are drawn over (a drifting backdrop allocates no window-sized
+        // picture a frame); one still held elsewhere is left as it was.
+        QImage canvas;
+        picture.composeInto(canvas, {});
+        const uchar* const pixels = canvas.constBits();
+        picture.composeInto(canvas, {-20, 0});
+        QCOMPARE(canvas.constBits(), pixels);
+        QCOMPARE(canvas, moved);
+        const QImage held = canvas;
+        picture.composeInto(canvas, {});
+        QVERIFY(canvas.constBits() != held.constBits());
+        QCOMPARE(held, moved);
+        QCOMPARE(canvas, with);
     }
 
     void unreadableNebula() {
