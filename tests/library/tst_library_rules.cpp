@@ -97,13 +97,21 @@ private slots:
             << true;
         QTest::newRow("mount entry says offline")
             << QByteArray(R"({"roots":[{"id":3,"mounted":false}]})") << loops << false;
+        QTest::newRow("first of two entries decides")
+            << QByteArray(R"({"roots":[{"id":3,"mounted":false},{"id":3,"mounted":true}]})")
+            << loops << false;
     }
     void rootMounted() {
         QFETCH(QByteArray, block);
         QFETCH(QByteArray, root);
         QFETCH(bool, mounted);
         const QList<LibRoot> list = roots(("[" + root + "]").constData());
-        QCOMPARE(library::rootMounted(list.first(), wire(block.constData())), mounted);
+        const LibraryWire w = wire(block.constData());
+        QCOMPARE(library::rootMounted(list.first(), w), mounted);
+        // The one-pass form over a list agrees, whatever stands beside the folder.
+        const QList<LibRoot> two =
+            roots(("[" + root + R"(,{"id":9,"path":"/y","exists":false}])").constData());
+        QCOMPARE(library::rootsMounted(two, w), (QList<bool>{mounted, false}));
     }
 
     void offlineFolders() {

@@ -4,6 +4,7 @@
 #include "library/model/LibraryTexts.h"
 #include "library/model/LibraryTypes.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -63,11 +64,12 @@ QStringList thinRoles(const std::optional<engine::LibHealth>& health) {
     return out;
 }
 
-bool rootMounted(const LibRoot& root, const LibraryWire& wire) {
-    for (const engine::LibMount& mount : wire.mounts) {
-        if (mount.id == root.id) {
-            return mount.mounted;
-        }
+namespace {
+
+// Whether the folder is reached, once its mount entry (if any) is known.
+bool mountedGiven(const LibRoot& root, const engine::LibMount* mount, const LibraryWire& wire) {
+    if (mount != nullptr) {
+        return mount->mounted;
     }
     if (wire.unmounted.contains(root.path)) {
         return false;
@@ -79,11 +81,37 @@ bool rootMounted(const LibRoot& root, const LibraryWire& wire) {
     return root.exists;
 }
 
+} // namespace
+
+bool rootMounted(const LibRoot& root, const LibraryWire& wire) {
+    const auto mount = std::find_if(wire.mounts.cbegin(), wire.mounts.cend(),
+                                    [&](const engine::LibMount& m) { return m.id == root.id; });
+    return mountedGiven(root, mount == wire.mounts.cend() ? nullptr : &*mount, wire);
+}
+
+QList<bool> rootsMounted(const QList<LibRoot>& roots, const LibraryWire& wire) {
+    // The first entry for an id decides, as in rootMounted.
+    QHash<qint64, const engine::LibMount*> byId;
+    byId.reserve(wire.mounts.size());
+    for (const engine::LibMount& mount : wire.mounts) {
+        if (!byId.contains(mount.id)) {
+            byId.insert(mount.id, &mount);
+        }
+    }
+    QList<bool> out;
+    out.reserve(roots.size());
+    for (const LibRoot& root : roots) {
+        out << mountedGiven(root, byId.value(root.id, nullptr), wire);
+    }
+    return out;
+}
+
 QStringList offlineFolderPaths(const QList<LibRoot>& roots, const LibraryWire& wire) {
     QStringList out;
-    for (const LibRoot& root : roots) {
-        if (!rootMounted(root, wire)) {
-            out << root.path;
+    const QList<bool> mounted = rootsMounted(roots, wire);
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (!mounted.at(i)) {
+            out << roots.at(i).path;
         }
     }
     for (const engine::LibMount& mount : strayUnmounted(roots, wire)) {
@@ -94,9 +122,10 @@ QStringList offlineFolderPaths(const QList<LibRoot>& roots, const LibraryWire& w
 
 QStringList offlineFolderNames(const QList<LibRoot>& roots, const LibraryWire& wire) {
     QSet<qint64> offlineIds;
-    for (const LibRoot& root : roots) {
-        if (!rootMounted(root, wire)) {
-            offlineIds.insert(root.id);
+    const QList<bool> mounted = rootsMounted(roots, wire);
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (!mounted.at(i)) {
+            offlineIds.insert(roots.at(i).id);
         }
     }
     QStringList out;

@@ -27,6 +27,10 @@ QStringList thinRoles(const std::optional<engine::LibHealth>& health);
 // unmounted; else it is as present as the folder list says.
 bool rootMounted(const engine::LibRoot& root, const engine::LibraryWire& wire);
 
+// rootMounted for each folder of the list, in its order, in one pass over the
+// mount entries.
+QList<bool> rootsMounted(const QList<engine::LibRoot>& roots, const engine::LibraryWire& wire);
+
 // Full paths of the offline folders (nested ones too), then of the unmounted
 // mount entries that match no folder.
 QStringList offlineFolderPaths(const QList<engine::LibRoot>& roots,

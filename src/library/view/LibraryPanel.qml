@@ -42,6 +42,26 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.8)
     }
 
+    // An opaque underlay inside the rounded edge: the panel's body is all but
+    // opaque, so this changes nothing seen, but it lets the renderer skip
+    // whatever lies beneath the panel when the rows scroll or the song plays.
+    Rectangle {
+        objectName: "libraryPanelUnderlay"
+        anchors.fill: parent
+        anchors.margins: 8
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: "#10133A"
+            }
+
+            GradientStop {
+                position: 1
+                color: "#080A22"
+            }
+        }
+    }
+
     PanelFill {
         objectName: "libraryPanelFill"
         anchors.fill: parent

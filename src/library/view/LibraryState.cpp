@@ -143,8 +143,21 @@ double LibraryState::leftColumnWidth(double areaWidth) {
 }
 
 QVariantMap LibraryState::rootRow(qint64 id) const {
-    const qsizetype index = shown_.rootIds.indexOf(id);
-    return index < 0 ? QVariantMap() : shown_.rootRows.at(index);
+    const auto row = std::find_if(shown_.rootRows.cbegin(), shown_.rootRows.cend(),
+                                  [id](const RootRowShown& r) { return r.id == id; });
+    if (row == shown_.rootRows.cend()) {
+        return {};
+    }
+    return QVariantMap{
+        {QStringLiteral("title"), row->title},
+        {QStringLiteral("pathLine"), row->pathLine},
+        {QStringLiteral("pathHelp"), row->pathHelp},
+        {QStringLiteral("countsLine"), row->countsLine},
+        {QStringLiteral("reachable"), row->reachable},
+        {QStringLiteral("scanningThis"), row->scanningThis},
+        {QStringLiteral("showing"), row->showing},
+        {QStringLiteral("asked"), row->asked},
+    };
 }
 
 LibraryState::Shown LibraryState::work() const {
@@ -248,19 +261,25 @@ LibraryState::Shown LibraryState::work() const {
                                        {QStringLiteral("pathLine"), unmountedPathLine(mount)},
                                        {QStringLiteral("path"), mount.path}};
     }
-    for (const engine::LibRoot& root : m.roots()) {
-        const bool reachable = m.rootMounted(root);
+    const QList<engine::LibRoot>& roots = m.roots();
+    const QList<bool> mounted = rootsMounted(roots, wire);
+    const std::optional<qint64> showingId = m.filter().rootId;
+    const auto askedId = m.removeAsk();
+    s.rootRows.reserve(roots.size());
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        const engine::LibRoot& root = roots.at(i);
+        const bool reachable = mounted.at(i);
         const bool scanningThis = jobScansRoot(wire.job, root.id);
-        s.rootIds << root.id;
-        s.rootRows << QVariantMap{
-            {QStringLiteral("title"), root.displayName()},
-            {QStringLiteral("pathLine"), rootPathLine(root, reachable)},
-            {QStringLiteral("pathHelp"), reachable ? QString() : root.path},
-            {QStringLiteral("countsLine"), rootCountsLine(root, reachable, scanningThis, now)},
-            {QStringLiteral("reachable"), reachable},
-            {QStringLiteral("scanningThis"), scanningThis},
-            {QStringLiteral("showing"), m.filter().rootId == root.id},
-            {QStringLiteral("asked"), m.removeAsk() == root.id},
+        s.rootRows << RootRowShown{
+            .id = root.id,
+            .title = root.displayName(),
+            .pathLine = rootPathLine(root, reachable),
+            .pathHelp = reachable ? QString() : root.path,
+            .countsLine = rootCountsLine(root, reachable, scanningThis, now),
+            .reachable = reachable,
+            .scanningThis = scanningThis,
+            .showing = showingId == root.id,
+            .asked = askedId == root.id,
         };
     }
     return s;

@@ -133,6 +133,22 @@ signals:
     void changed();
 
 private:
+    // One folder row of the sources card; made into a map only when a row
+    // view asks for it.
+    struct RootRowShown {
+        qint64 id = 0;
+        QString title;
+        QString pathLine;
+        QString pathHelp;
+        QString countsLine;
+        bool reachable = false;
+        bool scanningThis = false;
+        bool showing = false;
+        bool asked = false;
+
+        bool operator==(const RootRowShown&) const = default;
+    };
+
     struct Shown {
         QString summaryLine;
         QColor statusColor;
@@ -166,8 +182,7 @@ private:
         bool bannerShown = false;
         QString bannerText;
         QVariantList unmountedRows;
-        QList<QVariantMap> rootRows;
-        QList<qint64> rootIds;
+        QList<RootRowShown> rootRows;
 
         bool operator==(const Shown&) const = default;
     };
