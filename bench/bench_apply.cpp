@@ -3,6 +3,7 @@
 // line), and one identical to the last.
 
 #include "SnapshotFixtures.h"
+#include "engine/model/ClientWriters.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
 
@@ -45,9 +46,10 @@ struct WarmClient {
         time = t.get();
         client = std::make_unique<engine::EngineClient>(std::move(t));
         // The lanes feature's work when there is nothing to merge.
-        client->registerApplier(
-            engine::ApplierSlot::Lanes,
-            [c = client.get()](const engine::Snapshot&, double) { c->setLanes(c->serverLanes()); });
+        client->registerApplier(engine::ApplierSlot::Lanes,
+                                [c = client.get()](const engine::Snapshot&, double) {
+                                    engine::LanesWriter(*c).publish(c->serverLanes());
+                                });
     }
 };
 

@@ -4,6 +4,7 @@
 // Goal: under 2 ms each.
 
 #include "BenchApp.h"
+#include "ClientSetters.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/SummonModel.h"
 #include "summon/view/ArcEditor.h"
@@ -27,12 +28,12 @@ struct Client {
                     {QStringLiteral("pre"), 24, 8},    {QStringLiteral("chorus"), 32, 16},
                     {QStringLiteral("verse"), 48, 16}, {QStringLiteral("chorus"), 64, 16},
                     {QStringLiteral("outro"), 80, 16}};
-        client->setMap(map);
+        kit::ClientSetters(*client).setMap(map);
         QList<double> energy;
         for (int bar = 0; bar < 96; ++bar) {
             energy << 0.3 + 0.5 * ((bar % 32) / 32.0);
         }
-        client->setServerEnergy(energy);
+        kit::ClientSetters(*client).setServerEnergy(energy);
     }
     std::unique_ptr<engine::EngineClient> client;
     summon::SummonModel* model = nullptr;

@@ -245,9 +245,7 @@ private slots:
         QFETCH(bool, up);
         QFETCH(double, to);
         Rig rig;
-        engine::Knobs knobs = rig.client.knobs();
-        knobs.setField(knob, from);
-        rig.client.setKnobs(knobs);
+        rig.client.knobTurned(knob, from);
         rig.post(QStringLiteral("knob.%1.%2").arg(knob, up ? "up" : "down"));
         QTRY_COMPARE(rig.client.knobsValue().value(knob).toDouble(), to);
         QTRY_VERIFY(!rig.wire->named("knob").isEmpty());

@@ -2,6 +2,7 @@
 // and overdub passes, the per-take mixer, the stem export into the private
 // folder, all seen through the recorder's and the client's published state.
 
+#include "ClientSetters.h"
 #include "Snapshots.h"
 #include "TestClass.h"
 #include "Toasts.h"
@@ -58,9 +59,9 @@ struct MockRig {
             s.insert("map", QJsonObject{{"loop", QJsonObject{{"start", 0}, {"bars", *loopBars}}}});
         }
         kit::applySnapshot(client, s);
-        client.clock().anchorBeats = beat;
-        client.clock().anchorTime = time->now();
-        client.clock().running = false;
+        kit::ClientSetters(client).clock().anchorBeats = beat;
+        kit::ClientSetters(client).clock().anchorTime = time->now();
+        kit::ClientSetters(client).clock().running = false;
     }
     // Ticks at 30 a second until the mock's beat reaches `beat`.
     void tickTo(double beat) {
@@ -213,7 +214,7 @@ private slots:
         // Off mid-bar stays audible until the next bar line of the mock's
         // count (the clock runs while the engine plays).
         kit::applySnapshot(rig.client, QByteArray(R"({"transport":"playing","running":true})"));
-        rig.client.clock().running = true;
+        kit::ClientSetters(rig.client).clock().running = true;
         rig.tickTo(rig.rec().beat() + 1.5);
         rig.rec().track(QJsonObject{{"role", "you1"}, {"active", false}});
         QVERIFY(rig.lane("you1")->active);

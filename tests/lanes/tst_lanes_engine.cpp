@@ -2,6 +2,7 @@
 // end, mixer changes settling to the engine's values, and an older engine
 // without recording.
 
+#include "ClientSetters.h"
 #include "LinkRig.h"
 #include "TestClass.h"
 #include "engine/model/LaneTables.h"
@@ -70,7 +71,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), settleMs);
         QTRY_VERIFY(!c.client.laneList().isEmpty());
         // The core apply step maintains this flag from the recording blocks.
-        c.client.setEngineHasRecording(true);
+        kit::ClientSetters(c.client).setEngineHasRecording(true);
         QCOMPARE(f.devices->input().input, std::optional<QString>("Simulated Microphone"));
         // The output follow began with the link, and the engine already plays there.
         QCOMPARE(f.devices->output().systemDefault, std::optional<QString>("Simulated Speakers"));

@@ -1,6 +1,7 @@
 // The recorder mirrored from snapshots, its requests and replies, the lane
 // list it publishes, and the latency trim.
 
+#include "ClientSetters.h"
 #include "LanesRig.h"
 #include "TestClass.h"
 #include "lanes/model/MockRecorder.h"
@@ -161,7 +162,7 @@ private slots:
         QFETCH(QString, sent);
         QFETCH(QString, toast);
         rig::Lanes r;
-        r.client->setEngineHasRecording(true); // the engine records
+        kit::ClientSetters(*r.client).setEngineHasRecording(true); // the engine records
         r.client->features().review = [reviewing] {
             engine::FeatureLinks::Review review;
             review.active = reviewing;
@@ -211,7 +212,7 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(bool, panelOpens);
         rig::Lanes r;
-        r.client->setEngineHasRecording(true);
+        kit::ClientSetters(*r.client).setEngineHasRecording(true);
         QSignalSpy panel(&r.recorder(), &lanes::Recorder::inputPanelOpenChanged);
         r.recorder().sendRec(QStringLiteral("arm"));
         r.wire->answer(status, body);

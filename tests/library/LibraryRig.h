@@ -4,6 +4,7 @@
 // requests the kit's fake sender keeps so that a test can answer them in any
 // order.
 
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
@@ -82,8 +83,8 @@ struct Rig {
     }
     void apply(const QByteArray& json) { model->applyLibraryWire(block(json)); }
     void connectReady() {
-        client->setConnected(true);
-        client->setReady(true);
+        kit::ClientSetters(*client).setConnected(true);
+        kit::ClientSetters(*client).setReady(true);
     }
 };
 

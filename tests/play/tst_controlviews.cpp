@@ -1,3 +1,4 @@
+#include "ClientSetters.h"
 #include "ReviewRig.h"
 #include "Screenshots.h"
 #include "TestClass.h"
@@ -142,7 +143,7 @@ class TestControlViews : public QObject {
         s.transport = QStringLiteral("stopped");
         s.review = reviewBlock(listening, bar, 30);
         m_rig->apply(s);
-        m_rig->client->setEngineHasTransport(true);
+        kit::ClientSetters(*m_rig->client).setEngineHasTransport(true);
     }
 
 private slots:
@@ -212,7 +213,7 @@ private slots:
         QCOMPARE(play->property("symbol").toString(), QStringLiteral("play.fill"));
         QVERIFY(!play->property("lit").toBool());
 
-        m_rig->client->setTransport(QStringLiteral("paused"));
+        kit::ClientSetters(*m_rig->client).setTransport(QStringLiteral("paused"));
         QCOMPARE(play->property("symbol").toString(), QStringLiteral("play.fill"));
         QCOMPARE(play->property("litColor").value<QColor>(), QColor(0x8B, 0x6C, 0xFF));
 
@@ -299,7 +300,7 @@ private slots:
     void knobPressSnapsAndDoubleClickResets() {
         engine::Knobs knobs = m_rig->client->knobs();
         knobs.length = 63;
-        m_rig->client->setKnobs(knobs);
+        kit::ClientSetters(*m_rig->client).setKnobs(knobs);
         QQuickItem* knob = item(QStringLiteral("knobLength"));
         QCOMPARE(knob->property("valueText").toString(), QStringLiteral("63 bars"));
         const QPoint dial = knob->mapToScene(knob->property("dialCentre").toPointF()).toPoint();
@@ -316,7 +317,8 @@ private slots:
     }
 
     void padClickAndKeySendTheSameId() {
-        m_rig->client->setPads({{2, QStringLiteral("CLAP"), QStringLiteral("909 clap")}});
+        kit::ClientSetters(*m_rig->client)
+            .setPads({{2, QStringLiteral("CLAP"), QStringLiteral("909 clap")}});
         QQuickItem* first = item(QStringLiteral("pad0"));
         QCOMPARE(first->property("label").toString(), QStringLiteral("CLAP"));
         click(QStringLiteral("pad0"));
@@ -334,7 +336,7 @@ private slots:
     }
 
     void padWithAnUnknownIdSendsNothing() {
-        m_rig->client->setPads({{7, QStringLiteral("ODD"), {}}});
+        kit::ClientSetters(*m_rig->client).setPads({{7, QStringLiteral("ODD"), {}}});
         click(QStringLiteral("pad0"));
         QVERIFY(sent(QStringLiteral("pad")).isEmpty());
         QCOMPARE(item(QStringLiteral("pad0"))->property("flash").toDouble(), 0.0);
@@ -460,7 +462,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, shown);
         QFETCH(QString, posted);
-        m_rig->client->setEngineHasRecording(true); // the engine records
+        kit::ClientSetters(*m_rig->client).setEngineHasRecording(true); // the engine records
         lanes::RecUI rec;
         rec.state = state;
         rec.passes = passes;
@@ -478,7 +480,7 @@ private slots:
     }
 
     void undoPassAfterAnOverdub() {
-        m_rig->client->setEngineHasRecording(true);
+        kit::ClientSetters(*m_rig->client).setEngineHasRecording(true);
         lanes::RecUI rec;
         rec.passes = 2;
         rec.overdub = true;

@@ -1,3 +1,4 @@
+#include "ClientSetters.h"
 #include "ReviewRig.h"
 #include "TestClass.h"
 #include "engine/model/KeyNames.h"
@@ -194,7 +195,7 @@ private slots:
         QFETCH(double, due);
         ReviewRig r;
         r.apply(listening());
-        engine::LiveClock& clock = r.client->clock();
+        engine::LiveClock& clock = kit::ClientSetters(*r.client).clock();
         clock.running = running;
         clock.bpm = bpm;
         clock.anchorBeats = 40 - beatsLeft;
@@ -682,7 +683,7 @@ private slots:
         r.apply(s);
         r.apply(s);
         if (state == u"old") {
-            r.client->setEngineHasTransport(false);
+            kit::ClientSetters(*r.client).setEngineHasTransport(false);
         }
         r.review->mapClickBar(bar, QVariant(), option);
         r.sender->flush();

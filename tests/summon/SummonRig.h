@@ -4,6 +4,7 @@
 // its SUMMON model installed, whose requests go to the kit's fake sender and
 // are answered only when a test says so.
 
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
@@ -51,12 +52,12 @@ struct Summon {
     void midSong() {
         engine::SongMapModel map = client->map();
         map.path = {engine::PathStep{}};
-        client->setMap(map);
-        client->setTransport(QStringLiteral("playing"));
+        kit::ClientSetters(*client).setMap(map);
+        kit::ClientSetters(*client).setTransport(QStringLiteral("playing"));
     }
     // Sets the clock at bar 7 with the next bar `beatsLeft` beats away.
     void clockAt(double bpm, double beatsLeft, bool running) {
-        engine::LiveClock& clock = client->clock();
+        engine::LiveClock& clock = kit::ClientSetters(*client).clock();
         clock.bpm = bpm;
         clock.running = running;
         clock.anchorTime = time->now();

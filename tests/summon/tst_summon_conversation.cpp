@@ -2,6 +2,7 @@
 // and mid-song, the landing and its announcement, failures and fallbacks,
 // reading words, opening and closing, and the snapshot's SUMMON blocks.
 
+#include "ClientSetters.h"
 #include "SummonRig.h"
 #include "TestClass.h"
 #include "summon/model/SummonReplies.h"
@@ -681,9 +682,9 @@ void SummonConversationTest::transportStoppedFollowsTheSong() {
     if (steps) {
         map.path = {engine::PathStep{}};
     }
-    s.client->setMap(map);
-    s.client->setTransport(transport);
-    s.client->setSongComplete(complete);
+    kit::ClientSetters(*s.client).setMap(map);
+    kit::ClientSetters(*s.client).setTransport(transport);
+    kit::ClientSetters(*s.client).setSongComplete(complete);
     QCOMPARE(s.model->isTransportStopped(), stopped);
     QCOMPARE(s.model->conversation().property("transportStopped").toBool(), stopped);
     if (!listeningBack) { // listening back is read when asked

@@ -1,6 +1,7 @@
 // Energy edits on the song map: the section under the pointer, the edited
 // value, the commit to the engine and what its answer does.
 
+#include "ClientSetters.h"
 #include "SummonRig.h"
 #include "TestClass.h"
 #include "summon/model/MockSummon.h"
@@ -22,8 +23,8 @@ void threeSections(Summon& s) {
     map.songBars = 48;
     map.plan = {PlanSection{"verse", 0, 16}, PlanSection{"chorus", 16, 16},
                 PlanSection{"outro", 32, 16}};
-    s.client->setMap(map);
-    s.client->setServerEnergy(QList<double>(48, 0.4));
+    kit::ClientSetters(*s.client).setMap(map);
+    kit::ClientSetters(*s.client).setServerEnergy(QList<double>(48, 0.4));
     Intent engineIntent = rig::intent(QStringLiteral("soul"), 10, false, 96, 48);
     engineIntent.energyArc = {0.3, 0.5, 0.7};
     s.model->conversation().setServerIntent(engineIntent);

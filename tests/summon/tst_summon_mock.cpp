@@ -1,6 +1,7 @@
 // The mock summon mode: its switch, and the pretended engine's answers and
 // their timings on hand-moved time.
 
+#include "ClientSetters.h"
 #include "SummonRig.h"
 #include "TestClass.h"
 #include "platform/UserDefaults.h"
@@ -172,7 +173,7 @@ void SummonMockTest::recordingBars() {
     QFETCH(double, bar);
 
     Summon s(true);
-    s.client->clock().bpm = bpm;
+    kit::ClientSetters(*s.client).clock().bpm = bpm;
     s.model->toggleSeedRecording();
     QVERIFY(s.model->seed().recording());
     QCOMPARE(s.model->seed().busy().value(),
@@ -200,7 +201,7 @@ void SummonMockTest::recordingBars() {
 
 void SummonMockTest::recPressedDuringBarThree() {
     Summon s(true);
-    s.client->clock().bpm = 120;
+    kit::ClientSetters(*s.client).clock().bpm = 120;
     s.model->toggleSeedRecording();
     s.time->advance(4.5); // bar 3
     s.model->toggleSeedRecording();
@@ -220,7 +221,7 @@ void SummonMockTest::recPressedDuringBarThree() {
 
 void SummonMockTest::aNewRecordingCancelsTheFirst() {
     Summon s(true);
-    s.client->clock().bpm = 120;
+    kit::ClientSetters(*s.client).clock().bpm = 120;
     MockSummon* mock = s.model->mockSummon();
     mock->startSeedRecording();
     s.time->advance(3); // bar 2

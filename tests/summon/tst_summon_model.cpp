@@ -1,3 +1,4 @@
+#include "ClientSetters.h"
 #include "TestClass.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EnergyCurves.h"
@@ -40,7 +41,7 @@ struct Fixture {
         engine::SongMapModel map = client->map();
         map.songBars = bars;
         map.plan = plan;
-        client->setMap(map);
+        kit::ClientSetters(*client).setMap(map);
     }
 };
 
@@ -483,12 +484,12 @@ void SummonModelTest::sectionEnergyFromServer() {
     for (int i = 0; i < 128; ++i) {
         samples.append(i);
     }
-    f.client->setServerEnergy(samples);
+    kit::ClientSetters(*f.client).setServerEnergy(samples);
     // 2 samples a bar: a 16-bar section averages 32 samples.
     QCOMPARE(f.model->sectionEnergyFromServer(4), (QList<double>{15.5, 47.5, 79.5, 111.5}));
 
     // A section past the samples still reads one.
-    f.client->setServerEnergy({0.25, 0.75});
+    kit::ClientSetters(*f.client).setServerEnergy({0.25, 0.75});
     f.setSong(4, {{"a", 0, 1}, {"b", 1, 1}, {"c", 2, 1}, {"d", 3, 1}});
     QCOMPARE(f.model->sectionEnergyFromServer(4), (QList<double>{0.25, 0.25, 0.75, 0.75}));
     f.setSong(1, {{"a", 0, 1}, {"b", 5, 1}});
@@ -502,7 +503,7 @@ void SummonModelTest::intentForDraftFromTheSong() {
     status.cfg.key = QStringLiteral("F#");
     status.cfg.minor = false;
     status.cfg.bpm = 133;
-    f.client->setStatus(status);
+    kit::ClientSetters(*f.client).setStatus(status);
     f.setSong(32);
     const Intent intent = f.model->intentForDraft();
     const summon::Genre& bass = *summon::Genre::lookup(QStringLiteral("electronic_bass"));
@@ -519,7 +520,7 @@ void SummonModelTest::intentForDraftFromTheSong() {
 
     status.cfg.profile = QStringLiteral("unknown");
     status.cfg.key = QStringLiteral("?");
-    f.client->setStatus(status);
+    kit::ClientSetters(*f.client).setStatus(status);
     const Intent plain = f.model->intentForDraft();
     QCOMPARE(plain.tonic, 9);
     QCOMPARE(plain.genre, Intent().genre);
@@ -533,7 +534,7 @@ void SummonModelTest::intentForDraftFromTheEngine() {
     for (int i = 0; i < 64; ++i) {
         samples.append(i < 32 ? 0.25 : 0.75);
     }
-    f.client->setServerEnergy(samples);
+    kit::ClientSetters(*f.client).setServerEnergy(samples);
     Intent engineIntent;
     engineIntent.genre = QStringLiteral("house");
     f.model->conversation().setServerIntent(engineIntent);
@@ -653,7 +654,7 @@ void SummonModelTest::mapSectionEnergyHold() {
 void SummonModelTest::refreshMapEnergyIsChangeOnly() {
     Fixture f;
     f.setSong(4);
-    f.client->setServerEnergy({0.1, 0.2, 0.3, 0.4});
+    kit::ClientSetters(*f.client).setServerEnergy({0.1, 0.2, 0.3, 0.4});
     QSignalSpy map(f.client.get(), &engine::EngineClient::mapChanged);
     f.model->refreshMapEnergy();
     QCOMPARE(map.count(), 1);

@@ -57,9 +57,9 @@ DiagnosticsFeatures installDiagnostics(engine::EngineClient& client, engine::Cli
             return engine::FeatureLinks::MockRecorder{mock->drivesClock()};
         };
         link.exporter().setMockExport([mock] { return !mock.isNull(); },
-                                      [mock] {
+                                      [mock](const engine::ExportWriter& exportShown) {
                                           if (mock) {
-                                              mock->exportStems();
+                                              mock->exportStems(exportShown);
                                           }
                                       });
         QObject::connect(&link, &engine::ClientLink::started, f.mockRec, &MockRec::start);

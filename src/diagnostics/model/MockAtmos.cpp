@@ -78,8 +78,7 @@ void MockAtmos::setState(int n) {
     state_ = std::clamp(n, 0, 6);
     startBar_ = client_.map().bar;
     if (showsTexture(state_)) {
-        engine::LiveClock& clock = client_.clock();
-        clock.lanePhase.insert(atmosRole, {0, clock.beats(client_.now()), 8});
+        client_.setLanePhase(atmosRole, {0, client_.clock().beats(client_.now()), 8});
     }
     atmos_.mergeAtmos();
     recorder_.applyLanes();

@@ -1,5 +1,6 @@
 #include "diagnostics/model/MockRec.h"
 
+#include "engine/model/ClientWriters.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
 #include "lanes/model/Devices.h"
@@ -36,7 +37,13 @@ MockRec::MockRec(engine::EngineClient& client, lanes::Recorder& recorder, lanes:
     , inputs_{QStringLiteral("MacBook Pro Microphone"), QStringLiteral("828 · Mic/Line 1–2"),
               QStringLiteral("BlackHole 2ch")}
     , input_(QStringLiteral("828 · Mic/Line 1–2"))
-    , twoClock_(twoClock) {}
+    , twoClock_(twoClock) {
+    client_.addClockSource(*this);
+}
+
+MockRec::~MockRec() {
+    client_.removeClockSource(*this);
+}
 
 void MockRec::start() {
     publish();
@@ -233,7 +240,7 @@ void MockRec::track(const QJsonObject& request) {
         gains_.remove(role);
         mutes_.remove(role);
         solos_.remove(role);
-        client_.clock().lanePhase.remove(role);
+        client_.removeLanePhase(role);
     }
     publish();
 }
@@ -285,7 +292,7 @@ void MockRec::tick() {
     const double now = client_.now();
     const double dt = lastT_ == 0 ? 0 : std::min(now - lastT_, 0.25);
     lastT_ = now;
-    engine::LiveClock& clock = client_.clock();
+    const engine::LiveClock& clock = client_.clock();
     const bool wasRunning = clock.running;
     const bool moves = wasRunning || drivesClock_;
     if (moves) {
@@ -299,13 +306,15 @@ void MockRec::tick() {
         } else if (wasRunning && mb_ < h && h - mb_ < 0.5) {
             anchor = h + (mb_ - h) * 0.1;
         }
-        clock.anchorBeats = anchor;
-        clock.anchorTime = now;
-        clock.bpm = clock.bpm > 1 ? clock.bpm : 90;
-        clock.running = true;
-        clock.btnbAnchor.reset();
-        clock.btnbTime = now;
-        clock.btnbBar = 0;
+        if (engine::LiveClock* driven = client_.drivenClock(*this)) {
+            driven->anchorBeats = anchor;
+            driven->anchorTime = now;
+            driven->bpm = driven->bpm > 1 ? driven->bpm : 90;
+            driven->running = true;
+            driven->btnbAnchor.reset();
+            driven->btnbTime = now;
+            driven->btnbBar = 0;
+        }
     }
 
     if (state_ == u"armed" && mb_ >= countStart_) {
@@ -342,8 +351,8 @@ void MockRec::tick() {
     }
     for (const Take& take : takes_) {
         const double loopBeats = 4 * static_cast<double>(std::max<qint64>(take.bars, 1));
-        clock.lanePhase.insert(take.role, {fraction((mb_ - take.start) / loopBeats),
-                                           clock.beats(now), static_cast<double>(take.bars)});
+        client_.setLanePhase(take.role, {fraction((mb_ - take.start) / loopBeats), clock.beats(now),
+                                         static_cast<double>(take.bars)});
     }
     publish();
     simulateMeters(moves, now);
@@ -413,7 +422,7 @@ void MockRec::simulateMeters(bool clockMoves, double now) {
 
 // ---- Export ------------------------------------------------------------------------------------
 
-void MockRec::exportStems() {
+void MockRec::exportStems(const engine::ExportWriter& exportShown) {
     ++exportN_;
     const engine::Cfg& cfg = client_.status().cfg;
     const QString name = safeFolderName(cfg.profile + u'_' + cfg.key +
@@ -441,8 +450,8 @@ void MockRec::exportStems() {
     rendering.state = engine::ExportUI::State::Rendering;
     rendering.startedAt = client_.now();
     rendering.mock = true;
-    client_.setExport(rendering);
-    client_.timeBase().schedule(0.9, *this, [this, folder, stems, seconds] {
+    exportShown.show(rendering);
+    client_.timeBase().schedule(0.9, *this, [this, exportShown, folder, stems, seconds] {
         engine::ExportUI done;
         done.state = engine::ExportUI::State::Done;
         done.path = folder + QStringLiteral("/mix.wav");
@@ -450,7 +459,7 @@ void MockRec::exportStems() {
         done.stems = stems;
         done.folder = folder;
         done.mock = true;
-        client_.setExport(done);
+        exportShown.show(done);
         client_.announceExport();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/ClockSource.h"
 #include "engine/model/LaneModel.h"
 #include "engine/wire/DetectedKey.h"
 #include "lanes/model/MockRecorder.h"
@@ -16,7 +17,8 @@ class QTimer;
 
 namespace engine {
 class EngineClient;
-}
+class ExportWriter;
+} // namespace engine
 namespace lanes {
 class Devices;
 class Recorder;
@@ -32,7 +34,7 @@ namespace diagnostics {
 // views cannot tell it from the engine. While a take is armed on a stopped
 // engine it drives the musical clock itself. Everything runs on the main
 // thread: tick() every 1/30 s once started.
-class MockRec final : public QObject, public lanes::MockRecorder {
+class MockRec final : public QObject, public lanes::MockRecorder, public engine::ClockSource {
     Q_OBJECT
 
 public:
@@ -51,6 +53,9 @@ public:
 
     MockRec(engine::EngineClient& client, lanes::Recorder& recorder, lanes::Devices& devices,
             bool twoClock, QObject* parent = nullptr);
+    ~MockRec() override;
+    MockRec(const MockRec&) = delete;
+    MockRec& operator=(const MockRec&) = delete;
 
     // Publishes once and starts the 1/30 s tick.
     void start();
@@ -68,8 +73,9 @@ public:
     bool soloed(const QString& role) const override { return solos_.contains(role); }
     QList<engine::LaneModel> takes() const override;
 
-    // The stem export: a note in a private folder, "done" 0.9 s later.
-    void exportStems();
+    // The stem export: a note in a private folder, "done" 0.9 s later, shown
+    // through the export's own writer.
+    void exportStems(const engine::ExportWriter& exportShown);
 
     // ---- State -------------------------------------------------------------------
     const QString& state() const { return state_; }
@@ -79,7 +85,8 @@ public:
     std::optional<double> recEnd() const { return recEnd_; }
     const std::optional<QString>& target() const { return target_; }
     bool targetIsOverdub() const { return targetIsOverdub_; }
-    bool drivesClock() const { return drivesClock_; }
+    // engine::ClockSource: a take armed on a stopped engine.
+    bool drivesClock() const override { return drivesClock_; }
     const QList<Take>& takeList() const { return takes_; }
     QString nextYouLaneName() const;
 

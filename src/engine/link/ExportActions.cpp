@@ -14,6 +14,7 @@ ExportActions::ExportActions(EngineClient& client, EngineActions& actions, QObje
     : QObject(parent)
     , client_(client)
     , actions_(actions)
+    , exportShown_(client)
     , desktop_(std::make_unique<SystemDesktop>()) {}
 
 void ExportActions::startExport(bool stems) {
@@ -21,14 +22,15 @@ void ExportActions::startExport(bool stems) {
         return;
     }
     if (stems && mockActive_ && mockActive_() && mockExport_) {
-        mockExport_();
+        mockExport_(exportShown_);
         return;
     }
     client_.exportStarted(stems);
 
     const QJsonValue value =
         stems ? QJsonValue(QJsonObject{{QStringLiteral("stems"), true}}) : QJsonValue();
-    actions_.postExport(value, [client = QPointer(&client_)](const ActionReply& answer) {
+    actions_.postExport(value, [client = QPointer(&client_),
+                                exportShown = exportShown_](const ActionReply& answer) {
         const ExportReply reply = parseExportReply(answer);
         if (!client) {
             return;
@@ -37,7 +39,7 @@ void ExportActions::startExport(bool stems) {
         // file off the main thread.
         const auto noLengthHere = [](const QString&) { return std::optional<double>(); };
         if (const auto next = exportAfterReply(client->exportState(), reply, noLengthHere)) {
-            client->setExport(*next);
+            exportShown.show(*next);
         }
         if (exportReplyAnnounces(reply)) {
             client->announceExport();

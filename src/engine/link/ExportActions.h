@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/link/Reveal.h"
+#include "engine/model/ClientWriters.h"
 
 #include <QObject>
 #include <QString>
@@ -22,8 +23,9 @@ public:
 
     // The desktop that shows folders and files; tests replace it.
     void setDesktop(std::unique_ptr<Desktop> desktop) { desktop_ = std::move(desktop); }
-    // The mock recorder's own export of mix and stems, while that mock runs.
-    void setMockExport(std::function<bool()> active, std::function<void()> run) {
+    // The mock recorder's own export of mix and stems, while that mock runs;
+    // it shows its export through the writer it is handed.
+    void setMockExport(std::function<bool()> active, std::function<void(const ExportWriter&)> run) {
         mockActive_ = std::move(active);
         mockExport_ = std::move(run);
     }
@@ -34,9 +36,11 @@ public:
 private:
     EngineClient& client_;
     EngineActions& actions_;
+    // The export shown is written only here (and by the mock export it runs).
+    ExportWriter exportShown_;
     std::unique_ptr<Desktop> desktop_;
     std::function<bool()> mockActive_;
-    std::function<void()> mockExport_;
+    std::function<void(const ExportWriter&)> mockExport_;
 };
 
 } // namespace engine

@@ -187,12 +187,7 @@ void PlayActions::cycleLoop() {
         asInt = -1; // a length set elsewhere: the cycle starts over
     }
     const std::optional<int> next = nextLoopBars(asInt);
-    LoopRequest request;
-    if (next) {
-        request.bars = *next;
-    }
-    request.at = client_.now();
-    client_.setLoopRequest(request);
+    client_.loopRequested(next ? std::optional<qint64>(*next) : std::nullopt, client_.now());
     client_.act(QStringLiteral("loop"),
                 QJsonObject{{QStringLiteral("bars"), next ? QJsonValue(*next) : QJsonValue()}});
 }
@@ -216,9 +211,7 @@ void PlayActions::setKnob(const QString& name, double value) {
     if (reviewActive() && hooks_.noteLiveChange) {
         hooks_.noteLiveChange();
     }
-    Knobs knobs = client_.knobs();
-    knobs.setField(name, value);
-    client_.setKnobs(knobs);
+    client_.knobTurned(name, value);
     throttle_.set(name, value);
 }
 

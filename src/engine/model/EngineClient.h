@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/ClockSource.h"
 #include "engine/model/EnginePhase.h"
 #include "engine/model/EngineStatus.h"
 #include "engine/model/ExportUI.h"
@@ -22,6 +23,11 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace kit {
+class ClientSetters; // tests only: sets the state of a client without an engine
+}
 
 namespace engine {
 
@@ -161,10 +167,8 @@ public:
     // Its default gain per lane role, for lanes that carry none of their own.
     const ServerDefaults& serverDefaults() const { return serverDefaults_; }
     // Its energy curve over the song (the map shows the user's arc instead
-    // while one holds). The apply step writes it; set here, it stands until
-    // the next snapshot.
+    // while one holds). The apply step writes it.
     const QList<double>& serverEnergy() const { return serverEnergy_; }
-    void setServerEnergy(const QList<double>& samples) { serverEnergy_ = samples; }
     // Its tempo note as last announced (a new one is toasted once).
     const std::optional<QString>& lastTempoNote() const { return lastTempoNote_; }
 
@@ -182,6 +186,18 @@ public:
     // the song's length.
     void noteKnobTouched(const QString& name, double at) { knobTouched_.insert(name, at); }
     std::optional<double> knobTouchedAt(const QString& name) const;
+    // The player turned the knob `name` to `value`: it shows at once.
+    void knobTurned(const QString& name, double value);
+
+    // ---- Loop and song map ------------------------------------------------------
+
+    // A loop length (or none) was asked of the engine at `at`: it shows until
+    // a snapshot confirms it or a moment passes (the apply step clears it).
+    void loopRequested(std::optional<qint64> bars, double at);
+    // The energy the song map draws between snapshots: the user's arc while it
+    // holds, or the engine's again (SUMMON's part). The next snapshot's map
+    // takes over.
+    void showMapEnergy(const QList<double>& energy);
 
     // ---- Toasts ---------------------------------------------------------------
 
@@ -216,8 +232,23 @@ public:
 
     // ---- The live clock and meters (plain, never notify) ----------------------
 
-    LiveClock& clock() { return clock_; }
+    // The clock has one writer at a time: the apply step from the engine's
+    // snapshots, or the in-app mock that drives it now (ClockSource). Readers
+    // take it const.
     const LiveClock& clock() const { return clock_; }
+    // A mock adds itself while it exists and removes itself before it goes.
+    void addClockSource(const ClockSource& source);
+    void removeClockSource(const ClockSource& source);
+    // The one place the writer is chosen: the first source that drives the
+    // clock, or nothing while the snapshots do.
+    const ClockSource* clockDriver() const;
+    // The clock to re-anchor, for the source that drives it now; nothing for
+    // any other.
+    LiveClock* drivenClock(const ClockSource& source);
+    // The phase of a lane the engine does not send (a mock's own lane), set
+    // from the clock's beats at that moment, or forgotten.
+    void setLanePhase(const QString& role, const LiveClock::LanePhase& phase);
+    void removeLanePhase(const QString& role);
     LiveMix& mix() { return mix_; }
     const LiveMix& mix() const { return mix_; }
     Q_INVOKABLE double playheadBarAt(double t) const { return map_.playheadBar(clock_, t); }
@@ -261,31 +292,6 @@ public:
     const QList<LaneModel>& laneList() const { return lanes_->rows(); }
     const ExportUI& exportState() const { return export_; }
 
-    // Every assignment follows the setter rule: an equal value notifies
-    // nobody (the loop request excepted: a pair always notifies).
-    void setPhase(const EnginePhase& phase) override;
-    void setConnected(bool connected);
-    void setReady(bool ready);
-    void setStale(bool stale) override;
-    void setEngineHasTransport(bool value);
-    void setEngineStopped(bool stopped) override;
-    void setRunning(bool running);
-    void setOptions(const QList<KeyOption>& options);
-    void setArmed(std::optional<qint64> armed);
-    void setMap(const SongMapModel& map);
-    void setKnobs(const Knobs& knobs);
-    void setPads(const QList<Pad>& pads);
-    void setStatus(const EngineStatus& status);
-    void setTransport(const QString& transport);
-    void setSongComplete(bool complete);
-    void setLoopBars(std::optional<qint64> bars);
-    void setLoopRequest(std::optional<LoopRequest> request);
-    void setLanes(const QList<LaneModel>& lanes);
-    void setEngineHasRecording(bool value);
-    void setEngineHasMixer(bool value);
-    void setEngineHasReview(bool value);
-    void setExport(const ExportUI& exportState);
-
     // QML forms of the optional and record values.
     QVariant armedValue() const;
     QVariantMap knobsValue() const;
@@ -317,6 +323,36 @@ signals:
     void motionWantedChanged();
 
 private:
+    // The setters: the apply step's, the link's (through LinkHost) and those of
+    // the owners' writers (ClientWriters.h). Every assignment follows the
+    // setter rule: an equal value notifies nobody (the loop request excepted:
+    // a pair always notifies).
+    friend class LanesWriter;
+    friend class ExportWriter;
+    friend class kit::ClientSetters;
+    void setPhase(const EnginePhase& phase) override;
+    void setConnected(bool connected);
+    void setReady(bool ready);
+    void setStale(bool stale) override;
+    void setEngineHasTransport(bool value);
+    void setEngineStopped(bool stopped) override;
+    void setRunning(bool running);
+    void setOptions(const QList<KeyOption>& options);
+    void setArmed(std::optional<qint64> armed);
+    void setMap(const SongMapModel& map);
+    void setKnobs(const Knobs& knobs);
+    void setPads(const QList<Pad>& pads);
+    void setStatus(const EngineStatus& status);
+    void setTransport(const QString& transport);
+    void setSongComplete(bool complete);
+    void setLoopBars(std::optional<qint64> bars);
+    void setLoopRequest(std::optional<LoopRequest> request);
+    void setLanes(const QList<LaneModel>& lanes);
+    void setEngineHasRecording(bool value);
+    void setEngineHasMixer(bool value);
+    void setEngineHasReview(bool value);
+    void setExport(const ExportUI& exportState);
+    void setServerEnergy(const QList<double>& samples) { serverEnergy_ = samples; }
     void mergeExport(const Snapshot& snapshot, double now);
     // Reads the length of a finished export's file on a worker thread; it is
     // taken only while the export shows that same result.
@@ -330,6 +366,7 @@ private:
     std::array<SnapshotApplier, applierSlotCount> appliers_;
 
     LiveClock clock_;
+    std::vector<const ClockSource*> clockSources_;
     LiveMix mix_;
 
     EnginePhase phase_;

@@ -67,10 +67,8 @@ void EngineClient::apply(const Snapshot& s) {
     }
     const bool playing = transport == playingText();
 
-    // 2. Clock anchor, unless a mock drives the clock.
-    const std::optional<FeatureLinks::MockRecorder> mockRecorder =
-        features_.mockRecorder ? features_.mockRecorder() : std::nullopt;
-    if (!mockReviewRuns && !(mockRecorder && mockRecorder->drivesClock)) {
+    // 2. Clock anchor, unless a mock drives the clock (clockDriver).
+    if (clockDriver() == nullptr) {
         const bool run = playing && !(s.review && s.review->active && s.review->atFrontier);
         const double target = static_cast<double>(s.bar) * beatsPerBar + s.beat;
         double current = clock_.anchorBeats;

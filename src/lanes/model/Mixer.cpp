@@ -49,7 +49,8 @@ QPointF meterRead(const engine::LiveMix::Meter& meter, double now) {
 
 Mixer::Mixer(engine::EngineClient& client, QObject* parent)
     : QObject(parent)
-    , client_(client) {}
+    , client_(client)
+    , lanesShown_(client) {}
 
 Mixer::~Mixer() {
     for (const engine::TimeBase::Handle handle : std::as_const(gainTimers_)) {
@@ -139,7 +140,7 @@ template <typename Edit> bool Mixer::editLane(const QString& role, Edit edit) {
         return false;
     }
     edit(*it);
-    client_.setLanes(lanes);
+    lanesShown_.publish(lanes);
     return true;
 }
 
@@ -255,6 +256,11 @@ void Mixer::toggleYouLane(int n) {
     if (n >= 1 && n <= takes.size()) {
         toggleActive(takes.at(n - 1).role);
     }
+}
+
+void Mixer::publishLanes(QList<LaneModel> lanes) {
+    reconcileMix(lanes);
+    lanesShown_.publish(lanes);
 }
 
 void Mixer::reconcileMix(QList<LaneModel>& lanes) {

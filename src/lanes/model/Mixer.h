@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/ClientWriters.h"
 #include "engine/model/LaneModel.h"
 #include "engine/model/LiveMix.h"
 #include "engine/model/TimeBase.h"
@@ -27,7 +28,8 @@ class MockRecorder;
 // The client's side of the engine's mixer: fader, mute, solo, take on/off and
 // take removal. Every change shows at once and is sent as the action "track";
 // what the user asked for is held over the snapshots until the engine confirms
-// it or its window passes (reconcileMix). Main thread only.
+// it or its window passes (reconcileMix). The mixer alone publishes the
+// client's lanes (publishLanes). Main thread only.
 class Mixer final : public QObject {
     Q_OBJECT
     // Take role to the on/off state asked for and not yet confirmed.
@@ -76,9 +78,9 @@ public:
     void flushPendingGain(const QString& role);
     // Tells of a failed "track" request.
     void handleTrackReply(int status, const QString& body);
-    // Merges the overrides and pending toggles into a lane list built from a
-    // snapshot, just before it is published.
-    void reconcileMix(QList<engine::LaneModel>& lanes);
+    // Publishes a lane list built from a snapshot (the recorder's, with the
+    // recording mock's lanes), with the overrides and pending toggles merged.
+    void publishLanes(QList<engine::LaneModel> lanes);
 
     // ---- Readers -------------------------------------------------------------
 
@@ -97,6 +99,9 @@ signals:
     void pendingActiveChanged();
 
 private:
+    // Merges the overrides and pending toggles into a lane list built from a
+    // snapshot, just before it is published.
+    void reconcileMix(QList<engine::LaneModel>& lanes);
     void setPendingActive(const PendingToggles& pending);
     void sendTrack(const QJsonObject& request);
     void noteLiveChangeWhileReviewing();
@@ -107,6 +112,7 @@ private:
                     std::optional<bool> MixOverride::*wanted, const char* key);
 
     engine::EngineClient& client_;
+    engine::LanesWriter lanesShown_;
     Hooks hooks_;
     MockRecorder* mock_ = nullptr;
     MixOverrides mixOverride_;

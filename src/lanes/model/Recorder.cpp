@@ -113,8 +113,7 @@ void Recorder::applyLanes() {
     if (hooks_.addMockLanes) {
         hooks_.addMockLanes(lanes);
     }
-    mixer_.reconcileMix(lanes);
-    client_.setLanes(lanes);
+    mixer_.publishLanes(lanes);
 }
 
 // ---- Operations ------------------------------------------------------------------------------

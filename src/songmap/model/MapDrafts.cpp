@@ -107,7 +107,7 @@ void MapDrafts::requestLoop(double start, double bars) {
     const bool whole = isWhole(start) && isWhole(bars);
     const double now = client_.now();
 
-    client_.setLoopRequest(engine::LoopRequest{rounded, now});
+    client_.loopRequested(rounded, now);
 
     LoopDraft draft;
     draft.span = engine::LoopSpan{static_cast<qint64>(start), rounded};
@@ -177,7 +177,7 @@ void MapDrafts::handleLoopReply(int /*status*/, const QString& body, double stam
         const double now = client_.now();
         draft.morphAt = now;
         setLoopDraft(draft);
-        client_.setLoopRequest(engine::LoopRequest{n, now});
+        client_.loopRequested(n, now);
 
         engine::Toast toast;
         toast.kind = engine::Toast::Kind::Notice;

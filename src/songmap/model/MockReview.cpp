@@ -24,10 +24,13 @@ constexpr double defaultReturnSeconds = 1;
 } // namespace
 
 MockReview::MockReview(Review& review)
-    : review_(review) {}
+    : review_(review) {
+    review_.client().addClockSource(*this);
+}
 
 MockReview::~MockReview() {
     stopTimer();
+    review_.client().removeClockSource(*this);
 }
 
 bool MockReview::enabled() {
@@ -70,7 +73,7 @@ void MockReview::tick() {
         return;
     }
     engine::EngineClient& client = review_.client();
-    engine::LiveClock& clock = client.clock();
+    const engine::LiveClock& clock = client.clock();
     const double t = client.now();
     const double dt = lastT_ == 0 ? 0.0 : std::clamp(t - lastT_, 0.0, longestStep);
     lastT_ = t;
@@ -82,19 +85,22 @@ void MockReview::tick() {
     const bool runOn = running_ && mb_ < end;
     const double current = clock.beats(t);
     const double d = target - current;
-    if (runOn && clock.running && std::fabs(d) < softWindow) {
-        clock.anchorBeats = current + d * (d > 0 ? softAhead : softBehind);
-    } else {
-        clock.anchorBeats = target;
+    // The clock moves with the listening while this mock drives it.
+    if (engine::LiveClock* driven = client.drivenClock(*this)) {
+        if (runOn && driven->running && std::fabs(d) < softWindow) {
+            driven->anchorBeats = current + d * (d > 0 ? softAhead : softBehind);
+        } else {
+            driven->anchorBeats = target;
+        }
+        driven->anchorTime = t;
+        if (!(driven->bpm > 1)) {
+            driven->bpm = fallbackTempo;
+        }
+        driven->running = runOn;
+        driven->btnbAnchor.reset();
+        driven->btnbTime = t;
+        driven->btnbBar = 0;
     }
-    clock.anchorTime = t;
-    if (!(clock.bpm > 1)) {
-        clock.bpm = fallbackTempo;
-    }
-    clock.running = runOn;
-    clock.btnbAnchor.reset();
-    clock.btnbTime = t;
-    clock.btnbBar = 0;
     if (returnDue_ && t >= *returnDue_) {
         exit();
         return;

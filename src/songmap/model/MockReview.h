@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/model/ClockSource.h"
 #include "engine/model/TimeBase.h"
 
 #include <QtGlobal>
@@ -14,11 +15,12 @@ class Review;
 // listening state is published as if a snapshot had brought it. On a branch
 // the engine is sought to the chosen bar. Switched on by the user default
 // "VelmorinMockReview" or VELMORIN_MOCK_REVIEW=1; one instance lives with
-// the listening-back feature for the whole run.
-class MockReview {
+// the listening-back feature for the whole run. While active it drives the
+// client's clock (its clock source).
+class MockReview final : public engine::ClockSource {
 public:
     explicit MockReview(Review& review);
-    ~MockReview();
+    ~MockReview() override;
     MockReview(const MockReview&) = delete;
     MockReview& operator=(const MockReview&) = delete;
 
@@ -43,6 +45,7 @@ public:
     void endForClear();
 
     bool active() const { return active_; }
+    bool drivesClock() const override { return active_; }
     bool running() const { return running_; }
     double mb() const { return mb_; }
     qint64 frontier() const { return frontier_; }

@@ -89,13 +89,7 @@ std::optional<QList<double>> SummonModel::mapSectionEnergy() {
 
 void SummonModel::refreshMapEnergy() {
     const std::optional<QList<double>> held = mapSectionEnergy();
-    const QList<double>& wanted = held ? *held : client_.serverEnergy();
-    if (client_.map().energy == wanted) {
-        return;
-    }
-    engine::SongMapModel map = client_.map();
-    map.energy = wanted;
-    client_.setMap(map);
+    client_.showMapEnergy(held ? *held : client_.serverEnergy());
 }
 
 } // namespace summon

@@ -1,3 +1,4 @@
+#include "ClientSetters.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
@@ -129,7 +130,7 @@ class TestChromeViews : public QObject {
     void setStatus(const std::function<void(engine::EngineStatus&)>& change) {
         engine::EngineStatus status = m_client->status();
         change(status);
-        m_client->setStatus(status);
+        kit::ClientSetters(*m_client).setStatus(status);
     }
 
 private slots:
@@ -142,11 +143,11 @@ private slots:
         auto time = std::make_unique<engine::ManualTimeBase>(5000.0);
         m_time = time.get();
         m_client = std::make_unique<EngineClient>(std::move(time));
-        m_client->setConnected(true);
-        m_client->setReady(true);
-        m_client->setEngineHasTransport(true);
-        m_client->setEngineHasRecording(true);
-        m_client->setEngineHasMixer(true);
+        kit::ClientSetters(*m_client).setConnected(true);
+        kit::ClientSetters(*m_client).setReady(true);
+        kit::ClientSetters(*m_client).setEngineHasTransport(true);
+        kit::ClientSetters(*m_client).setEngineHasRecording(true);
+        kit::ClientSetters(*m_client).setEngineHasMixer(true);
         setStatus([](engine::EngineStatus& s) {
             s.newFields = true;
             s.cfg.key = QStringLiteral("A");
@@ -317,15 +318,15 @@ private slots:
         m_client->mix().master.store(0.25, m_time->now());
         shoot(QStringLiteral("footer-ready"));
 
-        m_client->setRunning(true);
-        m_client->setTransport(QStringLiteral("playing"));
+        kit::ClientSetters(*m_client).setRunning(true);
+        kit::ClientSetters(*m_client).setTransport(QStringLiteral("playing"));
         setStatus([](engine::EngineStatus& s) { s.underruns = 3; });
         QCOMPARE(text("footerStatus"), QStringLiteral("playing"));
         QCOMPARE(text("footerDropouts"), QStringLiteral("dropouts 3"));
         m_client->mix().master.store(0.81, m_time->now());
         shoot(QStringLiteral("footer-playing"));
 
-        m_client->setConnected(false);
+        kit::ClientSetters(*m_client).setConnected(false);
         QCOMPARE(text("footerStatus"), QStringLiteral("reconnecting…"));
         QCOMPARE(item("footerStatus")->property("color").value<QColor>().name(),
                  QStringLiteral("#ff5fb2"));
@@ -349,8 +350,8 @@ private slots:
         QVERIFY(item("driveBadge")->isVisible());
         QCOMPARE(dividers(), 6);
 
-        m_client->setEngineHasRecording(false);
-        m_client->setEngineHasMixer(false);
+        kit::ClientSetters(*m_client).setEngineHasRecording(false);
+        kit::ClientSetters(*m_client).setEngineHasMixer(false);
         QVERIFY(item("engineTooOld")->isVisible());
         QCOMPARE(item("masterBox")->opacity(), 0.35);
         shoot(QStringLiteral("footer-old-engine"));

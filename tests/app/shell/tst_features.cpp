@@ -1,6 +1,7 @@
 // The real client, its link and every installed feature: each key of the key
 // table reaches a real operation, the quit guard reads the installed features,
 // and RELAUNCH reaches the link.
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "Snapshots.h"
 #include "TestClass.h"
@@ -205,7 +206,7 @@ private slots:
         QVERIFY(!guard.currentWarning());
         engine::ExportUI rendering;
         rendering.state = engine::ExportUI::State::Rendering;
-        app.client.setExport(rendering);
+        kit::ClientSetters(app.client).setExport(rendering);
         QVERIFY(guard.currentWarning()->startsWith("An export is still rendering."));
     }
 

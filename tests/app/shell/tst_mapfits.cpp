@@ -8,6 +8,7 @@
 // covers no caption; the window's texts keep apart and the key badge keeps
 // left of its lane's remove button. With VELMORIN_TEST_SCREENSHOTS set, each
 // stage is saved as a picture.
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
@@ -255,7 +256,7 @@ private slots:
             client_ = client;
             features_ = app::installFeatures(*client, *link);
             client->setActionSender(std::make_unique<kit::FakeSender>(wire_));
-            client->setConnected(true);
+            kit::ClientSetters(*client).setConnected(true);
             return {client, features_};
         });
         qml_ = new QQmlApplicationEngine(this);

@@ -1,4 +1,5 @@
 // Warming texts, surface geometry and the quit guard.
+#include "ClientSetters.h"
 #include "TestClass.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/QuitGuard.h"
@@ -257,12 +258,12 @@ private slots:
         app::WindowState window;
         window.follow(&client);
         QVERIFY(!window.motion());
-        client.setTransport(QStringLiteral("playing"));
+        kit::ClientSetters(client).setTransport(QStringLiteral("playing"));
         client.refreshMotion();
         QVERIFY(window.motion());
         window.setWindowVisible(false);
         QVERIFY(!window.motion());
-        client.setTransport(QStringLiteral("stopped"));
+        kit::ClientSetters(client).setTransport(QStringLiteral("stopped"));
         window.setWindowVisible(true);
         QVERIFY(window.motion());
         time->advance(1.1);

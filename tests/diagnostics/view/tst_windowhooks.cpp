@@ -4,6 +4,7 @@
 // to the kit's fake sender), with the hooks installed as a run with
 // VELMORIN_TEST_HOOKS=1 and nothing stored makes them.
 
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "PrivateBus.h"
 #include "Snapshots.h"
@@ -126,9 +127,9 @@ private slots:
         QVERIFY(app_->hooks() != nullptr);
         engine::EngineClient& client = app_->client();
         kit::applySnapshot(client, kit::lanesSnapshot({"drums:-10", "bass:-6", "pads:-3"}));
-        client.setConnected(true);
-        client.setReady(true);
-        client.setEngineHasMixer(true);
+        kit::ClientSetters(client).setConnected(true);
+        kit::ClientSetters(client).setReady(true);
+        kit::ClientSetters(client).setEngineHasMixer(true);
         QTRY_VERIFY(app_->item(QStringLiteral("fader-pads")) != nullptr &&
                     app_->item(QStringLiteral("fader-pads"))->isVisible());
         // Once the surface has faded in over the start-up view.

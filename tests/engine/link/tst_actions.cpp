@@ -1,3 +1,4 @@
+#include "ClientSetters.h"
 #include "LinkRig.h"
 #include "PageServer.h"
 #include "TestClass.h"
@@ -140,8 +141,8 @@ private slots:
         startEngine();
         rig::Client c(port_);
         goLive(c);
-        c.client.setTransport(transport);
-        c.client.setEngineHasTransport(canPause);
+        kit::ClientSetters(c.client).setTransport(transport);
+        kit::ClientSetters(c.client).setEngineHasTransport(canPause);
         c.link.playPause();
         c.link.undo(); // a marker that the requests before it were sent
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("undo")).size(), 1);
@@ -318,7 +319,7 @@ private slots:
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("mix.wav"));
 
-        c.client.setEngineHasTransport(false);
+        kit::ClientSetters(c.client).setEngineHasTransport(false);
         c.link.reveal(file, false);
         c.link.reveal(folder.path(), true);
         c.link.reveal(folder.filePath(QStringLiteral("gone")), true);
@@ -326,7 +327,7 @@ private slots:
                                            QStringLiteral("open ") + folder.path()}));
         QCOMPARE(c.client.toasts()->visible().first().title, QStringLiteral("Folder not found"));
 
-        c.client.setEngineHasTransport(true);
+        kit::ClientSetters(c.client).setEngineHasTransport(true);
         c.link.reveal(file, false);
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("reveal")),
                      QStringList{"{\"value\":null}"});

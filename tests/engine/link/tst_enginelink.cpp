@@ -1,3 +1,4 @@
+#include "ClientSetters.h"
 #include "LinkRig.h"
 #include "PageServer.h"
 #include "TestClass.h"
@@ -175,7 +176,7 @@ private slots:
 
         // While the client waits for its own engine, the player acts.
         c.link.press(1);
-        c.client.setEngineHasTransport(true);
+        kit::ClientSetters(c.client).setEngineHasTransport(true);
         c.link.playPause();
         c.link.startExport(false);
         std::optional<int> status;

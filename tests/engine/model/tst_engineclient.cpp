@@ -1,4 +1,6 @@
+#include "ClientSetters.h"
 #include "TestClass.h"
+#include "engine/model/ClientWriters.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LibraryAttention.h"
 #include "engine/wire/Snapshot.h"
@@ -37,7 +39,7 @@ struct Fixture {
     // while there are no mock takes and no pending mixer changes.
     void installPlainLanes() {
         client->registerApplier(ApplierSlot::Lanes, [c = client.get()](const Snapshot&, double) {
-            c->setLanes(c->serverLanes());
+            LanesWriter(*c).publish(c->serverLanes());
         });
     }
 
@@ -180,7 +182,7 @@ private slots:
 
     void firstSnapshotConnectsAndGoesLive() {
         Fixture f;
-        f.client->setPhase(EnginePhase::connecting());
+        kit::ClientSetters(*f.client).setPhase(EnginePhase::connecting());
         QSignalSpy phase(f.client.get(), &EngineClient::phaseChanged);
         f.apply("{}");
         QVERIFY(f.client->connected());
@@ -376,7 +378,7 @@ private slots:
 
     void loopRequestTimesOut() {
         Fixture f;
-        f.client->setLoopRequest(LoopRequest{4, f.time->now()});
+        kit::ClientSetters(*f.client).setLoopRequest(LoopRequest{4, f.time->now()});
         f.time->advance(1.0);
         f.apply("{}");
         QVERIFY(f.client->loopRequest());
@@ -385,12 +387,12 @@ private slots:
         QVERIFY(!f.client->loopRequest());
 
         // Confirmed by the engine: cleared at once.
-        f.client->setLoopRequest(LoopRequest{4, f.time->now()});
+        kit::ClientSetters(*f.client).setLoopRequest(LoopRequest{4, f.time->now()});
         f.apply(R"({"map": {"loop": {"start": 0, "bars": 4}}})");
         QVERIFY(!f.client->loopRequest());
         QCOMPARE(f.client->loopBars(), std::optional<qint64>(4));
         // A request to end the loop matches an absent loop.
-        f.client->setLoopRequest(LoopRequest{std::nullopt, f.time->now()});
+        kit::ClientSetters(*f.client).setLoopRequest(LoopRequest{std::nullopt, f.time->now()});
         f.apply("{}");
         QVERIFY(!f.client->loopRequest());
     }
@@ -474,7 +476,7 @@ private slots:
         ExportUI rendering;
         rendering.state = ExportUI::State::Rendering;
         rendering.startedAt = 990;
-        f.client->setExport(rendering);
+        kit::ClientSetters(*f.client).setExport(rendering);
         f.apply(R"({"export": {"state": "idle"}})");
         QCOMPARE(f.client->exportState(), rendering);
         f.apply(R"({"export": {"state": "rendering"}})");
@@ -554,7 +556,7 @@ private slots:
         QFETCH(double, anchor);
         QFETCH(bool, running);
         Fixture f;
-        LiveClock& clock = f.client->clock();
+        LiveClock& clock = kit::ClientSetters(*f.client).clock();
         clock.anchorBeats = clockAt;
         clock.anchorTime = f.time->now();
         clock.running = clockRunning;
@@ -593,10 +595,15 @@ private slots:
     }
 
     void mockReviewShowsItsOwnTransportAndKeepsTheClock() {
+        // The mock, active: it shows its transport and drives the clock.
+        struct Driving final : ClockSource {
+            bool drivesClock() const override { return true; }
+        } mockClock;
         Fixture f;
         f.client->features().mockReview = [] {
             return std::optional<FeatureLinks::MockReview>({true, false});
         };
+        f.client->addClockSource(mockClock);
         f.apply(R"({"transport": "playing", "bar": 9, "lanes": [{"role": "bass"}]})");
         QCOMPARE(f.client->transport(), QStringLiteral("paused"));
         QCOMPARE(f.client->serverTransport(), QStringLiteral("playing"));
@@ -648,14 +655,14 @@ private slots:
         Fixture f;
         EngineClient& c = *f.client;
         QSignalSpy transport(&c, &EngineClient::transportChanged);
-        c.setTransport(QStringLiteral("stopped"));
+        kit::ClientSetters(c).setTransport(QStringLiteral("stopped"));
         QCOMPARE(transport.size(), 0);
-        c.setTransport(QStringLiteral("playing"));
+        kit::ClientSetters(c).setTransport(QStringLiteral("playing"));
         QCOMPARE(transport.size(), 1);
 
         QSignalSpy loop(&c, &EngineClient::loopRequestChanged);
-        c.setLoopRequest(LoopRequest{4, 1});
-        c.setLoopRequest(LoopRequest{4, 1});
+        kit::ClientSetters(c).setLoopRequest(LoopRequest{4, 1});
+        kit::ClientSetters(c).setLoopRequest(LoopRequest{4, 1});
         QCOMPARE(loop.size(), 2); // a pair has no equality
 
         PlayFeedback& feedback = *c.feedback();
@@ -680,11 +687,11 @@ private slots:
         QCOMPARE(pads.size(), 1);
 
         QSignalSpy phase(&c, &EngineClient::phaseChanged);
-        c.setPhase(EnginePhase::launching(3));
-        c.setPhase(EnginePhase::launching(3));
-        c.setPhase(EnginePhase::launching(4));
-        c.setPhase(EnginePhase::failed(QStringLiteral("x")));
-        c.setPhase(EnginePhase::failed(QStringLiteral("x")));
+        kit::ClientSetters(c).setPhase(EnginePhase::launching(3));
+        kit::ClientSetters(c).setPhase(EnginePhase::launching(3));
+        kit::ClientSetters(c).setPhase(EnginePhase::launching(4));
+        kit::ClientSetters(c).setPhase(EnginePhase::failed(QStringLiteral("x")));
+        kit::ClientSetters(c).setPhase(EnginePhase::failed(QStringLiteral("x")));
         QCOMPARE(phase.size(), 3);
     }
 
@@ -703,10 +710,10 @@ private slots:
         QVERIFY(!c.motionWanted());
 
         // Playing keeps it on.
-        c.setTransport(QStringLiteral("playing"));
+        kit::ClientSetters(c).setTransport(QStringLiteral("playing"));
         c.refreshMotion();
         QVERIFY(c.motionWanted());
-        c.setTransport(QStringLiteral("stopped"));
+        kit::ClientSetters(c).setTransport(QStringLiteral("stopped"));
         c.refreshMotion();
         QVERIFY(!c.motionWanted());
 
@@ -718,7 +725,7 @@ private slots:
         busy = false;
         ExportUI rendering;
         rendering.state = ExportUI::State::Rendering;
-        c.setExport(rendering);
+        kit::ClientSetters(c).setExport(rendering);
         c.refreshMotion();
         QVERIFY(c.motionWanted());
     }
@@ -798,7 +805,7 @@ private slots:
         ExportUI mock;
         mock.state = ExportUI::State::Done;
         mock.mock = true;
-        f.client->setExport(mock);
+        kit::ClientSetters(*f.client).setExport(mock);
         f.apply(R"({"export": {"state": "failed"}})");
         QCOMPARE(f.client->exportState(), mock);
     }

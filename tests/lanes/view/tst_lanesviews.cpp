@@ -2,6 +2,7 @@
 // places them, offscreen, over a real client with the lanes features fed by
 // scripted snapshots; the actions they post go to a recording transport.
 
+#include "ClientSetters.h"
 #include "LanesRig.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
@@ -133,10 +134,10 @@ class TestLanesViews : public QObject {
 private slots:
     void init() {
         m_lanes = std::make_unique<rig::Lanes>();
-        m_lanes->client->setConnected(true);
-        m_lanes->client->setReady(true);
-        m_lanes->client->setEngineHasRecording(true);
-        m_lanes->client->setEngineHasMixer(true);
+        kit::ClientSetters(*m_lanes->client).setConnected(true);
+        kit::ClientSetters(*m_lanes->client).setReady(true);
+        kit::ClientSetters(*m_lanes->client).setEngineHasRecording(true);
+        kit::ClientSetters(*m_lanes->client).setEngineHasMixer(true);
         m_lanes->apply(threeLanesAndTake());
         m_engine = std::make_unique<QQmlEngine>();
         QString error;

@@ -3,6 +3,7 @@
 // header and the export menu under an EXPORT anchor. With
 // VELMORIN_TEST_SCREENSHOTS set, pictures of each go to that folder.
 
+#include "ClientSetters.h"
 #include "LinkRig.h"
 #include "Screenshots.h"
 #include "TestClass.h"
@@ -155,7 +156,7 @@ private slots:
             lanes::installLanes(c.client, c.link, std::make_unique<QuietWatcher>());
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live() && !c.client.laneList().isEmpty(), settleMs);
-        c.client.setEngineHasRecording(true);
+        kit::ClientSetters(c.client).setEngineHasRecording(true);
 
         // Moves until the song has three lanes of its own.
         for (int i = 0; i < 12 && engineLanes(c.client) < 3; ++i) {

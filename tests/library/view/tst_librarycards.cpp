@@ -5,6 +5,7 @@
 // with APPLY TO THE KEYS. What reaches the library is read from the mock's
 // log of ops. With VELMORIN_TEST_SCREENSHOTS set, "complete" and "relabel"
 // are saved there.
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
@@ -139,7 +140,7 @@ private slots:
             features_ = app::installFeatures(*client, *link);
             library_ = features_->library();
             client->setActionSender(std::make_unique<kit::FakeSender>(wire_));
-            client->setConnected(true);
+            kit::ClientSetters(*client).setConnected(true);
             return {client, features_};
         });
         qml_ = new QQmlApplicationEngine(this);

@@ -3,6 +3,7 @@
 // counts and outsized values, an answer too large to read. What shows is cut
 // and clamped, the panel stays inside the window, and the longest gaps
 // between frames (asked for one after another) are told for each phase.
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
@@ -91,7 +92,7 @@ private slots:
             app::Features* features = app::installFeatures(*client, *link);
             library_ = features->library();
             client->setActionSender(std::make_unique<kit::FakeSender>(wire_));
-            client->setConnected(true);
+            kit::ClientSetters(*client).setConnected(true);
             return {client, features};
         });
         qml_ = new QQmlApplicationEngine(this);

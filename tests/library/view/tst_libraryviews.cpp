@@ -4,6 +4,7 @@
 // folder through the folder dialog, the scan's job bar and pill, STOP,
 // REMOVE's two clicks, and the first-run card's key caps. With
 // VELMORIN_TEST_SCREENSHOTS set, the scenes are also saved there as PNGs.
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "FileDialogKeys.h"
 #include "LayoutCheck.h"
@@ -170,7 +171,7 @@ private slots:
             library_ = features_->library();
             library_->hooks().press = [this](int index) { pressed_ << index; };
             client->setActionSender(std::make_unique<kit::FakeSender>(wire_));
-            client->setConnected(true);
+            kit::ClientSetters(*client).setConnected(true);
             return {client, features_};
         });
         qml_ = new QQmlApplicationEngine(this);
@@ -260,17 +261,17 @@ private slots:
     void hiddenWhileTheEngineIsAway() {
         scene(u"complete"_s);
         openPanel();
-        client_->setReady(false);
+        kit::ClientSetters(*client_).setReady(false);
         QTRY_VERIFY(!find(u"libraryLayer"_s)->isVisible());
         QVERIFY(library_->open());
         kit::applySnapshot(*client_, kit::stepsSnapshot(1));
         QTRY_VERIFY(shows(u"libraryPanel"_s));
-        client_->setConnected(false);
+        kit::ClientSetters(*client_).setConnected(false);
         QTRY_VERIFY(!find(u"libraryLayer"_s)->isVisible());
         library_->closeLibrary();
         key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
         QVERIFY(library_->open());
-        client_->setConnected(true);
+        kit::ClientSetters(*client_).setConnected(true);
         kit::applySnapshot(*client_, kit::stepsSnapshot(1));
         QTRY_VERIFY(shows(u"libraryPanel"_s));
         library_->closeLibrary();

@@ -4,6 +4,7 @@
 // title and the title chip, the unsaved-changes question on quitting, the
 // recover card and the preferences window. With VELMORIN_TEST_SCREENSHOTS
 // set, the states are also saved there as PNGs.
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "FileDialogKeys.h"
 #include "Screenshots.h"
@@ -145,7 +146,7 @@ private slots:
             features_ = app::installFeatures(*client, *link);
             files_ = features_->songFiles();
             client->setActionSender(std::make_unique<kit::FakeSender>(wire_));
-            client->setConnected(true);
+            kit::ClientSetters(*client).setConnected(true);
             return {client, features_};
         });
         qml_ = new QQmlApplicationEngine(this);
@@ -283,7 +284,7 @@ private slots:
         QVERIFY(!files_->hasUnsavedChanges());
         QCOMPARE(window_->title(), u"*Night Drive · Velmorin"_s);
         QVERIFY(find(u"unsavedDot"_s)->isVisible());
-        client_->setConnected(true);
+        kit::ClientSetters(*client_).setConnected(true);
 
         apply(kit::stepsSnapshot(
             2, kit::songBlock(u"/songs/Night Drive/song.velmorin"_s, false, u"Night Drive"_s)));

@@ -1,6 +1,7 @@
 // The song map and the overview strip as the surface places them: fed by a
 // real engine client, following its song map and its playhead.
 
+#include "ClientSetters.h"
 #include "MapSongs.h"
 #include "TestClass.h"
 #include "engine/model/EngineClient.h"
@@ -89,10 +90,10 @@ private slots:
         auto time = std::make_unique<engine::ManualTimeBase>(5000.0);
         engine::ManualTimeBase* clock = time.get();
         engine::EngineClient client(std::move(time));
-        client.clock().running = true;
-        client.clock().anchorTime = clock->now();
-        client.clock().anchorBeats = 160; // bar 40
-        client.setMap(mapsongs::song64());
+        kit::ClientSetters(client).clock().running = true;
+        kit::ClientSetters(client).clock().anchorTime = clock->now();
+        kit::ClientSetters(client).clock().anchorBeats = 160; // bar 40
+        kit::ClientSetters(client).setMap(mapsongs::song64());
         QVERIFY(load(&client));
 
         auto* layer = find<songmap::StaticMapLayer>("staticMapLayer");
@@ -115,8 +116,8 @@ private slots:
         // slices are painted again for the new bar.
         engine::SongMapModel next = client.map();
         next.bar = 41;
-        client.clock().anchorBeats = 164;
-        client.setMap(next);
+        kit::ClientSetters(client).clock().anchorBeats = 164;
+        kit::ClientSetters(client).setMap(next);
         QTRY_COMPARE(layer->position(), 41.0);
         QTRY_COMPARE(layer->scroll(), 1222.0);
         QTRY_COMPARE(layer->repaints(), 6);

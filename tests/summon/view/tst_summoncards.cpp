@@ -2,6 +2,7 @@
 // SUMMON model: each card is dragged or clicked with real mouse events and
 // the draft is read back; the cards area is laid out at two window sizes.
 
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
@@ -136,7 +137,7 @@ private slots:
         engine::SongMapModel map = m_client->map();
         map.songBars = 64;
         map.plan = {section("intro", 0, 16), section("chorus", 16, 32), section("outro", 48, 16)};
-        m_client->setMap(map);
+        kit::ClientSetters(*m_client).setMap(map);
         draft().setIntent(Intent{});
 
         m_engine = std::make_unique<QQmlEngine>();
