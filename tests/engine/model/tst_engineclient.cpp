@@ -221,9 +221,9 @@ private slots:
         QFETCH(bool, nothingPlayable);
         QFETCH(bool, ready);
         Fixture f;
-        f.client->features().library = [=] {
-            return FeatureLinks::Library{welcome, offline, nothingPlayable};
-        };
+        f.client->readLibraryFrom([=] {
+            return LibraryReadiness{welcome, offline, nothingPlayable, false};
+        });
         f.apply(json);
         QCOMPARE(f.client->ready(), ready);
     }
@@ -345,9 +345,9 @@ private slots:
 
     void energyArcOverrideReplacesOnlyTheShownCurve() {
         Fixture f;
-        f.client->features().mapSectionEnergy = [] {
+        f.client->readMapEnergyFrom([] {
             return std::optional<QList<double>>(QList<double>{1, 1});
-        };
+        });
         f.apply(R"({"map": {"energy": [0.5]}})");
         QCOMPARE(f.client->map().energy, (QList<double>{1, 1}));
         QCOMPARE(f.client->serverEnergy(), QList<double>{0.5});
@@ -594,9 +594,11 @@ private slots:
 
     void mockReviewShowsItsOwnTransportAndKeepsTheClock() {
         Fixture f;
-        f.client->features().mockReview = [] {
-            return std::optional<FeatureLinks::MockReview>({true, false});
-        };
+        f.client->readListeningFrom([] {
+            ListeningState listening;
+            listening.imitation = ListeningState::Imitation{true, false};
+            return listening;
+        });
         f.apply(R"({"transport": "playing", "bar": 9, "lanes": [{"role": "bass"}]})");
         QCOMPARE(f.client->transport(), QStringLiteral("paused"));
         QCOMPARE(f.client->serverTransport(), QStringLiteral("playing"));
@@ -639,7 +641,7 @@ private slots:
         QCOMPARE(order, (QStringList{"recording", "review", "output", "lanes", "summon", "atmos",
                                      "vocal", "song"}));
         order.clear();
-        f.client->features().mockLibraryInstalled = [] { return true; };
+        f.client->readLibraryFrom([] { return LibraryReadiness{false, false, false, true}; });
         f.apply(R"({"library": {}})");
         QVERIFY(!order.contains("library"));
     }
@@ -712,7 +714,7 @@ private slots:
 
         // Recording and a running export keep it on.
         bool busy = true;
-        c.features().recordingBusy = [&busy] { return busy; };
+        c.readRecordingBusyFrom([&busy] { return busy; });
         c.refreshMotion();
         QVERIFY(c.motionWanted());
         busy = false;
@@ -739,7 +741,7 @@ private slots:
     void connectionLossForgetsPerConnectionState() {
         Fixture f;
         int forgotten = 0;
-        f.client->features().connectionLost.push_back([&forgotten] { ++forgotten; });
+        f.client->onConnectionLost([&forgotten] { ++forgotten; });
         f.apply("{}");
         LinkHost& host = *f.client;
         host.connectionLost();
@@ -792,9 +794,8 @@ private slots:
 
     void mockExportIsNotOverwritten() {
         Fixture f;
-        f.client->features().mockRecorder = [] {
-            return std::optional<FeatureLinks::MockRecorder>(FeatureLinks::MockRecorder{false});
-        };
+        f.client->readRecordingImitationFrom(
+            [] { return std::optional<RecordingImitation>(RecordingImitation{false}); });
         ExportUI mock;
         mock.state = ExportUI::State::Done;
         mock.mock = true;
