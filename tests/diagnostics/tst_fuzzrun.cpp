@@ -34,12 +34,15 @@ struct FuzzClient {
 
     FuzzClient() {
         link->setOffline(true);
-        static_cast<void>(lanes::installLanes(client, *link));
+        const lanes::LanesFeatures lanes = lanes::installLanes(client, *link);
         songmap::Review* review = songmap::installReview(client, *link);
+        lanes.setListeningBack(review);
         songmap::installMapDrafts(client, *review);
         play::installAtmos(client, *link, *review);
         library = library::installLibrary(client, *link);
-        summon::installSummon(client, *link)->setPanelAvailable(false);
+        summon::SummonModel* summon = summon::installSummon(client, *link);
+        summon->setPanelAvailable(false);
+        summon->setListeningBack(review);
         songfiles::installSongFiles(client, *link);
     }
 };

@@ -27,12 +27,15 @@ private slots:
         engine::EngineClient client;
         auto* link = new engine::ClientLink(client, &client);
         link->setOffline(true);
-        static_cast<void>(lanes::installLanes(client, *link));
+        const lanes::LanesFeatures lanes = lanes::installLanes(client, *link);
         songmap::Review* review = songmap::installReview(client, *link);
+        lanes.setListeningBack(review);
         songmap::installMapDrafts(client, *review);
         play::installAtmos(client, *link, *review);
         library::LibraryModel* library = library::installLibrary(client, *link);
-        summon::installSummon(client, *link)->setPanelAvailable(false);
+        summon::SummonModel* summon = summon::installSummon(client, *link);
+        summon->setPanelAvailable(false);
+        summon->setListeningBack(review);
         songfiles::installSongFiles(client, *link);
 
         const diagnostics::FuzzOptions options{1000, 7, 0};

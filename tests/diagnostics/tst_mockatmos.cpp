@@ -35,6 +35,7 @@ struct AtmosRig {
         link->setOffline(true);
         lanes = lanes::installLanes(client, *link);
         songmap::Review* review = songmap::installReview(client, *link);
+        lanes.setListeningBack(review);
         atmos = play::installAtmos(client, *link, *review);
         mock = diagnostics::installDiagnostics(client, *link, lanes, *atmos).mockAtmos;
     }

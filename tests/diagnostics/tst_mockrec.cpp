@@ -38,6 +38,7 @@ struct MockRig {
         link->setOffline(true);
         lanes = lanes::installLanes(client, *link);
         songmap::Review* review = songmap::installReview(client, *link);
+        lanes.setListeningBack(review);
         play::Atmos* atmos = play::installAtmos(client, *link, *review);
         mocks = diagnostics::installDiagnostics(client, *link, lanes, *atmos);
     }
@@ -110,7 +111,8 @@ private slots:
         QVERIFY(rig.rec().drivesClock());
         QCOMPARE(rig.shown().state, QStringLiteral("armed"));
         QCOMPARE(rig.shown().target, std::optional<QString>("you1"));
-        QVERIFY(rig.client.features().mockRecorder()->drivesClock);
+        QCOMPARE(rig.client.clockDriver(),
+                 static_cast<const engine::ClockSource*>(rig.mocks.mockRec));
 
         // The clock then runs from the mock's beat at 90 a minute.
         rig.rec().tick();

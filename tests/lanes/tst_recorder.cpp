@@ -2,6 +2,7 @@
 // list it publishes, and the latency trim.
 
 #include "ClientSetters.h"
+#include "FakeListeningBack.h"
 #include "LanesRig.h"
 #include "TestClass.h"
 #include "lanes/model/MockRecorder.h"
@@ -61,7 +62,7 @@ private slots:
         QCOMPARE(changed.size(), 1); // unchanged: nobody told
         r.apply(recSnapshot(R"({"state":"counting","countin_beats":2,"role":"you1"})"));
         QCOMPARE(r.recorder().rec().countin, std::optional<qint64>(2));
-        QVERIFY(r.client->features().recordingBusy());
+        QVERIFY(r.client->recordingBusy());
 
         // Recording from the next snapshot: the take starts now, peaks follow.
         r.time->advance(0.5);
@@ -84,7 +85,7 @@ private slots:
         QCOMPARE(r.recorder().live().stoppedAt, std::optional(end));
         QCOMPARE(r.recorder().rec().target, std::nullopt);
         QCOMPARE(r.recorder().rec().overdub, std::optional(true)); // idle: the next take's flag
-        QVERIFY(!r.client->features().recordingBusy());
+        QVERIFY(!r.client->recordingBusy());
     }
 
     // No rec block: an idle wire, and the error is forgotten.
@@ -163,11 +164,9 @@ private slots:
         QFETCH(QString, toast);
         rig::Lanes r;
         kit::ClientSetters(*r.client).setEngineHasRecording(true); // the engine records
-        r.client->features().review = [reviewing] {
-            engine::FeatureLinks::Review review;
-            review.active = reviewing;
-            return review;
-        };
+        kit::FakeListeningBack listening;
+        listening.state.active = reviewing;
+        r.features.setListeningBack(&listening);
         r.apply(recSnapshot(QStringLiteral(R"({"state":"%1","role":"you"})").arg(state).toUtf8()));
         r.recorder().recKey();
         QCOMPARE(r.wire->jsonOf(QStringLiteral("rec")),
@@ -287,7 +286,7 @@ private slots:
         }
     }
 
-    // What the install leaves on the client: the appliers in their slots and the links.
+    // What the install leaves on the client: the appliers in their slots and what it reads of them.
     void installWiring() {
         rig::Lanes r;
         for (const auto slot : {engine::ApplierSlot::Recording, engine::ApplierSlot::OutputCheck,
@@ -295,7 +294,7 @@ private slots:
             QVERIFY(r.client->hasApplier(slot));
         }
         QVERIFY(!r.client->hasApplier(engine::ApplierSlot::Review));
-        QVERIFY(!r.client->features().mockRecorder);
+        QVERIFY(!r.client->recordingImitation());
         // A finished export with stems is told by the lanes' notice.
         r.apply(R"({"export":{"state":"idle"}})");
         r.apply(R"({"export":{"state":"done","path":"/m/S/mix.wav","seconds":95,

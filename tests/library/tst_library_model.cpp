@@ -980,7 +980,7 @@ private slots:
     void installedOnTheClient() {
         Rig rig;
         QVERIFY(rig.client->hasApplier(engine::ApplierSlot::Library));
-        QVERIFY(!rig.client->features().mockLibraryInstalled());
+        QVERIFY(!rig.client->libraryReadiness().imitated);
         const std::optional<engine::Snapshot> snapshot =
             engine::decodeSnapshot(R"({"library":{"n_roots":2,"n_usable":0,"first_run":false}})");
         QVERIFY(snapshot);
@@ -988,12 +988,12 @@ private slots:
         QCOMPARE(rig.model->wire().nRoots, 2);
 
         rig.model->setWelcome(WelcomeStage::Ready);
-        engine::FeatureLinks::Library seen = rig.client->features().library();
+        engine::LibraryReadiness seen = rig.client->libraryReadiness();
         QVERIFY(seen.welcomeScanningOrReady);
         QVERIFY(!seen.hasOfflineFolders);
         QVERIFY(seen.nothingPlayable);
         rig.apply(R"({"n_roots":1,"n_usable":3,"unmounted":["Drive"]})");
-        seen = rig.client->features().library();
+        seen = rig.client->libraryReadiness();
         QVERIFY(seen.hasOfflineFolders);
         QVERIFY(!seen.nothingPlayable);
 

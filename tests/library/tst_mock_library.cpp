@@ -647,7 +647,7 @@ private slots:
         qputenv("VELMORIN_MOCK_LIBRARY_STATE", "scanning");
         Rig rig; // installs the library with the switch on
         QVERIFY(rig.model->hasMock());
-        QVERIFY(rig.client->features().mockLibraryInstalled());
+        QVERIFY(rig.client->libraryReadiness().imitated);
         QCOMPARE(rig.model->wire().nRoots, 0);
         emit rig.link->started(); // the mock starts with the client
         QCOMPARE(rig.model->wire().nRoots, 2);

@@ -48,12 +48,11 @@ private slots:
         QVERIFY(hooks.reviewKeyPress && hooks.listenFromBar && hooks.exitReview &&
                 hooks.toggleMockReview && hooks.endMockReview && hooks.noteLiveChange &&
                 hooks.showFrontierHint && hooks.setReviewConfirm && hooks.clearMapConfirm);
-        QVERIFY(r.client->features().review && r.client->features().mockReview);
         QVERIFY(r.client->hasApplier(engine::ApplierSlot::Review));
         QCOMPARE(r.review->parent(), r.client.get());
-        QVERIFY(!r.client->features().mockReview()); // no imitation unless switched on
+        QVERIFY(!r.client->listening().imitation); // no imitation unless switched on
         ReviewRig withMock(true);
-        QCOMPARE(withMock.client->features().mockReview()->active, false);
+        QCOMPARE(withMock.client->listening().imitation->active, false);
     }
 
     // ---- Listening from a bar ------------------------------------------------

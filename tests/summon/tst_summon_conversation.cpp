@@ -3,6 +3,7 @@
 // reading words, opening and closing, and the snapshot's SUMMON blocks.
 
 #include "ClientSetters.h"
+#include "FakeListeningBack.h"
 #include "SummonRig.h"
 #include "TestClass.h"
 #include "summon/model/SummonReplies.h"
@@ -671,11 +672,9 @@ void SummonConversationTest::transportStoppedFollowsTheSong() {
     QFETCH(bool, stopped);
 
     Summon s;
-    s.client->features().review = [listeningBack] {
-        engine::FeatureLinks::Review review;
-        review.active = listeningBack;
-        return review;
-    };
+    kit::FakeListeningBack listening;
+    listening.state.active = listeningBack;
+    s.model->setListeningBack(&listening);
     QSignalSpy changed(&s.model->conversation(),
                        &summon::SummonConversation::transportStoppedChanged);
     engine::SongMapModel map = s.client->map();

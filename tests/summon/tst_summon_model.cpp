@@ -670,12 +670,11 @@ void SummonModelTest::refreshMapEnergyIsChangeOnly() {
 void SummonModelTest::installGivesTheMapTheOverride() {
     Fixture f;
     engine::ClientLink link(*f.client);
-    QVERIFY(!f.client->features().mapSectionEnergy);
+    QVERIFY(!f.client->mapEnergyOverride());
     SummonModel* model = summon::installSummon(*f.client, link);
     QVERIFY(model);
     QCOMPARE(model->parent(), f.client.get());
-    QVERIFY(f.client->features().mapSectionEnergy);
-    QVERIFY(!f.client->features().mapSectionEnergy());
+    QVERIFY(!f.client->mapEnergyOverride());
 
     // The override is spread over the song as the client knows it when the
     // snapshot arrives.
@@ -691,7 +690,7 @@ void SummonModelTest::installGivesTheMapTheOverride() {
 
     // A model gone leaves the map to the engine.
     delete model;
-    QVERIFY(!f.client->features().mapSectionEnergy());
+    QVERIFY(!f.client->mapEnergyOverride());
 }
 
 VELMORIN_TEST(tst_summon_model, SummonModelTest, Core)

@@ -15,10 +15,15 @@ namespace app {
 
 namespace {
 
-// The song files restore the remembered input through the devices feature,
-// and the devices remember the input the player chooses.
-void connectInputMemory(songfiles::SongFiles& files, lanes::Devices& devices) {
+// The song files restore the remembered input through the devices feature
+// (not while the recording mock lists the inputs), and the devices remember
+// the input the player chooses.
+void connectInputMemory(songfiles::SongFiles& files, lanes::Devices& devices,
+                        const lanes::Recorder& recorder) {
     const QPointer<lanes::Devices> device(&devices);
+    files.hooks().inputsImitated = [rec = QPointer<const lanes::Recorder>(&recorder)] {
+        return rec && rec->mock() != nullptr;
+    };
     files.hooks().inputs = [device] { return device ? device->input().inputs : QStringList(); };
     files.hooks().chosenInput = [device]() -> std::optional<QString> {
         return device ? device->input().input : std::nullopt;
@@ -85,14 +90,17 @@ Features* installFeatures(engine::EngineClient& client, engine::ClientLink& link
     features->review_ = songmap::installReview(client, link);
     features->drafts_ = songmap::installMapDrafts(client, *features->review_);
     features->atmos_ = play::installAtmos(client, link, *features->review_);
+    // The mixer, the R key and SUMMON's stopped transport read listening back.
+    lanes.setListeningBack(features->review_);
     // The in-app simulations: the ATMOS mock always (it shows the engine's
     // ATMOS until a state is set), the recording mock when switched on.
     diagnostics::installDiagnostics(client, link, lanes, *features->atmos_);
     features->library_ = library::installLibrary(client, link);
     features->summon_ = summon::installSummon(client, link);
+    features->summon_->setListeningBack(features->review_);
     features->songFiles_ = songfiles::installSongFiles(client, link);
 
-    connectInputMemory(*features->songFiles_, *features->devices_);
+    connectInputMemory(*features->songFiles_, *features->devices_, *features->recorder_);
     connectPanels(*features->summon_, *features->library_, *features->songFiles_);
     return features;
 }

@@ -49,13 +49,12 @@ DiagnosticsFeatures installDiagnostics(engine::EngineClient& client, engine::Cli
                         switchOn("VelmorinMockTwoClock", "VELMORIN_MOCK_TWO_CLOCK"), &client);
         lanes.setMockRecorder(f.mockRec);
         const QPointer<MockRec> mock(f.mockRec);
-        client.features().mockRecorder =
-            [mock]() -> std::optional<engine::FeatureLinks::MockRecorder> {
+        client.readRecordingImitationFrom([mock]() -> std::optional<engine::RecordingImitation> {
             if (!mock) {
                 return std::nullopt;
             }
-            return engine::FeatureLinks::MockRecorder{mock->drivesClock()};
-        };
+            return engine::RecordingImitation{};
+        });
         link.exporter().setMockExport([mock] { return !mock.isNull(); },
                                       [mock](const engine::ExportWriter& exportShown) {
                                           if (mock) {

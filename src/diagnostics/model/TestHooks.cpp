@@ -3,6 +3,7 @@
 #include "diagnostics/model/HookRegistry.h"
 #include "diagnostics/model/HookTable.h"
 #include "engine/model/EngineClient.h"
+#include "engine/model/TimingProbes.h"
 #include "lanes/model/Recorder.h"
 #include "platform/HookBus.h"
 #include "platform/UserDefaults.h"
@@ -12,6 +13,38 @@
 #include <QPointer>
 
 namespace diagnostics {
+
+namespace {
+
+// The probes the apply step and the painters call: this run's ring and frame
+// probes.
+class ClientProbes final : public engine::TimingProbes {
+public:
+    ClientProbes(RingProbe& ring, FrameProbe& frames, QObject* parent)
+        : engine::TimingProbes(parent)
+        , ring_(ring)
+        , frames_(frames) {}
+
+    void logRingTiming(qint64 bar, std::optional<double> beatsToNextBar, bool playing, double tempo,
+                       double now) override {
+        ring_.logRingTiming(bar, beatsToNextBar, playing, tempo, now);
+    }
+    void recordRingFrame(bool running, qint64 bar, double fill, double now) override {
+        ring_.recordRingFrame(running, bar, fill, now);
+    }
+    void logFrameRate() override {
+        frames_.logFrameRate(static_cast<double>(QDeadlineTimer::current().deadlineNSecs()) / 1e9);
+    }
+    void bumpFrameCounter(const QString& name, const QString& note) override {
+        frames_.bumpFrameCounter(name, note);
+    }
+
+private:
+    RingProbe& ring_;
+    FrameProbe& frames_;
+};
+
+} // namespace
 
 void installHooks(HookRegistry& registry, const HookTargets& targets) {
     registerPlayHooks(registry, targets);
@@ -71,31 +104,7 @@ void TestHooks::wireProbes(const HookTargets& t) {
         t.recorder->hooks().appendTrimLog = [](const QString& line) { appendTrimLog(line); };
     }
     if (t.client != nullptr) {
-        const QPointer<TestHooks> self(this);
-        t.client->features().logRingTiming = [self](qint64 bar,
-                                                    std::optional<double> beatsToNextBar,
-                                                    bool playing, double tempo, double now) {
-            if (self) {
-                self->ring_.logRingTiming(bar, beatsToNextBar, playing, tempo, now);
-            }
-        };
-        t.client->features().recordRingFrame = [self](bool running, qint64 bar, double fill,
-                                                      double now) {
-            if (self) {
-                self->ring_.recordRingFrame(running, bar, fill, now);
-            }
-        };
-        t.client->features().logFrameRate = [self] {
-            if (self) {
-                self->frames_.logFrameRate(
-                    static_cast<double>(QDeadlineTimer::current().deadlineNSecs()) / 1e9);
-            }
-        };
-        t.client->features().bumpFrameCounter = [self](const QString& name, const QString& note) {
-            if (self) {
-                self->frames_.bumpFrameCounter(name, note);
-            }
-        };
+        t.client->setProbes(new ClientProbes(ring_, frames_, this));
     }
 }
 

@@ -92,11 +92,7 @@ void ClientLink::start() {
 
 void ClientLink::handleWillTerminate() {
     if (!link_->quitting()) {
-        for (const auto& step : client_.features().willTerminate) {
-            if (step) {
-                step();
-            }
-        }
+        client_.runWillTerminate();
     }
     link_->handleWillTerminate();
 }

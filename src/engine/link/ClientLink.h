@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void relaunch() { link_->relaunch(); }
     // The application is about to end: the features' last steps (the client's
-    // willTerminate links), then the engine shut down as preferred. Once.
+    // will-terminate steps), then the engine shut down as preferred. Once.
     Q_INVOKABLE void handleWillTerminate();
 
     Q_INVOKABLE void press(int index) { play_->press(index); }

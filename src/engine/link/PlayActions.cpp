@@ -31,22 +31,16 @@ PlayActions::PlayActions(EngineClient& client, QObject* parent)
           [this](const QString& name, double value) { sendKnob(name, value); }) {}
 
 bool PlayActions::reviewActive() const {
-    const auto& review = client_.features().review;
-    return review && review().active;
+    return client_.listening().active;
 }
 
 bool PlayActions::mockReviewExists() const {
-    const auto& mock = client_.features().mockReview;
-    return mock && mock().has_value();
+    return client_.listening().imitation.has_value();
 }
 
 bool PlayActions::mockReviewActive() const {
-    const auto& mock = client_.features().mockReview;
-    if (!mock) {
-        return false;
-    }
-    const auto state = mock();
-    return state && state->active;
+    const std::optional<ListeningState::Imitation> mock = client_.listening().imitation;
+    return mock && mock->active;
 }
 
 void PlayActions::press(int index) {
@@ -105,7 +99,7 @@ void PlayActions::playPause() {
         hooks_.toggleMockReview();
         return;
     }
-    if (reviewing && client_.features().review().atFrontier && hooks_.exitReview) {
+    if (reviewing && client_.listening().atFrontier && hooks_.exitReview) {
         hooks_.exitReview();
         return;
     }

@@ -81,11 +81,63 @@ bool EngineClient::hasApplier(ApplierSlot slot) const {
     return static_cast<bool>(appliers_.at(static_cast<std::size_t>(slot)));
 }
 
+// ---- What the client reads of its features -------------------------------------------
+
+void EngineClient::readListeningFrom(std::function<ListeningState()> read) {
+    listening_ = std::move(read);
+}
+void EngineClient::readRecordingBusyFrom(std::function<bool()> read) {
+    recordingBusy_ = std::move(read);
+}
+void EngineClient::readRecordingImitationFrom(
+    std::function<std::optional<RecordingImitation>()> read) {
+    recordingImitation_ = std::move(read);
+}
+void EngineClient::readLibraryFrom(std::function<LibraryReadiness()> read) {
+    library_ = std::move(read);
+}
+void EngineClient::readMapEnergyFrom(std::function<std::optional<QList<double>>()> read) {
+    mapEnergy_ = std::move(read);
+}
+void EngineClient::setStemsNotice(std::function<Toast(const ExportUI&)> notice) {
+    stemsNotice_ = std::move(notice);
+}
+void EngineClient::onConnectionLost(std::function<void()> forget) {
+    connectionLostSteps_.push_back(std::move(forget));
+}
+void EngineClient::onWillTerminate(std::function<void()> step) {
+    willTerminateSteps_.push_back(std::move(step));
+}
+
+void EngineClient::runWillTerminate() const {
+    for (const auto& step : willTerminateSteps_) {
+        if (step) {
+            step();
+        }
+    }
+}
+
+ListeningState EngineClient::listening() const {
+    return listening_ ? listening_() : ListeningState{};
+}
+bool EngineClient::recordingBusy() const {
+    return recordingBusy_ && recordingBusy_();
+}
+std::optional<RecordingImitation> EngineClient::recordingImitation() const {
+    return recordingImitation_ ? recordingImitation_() : std::nullopt;
+}
+LibraryReadiness EngineClient::libraryReadiness() const {
+    return library_ ? library_() : LibraryReadiness{};
+}
+std::optional<QList<double>> EngineClient::mapEnergyOverride() const {
+    return mapEnergy_ ? mapEnergy_() : std::nullopt;
+}
+
 // ---- The engine link's side --------------------------------------------------------
 
 void EngineClient::connectionLost() {
     setConnected(false);
-    for (const auto& forget : features_.connectionLost) {
+    for (const auto& forget : connectionLostSteps_) {
         if (forget) {
             forget();
         }
@@ -146,8 +198,8 @@ void EngineClient::announceExport() {
         export_.state == ExportUI::State::Done && export_.stems && !export_.stems->isEmpty();
     if (withStems) {
         // The stems notice belongs to the lanes feature.
-        if (features_.exportDoneToast) {
-            toast(features_.exportDoneToast(export_), stemsToastSeconds);
+        if (stemsNotice_) {
+            toast(stemsNotice_(export_), stemsToastSeconds);
         }
         return;
     }
@@ -174,8 +226,7 @@ void EngineClient::keepMotion(double seconds) {
 }
 
 void EngineClient::refreshMotion() {
-    const bool busy = transport_ == QLatin1String("playing") ||
-                      (features_.recordingBusy && features_.recordingBusy()) ||
+    const bool busy = transport_ == QLatin1String("playing") || recordingBusy() ||
                       export_.state == ExportUI::State::Rendering || time_->now() < motionUntil_;
     setMotionWanted(busy);
 }

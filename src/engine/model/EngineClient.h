@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/model/Appliers.h"
+#include "engine/model/ClientReadings.h"
 #include "engine/model/ClockSource.h"
 #include "engine/model/EnginePhase.h"
 #include "engine/model/EngineStatus.h"
 #include "engine/model/ExportUI.h"
-#include "engine/model/FeatureLinks.h"
 #include "engine/model/KeyOptionListModel.h"
 #include "engine/model/LaneListModel.h"
 #include "engine/model/LinkHost.h"
@@ -13,14 +14,18 @@
 #include "engine/model/PlayFeedback.h"
 #include "engine/model/SongMapModel.h"
 #include "engine/model/TimeBase.h"
+#include "engine/model/TimingProbes.h"
+#include "engine/model/Toast.h"
 #include "engine/model/ToastModel.h"
 #include "engine/wire/SongWire.h"
 
 #include <QHash>
 #include <QJsonValue>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -133,16 +138,45 @@ public:
                             std::function<void(int status, const QString& body)> done);
     bool actWithTimeout(const QString& name, const QJsonValue& value, double timeoutSeconds);
 
-    FeatureLinks& features() { return features_; }
     // Installs a feature's snapshot applier in its fixed place (replacing
     // one installed there before).
     void registerApplier(ApplierSlot slot, SnapshotApplier applier);
     bool hasApplier(ApplierSlot slot) const;
 
+    // ---- What the client reads of its features ------------------------------
+
+    // Each is registered once, by the install function of the feature that
+    // keeps it (a later registration replaces it); unregistered, it reads as
+    // that feature being absent.
+    void readListeningFrom(std::function<ListeningState()> read);
+    void readRecordingBusyFrom(std::function<bool()> read);
+    void readRecordingImitationFrom(std::function<std::optional<RecordingImitation>()> read);
+    void readLibraryFrom(std::function<LibraryReadiness()> read);
+    // The user's energy arc, shown on the song map instead of the engine's
+    // curve while it holds.
+    void readMapEnergyFrom(std::function<std::optional<QList<double>>()> read);
+    // The notice of a finished export with stems.
+    void setStemsNotice(std::function<Toast(const ExportUI&)> notice);
+    // Runs when the socket fails: what a feature keeps per connection.
+    void onConnectionLost(std::function<void()> forget);
+    // Runs once, in order, when the application ends, before the engine is
+    // asked to shut down (while it still answers).
+    void onWillTerminate(std::function<void()> step);
+    void runWillTerminate() const;
+    // The test hooks' probes, while the hooks are on (null otherwise).
+    void setProbes(TimingProbes* probes) { probes_ = probes; }
+    TimingProbes* probes() const { return probes_; }
+
+    ListeningState listening() const;
+    bool recordingBusy() const;
+    std::optional<RecordingImitation> recordingImitation() const;
+    LibraryReadiness libraryReadiness() const;
+    std::optional<QList<double>> mapEnergyOverride() const;
+
     // ---- The engine link's side ---------------------------------------------
 
     // The socket failed: not connected, and the features forget what they
-    // keep per connection (FeatureLinks::connectionLost).
+    // keep per connection (onConnectionLost).
     void connectionLost() override;
     void noteEngineDeath() override { sawEngineDeath_ = true; }
     bool engineAnnouncedShutdown() const override;
@@ -362,8 +396,16 @@ private:
 
     std::unique_ptr<TimeBase> time_;
     std::unique_ptr<ActionSender> sender_;
-    FeatureLinks features_;
     std::array<SnapshotApplier, applierSlotCount> appliers_;
+    std::function<ListeningState()> listening_;
+    std::function<bool()> recordingBusy_;
+    std::function<std::optional<RecordingImitation>()> recordingImitation_;
+    std::function<LibraryReadiness()> library_;
+    std::function<std::optional<QList<double>>()> mapEnergy_;
+    std::function<Toast(const ExportUI&)> stemsNotice_;
+    std::vector<std::function<void()>> connectionLostSteps_;
+    std::vector<std::function<void()>> willTerminateSteps_;
+    QPointer<TimingProbes> probes_;
 
     LiveClock clock_;
     std::vector<const ClockSource*> clockSources_;

@@ -59,8 +59,7 @@ void EngineClient::apply(const Snapshot& s) {
     serverTransport_ =
         s.transport ? *s.transport : (s.running ? playingText() : QStringLiteral("stopped"));
     QString transport = serverTransport_;
-    const std::optional<FeatureLinks::MockReview> mockReview =
-        features_.mockReview ? features_.mockReview() : std::nullopt;
+    const std::optional<ListeningState::Imitation> mockReview = listening().imitation;
     const bool mockReviewRuns = mockReview && mockReview->active;
     if (mockReviewRuns) {
         transport = mockReview->running ? playingText() : QStringLiteral("paused");
@@ -87,8 +86,8 @@ void EngineClient::apply(const Snapshot& s) {
         clock_.btnbAnchor = s.beatsToNextBar;
         clock_.btnbTime = now;
         clock_.btnbBar = static_cast<int>(s.bar);
-        if (features_.logRingTiming) {
-            features_.logRingTiming(s.bar, s.beatsToNextBar, playing, tempo, now);
+        if (probes_) {
+            probes_->logRingTiming(s.bar, s.beatsToNextBar, playing, tempo, now);
         }
     }
 
@@ -116,8 +115,7 @@ void EngineClient::apply(const Snapshot& s) {
 
     // 6. Ready: the engine says so, or the library needs the user.
     {
-        const FeatureLinks::Library library =
-            features_.library ? features_.library() : FeatureLinks::Library{};
+        const LibraryReadiness library = libraryReadiness();
         setReady(library.welcomeScanningOrReady || s.ready ||
                  (s.library && libraryNeedsAttention(*s.library)) ||
                  (s.library && libraryDriveMissing(*s.library)) ||
@@ -219,14 +217,10 @@ void EngineClient::apply(const Snapshot& s) {
 
     // 21. Song map, with the user's energy arc while it holds.
     {
-        const FeatureLinks::Review review =
-            features_.review ? features_.review() : FeatureLinks::Review{};
-        SongMapModel map = songMapFrom(s, options_->rows(), transport, review);
+        SongMapModel map = songMapFrom(s, options_->rows(), transport, listening());
         serverEnergy_ = map.energy;
-        if (features_.mapSectionEnergy) {
-            if (std::optional<QList<double>> energy = features_.mapSectionEnergy()) {
-                map.energy = *std::move(energy);
-            }
+        if (std::optional<QList<double>> energy = mapEnergyOverride()) {
+            map.energy = *std::move(energy);
         }
         if (!(map == map_)) {
             setMap(map);
@@ -285,7 +279,7 @@ void EngineClient::apply(const Snapshot& s) {
         runApplier(ApplierSlot::RecoverOffer, s, now);
     }
     runApplier(ApplierSlot::Summon, s, now);
-    if (s.library && !(features_.mockLibraryInstalled && features_.mockLibraryInstalled())) {
+    if (s.library && !libraryReadiness().imitated) {
         runApplier(ApplierSlot::Library, s, now);
     }
     runApplier(ApplierSlot::Atmos, s, now);
@@ -307,7 +301,7 @@ void EngineClient::mergeExport(const Snapshot& s, double now) {
         return;
     }
     // A mock export is not overwritten by the engine.
-    const bool mockRecorderExists = features_.mockRecorder && features_.mockRecorder();
+    const bool mockRecorderExists = recordingImitation().has_value();
     if (mockRecorderExists && export_.mock) {
         return;
     }

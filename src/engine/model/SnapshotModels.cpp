@@ -8,7 +8,7 @@
 namespace engine {
 
 SongMapModel songMapFrom(const Snapshot& snapshot, const QList<KeyOption>& options,
-                         const QString& transport, const FeatureLinks::Review& review) {
+                         const QString& transport, const ListeningState& review) {
     SongMapModel m;
     m.songBars = std::max<qint64>(snapshot.songBars, 1);
     m.plan = snapshot.plan;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/model/ClientReadings.h"
 #include "engine/model/EngineStatus.h"
-#include "engine/model/FeatureLinks.h"
 #include "engine/model/KeyOption.h"
 #include "engine/model/SongMapModel.h"
 
@@ -13,7 +13,7 @@ struct Snapshot;
 // client publishes and listening back as the review applier left it. Without
 // a map block, the map is derived from the plan and the history.
 SongMapModel songMapFrom(const Snapshot& snapshot, const QList<KeyOption>& options,
-                         const QString& transport, const FeatureLinks::Review& review);
+                         const QString& transport, const ListeningState& review);
 
 // The footer's status of a snapshot, with its newest readable log line.
 EngineStatus engineStatusFrom(const Snapshot& snapshot, const QString& lastLog);

@@ -18,6 +18,11 @@ void LanesFeatures::setMockRecorder(MockRecorder* mock) const {
     devices->setMock(mock);
 }
 
+void LanesFeatures::setListeningBack(const songmap::ListeningBack* listening) const {
+    mixer->setListeningBack(listening);
+    recorder->setListeningBack(listening);
+}
+
 LanesFeatures installLanes(engine::EngineClient& client, engine::ClientLink& link,
                            std::unique_ptr<OutputWatcher> watcher) {
     LanesFeatures f;
@@ -42,10 +47,10 @@ LanesFeatures installLanes(engine::EngineClient& client, engine::ClientLink& lin
         engine::ApplierSlot::VocalSpace,
         [vocal = f.vocalSpace](const engine::Snapshot& s, double) { vocal->applyVocalSpace(s); });
 
-    engine::FeatureLinks& links = client.features();
-    links.recordingBusy = [rec = f.recorder] { return rec->rec().state != QLatin1String("idle"); };
-    links.exportDoneToast = &exportDoneToast;
-    links.connectionLost.push_back([dev = QPointer(f.devices)] {
+    client.readRecordingBusyFrom(
+        [rec = f.recorder] { return rec->rec().state != QLatin1String("idle"); });
+    client.setStemsNotice(&exportDoneToast);
+    client.onConnectionLost([dev = QPointer(f.devices)] {
         if (dev) {
             dev->connectionLost();
         }

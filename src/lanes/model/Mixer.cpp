@@ -6,6 +6,7 @@
 #include "lanes/model/MixReconcile.h"
 #include "lanes/model/MockRecorder.h"
 #include "lanes/model/TakeRoles.h"
+#include "songmap/model/ListeningBack.h"
 
 #include <QJsonObject>
 #include <algorithm>
@@ -116,9 +117,12 @@ void Mixer::handleTrackReply(int status, const QString& body) {
         toastSeconds);
 }
 
+void Mixer::setListeningBack(const songmap::ListeningBack* listening) {
+    listening_ = listening;
+}
+
 void Mixer::noteLiveChangeWhileReviewing() {
-    const auto& review = client_.features().review;
-    if (review && review().active && hooks_.noteLiveChange) {
+    if (listening_ && listening_->review().active && hooks_.noteLiveChange) {
         hooks_.noteLiveChange();
     }
 }

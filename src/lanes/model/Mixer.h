@@ -21,6 +21,10 @@ namespace engine {
 class EngineClient;
 }
 
+namespace songmap {
+class ListeningBack;
+}
+
 namespace lanes {
 
 class MockRecorder;
@@ -53,6 +57,9 @@ public:
     // The in-app recording mock answers instead of the engine while set.
     void setMock(MockRecorder* mock) { mock_ = mock; }
     MockRecorder* mock() const { return mock_; }
+    // Listening back, whose live changes are noted while it is on (none:
+    // never listening back).
+    void setListeningBack(const songmap::ListeningBack* listening);
 
     // ---- Operations ----------------------------------------------------------
 
@@ -115,6 +122,7 @@ private:
     engine::LanesWriter lanesShown_;
     Hooks hooks_;
     MockRecorder* mock_ = nullptr;
+    QPointer<const songmap::ListeningBack> listening_;
     MixOverrides mixOverride_;
     PendingToggles pendingActive_;
     QHash<QString, double> gainLastSent_;

@@ -8,6 +8,7 @@
 #include "lanes/model/Mixer.h"
 #include "lanes/model/MockRecorder.h"
 #include "lanes/model/TakeRoles.h"
+#include "songmap/model/ListeningBack.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -118,9 +119,12 @@ void Recorder::applyLanes() {
 
 // ---- Operations ------------------------------------------------------------------------------
 
+void Recorder::setListeningBack(const songmap::ListeningBack* listening) {
+    listening_ = listening;
+}
+
 void Recorder::recKey() {
-    const auto& review = client_.features().review;
-    const bool reviewing = review && review().active;
+    const bool reviewing = listening_ && listening_->review().active;
     if (reviewing && is(rec_.state, "idle")) {
         notice(QStringLiteral("Recording is off while you listen"),
                QStringLiteral("\u21A9 back to the end first (or press a key to branch from "

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -15,6 +16,10 @@ namespace engine {
 class EngineClient;
 struct Snapshot;
 } // namespace engine
+
+namespace songmap {
+class ListeningBack;
+}
 
 namespace lanes {
 
@@ -56,6 +61,9 @@ public:
     Hooks& hooks() { return hooks_; }
     void setMock(MockRecorder* mock) { mock_ = mock; }
     MockRecorder* mock() const { return mock_; }
+    // Listening back, during which R does not arm (none: never listening
+    // back).
+    void setListeningBack(const songmap::ListeningBack* listening);
 
     // ---- Appliers --------------------------------------------------------------
 
@@ -110,6 +118,7 @@ private:
     Mixer& mixer_;
     Hooks hooks_;
     MockRecorder* mock_ = nullptr;
+    QPointer<const songmap::ListeningBack> listening_;
     RecUI rec_;
     LiveRec live_;
     std::optional<QString> lastRecError_;

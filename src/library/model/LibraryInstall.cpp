@@ -29,17 +29,17 @@ LibraryModel* installLibrary(engine::EngineClient& client, engine::ClientLink& l
                                    weak->applyLibraryWire(*snapshot.library);
                                }
                            });
-    client.features().library = [weak] {
-        engine::FeatureLinks::Library out;
+    client.readLibraryFrom([weak] {
+        engine::LibraryReadiness out;
         if (weak) {
             out.welcomeScanningOrReady =
                 weak->welcome() == WelcomeStage::Scanning || weak->welcome() == WelcomeStage::Ready;
             out.hasOfflineFolders = !weak->offlineFolderNames().isEmpty();
             out.nothingPlayable = weak->playableCount() == 0;
+            out.imitated = weak->hasMock();
         }
         return out;
-    };
-    client.features().mockLibraryInstalled = [weak] { return weak && weak->hasMock(); };
+    });
 
     // The mock starts with the client.
     QObject::connect(&link, &engine::ClientLink::started, model, &LibraryModel::start);

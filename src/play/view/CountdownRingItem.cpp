@@ -84,8 +84,8 @@ void CountdownRingItem::refresh() {
         const engine::LiveClock& clock = client_->clock();
         const engine::LiveClock::Countdown countdown = clock.barCountdown(t);
         face = ringFace(countdown, clock.running, client_->transport());
-        if (const auto& probe = client_->features().recordRingFrame) {
-            probe(clock.running, clock.btnbBar, countdown.progress, t);
+        if (engine::TimingProbes* probes = client_->probes()) {
+            probes->recordRingFrame(clock.running, clock.btnbBar, countdown.progress, t);
         }
         tip = ringTooltip(clock.running, client_->transport());
     } else {

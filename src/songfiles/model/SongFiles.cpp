@@ -205,8 +205,7 @@ void SongFiles::restoreInput(const engine::Snapshot& snapshot) {
         return;
     }
     const QStringList inputs = currentInputs(snapshot);
-    const auto& mock = client_.features().mockRecorder;
-    if (inputs.isEmpty() || (mock && mock())) {
+    if (inputs.isEmpty() || (hooks_.inputsImitated && hooks_.inputsImitated())) {
         return;
     }
     inputRestoreTried_ = true;

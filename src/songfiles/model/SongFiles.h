@@ -70,6 +70,8 @@ public:
         std::function<std::optional<QString>()> chosenInput;
         // Shows a restored input as chosen before the engine confirms it.
         std::function<void(const QString& name)> showChosenInput;
+        // The inputs are an in-app imitation's: none is restored.
+        std::function<bool()> inputsImitated;
     };
 
     SongFiles(engine::EngineClient& client, Prefs& prefs, QObject* parent = nullptr);

@@ -30,13 +30,12 @@ SongFiles* installSongFiles(engine::EngineClient& client, engine::ClientLink& li
                                }
                            });
 
-    engine::FeatureLinks& links = client.features();
-    links.connectionLost.emplace_back([feature] {
+    client.onConnectionLost([feature] {
         if (feature) {
             feature->connectionLost();
         }
     });
-    links.willTerminate.emplace_back([feature] {
+    client.onWillTerminate([feature] {
         if (feature) {
             feature->saveBeforeTerminate();
         }

@@ -26,23 +26,19 @@ Review* installReview(engine::EngineClient& client, engine::ClientLink& link, bo
                                }
                            });
 
-    engine::FeatureLinks& links = client.features();
-    links.review = [weak] {
-        engine::FeatureLinks::Review out;
+    client.readListeningFrom([weak] {
+        engine::ListeningState out;
         if (weak) {
             out.active = weak->review().active;
             out.frontier = weak->review().frontier;
             out.atFrontier = weak->review().atFrontier;
+            if (const MockReview* imitation = weak->mockReview()) {
+                out.imitation =
+                    engine::ListeningState::Imitation{imitation->active(), imitation->running()};
+            }
         }
         return out;
-    };
-    links.mockReview = [weak]() -> std::optional<engine::FeatureLinks::MockReview> {
-        if (!weak || !weak->mockReview()) {
-            return std::nullopt;
-        }
-        return engine::FeatureLinks::MockReview{weak->mockReview()->active(),
-                                                weak->mockReview()->running()};
-    };
+    });
 
     engine::PlayHooks& hooks = link.play().hooks();
     hooks.reviewKeyPress = [weak](int index) {

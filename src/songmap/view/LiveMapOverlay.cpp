@@ -244,11 +244,10 @@ void LiveMapOverlay::paint(QPainter* painter) {
     livePainter().paint(*painter, frame_);
     ++frames_;
     particles_ = painter_->lastParticles();
-    if (client_ != nullptr && client_->features().logFrameRate) {
-        client_->features().logFrameRate();
-        client_->features().bumpFrameCounter(QStringLiteral("particle frames"),
-                                             QString::number(particles_) +
-                                                 QStringLiteral(" on screen"));
+    if (engine::TimingProbes* probes = client_ != nullptr ? client_->probes() : nullptr) {
+        probes->logFrameRate();
+        probes->bumpFrameCounter(QStringLiteral("particle frames"),
+                                 QString::number(particles_) + QStringLiteral(" on screen"));
     }
     emit painted();
 }

@@ -24,9 +24,9 @@ SummonModel* installSummon(engine::EngineClient& client, engine::ClientLink& lin
                                    summon->applySummonSnapshot(snapshot);
                                }
                            });
-    client.features().mapSectionEnergy = [summon]() -> std::optional<QList<double>> {
+    client.readMapEnergyFrom([summon]() -> std::optional<QList<double>> {
         return summon ? summon->mapSectionEnergy() : std::nullopt;
-    };
+    });
     return model;
 }
 

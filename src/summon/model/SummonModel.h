@@ -39,6 +39,10 @@ class EngineClient;
 struct Snapshot;
 } // namespace engine
 
+namespace songmap {
+class ListeningBack;
+}
+
 namespace summon {
 
 struct Genre;
@@ -234,6 +238,9 @@ public:
     // ---- Seams -------------------------------------------------------------------
 
     SummonNeighbours& neighbours() { return neighbours_; }
+    // Listening back: the transport does not read as stopped while it is on
+    // (none: never listening back).
+    void setListeningBack(const songmap::ListeningBack* listening);
     // Turns the mock summon mode on for this model's life.
     MockSummon* startMockSummon();
     MockSummon* mockSummon() const { return mock_; }
@@ -303,6 +310,7 @@ private:
     MockSummon* mock_ = nullptr;
     SpeechInput* speech_ = nullptr;
     SummonNeighbours neighbours_;
+    QPointer<const songmap::ListeningBack> listening_;
 };
 
 } // namespace summon

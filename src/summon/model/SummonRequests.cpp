@@ -1,4 +1,5 @@
 #include "engine/model/EngineClient.h"
+#include "songmap/model/ListeningBack.h"
 #include "summon/model/MockSummon.h"
 #include "summon/model/SummonModel.h"
 #include "summon/model/SummonParser.h"
@@ -59,8 +60,12 @@ void SummonModel::stopSpeech() {
     talk_->setListening(false);
 }
 
+void SummonModel::setListeningBack(const songmap::ListeningBack* listening) {
+    listening_ = listening;
+}
+
 bool SummonModel::isTransportStopped() const {
-    const bool listeningBack = client_.features().review && client_.features().review().active;
+    const bool listeningBack = listening_ && listening_->review().active;
     return client_.map().path.isEmpty() && client_.transport() == QLatin1String("stopped") &&
            !client_.songComplete() && !listeningBack;
 }

@@ -223,9 +223,9 @@ private slots:
         QFETCH(bool, nothingPlayable);
         QFETCH(bool, ready);
         Fixture f;
-        f.client->features().library = [=] {
-            return FeatureLinks::Library{welcome, offline, nothingPlayable};
-        };
+        f.client->readLibraryFrom([=] {
+            return LibraryReadiness{welcome, offline, nothingPlayable, false};
+        });
         f.apply(json);
         QCOMPARE(f.client->ready(), ready);
     }
@@ -347,9 +347,9 @@ private slots:
 
     void energyArcOverrideReplacesOnlyTheShownCurve() {
         Fixture f;
-        f.client->features().mapSectionEnergy = [] {
+        f.client->readMapEnergyFrom([] {
             return std::optional<QList<double>>(QList<double>{1, 1});
-        };
+        });
         f.apply(R"({"map": {"energy": [0.5]}})");
         QCOMPARE(f.client->map().energy, (QList<double>{1, 1}));
         QCOMPARE(f.client->serverEnergy(), QList<double>{0.5});
@@ -600,9 +600,11 @@ private slots:
             bool drivesClock() const override { return true; }
         } mockClock;
         Fixture f;
-        f.client->features().mockReview = [] {
-            return std::optional<FeatureLinks::MockReview>({true, false});
-        };
+        f.client->readListeningFrom([] {
+            ListeningState listening;
+            listening.imitation = ListeningState::Imitation{true, false};
+            return listening;
+        });
         f.client->addClockSource(mockClock);
         f.apply(R"({"transport": "playing", "bar": 9, "lanes": [{"role": "bass"}]})");
         QCOMPARE(f.client->transport(), QStringLiteral("paused"));
@@ -646,7 +648,7 @@ private slots:
         QCOMPARE(order, (QStringList{"recording", "review", "output", "lanes", "summon", "atmos",
                                      "vocal", "song"}));
         order.clear();
-        f.client->features().mockLibraryInstalled = [] { return true; };
+        f.client->readLibraryFrom([] { return LibraryReadiness{false, false, false, true}; });
         f.apply(R"({"library": {}})");
         QVERIFY(!order.contains("library"));
     }
@@ -719,7 +721,7 @@ private slots:
 
         // Recording and a running export keep it on.
         bool busy = true;
-        c.features().recordingBusy = [&busy] { return busy; };
+        c.readRecordingBusyFrom([&busy] { return busy; });
         c.refreshMotion();
         QVERIFY(c.motionWanted());
         busy = false;
@@ -746,7 +748,7 @@ private slots:
     void connectionLossForgetsPerConnectionState() {
         Fixture f;
         int forgotten = 0;
-        f.client->features().connectionLost.push_back([&forgotten] { ++forgotten; });
+        f.client->onConnectionLost([&forgotten] { ++forgotten; });
         f.apply("{}");
         LinkHost& host = *f.client;
         host.connectionLost();
@@ -799,9 +801,8 @@ private slots:
 
     void mockExportIsNotOverwritten() {
         Fixture f;
-        f.client->features().mockRecorder = [] {
-            return std::optional<FeatureLinks::MockRecorder>(FeatureLinks::MockRecorder{false});
-        };
+        f.client->readRecordingImitationFrom(
+            [] { return std::optional<RecordingImitation>(RecordingImitation{}); });
         ExportUI mock;
         mock.state = ExportUI::State::Done;
         mock.mock = true;

@@ -180,8 +180,8 @@ private slots:
             "armed": 2, "song_complete": true,
             "map": {"path": [{"bar": 0, "step": 7}, {"bar": 4}], "energy": [0, 0, 1],
                     "loop": {"start": 2, "bars": 4}, "ghosts": [{"bar": 1, "labels": ["x"]}]}})");
-        const SongMapModel m =
-            songMapFrom(s, {}, QStringLiteral("paused"), FeatureLinks::Review{true, 12, true});
+        const SongMapModel m = songMapFrom(s, {}, QStringLiteral("paused"),
+                                           ListeningState{true, 12, true, std::nullopt});
         QCOMPARE(m.synthetic, false);
         QCOMPARE(m.songBars, 16);
         QCOMPARE(m.path.at(0).step, std::optional<qint64>(7));
