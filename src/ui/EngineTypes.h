@@ -18,10 +18,10 @@
 // The engine client's types as QML sees them, so views declare
 // `property EngineClient client` and every read of it is checked by qmllint
 // and compiled by qmlcachegen. Every view module depends on Velmorin.UI, so
-// they are declared once, here. The key options' and lanes' list models
-// (final and default-constructible, which QML_FOREIGN cannot declare) stay
-// plain models. Views never make them: the application hands
-// the one client down.
+// they are declared once, here. Views never make them: the application hands
+// the one client down. The key options' and lanes' list models are final
+// and default-constructible, which QML_FOREIGN cannot declare: they stay
+// plain models.
 namespace ui::qml {
 
 struct EngineClientType {
