@@ -26,7 +26,9 @@ build: configure
 run: build
 	$(BUILD)/bin/velmorin
 
+# The QML modules held to zero qmllint warnings are checked first.
 test: build
+	scripts/qmllint-modules --build $(BUILD) --clean
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build

@@ -26,6 +26,9 @@ function(velmorin_subsystem_model sub)
         target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${target} PUBLIC velmorin_engine Qt6::Core ${M_LIBS})
         velmorin_warnings(${target})
+        # Its types' descriptions, for the view module that declares them to
+        # QML (QML_FOREIGN).
+        qt_extract_metatypes(${target})
     else()
         add_library(${target} INTERFACE)
         target_link_libraries(${target} INTERFACE velmorin_engine ${M_LIBS})
@@ -49,6 +52,9 @@ function(velmorin_subsystem_view sub)
         PLUGIN_TARGET ${target}plugin
         CLASS_NAME ${plugin_class}Plugin
         IMPORTS Velmorin.UI
+        # qmllint and qmlcachegen resolve the types below through these.
+        DEPENDENCIES QtQuick Velmorin.UI
+        IMPORT_PATH ${CMAKE_BINARY_DIR}/qml
         QML_FILES ${V_QML_FILES}
         RESOURCES ${V_RESOURCES}
     )

@@ -31,7 +31,7 @@ Window {
     // Escape and Ctrl+W close it, as they close any secondary window here;
     // the page keeps every other key.
     Shortcut {
-        sequences: [StandardKey.Cancel, StandardKey.Close]
+        sequences: [StandardKey.Cancel, StandardKey.Close] // qmllint disable unqualified
         context: Qt.WindowShortcut
         onActivated: helpWindow.close()
     }

@@ -10,8 +10,8 @@ ApplicationWindow {
     id: window
 
     readonly property int menuBarHeight: menuBar.height
-    readonly property QtObject songFiles: AppShell.features ? AppShell.features.songFiles : null
-    readonly property QtObject library: AppShell.features ? AppShell.features.library : null
+    readonly property SongFiles songFiles: AppShell.features ? AppShell.features.songFiles : null
+    readonly property LibraryModel library: AppShell.features ? AppShell.features.library : null
 
     // A leading "*" marks unsaved changes, as Linux desktops do.
     title: songFiles ? (songFiles.unsavedMark ? "*" : "") + songFiles.windowTitle : "Velmorin"
@@ -84,12 +84,12 @@ ApplicationWindow {
     // Menu shortcuts live on the window: the actions sit in menus that are
     // closed most of the time.
     Shortcut {
-        sequences: [StandardKey.Close]
+        sequences: [StandardKey.Close] // qmllint disable unqualified
         onActivated: closeAction.trigger()
     }
 
     Shortcut {
-        sequences: [StandardKey.Quit]
+        sequences: [StandardKey.Quit] // qmllint disable unqualified
         onActivated: quitAction.trigger()
     }
 
@@ -99,7 +99,7 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: [StandardKey.HelpContents, "Ctrl+?"]
+        sequences: [StandardKey.HelpContents, "Ctrl+?"] // qmllint disable unqualified
         onActivated: helpAction.trigger()
     }
 

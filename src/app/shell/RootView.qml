@@ -16,15 +16,15 @@ Item {
 
     property QtObject client: null
     // The typed features (app::Features) installed into the client.
-    property QtObject features: null
+    property Features features: null
 
     readonly property bool live: client !== null && client.connected && client.ready
     property bool motion: true
     // Neither hidden nor minimised.
     readonly property bool windowShown: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     // SUMMON and the Library, once installed: features.summon, features.library.
-    readonly property QtObject summon: features ? features.summon : null
-    readonly property QtObject library: features ? features.library : null
+    readonly property SummonModel summon: features ? features.summon : null
+    readonly property LibraryModel library: features ? features.library : null
     readonly property bool summonShown: live && summon !== null && summon.conversation.open === true
     readonly property bool libraryShown: live && library !== null && library.open === true
 

@@ -18,7 +18,7 @@ Item {
 
     property QtObject client: null
     // The typed features (app::Features): each slot's view takes its own.
-    property QtObject features: null
+    property Features features: null
     property bool motion: true
     // A panel (SUMMON, the Library) lies over everything below the top bar:
     // what it hides keeps its state but stops moving, so its frames cost

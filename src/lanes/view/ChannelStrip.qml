@@ -7,7 +7,7 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject mixer: null
+    property Mixer mixer: null
     property var row: ({})
     property real rowH: 28
     property bool compact: false

@@ -6,7 +6,7 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     property QtObject link: null
     readonly property int laneCount: client && client.lanes ? client.lanes.count : 0
 

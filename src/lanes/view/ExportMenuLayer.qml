@@ -8,7 +8,7 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     property QtObject link: null
     property bool open: false
     // The EXPORT button.

@@ -8,9 +8,9 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject client: null
-    property QtObject recorder: null
-    property QtObject devices: null
+    property EngineClient client: null
+    property Recorder recorder: null
+    property Devices devices: null
     property bool mockOn: false
     readonly property var input: devices ? devices.input : null
     readonly property var output: devices ? devices.output : null

@@ -8,9 +8,9 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject client: null
-    property QtObject recorder: null
-    property QtObject devices: null
+    property EngineClient client: null
+    property Recorder recorder: null
+    property Devices devices: null
     // The recording mock runs: an empty input list is then no fault.
     property bool mockOn: false
     // The YOU header.

@@ -8,9 +8,9 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject client: null
-    property QtObject panel: null
-    property QtObject mixer: null
+    property EngineClient client: null
+    property LanesPanel panel: null
+    property Mixer mixer: null
     property var row: ({})
     property real rowH: 28
     property real stripWidth: 196

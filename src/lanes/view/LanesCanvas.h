@@ -63,7 +63,7 @@ private:
     int frames_ = 0;
 };
 
-class WaveformCanvas : public LanesLayer {
+class WaveformCanvas : public lanes::LanesLayer {
     Q_OBJECT
     QML_ELEMENT
     // 0: all rows, 1: the rows above the recording row, 2: the recording row.
@@ -99,7 +99,7 @@ private:
     WaveFrame frame_;
 };
 
-class LaneMeters : public LanesLayer {
+class LaneMeters : public lanes::LanesLayer {
     Q_OBJECT
     QML_ELEMENT
     // The left edge of the meter column (strip width - 51).

@@ -11,11 +11,11 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject client: null
-    property QtObject mixer: null
-    property QtObject recorder: null
-    property QtObject devices: null
-    property QtObject vocalSpace: null
+    property EngineClient client: null
+    property Mixer mixer: null
+    property Recorder recorder: null
+    property Devices devices: null
+    property VocalSpace vocalSpace: null
     property bool motion: true
     // Set while the window is rendered to an image: no scroll view.
     property bool offscreen: false
@@ -24,7 +24,7 @@ Item {
     property Component atmosCaption: null
     // The YOU header, the anchor of the input popover.
     readonly property Item youHeader: recHeader
-    readonly property QtObject panel: lanesPanel
+    readonly property LanesPanel panel: lanesPanel
 
     LanesPanel {
         id: lanesPanel

@@ -7,8 +7,8 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject client: null
-    property QtObject recorder: null
+    property EngineClient client: null
+    property Recorder recorder: null
     property string title: "YOU"
     property string help: ""
     property bool open: false

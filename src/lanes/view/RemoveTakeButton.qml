@@ -6,7 +6,7 @@ import Velmorin.Lanes
 Row {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     property var row: ({})
     property real size: 20
 

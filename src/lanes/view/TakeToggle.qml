@@ -7,7 +7,7 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     property var row: ({})
     property real rowH: 28
     readonly property bool pending: row.pending === true

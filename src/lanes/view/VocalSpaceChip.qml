@@ -7,7 +7,7 @@ import Velmorin.Lanes
 Item {
     id: root
 
-    property QtObject vocalSpace: null
+    property VocalSpace vocalSpace: null
     property bool wide: false
     property bool stacked: false
     readonly property bool present: vocalSpace !== null && vocalSpace.present

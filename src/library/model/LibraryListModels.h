@@ -12,7 +12,8 @@
 
 namespace library {
 
-class LibRowListModel final : public engine::RowListModel {
+// Not final: its QML declaration (QML_FOREIGN) derives from it.
+class LibRowListModel : public engine::RowListModel {
     Q_OBJECT
 
 public:
@@ -71,7 +72,8 @@ private:
     QStringList offlinePaths_;
 };
 
-class LibRootListModel final : public engine::RowListModel {
+// Not final: its QML declaration (QML_FOREIGN) derives from it.
+class LibRootListModel : public engine::RowListModel {
     Q_OBJECT
 
 public:

@@ -12,7 +12,7 @@ import Velmorin.Library
 LibCard {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
 
     objectName: "browseCard"
     title: "BROWSE"

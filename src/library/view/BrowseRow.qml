@@ -9,7 +9,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     required property int index
     required property var fileId
     required property string name

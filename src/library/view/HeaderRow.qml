@@ -8,7 +8,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     required property BrowserState browser
 
     objectName: "headerRow"

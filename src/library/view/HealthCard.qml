@@ -10,7 +10,7 @@ import Velmorin.Library
 LibCard {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
 
     objectName: "healthCard"
     title: "HEALTH"

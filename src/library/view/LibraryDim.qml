@@ -1,11 +1,12 @@
 import QtQuick
+import Velmorin.Library
 
 // The dimmed window behind the Library panel: black at 0.6 over the whole
 // window, fading in and out; a tap anywhere on it closes the Library.
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     property bool shown: false
 
     objectName: "libraryDim"

@@ -7,7 +7,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     property bool shown: false
     property bool motion: true
     readonly property alias panel: panel

@@ -10,7 +10,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     property bool motion: true
     // Opens the folder picker (ADD FOLDER), in the home folder; one or
     // several folders per pick.

@@ -8,7 +8,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     property bool motion: true
     readonly property bool hover: hoverHandler.hovered
     readonly property bool shown: libraryState.pillShown

@@ -9,7 +9,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     readonly property bool hover: hoverHandler.hovered
 
     objectName: "libraryTopButton"

@@ -9,7 +9,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     readonly property var line: library ? library.qualityLine : ({})
     readonly property bool running: line.running ?? false
 

@@ -12,7 +12,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     readonly property var view: library ? library.qualityPrefs : ({})
     readonly property string form: view.form ?? "notSetUp"
 

@@ -7,7 +7,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     property var fileId
     property string role: "unknown"
     property string text: ""

@@ -9,7 +9,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     required property LibraryState panel
     required property var rootId
     readonly property var info: {

@@ -8,7 +8,7 @@ import Velmorin.Library
 Item {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     property var fileId
     property bool you: false
     property var evidenceTags: []

@@ -8,7 +8,7 @@ import Velmorin.Library
 Column {
     id: root
 
-    required property QtObject library
+    required property LibraryModel library
     required property LibraryState panel
 
     signal addFolder

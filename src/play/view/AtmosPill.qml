@@ -8,10 +8,10 @@ import Velmorin.Play
 Item {
     id: pill
 
-    property QtObject client: null
+    property EngineClient client: null
     // play::Atmos and listening back (songmap::ListeningBack).
-    property QtObject atmos: null
-    property QtObject review: null
+    property Atmos atmos: null
+    property ListeningBack review: null
     property bool motion: true
     readonly property bool confirming: atmos !== null && atmos.atmosConfirm !== undefined && atmos.atmosConfirm !== null
     readonly property string pendingOp: confirming ? String(atmos.atmosConfirm) : ""

@@ -15,7 +15,7 @@ class Atmos;
 // waits, an arrow; it glows and pulses with the texture's state. A click
 // calls atmosNext, a click with Alt or Meta held calls atmosOff, and a press
 // held for 0.5 s calls atmosOff once (a pink ring fills meanwhile).
-class AtmosPillItem : public ControlItem {
+class AtmosPillItem : public play::ControlItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -12,7 +12,7 @@ namespace play {
 // ".beat", "/4" and a lamp that blinks on every beat while playing. Reads
 // the client's clock every frame (30 a second while playing and motion is
 // on); fixed on the last beat of the last bar once the song is complete.
-class BarBeatReadoutItem : public ControlItem {
+class BarBeatReadoutItem : public play::ControlItem {
     Q_OBJECT
     QML_ELEMENT
 

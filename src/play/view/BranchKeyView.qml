@@ -13,7 +13,7 @@ Item {
     property int index: 0
     property var info: ({})
     property int hit: 0
-    property QtObject client: null
+    property EngineClient client: null
     property bool motion: true
     // 0 for the key's own colours, up to 1 for greys (a finished song).
     property real desaturation: 0

@@ -8,7 +8,7 @@ namespace play {
 
 // A control that acts on a single click (press and release on its hit
 // shape): `clicked` is emitted at once, then the face springs down and back.
-class ButtonItem : public ControlItem {
+class ButtonItem : public play::ControlItem {
     Q_OBJECT
     // The scale while pressed (0.93 for the round buttons).
     Q_PROPERTY(double downScale READ downScale WRITE setDownScale NOTIFY downScaleChanged)

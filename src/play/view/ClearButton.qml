@@ -7,7 +7,7 @@ import Velmorin.Play
 Item {
     id: clear
 
-    property QtObject client: null
+    property EngineClient client: null
     property bool motion: true
     property bool active: false
 

@@ -12,7 +12,7 @@ namespace play {
 // CLEAR: the label ("CLEAR", or "HOLD" after a short click) over a 50 pt
 // round button. A press held for 0.3 s emits `clearRequested` once (the ring
 // fills meanwhile); every change of `hits` flashes the ring for 0.6 s.
-class ClearButtonItem : public ControlItem {
+class ClearButtonItem : public play::ControlItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -8,7 +8,7 @@ import Velmorin.Play
 Item {
     id: button
 
-    property QtObject client: null
+    property EngineClient client: null
     property bool motion: true
     // The export menu is open: the capsule glows.
     property bool menuOpen: false

@@ -11,7 +11,7 @@ namespace play {
 // across. It follows the client's export state and `menuOpen`; a click
 // (ignored while rendering) emits `clicked`. Redraws 30 times a second only
 // while rendering.
-class ExportFaceItem : public ButtonItem {
+class ExportFaceItem : public play::ButtonItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -35,7 +35,7 @@ private:
 };
 
 // A key's glass face, tints, rim and inner highlight.
-class KeyFaceItem : public KeyLookItem {
+class KeyFaceItem : public play::KeyLookItem {
     Q_OBJECT
     QML_ELEMENT
 
@@ -46,7 +46,7 @@ public:
 
 // A key's glow, drawn once at full strength on a canvas 14 pt larger than the
 // key on every side; the view sets the item's opacity to the glow level.
-class KeyGlowItem : public KeyLookItem {
+class KeyGlowItem : public play::KeyLookItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -11,10 +11,10 @@ import Velmorin.Play
 Item {
     id: row
 
-    property QtObject client: null
-    property QtObject link: null
+    property EngineClient client: null
+    property ClientLink link: null
     // Listening back (absent with an engine or a build without it).
-    property QtObject review: null
+    property ListeningBack review: null
     property bool motion: true
     // The height the surface can give the row; 0 when the keys may take
     // their natural height. Short of it, the keys shrink and keep their shape.

@@ -15,7 +15,7 @@ namespace play {
 // over 220 pt, 900 pt with Alt or Meta held; a double click resets to the
 // default. Every new value goes out through `valueRequested`; the value
 // shown is always the client's.
-class KnobItem : public ControlItem {
+class KnobItem : public play::ControlItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -8,8 +8,8 @@ import Velmorin.Play
 Row {
     id: row
 
-    property QtObject client: null
-    property QtObject link: null
+    property EngineClient client: null
+    property ClientLink link: null
     property bool motion: true
     readonly property var entries: PlayTexts.knobs()
 

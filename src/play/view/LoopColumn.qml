@@ -11,7 +11,7 @@ Column {
     property var shownBars: undefined
     property string valueText: "OFF"
     property string help: ""
-    property QtObject client: null
+    property EngineClient client: null
     property bool motion: true
     readonly property bool on: shownBars !== undefined && shownBars !== null
 

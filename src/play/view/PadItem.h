@@ -12,7 +12,7 @@ namespace play {
 // label and the key cap. When its hit counter moves (a click or its key
 // alike) it flashes: the glow jumps to full and fades over 0.5 s, a light
 // band sweeps across it in 0.45 s and it dips to 0.95 and springs back.
-class PadItem : public ControlItem {
+class PadItem : public play::ControlItem {
     Q_OBJECT
     QML_ELEMENT
 

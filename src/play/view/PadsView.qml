@@ -8,8 +8,8 @@ import Velmorin.Play
 Row {
     id: row
 
-    property QtObject client: null
-    property QtObject link: null
+    property EngineClient client: null
+    property ClientLink link: null
     property bool motion: true
     property var keys: ["Z", "X", "C", "V"]
     readonly property var faces: PlayTexts.pads(client !== null ? client.pads : [], keys)

@@ -9,7 +9,7 @@ namespace play {
 // dot (idle, armed, counting) or, while recording or finishing, the bar arc,
 // the glowing core and the stop mark. Armed pulses at 0.75 Hz, counting
 // flashes on each beat of the count-in bar from the client's clock.
-class RecButtonItem : public ButtonItem {
+class RecButtonItem : public play::ButtonItem {
     Q_OBJECT
     QML_ELEMENT
 

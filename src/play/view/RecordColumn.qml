@@ -8,7 +8,7 @@ import Velmorin.Play
 Column {
     id: column
 
-    property QtObject client: null
+    property EngineClient client: null
     property bool motion: true
     property string recState: "idle"
     property string target: "YOU"

@@ -9,7 +9,7 @@ import Velmorin.Play
 Column {
     id: field
 
-    property QtObject client: null
+    property EngineClient client: null
     property bool motion: true
     // The recorder's state, as the column is handed it.
     property string recState: "idle"

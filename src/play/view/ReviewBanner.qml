@@ -9,8 +9,8 @@ import Velmorin.Play
 Item {
     id: banner
 
-    property QtObject client: null
-    property QtObject review: null
+    property EngineClient client: null
+    property ListeningBack review: null
     property bool motion: true
     property alias face: bannerModel
 

@@ -12,7 +12,7 @@ namespace play {
 // (a 40 pt circle, 50 pt for the play key, in a 52 × 50 or 56 × 50 frame)
 // and the 50 pt loop key with its bar badge. A lit key shows its colour in a
 // radial fill, a ring and a glow.
-class RoundKeyItem : public ButtonItem {
+class RoundKeyItem : public play::ButtonItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -20,7 +20,7 @@ namespace play {
 // - Elapsed: the bars of the take being recorded (".beat" when free, "/n"
 //   over a loop) and "BAR";
 // - Armed: the armed header pulsing at 0.75 Hz, in step with the REC button.
-class TakeReadoutItem : public ControlItem {
+class TakeReadoutItem : public play::ControlItem {
     Q_OBJECT
     QML_ELEMENT
 

@@ -9,7 +9,7 @@ Item {
     id: key
 
     property var face: ({})
-    property QtObject client: null
+    property EngineClient client: null
     property bool motion: true
     readonly property alias item: round
     readonly property bool hovered: round.hovered

@@ -10,12 +10,12 @@ import Velmorin.Play
 Item {
     id: bar
 
-    property QtObject client: null
+    property EngineClient client: null
     // engine::ClientLink, listening back (songmap::ListeningBack), play::Atmos
     // and, once installed, the recorder (lanes::Recorder).
-    property QtObject link: null
-    property QtObject review: null
-    property QtObject atmos: null
+    property ClientLink link: null
+    property ListeningBack review: null
+    property Atmos atmos: null
     property QtObject recorder: null
     // The vocal-space feature (lanes::VocalSpace) and the lanes' VOCAL SPACE
     // chip, shown above the record field while the engine sends vocal space.

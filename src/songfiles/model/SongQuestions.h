@@ -12,7 +12,8 @@
 // question of the same kind first answers the one still waiting as cancelled.
 namespace songfiles {
 
-class SongQuestions final : public QObject {
+// Not final: its QML declaration (QML_FOREIGN) derives from it.
+class SongQuestions : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool saveChangesOpen READ saveChangesOpen NOTIFY saveChangesChanged)
     Q_PROPERTY(QString saveChangesMessage READ saveChangesMessage NOTIFY saveChangesChanged)

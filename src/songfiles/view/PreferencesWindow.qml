@@ -12,7 +12,7 @@ import Velmorin.SongFiles
 Window {
     id: root
 
-    property QtObject preferences: null
+    property PreferencesModel preferences: null
     // The loop-quality scorer's rows, once the Library provides them.
     property Component scorerRows: null
 
@@ -32,7 +32,7 @@ Window {
 
     // Escape and Ctrl+W close it, as they close any secondary window here.
     Shortcut {
-        sequences: [StandardKey.Cancel, StandardKey.Close]
+        sequences: [StandardKey.Cancel, StandardKey.Close] // qmllint disable unqualified
         context: Qt.WindowShortcut
         onActivated: root.close()
     }
@@ -325,7 +325,7 @@ Window {
             Loader {
                 objectName: "scorerRows"
                 width: parent.width
-                height: item ? item.implicitHeight : 0
+                height: implicitHeight
                 active: root.scorerRows !== null
                 sourceComponent: root.scorerRows
             }

@@ -9,7 +9,7 @@ import Velmorin.SongFiles
 Item {
     id: root
 
-    property QtObject songFiles: null
+    property SongFiles songFiles: null
     property bool motion: true
 
     readonly property bool offered: songFiles !== null && songFiles.hasRecoverOffer

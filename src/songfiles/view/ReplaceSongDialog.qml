@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmorin.UI
+import Velmorin.SongFiles
 
 // "“name” already exists. Replace it?" with Replace and Cancel; shown while a
 // save waits on it. Cancel is the default, so that a stray Return replaces
@@ -9,7 +10,7 @@ import Velmorin.UI
 Dialog {
     id: root
 
-    property QtObject questions: null
+    property SongQuestions questions: null
     readonly property bool asked: questions !== null && questions.replaceOpen
 
     objectName: "replaceSongDialog"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Velmorin.UI
+import Velmorin.SongFiles
 
 // "Do you want to save the changes to “title”?" with Save, Don’t Save and
 // Cancel; shown while the song files ask it. Save is the default: Return
@@ -9,7 +10,7 @@ import Velmorin.UI
 Dialog {
     id: root
 
-    property QtObject questions: null
+    property SongQuestions questions: null
     readonly property bool asked: questions !== null && questions.saveChangesOpen
 
     objectName: "saveChangesDialog"

@@ -11,8 +11,8 @@ import Velmorin.UI
 Item {
     id: root
 
-    property QtObject songFiles: null
-    readonly property QtObject questions: songFiles ? songFiles.questions : null
+    property SongFiles songFiles: null
+    readonly property SongQuestions questions: songFiles ? songFiles.questions : null
 
     readonly property string newKeys: "Ctrl+N"
     readonly property string openKeys: "Ctrl+O"

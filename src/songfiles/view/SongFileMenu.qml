@@ -9,11 +9,11 @@ import QtQuick.Controls
 Menu {
     id: fileMenu
 
-    required property Item commands
+    required property SongFileCommands commands
     required property Action closeAction
     required property Action quitAction
 
-    readonly property QtObject songFiles: commands.songFiles
+    readonly property SongFiles songFiles: commands.songFiles
 
     objectName: "fileMenu"
     width: 250
@@ -60,8 +60,8 @@ Menu {
                 text: modelData.title
                 enabled: modelData.enabled
                 onTriggered: {
-                    if (fileMenu.songFiles)
-                        fileMenu.songFiles.openSong(modelData.path, true);
+                    if (fileMenu.songFiles) // qmllint disable unqualified
+                        fileMenu.songFiles.openSong(modelData.path, true); // qmllint disable unqualified
                 }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.SongFiles
 
 // The song's title in the top bar, brighter once the song has its own file,
 // with an amber dot while it has unsaved changes. Takes no space while the
@@ -7,7 +8,7 @@ import Velmorin.UI
 Item {
     id: chip
 
-    property QtObject songFiles: null
+    property SongFiles songFiles: null
     readonly property bool shown: songFiles !== null && songFiles.hasSong
     readonly property bool dotShown: shown && songFiles.unsavedMark
 

@@ -36,7 +36,8 @@ class MockReview;
 //
 // What the play surface reads and asks of it is the ListeningBack interface
 // (with the observed values it notifies); the rest is the song map's.
-class Review final : public ListeningBack {
+// The base is named in full for the QML type description.
+class Review final : public songmap::ListeningBack {
     Q_OBJECT
 
     Q_PROPERTY(QVariant mapConfirm READ mapConfirmValue NOTIFY mapConfirmChanged)

@@ -10,7 +10,7 @@ import Velmorin.SongMap
 Item {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     property bool motion: true
     readonly property bool hasMap: root.client !== null && root.client.map !== undefined && typeof root.client.playheadBarAt === "function"
 

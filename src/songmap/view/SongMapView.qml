@@ -11,12 +11,12 @@ import Velmorin.SongMap
 Item {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     // The typed features the map calls: listening back (songmap::Review),
     // loop drafts and take branches (songmap::MapDrafts), SUMMON's energy
     // editing (a summon::MapEnergyEditor). Any of them may be missing.
-    property QtObject review: null
-    property QtObject drafts: null
+    property Review review: null
+    property MapDrafts drafts: null
     property QtObject summon: null
     property bool motion: true
     readonly property StaticMapLayer staticLayer: staticLayer

@@ -8,7 +8,7 @@ import Velmorin.Summon
 SummonCard {
     id: card
 
-    readonly property QtObject arc: summon ? summon.arc : null
+    readonly property SummonArc arc: summon ? summon.arc : null
     readonly property bool preview: arc ? arc.showMapEnergy : false
     readonly property int shape: arc ? arc.shape : 0
 

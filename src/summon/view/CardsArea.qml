@@ -15,8 +15,8 @@ Item {
 
     objectName: "cardsArea"
 
-    property QtObject client: null
-    property QtObject summon: null
+    property EngineClient client: null
+    property SummonModel summon: null
     // The vocal space feature and its chip for the palette card (the window
     // gives both; without them the card has no vocal space row).
     property QtObject vocalSpace: null

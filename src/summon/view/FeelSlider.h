@@ -8,7 +8,7 @@ namespace summon {
 // reactivity (`loose`): a track, a lit fill up to the knob, and the knob. A
 // press or drag sets the value under the pointer in hundredths; a value the
 // draft already holds writes nothing.
-class FeelSlider : public DraftItem {
+class FeelSlider : public summon::DraftItem {
     Q_OBJECT
     QML_ELEMENT
     // "swing" or "loose".

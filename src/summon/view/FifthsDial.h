@@ -14,7 +14,7 @@ namespace summon {
 // ring (the middle flips major and minor); a drag of more than 6 points
 // turns the dial, the key following the pointer in the draft's mode. The
 // disc, rim and separators are painted once per size and kept.
-class FifthsDial : public DraftItem {
+class FifthsDial : public summon::DraftItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool turning READ turning NOTIFY turningChanged)

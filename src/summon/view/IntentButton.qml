@@ -7,9 +7,9 @@ import Velmorin.Summon
 Item {
     id: button
 
-    property QtObject summon: null
+    property SummonModel summon: null
 
-    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property SummonConversation talk: summon ? summon.conversation : null
 
     objectName: "intentButton"
     width: label.implicitWidth + 36

@@ -8,7 +8,7 @@ namespace summon {
 // draft's length, and a thumb at the length. A press or drag sets the length
 // under the pointer, snapped to a multiple of 8; moving within one step
 // writes nothing.
-class LengthRuler : public DraftItem {
+class LengthRuler : public summon::DraftItem {
     Q_OBJECT
     QML_ELEMENT
     // The height the card offers the ruler, which places its line; the item

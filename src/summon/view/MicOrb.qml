@@ -8,10 +8,10 @@ import Velmorin.Summon
 Item {
     id: orb
 
-    property QtObject summon: null
+    property SummonModel summon: null
 
-    readonly property QtObject talk: summon ? summon.conversation : null
-    readonly property QtObject speech: summon ? summon.speech : null
+    readonly property SummonConversation talk: summon ? summon.conversation : null
+    readonly property SpeechInput speech: summon ? summon.speech : null
     readonly property bool listening: talk !== null && talk.listening
     readonly property bool noted: talk !== null && talk.speechNote !== undefined && talk.speechNote !== null && !listening
 

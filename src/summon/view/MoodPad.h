@@ -13,7 +13,7 @@ namespace summon {
 // marks the mood as the user's. The nebula is painted once per size and
 // kept; a move of the dot repaints only the guides, the glow and the dot
 // over it.
-class MoodPad : public DraftItem {
+class MoodPad : public summon::DraftItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)

@@ -8,10 +8,10 @@ import Velmorin.Summon
 Item {
     id: title
 
-    property QtObject client: null
-    property QtObject summon: null
+    property EngineClient client: null
+    property SummonModel summon: null
 
-    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property SummonConversation talk: summon ? summon.conversation : null
     readonly property bool fresh: talk !== null && talk.transportStopped
     readonly property string transport: client ? client.transport : ""
     readonly property bool playing: transport === "playing"

@@ -11,10 +11,10 @@ import Velmorin.Summon
 Item {
     id: row
 
-    property QtObject summon: null
+    property SummonModel summon: null
 
-    readonly property QtObject draft: summon ? summon.draft : null
-    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property SummonDraft draft: summon ? summon.draft : null
+    readonly property SummonConversation talk: summon ? summon.conversation : null
     readonly property string words: draft ? draft.intent.text : ""
     readonly property var speechNote: talk ? talk.speechNote : undefined
     readonly property bool hasNote: speechNote !== undefined && speechNote !== null

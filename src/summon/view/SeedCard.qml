@@ -15,7 +15,7 @@ SummonCard {
     padding: 10
     accessory: info.hasSeed ? removeButton : null
 
-    readonly property QtObject seedState: summon ? summon.seed : null
+    readonly property SummonSeed seedState: summon ? summon.seed : null
     readonly property bool recording: seedState !== null && seedState.recording
     readonly property bool playing: seedState !== null && seedState.playing
 

@@ -7,11 +7,11 @@ import Velmorin.Summon
 Item {
     id: bar
 
-    property QtObject client: null
-    property QtObject summon: null
+    property EngineClient client: null
+    property SummonModel summon: null
     property bool motion: true
 
-    readonly property QtObject seed: summon ? summon.seed : null
+    readonly property SummonSeed seed: summon ? summon.seed : null
 
     Row {
         anchors.fill: parent

@@ -8,11 +8,11 @@ import Velmorin.Summon
 Item {
     id: button
 
-    property QtObject client: null
-    property QtObject summon: null
+    property EngineClient client: null
+    property SummonModel summon: null
     property bool motion: true
 
-    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property SummonConversation talk: summon ? summon.conversation : null
     readonly property bool pending: talk !== null && talk.pendingSince !== undefined && talk.pendingSince !== null
     readonly property bool fresh: talk !== null && talk.transportStopped
 

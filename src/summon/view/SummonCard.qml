@@ -9,8 +9,8 @@ import Velmorin.Summon
 Item {
     id: card
 
-    property QtObject client: null
-    property QtObject summon: null
+    property EngineClient client: null
+    property SummonModel summon: null
     property string title: ""
     property string symbol: ""
     property string section: ""
@@ -22,7 +22,7 @@ Item {
     property bool clipsBody: false
     default property alias content: body.data
 
-    readonly property QtObject draft: summon ? summon.draft : null
+    readonly property SummonDraft draft: summon ? summon.draft : null
     readonly property string caption: draft ? SummonFormat.cardCaption(draft.captions, section, draft.keyCaption) : ""
     readonly property bool unsure: draft !== null && draft.unsureSections.indexOf(section) >= 0
     readonly property bool glows: draft !== null && SummonFormat.cardGlows(draft.captions, draft.unsureSections, section)

@@ -7,7 +7,7 @@ import Velmorin.Summon
 Item {
     id: dim
 
-    property QtObject summon: null
+    property SummonModel summon: null
     property bool shown: false
     property bool motion: true
 

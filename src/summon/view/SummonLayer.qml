@@ -9,8 +9,8 @@ import Velmorin.Summon
 Item {
     id: slot
 
-    property QtObject client: null
-    property QtObject summon: null
+    property EngineClient client: null
+    property SummonModel summon: null
     property bool shown: false
     property bool motion: true
     // The vocal space feature and its chip for the palette card.

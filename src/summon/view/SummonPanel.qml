@@ -9,14 +9,14 @@ import Velmorin.Summon
 Item {
     id: panel
 
-    property QtObject client: null
-    property QtObject summon: null
+    property EngineClient client: null
+    property SummonModel summon: null
     property bool motion: true
     // The vocal space feature and its chip for the palette card.
     property QtObject vocalSpace: null
     property Component vocalSpaceChip: null
 
-    readonly property QtObject talk: summon ? summon.conversation : null
+    readonly property SummonConversation talk: summon ? summon.conversation : null
 
     objectName: "summonPanel"
 

@@ -7,7 +7,7 @@ import Velmorin.Summon
 Item {
     id: button
 
-    property QtObject summon: null
+    property SummonModel summon: null
 
     objectName: "summonTopButton"
     implicitWidth: row.implicitWidth + 26

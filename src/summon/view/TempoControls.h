@@ -46,7 +46,7 @@ private:
 // 24 steps across. Dragging sideways moves the scale with the pointer, one
 // BPM per step (right lowers), from the tempo the drag began at. Repaints
 // only when the draft's tempo changes.
-class FineWheel : public DraftItem {
+class FineWheel : public summon::DraftItem {
     Q_OBJECT
     QML_ELEMENT
 

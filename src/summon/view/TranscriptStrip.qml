@@ -8,10 +8,10 @@ import Velmorin.Summon
 Item {
     id: strip
 
-    property QtObject summon: null
+    property SummonModel summon: null
 
-    readonly property QtObject talk: summon ? summon.conversation : null
-    readonly property QtObject speech: summon ? summon.speech : null
+    readonly property SummonConversation talk: summon ? summon.conversation : null
+    readonly property SpeechInput speech: summon ? summon.speech : null
     readonly property bool listening: talk !== null && talk.listening
     readonly property var parseNote: talk ? talk.parseNote : undefined
     property real clock: 0

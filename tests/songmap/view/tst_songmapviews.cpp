@@ -124,12 +124,10 @@ private slots:
         QTRY_COMPARE(canvas->paints(), 2);
     }
 
-    // Without a client, or with one that has no song map, nothing is drawn
-    // and nothing complains.
+    // Without a client nothing is drawn and nothing complains.
     void quietWithoutAMap() {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-        QObject bare;
-        QVERIFY(load(&bare));
+        QVERIFY(load(nullptr));
         auto* layer = find<songmap::StaticMapLayer>("staticMapLayer");
         QVERIFY(layer);
         QVERIFY(!layer->isVisible());
