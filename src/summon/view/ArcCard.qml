@@ -144,7 +144,7 @@ SummonCard {
             TapHandler {
                 onTapped: {
                     if (card.summon)
-                        card.summon.cycleArcShape();
+                        card.summon.shaping.cycleArcShape();
                 }
             }
 

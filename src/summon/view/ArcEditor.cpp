@@ -67,9 +67,10 @@ ArcEditor::Inputs ArcEditor::inputs() const {
     const engine::Intent& intent = model_->draft().intent();
     in.arc = intent.energyArc;
     if (in.arc.isEmpty()) {
-        in.arc = genreArcCurve(intent.genre, static_cast<int>(model_->arcSections().size()));
+        in.arc =
+            genreArcCurve(intent.genre, static_cast<int>(model_->energy().arcSections().size()));
     }
-    in.sections = model_->arcSections(in.arc.size());
+    in.sections = model_->energy().arcSections(in.arc.size());
     in.xs = arcHandleXs(in.sections, model_->client().map().songBars, width());
     return in;
 }
@@ -230,7 +231,7 @@ void ArcEditor::dragTo(QPointF point) {
     QList<double> next = in.arc;
     next[index] = arcValueAt(point.y(), height());
     if (next != model_->draft().intent().energyArc) {
-        model_->setDraftArc(next);
+        model_->shaping().setDraftArc(next);
     }
 }
 

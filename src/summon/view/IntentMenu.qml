@@ -70,11 +70,11 @@ Item {
                     if (!s)
                         return;
                     if (modelData.kind === "song")
-                        s.startFromSong();
+                        s.shaping.startFromSong();
                     else if (modelData.kind === "preset")
-                        s.applyPreset(modelData.genre);
+                        s.shaping.applyPreset(modelData.genre);
                     else
-                        s.clearWords();
+                        s.shaping.clearWords();
                     s.conversation.menuOpen = false;
                 }
             }

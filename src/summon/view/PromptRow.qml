@@ -111,7 +111,7 @@ Item {
                 }
                 onAccepted: {
                     if (row.summon)
-                        row.summon.submitWords();
+                        row.summon.words.submitWords();
                 }
                 onActiveFocusChanged: {
                     if (row.talk && row.talk.fieldFocused !== activeFocus)
@@ -185,7 +185,7 @@ Item {
                     enabled: readIt.visible
                     onTapped: {
                         if (row.summon)
-                            row.summon.parseSummonText(row.words);
+                            row.summon.words.parseSummonText(row.words);
                     }
                 }
             }
