@@ -130,7 +130,7 @@ void registerSummonHooks(HookRegistry& registry, const HookTargets& t) {
     on(QStringLiteral("summon.tap"), [s](qint64) { s->draft().tapTempo(); });
     on(QStringLiteral("summon.arc"), [s](qint64 n) {
         if (n < 0) {
-            s->arcObject()->setDragging(std::nullopt);
+            s->arc().setDragging(std::nullopt);
             return;
         }
         const engine::Intent& intent = s->draft().intent();
@@ -142,7 +142,7 @@ void registerSummonHooks(HookRegistry& registry, const HookTargets& t) {
         const qint64 point = n / 1000;
         if (point < arc.size()) {
             arc[static_cast<qsizetype>(point)] = static_cast<double>(n % 1000) / 100.0;
-            s->arcObject()->setDragging(point);
+            s->arc().setDragging(point);
             s->shaping().setDraftArc(arc);
         }
     });

@@ -159,14 +159,6 @@ public:
     SongEnergy& energy() { return *energy_; }
     const SongEnergy& energy() const { return *energy_; }
 
-    SummonDraft* draftObject() const { return draft_; }
-    SummonConversation* conversationObject() const { return talk_; }
-    SummonSeed* seedObject() const { return seed_; }
-    SummonArc* arcObject() const { return arc_; }
-    DraftShaping* shapingObject() const { return shaping_; }
-    WordsReading* wordsObject() const { return words_; }
-    SummonLanding* landingObject() const { return landing_; }
-    SeedRequests* seedRequestsObject() const { return seedRequests_; }
     SpeechInput* speech() const { return speech_; }
     void setSpeech(SpeechInput* speech) { speech_ = speech; }
 
@@ -179,6 +171,16 @@ public:
     bool freshShown = false; // opened once for a fresh song
 
 private:
+    // The parts as QML reads them.
+    SummonDraft* draftObject() const { return draft_; }
+    SummonConversation* conversationObject() const { return talk_; }
+    SummonSeed* seedObject() const { return seed_; }
+    SummonArc* arcObject() const { return arc_; }
+    DraftShaping* shapingObject() const { return shaping_; }
+    WordsReading* wordsObject() const { return words_; }
+    SummonLanding* landingObject() const { return landing_; }
+    SeedRequests* seedRequestsObject() const { return seedRequests_; }
+
     void followTransport();
     void sendSummonOpen(bool open);
     void handleMapEnergyReply(int status, const QString& body);

@@ -27,7 +27,7 @@ SummonCard {
             Text {
                 objectName: "mapFollows"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.arc !== null && card.arc.dragging !== undefined && card.arc.dragging !== null
+                visible: card.arc !== null && card.arc.dragging !== undefined && card.arc.dragging !== null // qmllint disable unqualified
                 text: "the map follows"
                 textFormat: Text.PlainText
                 font: Theme.font(true, false, false, 10, Theme.Regular)
@@ -42,7 +42,7 @@ SummonCard {
                 radius: height / 2
                 color: Qt.rgba(1, 1, 1, 0.06)
                 border.width: 1
-                border.color: card.preview ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.22) : Qt.rgba(1, 1, 1, 0.22)
+                border.color: card.preview ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.22) : Qt.rgba(1, 1, 1, 0.22) // qmllint disable unqualified
 
                 Text {
                     id: previewText
@@ -51,7 +51,7 @@ SummonCard {
                     text: "PREVIEW"
                     textFormat: Text.PlainText
                     font: Theme.trackedFont(true, false, false, 9, Theme.Medium, 0.8)
-                    color: card.preview ? Theme.aqua : Qt.rgba(1, 1, 1, 0.45)
+                    color: card.preview ? Theme.aqua : Qt.rgba(1, 1, 1, 0.45) // qmllint disable unqualified
                 }
 
                 HoverHandler {
@@ -60,7 +60,7 @@ SummonCard {
 
                 TapHandler {
                     onTapped: {
-                        if (card.arc)
+                        if (card.arc) // qmllint disable unqualified
                             card.arc.showMapEnergy = !card.arc.showMapEnergy;
                     }
                 }

@@ -26,20 +26,19 @@ ArcEditor::ArcEditor(QQuickItem* parent)
     setCursor(Qt::SizeVerCursor);
 }
 
-QObject* ArcEditor::summonObject() const {
+SummonModel* ArcEditor::summonObject() const {
     return model_;
 }
 
-void ArcEditor::setSummonObject(QObject* model) {
-    auto* typed = qobject_cast<SummonModel*>(model);
-    if (typed == model_) {
+void ArcEditor::setSummonObject(SummonModel* model) {
+    if (model == model_) {
         return;
     }
     for (const QMetaObject::Connection& c : follow_) {
         disconnect(c);
     }
     follow_.clear();
-    model_ = typed;
+    model_ = model;
     if (model_) {
         auto repaint = [this] { update(); };
         follow_ << connect(&model_->draft(), &SummonDraft::intentChanged, this,

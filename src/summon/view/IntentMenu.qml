@@ -60,7 +60,7 @@ Item {
             MenuRow {
                 required property var modelData
 
-                width: rows.width
+                width: parent ? parent.width : 0
                 objectName: "menuRow_" + (modelData.kind === "preset" ? modelData.genre : modelData.kind)
                 symbol: modelData.symbol
                 title: modelData.title

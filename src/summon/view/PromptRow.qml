@@ -15,7 +15,8 @@ Item {
 
     readonly property SummonDraft draft: summon ? summon.draft : null
     readonly property SummonConversation talk: summon ? summon.conversation : null
-    readonly property string words: draft ? draft.intent.text : ""
+    readonly property var intent: draft ? draft.intent : ({})
+    readonly property string words: draft ? intent.text : ""
     readonly property var speechNote: talk ? talk.speechNote : undefined
     readonly property bool hasNote: speechNote !== undefined && speechNote !== null
     readonly property bool parsing: talk !== null && talk.parsing

@@ -53,7 +53,7 @@ SummonCard {
             }
 
             TapHandler {
-                onTapped: card.summon.seedRequests.clearSeed()
+                onTapped: card.summon.seedRequests.clearSeed() // qmllint disable unqualified
             }
 
             ChromeToolTip {

@@ -63,7 +63,7 @@ Window {
         summon: root.summon
         shown: true
         motion: false
-        vocalSpace: vocal
+        vocalSpacePresent: vocal.present
         vocalSpaceChip: Component {
             Rectangle {
                 objectName: "vocalSpaceChip"
