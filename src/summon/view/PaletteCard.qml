@@ -59,8 +59,8 @@ SummonCard {
                     PalettePill {
                         required property string modelData
 
-                        width: (laneRow.width - 18) / 2 // qmllint disable unqualified
-                        height: laneRow.height // qmllint disable unqualified
+                        width: parent ? (parent.width - 18) / 2 : 0
+                        height: parent ? parent.height : 0
                         role: modelData
                         lit: CardTexts.laneLit(card.palette, modelData) // qmllint disable unqualified
                         onClicked: {
