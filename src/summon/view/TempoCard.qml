@@ -96,7 +96,7 @@ SummonCard {
                 Text {
                     objectName: "tempoText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: CardTexts.number(halfTimeRow.bpm)
+                    text: CardTexts.number(card.bpm)
                     textFormat: Text.PlainText
                     font: Theme.font(false, true, false, 34, Theme.Light)
                     color: Qt.rgba(1, 1, 1, 0.95)
@@ -114,7 +114,7 @@ SummonCard {
             TempoReadoutDrag {
                 objectName: "tempoReadout"
                 anchors.fill: parent
-                draft: halfTimeRow.draft
+                draft: card.draft
 
                 HoverHandler {
                     id: readoutHover
@@ -173,7 +173,7 @@ SummonCard {
 
             // Each tap flashes the pad for 0.11 s.
             Connections {
-                target: halfTimeRow.draft
+                target: card.draft
 
                 function onTapCountChanged() {
                     tap.lit = true;
@@ -194,8 +194,8 @@ SummonCard {
 
             TapHandler {
                 onTapped: {
-                    if (halfTimeRow.draft)
-                        halfTimeRow.draft.tapTempo();
+                    if (card.draft)
+                        card.draft.tapTempo();
                 }
             }
 
@@ -209,7 +209,7 @@ SummonCard {
             objectName: "fineWheel"
             width: Math.max(0, parent.width - readout.width - tap.width - 28)
             height: parent.height
-            draft: halfTimeRow.draft
+            draft: card.draft
 
             HoverHandler {
                 id: wheelHover
