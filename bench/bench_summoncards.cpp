@@ -72,7 +72,7 @@ void arc_editor_drag_frame(benchmark::State& state) {
     for (auto _ : state) {
         arc[3] = (frame % 100) / 100.0;
         ++frame;
-        c.model->setDraftArc(arc);
+        c.model->shaping().setDraftArc(arc);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         editor.paint(&painter);

@@ -228,7 +228,7 @@ private slots:
         open(s);
         summon::SummonModel& model = *s.model;
         // No plan: the song's nine equal slices.
-        model.cycleArcShape();
+        model.shaping().cycleArcShape();
         QCOMPARE(model.arc().shape(), 1);
         QCOMPARE(model.draft().intent().energyArc.size(), 9);
         QVERIFY(model.draft().touched().contains(QStringLiteral("arc")));
@@ -237,14 +237,14 @@ private slots:
         Intent one = model.draft().intent();
         one.energyArc = {0.5};
         model.draft().setIntent(one);
-        model.cycleArcShape();
+        model.shaping().cycleArcShape();
         QCOMPARE(model.arc().shape(), 2);
         QCOMPARE(model.draft().intent().energyArc.size(), 2);
         QCOMPARE(model.draft().intent().energyArc.at(0), 0.12); // fuzzy: slow burn is not rounded
         QCOMPARE(model.draft().intent().energyArc.at(1), 0.48);
         // Six clicks in all come back to the genre's curve for the count.
         for (int i = 0; i < 4; ++i) {
-            model.cycleArcShape();
+            model.shaping().cycleArcShape();
         }
         QCOMPARE(model.arc().shape(), 0);
         QCOMPARE(model.draft().intent().energyArc, (QList<double>{0.22, 0.28}));

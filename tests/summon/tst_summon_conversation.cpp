@@ -99,7 +99,7 @@ void SummonConversationTest::freshSummonIsAnnouncedOnceTaken() {
     s.model->draft().setIntent(wanted);
     s.model->draft().touch(QStringLiteral("genre"));
     QVERIFY(s.model->isTransportStopped());
-    s.model->summonNow();
+    s.model->landing().summonNow();
 
     // The panel closes at once; the notice waits for the engine to take it.
     QVERIFY(!s.model->conversation().open());
@@ -141,7 +141,7 @@ void SummonConversationTest::landingWait() {
     s.clockAt(bpm, beatsLeft, running);
     s.model->openSummon();
     const double sent = s.time->now();
-    s.model->summonNow();
+    s.model->landing().summonNow();
     QVERIFY(s.model->conversation().open());
     QCOMPARE(s.model->conversation().pendingSince().value(), sent);
     QVERIFY(qAbs(*s.model->conversation().pendingDue() - sent - wait) < 1e-9);
@@ -155,7 +155,7 @@ void SummonConversationTest::midSongSummonLandsOnTheBar() {
     s.model->draft().setIntent(rig::intent(QStringLiteral("house"), 0, true, 124, 64));
     s.model->draft().touch(QStringLiteral("genre"));
     const double sent = s.time->now();
-    s.model->summonNow();
+    s.model->landing().summonNow();
     QVERIFY(s.answer(summonName, 200, QStringLiteral(R"({"ok":true,"landing":"next_bar"})")));
     QVERIFY(s.toastTitles().isEmpty());
 
@@ -178,7 +178,7 @@ void SummonConversationTest::landingWaitsForTheEnginesAnswer() {
     s.midSong();
     s.clockAt(120, 2, true);
     s.model->openSummon();
-    s.model->summonNow();
+    s.model->landing().summonNow();
     s.time->advance(2);
     // The bar has passed but the engine has not said it took the summon.
     QVERIFY(s.model->conversation().open());
@@ -193,7 +193,7 @@ void SummonConversationTest::closingCancelsTheLanding() {
     s.midSong();
     s.clockAt(120, 2, true);
     s.model->openSummon();
-    s.model->summonNow();
+    s.model->landing().summonNow();
     s.model->closeSummon();
     QVERIFY(!s.model->conversation().pendingSince());
     QVERIFY(!s.model->arc().arcOverride); // closed without a summon landing: the engine's energy
@@ -208,19 +208,19 @@ void SummonConversationTest::aPendingLandingIgnoresAnotherSummon() {
     s.midSong();
     s.clockAt(120, 2, true);
     s.model->openSummon();
-    s.model->summonNow();
+    s.model->landing().summonNow();
     const double since = *s.model->conversation().pendingSince();
     s.time->advance(0.5);
-    s.model->summonNow();
+    s.model->landing().summonNow();
     QCOMPARE(s.requests(summonName).size(), 1);
     QCOMPARE(s.model->conversation().pendingSince().value(), since);
 }
 
 void SummonConversationTest::emptyTextTakesTheLastWordsRead() {
     Summon s;
-    s.model->parseSummonText(QStringLiteral("  warm house  "));
+    s.model->words().parseSummonText(QStringLiteral("  warm house  "));
     s.model->draft().editIntent([](Intent& draft) { draft.text.clear(); });
-    s.model->summonNow();
+    s.model->landing().summonNow();
     QCOMPARE(s.model->draft().intent().text, QStringLiteral("warm house"));
     QCOMPARE(s.last(summonName)->value.toObject().value("text").toString(),
              QStringLiteral("warm house"));
@@ -281,7 +281,7 @@ void SummonConversationTest::failedSummonKeepsTheDraft() {
     wanted.energyArc = {0.2, 0.9};
     s.model->draft().setIntent(wanted);
     s.model->draft().touch(QStringLiteral("arc"));
-    s.model->summonNow();
+    s.model->landing().summonNow();
     QVERIFY(s.answer(summonName, status, body));
 
     QCOMPARE(s.toastTitles(), QStringList{title});
@@ -323,7 +323,7 @@ void SummonConversationTest::configureValue() {
     Intent wanted = rig::intent(QStringLiteral("house"), 13, false, 101.5, 48);
     wanted.profile = profile;
     s.model->draft().setIntent(wanted);
-    s.model->summonNow();
+    s.model->landing().summonNow();
     s.answer(summonName, 404, QStringLiteral(R"({"ok":false,"error":"unknown action summon"})"));
     const rig::Sent* configure = s.last(QStringLiteral("configure"));
     QVERIFY(configure && !configure->withReply);
@@ -380,23 +380,23 @@ void SummonConversationTest::readingReplies() {
     QFETCH(double, bpm);
 
     Summon s;
-    s.model->parseSummonText(QStringLiteral("dark house at 128 bpm\n"));
+    s.model->words().parseSummonText(QStringLiteral("dark house at 128 bpm\n"));
     QVERIFY(s.model->conversation().parsing());
     QCOMPARE(s.model->draft().intent().text, QStringLiteral("dark house at 128 bpm"));
     QCOMPARE(s.last(summonName)->value.toObject(),
              (QJsonObject{{"text", "dark house at 128 bpm"}}));
-    QVERIFY(s.model->awaitingParse.has_value());
+    QVERIFY(s.model->words().awaitingParse.has_value());
 
     QVERIFY(s.answer(summonName, status, body));
     QCOMPARE(s.model->conversation().parseNoteValue(), note);
     QCOMPARE(s.model->conversation().parsing(), parsing);
-    QCOMPARE(s.model->awaitingParse.has_value(), parsing);
+    QCOMPARE(s.model->words().awaitingParse.has_value(), parsing);
     QCOMPARE(s.model->draft().intent().bpm, bpm);
 }
 
 void SummonConversationTest::readingReplyIntentIsClamped() {
     Summon s;
-    s.model->parseSummonText(QStringLiteral("something wild"));
+    s.model->words().parseSummonText(QStringLiteral("something wild"));
     const QString body = json(
         QJsonObject{{"unsure", QJsonArray{}},
                     {"intent", QJsonObject{{"key", QJsonObject{{"tonic", 14}}},
@@ -418,7 +418,7 @@ void SummonConversationTest::readingReplyIntentIsClamped() {
 void SummonConversationTest::whiteSpaceIsNotRead() {
     Summon s;
     QSignalSpy draft(&s.model->draft(), &summon::SummonDraft::intentChanged);
-    s.model->parseSummonText(QStringLiteral(" \n\t "));
+    s.model->words().parseSummonText(QStringLiteral(" \n\t "));
     QVERIFY(s.sent.isEmpty());
     QVERIFY(!s.model->conversation().parsing());
     QCOMPARE(draft.count(), 0);
@@ -440,7 +440,7 @@ void SummonConversationTest::openingRebuildsACleanDraft() {
 
 void SummonConversationTest::openingADirtyDraftPutsItsArcBack() {
     Summon s;
-    s.model->setDraftArc({0.1, 0.9});
+    s.model->shaping().setDraftArc({0.1, 0.9});
     s.model->closeSummon();
     QVERIFY(!s.model->arc().arcOverride);
     s.model->openSummon();
@@ -490,7 +490,7 @@ void SummonConversationTest::escapeClosesOneThingAtATime() {
     int stopped = 0;
     s.model->neighbours().stopSpeech = [&] { ++stopped; };
     s.model->openSummon();
-    s.model->setDraftArc({0.3, 0.7});
+    s.model->shaping().setDraftArc({0.3, 0.7});
     s.model->conversation().setMenuOpen(true);
     s.model->conversation().setListening(true);
 
@@ -575,20 +575,20 @@ void SummonConversationTest::snapshotReadingAnswersWithinTenSeconds() {
     QFETCH(bool, applied);
 
     Summon s;
-    s.model->parseSummonText(QStringLiteral("slow and soft"));
+    s.model->words().parseSummonText(QStringLiteral("slow and soft"));
     QVERIFY(s.answer(summonName, 200, QStringLiteral(R"({"ok":true})")));
     s.time->advance(after);
     engine::Snapshot snapshot;
     snapshot.parse =
         reading(QStringLiteral("mood.intense"), QStringLiteral("0.20"), QStringLiteral("soft"));
     s.model->applySummonSnapshot(snapshot);
-    QVERIFY(s.model->lastSnapParse == snapshot.parse);
+    QVERIFY(s.model->words().lastSnapParse == snapshot.parse);
     QCOMPARE(s.model->conversation().understood().size(), applied ? 1 : 0);
     QCOMPARE(s.model->conversation().parsing(), !applied);
 
     // The same reading again is not applied again.
     s.model->conversation().setUnderstood({});
-    s.model->awaitingParse = s.time->now();
+    s.model->words().awaitingParse = s.time->now();
     s.model->applySummonSnapshot(snapshot);
     QVERIFY(s.model->conversation().understood().isEmpty());
 }
@@ -611,7 +611,7 @@ void SummonConversationTest::keyCaptionFromTheSummonBlock() {
     mock.model->applySummonSnapshot(snapshot);
     QVERIFY(mock.model->conversation().supported());
     QVERIFY(!mock.model->draft().keyCaption() && !mock.model->conversation().serverIntent() &&
-            !mock.model->lastSnapParse);
+            !mock.model->words().lastSnapParse);
 }
 
 void SummonConversationTest::freshSongOpensThePanelOnce() {

@@ -60,7 +60,7 @@ private slots:
         QTRY_COMPARE(rig::actionLines(log_, QStringLiteral("summon")).value(0),
                      QStringLiteral(R"({"value":{"open":true}})"));
 
-        model->parseSummonText(QStringLiteral("dark house in C minor at 124 bpm, 32 bars"));
+        model->words().parseSummonText(QStringLiteral("dark house in C minor at 124 bpm, 32 bars"));
         QTRY_VERIFY(!model->conversation().parsing());
         const engine::Intent& draft = model->draft().intent();
         QCOMPARE(draft.genre, QStringLiteral("house"));
@@ -71,7 +71,7 @@ private slots:
         QVERIFY(model->draft().captions().contains(QStringLiteral("genre")));
         QVERIFY(!model->conversation().parseNote());
 
-        model->summonNow();
+        model->landing().summonNow();
         QVERIFY(!model->conversation().open());
         QTRY_VERIFY(model->conversation().serverIntent() &&
                     model->conversation().serverIntent()->genre == u"house");
@@ -99,9 +99,9 @@ private slots:
         QVERIFY(!model->isTransportStopped());
 
         model->openSummon();
-        model->parseSummonText(QStringLiteral("ambient at 90 bpm"));
+        model->words().parseSummonText(QStringLiteral("ambient at 90 bpm"));
         QTRY_VERIFY(!model->conversation().parsing());
-        model->summonNow();
+        model->landing().summonNow();
         QVERIFY(model->conversation().pendingSince().has_value());
         QTRY_VERIFY(model->conversation().serverIntent() &&
                     model->conversation().serverIntent()->genre == u"ambient");
@@ -123,13 +123,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
         QVERIFY(!model->conversation().supported());
 
-        model->parseSummonText(QStringLiteral("trap at 140 bpm"));
+        model->words().parseSummonText(QStringLiteral("trap at 140 bpm"));
         QTRY_VERIFY(!model->conversation().parsing());
         QCOMPARE(model->conversation().parseNote().value(),
                  QStringLiteral("read in the app: needs a newer sound engine"));
         QCOMPARE(model->draft().intent().bpm, 140.0);
 
-        model->summonNow();
+        model->landing().summonNow();
         QTRY_VERIFY(hasToast(c.client, QStringLiteral("Set key, tempo and length")));
         QTRY_COMPARE(c.client.status().cfg.bpm, 140.0);
         QVERIFY(model->draft().dirty());
@@ -147,14 +147,14 @@ private slots:
         QVERIFY(audio::write(loop, audio::wav(1, 8000, 4000, [](qint64 f, int) {
                                  return 0.5 * std::sin(static_cast<double>(f) * 0.1);
                              })));
-        model->analyseSeed(QUrl::fromLocalFile(loop));
+        model->seedRequests().analyseSeed(QUrl::fromLocalFile(loop));
         QTRY_VERIFY(model->draft().intent().seed && model->draft().intent().seed->detected);
         QCOMPARE(model->draft().intent().seed->detected->bpm.value(), 120.0);
         QCOMPARE(model->draft().intent().seed->detected->tonic.value(), qint64(9));
         QTRY_COMPARE(model->seed().peaks().size(), summon::seedPeakCount);
 
         // 8 bars at 400 BPM take 4.8 s; the engine answers when they are over.
-        model->toggleSeedRecording();
+        model->seedRequests().toggleSeedRecording();
         QTRY_VERIFY_WITH_TIMEOUT(model->draft().intent().seed->recorded, 20000);
         QVERIFY(!model->seed().recording());
         const QString recorded = model->draft().intent().seed->path;

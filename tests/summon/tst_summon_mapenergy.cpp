@@ -88,7 +88,7 @@ void SummonMapEnergyTest::editedValue() {
     QCOMPARE(s.model->arc().arcOverride.value(), arc);
     QVERIFY(std::isinf(*s.model->arc().arcHoldUntil));
     QCOMPARE(s.model->draft().intent().energyArc, arc);
-    QCOMPARE(s.client->map().energy, s.model->perBarEnergy(arc));
+    QCOMPARE(s.client->map().energy, s.model->energy().perBarEnergy(arc));
 
     // The same value again changes nothing.
     QSignalSpy draft(&s.model->draft(), &summon::SummonDraft::intentChanged);
@@ -216,8 +216,8 @@ void SummonMapEnergyTest::mockKeepsTheCurve() {
     QVERIFY(!s.toast(title));
     // Long after, with the panel closed, the map still shows the edit.
     s.time->advance(60);
-    s.model->refreshMapEnergy();
-    QCOMPARE(s.client->map().energy, s.model->perBarEnergy({0.3, 0.5, 0.2}));
+    s.model->energy().refreshMapEnergy();
+    QCOMPARE(s.client->map().energy, s.model->energy().perBarEnergy({0.3, 0.5, 0.2}));
 }
 
 VELMORIN_TEST(tst_summon_mapenergy, SummonMapEnergyTest, Core)

@@ -70,7 +70,7 @@ void SummonMockTest::installFollowsTheSwitch() {
         Summon off;
         QVERIFY(!off.model->hasMockSummon());
         off.model->conversation().setSupported(true);
-        off.model->summonNow();
+        off.model->landing().summonNow();
         QVERIFY(off.last(QStringLiteral("summon")));
     }
     qputenv("VELMORIN_MOCK_SUMMON", "1");
@@ -78,7 +78,7 @@ void SummonMockTest::installFollowsTheSwitch() {
     qunsetenv("VELMORIN_MOCK_SUMMON");
     QVERIFY(on.model->hasMockSummon());
     QVERIFY(on.model->conversation().property("mock").toBool());
-    on.model->summonNow();
+    on.model->landing().summonNow();
     QVERIFY(on.sent.isEmpty());
 }
 
@@ -106,7 +106,7 @@ void SummonMockTest::summonLanding() {
     QVERIFY(s.model->mockSummon()->intent == wanted);
     QCOMPARE(s.model->arc().arcOverride.value(), wanted.energyArc);
     QVERIFY(std::isinf(*s.model->arc().arcHoldUntil));
-    QCOMPARE(s.client->map().energy, s.model->perBarEnergy(wanted.energyArc));
+    QCOMPARE(s.client->map().energy, s.model->energy().perBarEnergy(wanted.energyArc));
 }
 
 void SummonMockTest::closingTheLandedSummonKeepsTheMocksArc() {
@@ -115,7 +115,7 @@ void SummonMockTest::closingTheLandedSummonKeepsTheMocksArc() {
     Intent wanted = rig::intent(QStringLiteral("house"), 0, true, 124, 64);
     wanted.energyArc = {0.4, 0.9};
     s.model->draft().setIntent(wanted);
-    s.model->summonNow(); // a fresh song: lands at once and closes the panel
+    s.model->landing().summonNow(); // a fresh song: lands at once and closes the panel
     QVERIFY(!s.model->conversation().open());
     QCOMPARE(s.toastTitles(),
              QStringList{QStringLiteral(
@@ -124,7 +124,7 @@ void SummonMockTest::closingTheLandedSummonKeepsTheMocksArc() {
 
     // Opening and closing without a summon sets the mock's arc back.
     s.model->openSummon();
-    s.model->setDraftArc({0.2, 0.2});
+    s.model->shaping().setDraftArc({0.2, 0.2});
     s.model->closeSummon();
     QCOMPARE(s.model->arc().arcOverride.value(), wanted.energyArc);
     QVERIFY(std::isinf(*s.model->arc().arcHoldUntil));
@@ -133,7 +133,7 @@ void SummonMockTest::closingTheLandedSummonKeepsTheMocksArc() {
 
 void SummonMockTest::readingTakesAMoment() {
     Summon s(true);
-    s.model->parseSummonText(QStringLiteral("trap at 140 bpm"));
+    s.model->words().parseSummonText(QStringLiteral("trap at 140 bpm"));
     QVERIFY(s.model->conversation().parsing());
     QVERIFY(s.sent.isEmpty());
     s.time->advance(0.21);
@@ -148,7 +148,8 @@ void SummonMockTest::readingTakesAMoment() {
 
 void SummonMockTest::seedAnalysisTakesAMoment() {
     Summon s(true);
-    s.model->analyseSeed(QUrl::fromLocalFile(QStringLiteral("/nowhere/pad F# minor 90 BPM.aif")));
+    s.model->seedRequests().analyseSeed(
+        QUrl::fromLocalFile(QStringLiteral("/nowhere/pad F# minor 90 BPM.aif")));
     QVERIFY(s.sent.isEmpty());
     s.time->advance(0.89);
     QVERIFY(!s.model->draft().intent().seed->detected);
@@ -174,7 +175,7 @@ void SummonMockTest::recordingBars() {
 
     Summon s(true);
     kit::ClientSetters(*s.client).clock().bpm = bpm;
-    s.model->toggleSeedRecording();
+    s.model->seedRequests().toggleSeedRecording();
     QVERIFY(s.model->seed().recording());
     QCOMPARE(s.model->seed().busy().value(),
              QStringLiteral("recording the seed \u00b7 bar 1 of 8 \u00b7 REC again to stop"));
@@ -202,9 +203,9 @@ void SummonMockTest::recordingBars() {
 void SummonMockTest::recPressedDuringBarThree() {
     Summon s(true);
     kit::ClientSetters(*s.client).clock().bpm = 120;
-    s.model->toggleSeedRecording();
+    s.model->seedRequests().toggleSeedRecording();
     s.time->advance(4.5); // bar 3
-    s.model->toggleSeedRecording();
+    s.model->seedRequests().toggleSeedRecording();
     QVERIFY(!s.model->seed().recording());
     QVERIFY(!s.model->mockSummon()->recording());
     QCOMPARE(s.model->seed().busy().value(), QStringLiteral("analysing\u2026"));

@@ -252,7 +252,7 @@ void SummonModelTest::readingWithoutIntentKeepsTheDraft() {
     reading.understood = {item("bpm", "120", "120 bpm"), item("text", "x", "hello")};
     reading.unsure = {"bpm", "nonsense"};
     reading.ignored = {"hello"};
-    f.model->applyReading(std::nullopt, reading, QStringLiteral("read in the app"));
+    f.model->words().applyReading(std::nullopt, reading, QStringLiteral("read in the app"));
     QCOMPARE(draft.count(), 0);
     QVERIFY(!f.model->conversation().parsing());
     QCOMPARE(f.model->conversation().parseNote(), QStringLiteral("read in the app"));
@@ -282,7 +282,7 @@ void SummonModelTest::readingFillsWhatItLacksFromTheDraft() {
 
     Intent read;
     read.bpm = 128;
-    f.model->applyReading(read, ParseWire{});
+    f.model->words().applyReading(read, ParseWire{});
     QCOMPARE(f.model->draft().intent().bpm, 128.0);
     QCOMPARE(f.model->draft().intent().text, draft.text);
     QCOMPARE(f.model->draft().intent().energyArc, draft.energyArc);
@@ -293,7 +293,7 @@ void SummonModelTest::readingFillsWhatItLacksFromTheDraft() {
     read.energyArc = {0.5};
     read.seed = engine::SeedInfo{};
     read.seed->path = QStringLiteral("/other.wav");
-    f.model->applyReading(read, ParseWire{});
+    f.model->words().applyReading(read, ParseWire{});
     QVERIFY(f.model->draft().intent() == read);
 }
 
@@ -307,13 +307,13 @@ void SummonModelTest::readingWordsCountAsRead() {
     talk.setLastParsedText(f.model->draft().intent().text);
     Intent read;
     read.text = QStringLiteral("dark trap");
-    f.model->applyReading(read, ParseWire{});
+    f.model->words().applyReading(read, ParseWire{});
     QCOMPARE(f.model->draft().intent().text, QStringLiteral("dark trap"));
     QCOMPARE(talk.lastParsedText(), QStringLiteral("dark trap"));
 
     f.model->draft().setText(QStringLiteral("dark trap, slower"));
     read.text = QStringLiteral("dark trap again");
-    f.model->applyReading(read, ParseWire{});
+    f.model->words().applyReading(read, ParseWire{});
     QCOMPARE(talk.lastParsedText(), QStringLiteral("dark trap"));
 }
 
@@ -325,19 +325,19 @@ void SummonModelTest::readingArcOverridesOnlyANewArc() {
     f.model->conversation().setServerIntent(engineIntent);
     Intent read;
     read.energyArc = {0.3, 0.6};
-    f.model->applyReading(read, ParseWire{});
+    f.model->words().applyReading(read, ParseWire{});
     QVERIFY(!f.model->arc().arcOverride);
 
     read.energyArc = {0.9, 0.1};
     QSignalSpy map(f.client.get(), &engine::EngineClient::mapChanged);
-    f.model->applyReading(read, ParseWire{});
+    f.model->words().applyReading(read, ParseWire{});
     QCOMPARE(f.model->arc().arcOverride, std::optional<QList<double>>(read.energyArc));
     QCOMPARE(map.count(), 1);
-    QCOMPARE(f.client->map().energy, f.model->perBarEnergy(read.energyArc));
+    QCOMPARE(f.client->map().energy, f.model->energy().perBarEnergy(read.energyArc));
 
     // Without an engine intent any arc is new.
     Fixture g;
-    g.model->applyReading(read, ParseWire{});
+    g.model->words().applyReading(read, ParseWire{});
     QCOMPARE(g.model->arc().arcOverride, std::optional<QList<double>>(read.energyArc));
 }
 
@@ -353,7 +353,7 @@ void SummonModelTest::readingCaptions() {
     reading.unsure = {"key", "genre"};
     reading.keySource = QStringLiteral("said");
     reading.keyCaption = QStringLiteral("F\u266F minor \u2014 as you said");
-    f.model->applyReading(std::nullopt, reading);
+    f.model->words().applyReading(std::nullopt, reading);
     QCOMPARE(f.model->draft().captions(),
              (QMap<QString, QString>{
                  {"mood", "from: \u2018Dark\u2019, \u2018heavy\u2019, \u2018loud\u2019"},
@@ -369,7 +369,7 @@ void SummonModelTest::readingCaptions() {
     // Touched cards accumulate across readings; feedback is replaced.
     ParseWire next;
     next.understood = {item("bpm", "90", "90 bpm")};
-    f.model->applyReading(std::nullopt, next);
+    f.model->words().applyReading(std::nullopt, next);
     QCOMPARE(f.model->draft().touchedValue(), (QStringList{"mood", "key", "tempo", "palette"}));
     QCOMPARE(f.model->draft().captions().keys(), QStringList{"tempo"});
     QVERIFY(f.model->draft().unsureSections().isEmpty());
@@ -378,10 +378,10 @@ void SummonModelTest::readingCaptions() {
 void SummonModelTest::readingGlowLastsThreeSecondsAfterTheLatest() {
     Fixture f;
     QSignalSpy glow(&f.model->draft(), &SummonDraft::glowingChanged);
-    f.model->applyReading(std::nullopt, ParseWire{});
+    f.model->words().applyReading(std::nullopt, ParseWire{});
     QVERIFY(f.model->draft().glowing());
     f.time->advance(1);
-    f.model->applyReading(std::nullopt, ParseWire{});
+    f.model->words().applyReading(std::nullopt, ParseWire{});
     QCOMPARE(f.model->draft().feedbackAt(), std::optional<double>(1));
     f.time->advance(2.5); // 3.5 s after the first
     QVERIFY(f.model->draft().glowing());
@@ -398,12 +398,12 @@ void SummonModelTest::emptyReadingClearsFeedback() {
     reading.understood = {item("key", "E minor", "E minor")};
     reading.unsure = {"key"};
     reading.keySource = QStringLiteral("genre_default");
-    f.model->applyReading(std::nullopt, reading);
+    f.model->words().applyReading(std::nullopt, reading);
     QVERIFY(!f.model->draft().captions().isEmpty());
     QCOMPARE(f.model->draft().keyCaption(), QStringLiteral("the genre's usual key"));
 
     f.model->draft().setDirty(false);
-    f.model->applyReading(std::nullopt, ParseWire{});
+    f.model->words().applyReading(std::nullopt, ParseWire{});
     QVERIFY(f.model->draft().captions().isEmpty());
     QVERIFY(f.model->draft().unsureSections().isEmpty());
     QVERIFY(f.model->conversation().understood().isEmpty());
@@ -416,24 +416,24 @@ void SummonModelTest::emptyReadingClearsFeedback() {
 void SummonModelTest::arcSections() {
     Fixture f;
     f.setSong(64);
-    QList<PlanSection> nine = f.model->arcSections();
+    QList<PlanSection> nine = f.model->energy().arcSections();
     QCOMPARE(starts(nine), (QList<qint64>{0, 7, 14, 21, 28, 35, 42, 49, 56}));
     QCOMPARE(lengths(nine), (QList<qint64>{7, 7, 7, 7, 7, 7, 7, 7, 8}));
     for (const PlanSection& s : nine) {
         QVERIFY(s.name.isEmpty());
     }
-    QVERIFY(f.model->arcSections(0).isEmpty());
+    QVERIFY(f.model->energy().arcSections(0).isEmpty());
 
     const QList<PlanSection> four{
         {"intro", 0, 8}, {"verse", 8, 16}, {"chorus", 24, 16}, {"outro", 40, 8}};
     f.setSong(48, four);
-    QCOMPARE(f.model->arcSections(4), four);
-    QCOMPARE(f.model->arcSections(), four);
+    QCOMPARE(f.model->energy().arcSections(4), four);
+    QCOMPARE(f.model->energy().arcSections(), four);
 
     const QList<PlanSection> three{
         {"verse", 0, 16}, {"gap", 16, 0}, {"chorus", 16, 16}, {"outro", 32, 16}};
     f.setSong(48, three);
-    const QList<PlanSection> slices = f.model->arcSections(4);
+    const QList<PlanSection> slices = f.model->energy().arcSections(4);
     QCOMPARE(starts(slices), (QList<qint64>{0, 12, 24, 36}));
     QCOMPARE(lengths(slices), (QList<qint64>{12, 12, 12, 12}));
     QCOMPARE(slices.at(0).name, QStringLiteral("verse"));
@@ -441,42 +441,42 @@ void SummonModelTest::arcSections() {
     QCOMPARE(slices.at(2).name, QStringLiteral("chorus"));
     QCOMPARE(slices.at(3).name, QStringLiteral("outro"));
     // The empty plan section is no section.
-    QCOMPARE(f.model->arcSections().size(), 3);
+    QCOMPARE(f.model->energy().arcSections().size(), 3);
 
     // More slices than bars are a bar each.
     f.setSong(2);
-    QCOMPARE(lengths(f.model->arcSections(4)), (QList<qint64>{1, 1, 1, 1}));
-    QCOMPARE(f.model->arcSectionList(2).size(), 2);
-    QCOMPARE(f.model->arcSectionList(2).at(1).toMap().value("start").toLongLong(), 1);
+    QCOMPARE(lengths(f.model->energy().arcSections(4)), (QList<qint64>{1, 1, 1, 1}));
+    QCOMPARE(f.model->energy().arcSectionList(2).size(), 2);
+    QCOMPARE(f.model->energy().arcSectionList(2).at(1).toMap().value("start").toLongLong(), 1);
 }
 
 void SummonModelTest::perBarEnergy() {
     Fixture f;
     f.setSong(16);
-    QCOMPARE(f.model->perBarEnergy({}), QList<double>(16, 0.3));
+    QCOMPARE(f.model->energy().perBarEnergy({}), QList<double>(16, 0.3));
 
     f.setSong(32, {{"verse", 0, 16}, {"chorus", 16, 16}});
     QList<double> raw(16, 0.2);
     raw.append(QList<double>(16, 0.9));
-    const QList<double> bars = f.model->perBarEnergy({0.2, 0.9});
+    const QList<double> bars = f.model->energy().perBarEnergy({0.2, 0.9});
     QCOMPARE(bars, engine::smoothEnergyCurve(raw));
     QVERIFY(std::abs(bars.first() - 0.2) < 1e-12);
     QVERIFY(std::abs(bars.last() - 0.9) < 1e-12);
 
     // Bars past the sections keep the last value.
     f.setSong(40, {{"verse", 0, 16}, {"chorus", 16, 16}});
-    QVERIFY(std::abs(f.model->perBarEnergy({0.2, 0.9}).last() - 0.9) < 1e-12);
+    QVERIFY(std::abs(f.model->energy().perBarEnergy({0.2, 0.9}).last() - 0.9) < 1e-12);
 }
 
 void SummonModelTest::sectionEnergyFromServer() {
     Fixture f;
     f.setSong(64, {{"intro", 0, 16}, {"verse", 16, 16}, {"chorus", 32, 16}, {"outro", 48, 16}});
     QCOMPARE(
-        f.model->sectionEnergyFromServer(4),
+        f.model->energy().sectionEnergyFromServer(4),
         (QList<double>{engine::sectionEnergyGuess("intro"), engine::sectionEnergyGuess("verse"),
                        engine::sectionEnergyGuess("chorus"), engine::sectionEnergyGuess("outro")}));
     f.setSong(64);
-    QCOMPARE(f.model->sectionEnergyFromServer(2),
+    QCOMPARE(f.model->energy().sectionEnergyFromServer(2),
              (QList<double>(2, engine::sectionEnergyGuess(QString()))));
 
     f.setSong(64, {{"intro", 0, 16}, {"verse", 16, 16}, {"chorus", 32, 16}, {"outro", 48, 16}});
@@ -486,14 +486,15 @@ void SummonModelTest::sectionEnergyFromServer() {
     }
     kit::ClientSetters(*f.client).setServerEnergy(samples);
     // 2 samples a bar: a 16-bar section averages 32 samples.
-    QCOMPARE(f.model->sectionEnergyFromServer(4), (QList<double>{15.5, 47.5, 79.5, 111.5}));
+    QCOMPARE(f.model->energy().sectionEnergyFromServer(4),
+             (QList<double>{15.5, 47.5, 79.5, 111.5}));
 
     // A section past the samples still reads one.
     kit::ClientSetters(*f.client).setServerEnergy({0.25, 0.75});
     f.setSong(4, {{"a", 0, 1}, {"b", 1, 1}, {"c", 2, 1}, {"d", 3, 1}});
-    QCOMPARE(f.model->sectionEnergyFromServer(4), (QList<double>{0.25, 0.25, 0.75, 0.75}));
+    QCOMPARE(f.model->energy().sectionEnergyFromServer(4), (QList<double>{0.25, 0.25, 0.75, 0.75}));
     f.setSong(1, {{"a", 0, 1}, {"b", 5, 1}});
-    QCOMPARE(f.model->sectionEnergyFromServer(2), (QList<double>{0.5, 0.75}));
+    QCOMPARE(f.model->energy().sectionEnergyFromServer(2), (QList<double>{0.5, 0.75}));
 }
 
 void SummonModelTest::intentForDraftFromTheSong() {
@@ -505,7 +506,7 @@ void SummonModelTest::intentForDraftFromTheSong() {
     status.cfg.bpm = 133;
     kit::ClientSetters(*f.client).setStatus(status);
     f.setSong(32);
-    const Intent intent = f.model->intentForDraft();
+    const Intent intent = f.model->energy().intentForDraft();
     const summon::Genre& bass = *summon::Genre::lookup(QStringLiteral("electronic_bass"));
     QCOMPARE(intent.genre, bass.id);
     QCOMPARE(intent.profile, bass.profile);
@@ -521,7 +522,7 @@ void SummonModelTest::intentForDraftFromTheSong() {
     status.cfg.profile = QStringLiteral("unknown");
     status.cfg.key = QStringLiteral("?");
     kit::ClientSetters(*f.client).setStatus(status);
-    const Intent plain = f.model->intentForDraft();
+    const Intent plain = f.model->energy().intentForDraft();
     QCOMPARE(plain.tonic, 9);
     QCOMPARE(plain.genre, Intent().genre);
     QCOMPARE(plain.palette, Intent().palette);
@@ -538,12 +539,12 @@ void SummonModelTest::intentForDraftFromTheEngine() {
     Intent engineIntent;
     engineIntent.genre = QStringLiteral("house");
     f.model->conversation().setServerIntent(engineIntent);
-    Intent fresh = f.model->intentForDraft();
+    Intent fresh = f.model->energy().intentForDraft();
     QCOMPARE(fresh.genre, QStringLiteral("house"));
     QCOMPARE(fresh.energyArc, (QList<double>{0.25, 0.75}));
 
     f.model->arc().arcOverride = QList<double>{0.5, 0.6, 0.7};
-    fresh = f.model->intentForDraft();
+    fresh = f.model->energy().intentForDraft();
     QCOMPARE(fresh.energyArc, (QList<double>{0.5, 0.6, 0.7}));
 }
 
@@ -558,8 +559,8 @@ void SummonModelTest::resetDraft() {
     reading.unsure = {"bpm"};
     reading.ignored = {"zap"};
     reading.keySource = QStringLiteral("seed");
-    f.model->applyReading(std::nullopt, reading, QStringLiteral("note"));
-    f.model->resetDraft();
+    f.model->words().applyReading(std::nullopt, reading, QStringLiteral("note"));
+    f.model->shaping().resetDraft();
     QVERIFY(f.model->draft().intent() == engineIntent);
     QVERIFY(f.model->draft().touched().isEmpty());
     QVERIFY(f.model->draft().captions().isEmpty());
@@ -615,39 +616,40 @@ void SummonModelTest::setDraftArcHoldsTheOverride() {
     Fixture f;
     f.setSong(16);
     f.model->arc().arcHoldUntil = 5.0;
-    f.model->setDraftArc({0.1, 0.9});
+    f.model->shaping().setDraftArc({0.1, 0.9});
     QCOMPARE(f.model->draft().intent().energyArc, (QList<double>{0.1, 0.9}));
     QVERIFY(f.model->draft().touched().contains(QStringLiteral("arc")));
     QCOMPARE(f.model->arc().arcOverride, std::optional<QList<double>>({0.1, 0.9}));
     QVERIFY(!f.model->arc().arcHoldUntil);
-    QCOMPARE(f.client->map().energy, f.model->perBarEnergy({0.1, 0.9}));
-    QCOMPARE(f.model->editableArc(), (QList<double>{0.1, 0.9}));
+    QCOMPARE(f.client->map().energy, f.model->energy().perBarEnergy({0.1, 0.9}));
+    QCOMPARE(f.model->energy().editableArc(), (QList<double>{0.1, 0.9}));
 }
 
 void SummonModelTest::mapSectionEnergyHold() {
     Fixture f;
     f.setSong(8);
-    QVERIFY(!f.model->mapSectionEnergy());
+    QVERIFY(!f.model->energy().mapSectionEnergy());
     f.model->arc().arcOverride = QList<double>{};
-    QVERIFY(!f.model->mapSectionEnergy());
+    QVERIFY(!f.model->energy().mapSectionEnergy());
 
     // Without a hold date the override stays, however old.
     f.model->arc().arcOverride = QList<double>{0.5};
     f.time->setNow(1e6);
-    QCOMPARE(f.model->mapSectionEnergy(), std::optional<QList<double>>(QList<double>(8, 0.5)));
+    QCOMPARE(f.model->energy().mapSectionEnergy(),
+             std::optional<QList<double>>(QList<double>(8, 0.5)));
 
     // While the panel is open a passed hold does not drop it.
     f.model->arc().arcHoldUntil = 10.0;
     f.model->conversation().setOpen(true);
-    QVERIFY(f.model->mapSectionEnergy());
+    QVERIFY(f.model->energy().mapSectionEnergy());
     QVERIFY(f.model->arc().arcOverride);
 
     // Closed and past its hold: dropped.
     f.model->conversation().setOpen(false);
     f.model->arc().arcHoldUntil = 1e6;
-    QVERIFY(f.model->mapSectionEnergy()); // not later than the hold yet
+    QVERIFY(f.model->energy().mapSectionEnergy()); // not later than the hold yet
     f.time->setNow(1e6 + 0.01);
-    QVERIFY(!f.model->mapSectionEnergy());
+    QVERIFY(!f.model->energy().mapSectionEnergy());
     QVERIFY(!f.model->arc().arcOverride);
 }
 
@@ -656,13 +658,13 @@ void SummonModelTest::refreshMapEnergyIsChangeOnly() {
     f.setSong(4);
     kit::ClientSetters(*f.client).setServerEnergy({0.1, 0.2, 0.3, 0.4});
     QSignalSpy map(f.client.get(), &engine::EngineClient::mapChanged);
-    f.model->refreshMapEnergy();
+    f.model->energy().refreshMapEnergy();
     QCOMPARE(map.count(), 1);
     QCOMPARE(f.client->map().energy, f.client->serverEnergy());
-    f.model->refreshMapEnergy();
+    f.model->energy().refreshMapEnergy();
     QCOMPARE(map.count(), 1);
     f.model->arc().arcOverride = QList<double>{0.75};
-    f.model->refreshMapEnergy();
+    f.model->energy().refreshMapEnergy();
     QCOMPARE(map.count(), 2);
     QCOMPARE(f.client->map().energy, QList<double>(4, 0.75));
 }

@@ -165,7 +165,7 @@ void SummonSeedsTest::analysisAnswers() {
 
     Summon s;
     const QString seedFile = file(QStringLiteral("Loop_Am_120bpm.wav"));
-    s.model->analyseSeed(QUrl::fromLocalFile(seedFile));
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(seedFile));
     QCOMPARE(s.model->seed().busyValue(), QVariant(QStringLiteral("analysing\u2026")));
     QVERIFY(s.model->draft().touched().contains(seedName));
     QCOMPARE(s.model->seed().peaksPath().value(), seedFile);
@@ -198,17 +198,17 @@ void SummonSeedsTest::analysisAnswers() {
 
 void SummonSeedsTest::analysisKeepsTheLayer() {
     Summon s;
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("one.wav"))));
-    s.model->toggleSeedLayer();
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("one.wav"))));
+    s.model->seedRequests().toggleSeedLayer();
     QVERIFY(s.model->draft().intent().seed->useAsLayer);
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("two.wav"))));
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("two.wav"))));
     QVERIFY(s.model->draft().intent().seed->useAsLayer);
     QVERIFY(!s.model->draft().intent().seed->detected);
 }
 
 void SummonSeedsTest::aDroppedFileKeepsItsName() {
     Summon s;
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("vox take.wav"))));
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("vox take.wav"))));
     s.answer(seedName, 200,
              json({{"seed", QJsonObject{{"path", "/engine/cache/123.wav"},
                                         {"detected", QJsonObject{{"bpm", 100}}}}}}));
@@ -247,9 +247,9 @@ void SummonSeedsTest::recording() {
     QFETCH(QString, toast);
 
     Summon s;
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("old.wav"))));
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("old.wav"))));
     s.answer(seedName, 200, QStringLiteral(R"({"ok":true})"));
-    s.model->toggleSeedRecording();
+    s.model->seedRequests().toggleSeedRecording();
     QVERIFY(s.model->seed().recording());
     QCOMPARE(s.model->seed().busy().value(),
              QStringLiteral("recording the seed \u00b7 8 bars max \u00b7 REC again to stop"));
@@ -279,7 +279,7 @@ void SummonSeedsTest::recording() {
 
 void SummonSeedsTest::recordingWaitsLongEnoughForEightSlowBars() {
     Summon s;
-    s.model->toggleSeedRecording();
+    s.model->seedRequests().toggleSeedRecording();
     const rig::Sent* record = s.last(seedName);
     QVERIFY(record && record->timeout);
     // 8 bars of 4 beats at 20 BPM take 96 s; the usual 60 s would cut them.
@@ -289,8 +289,8 @@ void SummonSeedsTest::recordingWaitsLongEnoughForEightSlowBars() {
 
 void SummonSeedsTest::stoppingARecording() {
     Summon s;
-    s.model->toggleSeedRecording();
-    s.model->toggleSeedRecording();
+    s.model->seedRequests().toggleSeedRecording();
+    s.model->seedRequests().toggleSeedRecording();
     QVERIFY(!s.model->seed().recording());
     const rig::Sent* stop = s.last(QStringLiteral("rec"));
     QVERIFY(stop && !stop->withReply);
@@ -303,16 +303,16 @@ void SummonSeedsTest::stoppingARecording() {
 
 void SummonSeedsTest::layerAndRemoval() {
     Summon s;
-    s.model->toggleSeedLayer();
+    s.model->seedRequests().toggleSeedLayer();
     QVERIFY(!s.model->draft().intent().seed);
     QVERIFY(!s.model->draft().touched().contains(seedName));
 
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("l.wav"))));
-    s.model->toggleSeedLayer();
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("l.wav"))));
+    s.model->seedRequests().toggleSeedLayer();
     QVERIFY(s.model->draft().intent().seed->useAsLayer);
     QTRY_COMPARE(s.model->seed().peaks().size(), summon::seedPeakCount);
 
-    s.model->clearSeed();
+    s.model->seedRequests().clearSeed();
     QVERIFY(!s.model->draft().intent().seed);
     QVERIFY(s.model->seed().peaks().isEmpty());
     QVERIFY(!s.model->seed().peaksPath() && !s.model->seed().busy());
@@ -407,8 +407,8 @@ void SummonSeedsTest::playbackEndsWithThePlayer() {
     Summon s;
     Players players;
     s.model->seed().setPlayerFactory(players.factory());
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("play.wav"))));
-    s.model->toggleSeedPlayback();
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("play.wav"))));
+    s.model->seedRequests().toggleSeedPlayback();
     QVERIFY(s.model->seed().playing());
     QCOMPARE(players.made.size(), 1);
     QCOMPARE(players.made.at(0)->plays, 1);
@@ -421,9 +421,9 @@ void SummonSeedsTest::playbackEndsWithThePlayer() {
     QCOMPARE(s.time->pendingCount(), 0);
 
     // Again, stopped by the user this time.
-    s.model->toggleSeedPlayback();
+    s.model->seedRequests().toggleSeedPlayback();
     QVERIFY(s.model->seed().playing());
-    s.model->toggleSeedPlayback();
+    s.model->seedRequests().toggleSeedPlayback();
     QVERIFY(!s.model->seed().playing());
     QCOMPARE(players.made.at(1)->stops, 1);
 }
@@ -432,8 +432,8 @@ void SummonSeedsTest::playbackIsStoppedAtTheCap() {
     Summon s;
     Players players;
     s.model->seed().setPlayerFactory(players.factory());
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("long.wav"))));
-    s.model->toggleSeedPlayback();
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("long.wav"))));
+    s.model->seedRequests().toggleSeedPlayback();
     s.time->advance(59.9);
     QVERIFY(s.model->seed().playing());
     QCOMPARE(players.made.at(0)->stops, 0);
@@ -447,11 +447,11 @@ void SummonSeedsTest::aNewPlaybackReplacesTheOld() {
     Summon s;
     Players players;
     s.model->seed().setPlayerFactory(players.factory());
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("a.wav"))));
-    s.model->toggleSeedPlayback();
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("a.wav"))));
+    s.model->seedRequests().toggleSeedPlayback();
     FakePlayer* first = players.made.at(0);
-    s.model->toggleSeedPlayback(); // stop
-    s.model->toggleSeedPlayback(); // play again: a new player
+    s.model->seedRequests().toggleSeedPlayback(); // stop
+    s.model->seedRequests().toggleSeedPlayback(); // play again: a new player
     QCOMPARE(players.made.size(), 2);
     QCOMPARE(first->stops, 1);
     if (first) {
@@ -465,16 +465,17 @@ void SummonSeedsTest::playbackNeedsASeedFileAndAPlayer() {
     Summon s;
     Players players;
     s.model->seed().setPlayerFactory(players.factory());
-    s.model->toggleSeedPlayback(); // no seed
+    s.model->seedRequests().toggleSeedPlayback(); // no seed
     QVERIFY(!s.model->seed().playing());
 
-    s.model->analyseSeed(QUrl::fromLocalFile(dir_.filePath(QStringLiteral("gone.wav"))));
-    s.model->toggleSeedPlayback(); // no file
+    s.model->seedRequests().analyseSeed(
+        QUrl::fromLocalFile(dir_.filePath(QStringLiteral("gone.wav"))));
+    s.model->seedRequests().toggleSeedPlayback(); // no file
     QVERIFY(!s.model->seed().playing());
 
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("here.wav"))));
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("here.wav"))));
     players.fail = true; // no audio output
-    s.model->toggleSeedPlayback();
+    s.model->seedRequests().toggleSeedPlayback();
     QVERIFY(!s.model->seed().playing());
     QVERIFY(players.made.isEmpty());
     QVERIFY(s.toastTitles().isEmpty());
@@ -485,8 +486,8 @@ void SummonSeedsTest::closingThePanelStopsPlayback() {
     Players players;
     s.model->seed().setPlayerFactory(players.factory());
     s.model->openSummon();
-    s.model->analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("c.wav"))));
-    s.model->toggleSeedPlayback();
+    s.model->seedRequests().analyseSeed(QUrl::fromLocalFile(file(QStringLiteral("c.wav"))));
+    s.model->seedRequests().toggleSeedPlayback();
     s.model->closeSummon();
     QVERIFY(!s.model->seed().playing());
     QCOMPARE(players.made.at(0)->stops, 1);

@@ -196,7 +196,7 @@ void ClientKeyboardTarget::summonEscape() {
     call(summon(), "summonEscape", [](summon::SummonModel& s) { s.summonEscape(); });
 }
 void ClientKeyboardTarget::summonNow() {
-    call(summon(), "summonNow", [](summon::SummonModel& s) { s.summonNow(); });
+    call(summon(), "summonNow", [](summon::SummonModel& s) { s.landing().summonNow(); });
 }
 void ClientKeyboardTarget::openLibrary() {
     call(library(), "openLibrary", [](library::LibraryModel& l) { l.openLibrary(); });

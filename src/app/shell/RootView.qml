@@ -129,7 +129,7 @@ Item {
             summon: root.summon
             shown: root.summonShown
             motion: root.motion
-            vocalSpace: root.features ? root.features.vocalSpace : null
+            vocalSpacePresent: root.features !== null && root.features.vocalSpace !== null && root.features.vocalSpace.present === true
             vocalSpaceChip: Component {
                 VocalSpaceChip {
                     vocalSpace: root.features ? root.features.vocalSpace : null

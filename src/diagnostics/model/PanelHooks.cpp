@@ -97,7 +97,7 @@ void registerSummonHooks(HookRegistry& registry, const HookTargets& t) {
         if (n >= 0 && n < summonExampleTexts().size()) {
             const QString text = summonExampleTexts().at(static_cast<qsizetype>(n));
             s->draft().setText(text);
-            s->parseSummonText(text);
+            s->words().parseSummonText(text);
         }
     });
     on(QStringLiteral("summon.mood"), [s](qint64 n) {
@@ -130,30 +130,31 @@ void registerSummonHooks(HookRegistry& registry, const HookTargets& t) {
     on(QStringLiteral("summon.tap"), [s](qint64) { s->draft().tapTempo(); });
     on(QStringLiteral("summon.arc"), [s](qint64 n) {
         if (n < 0) {
-            s->arcObject()->setDragging(std::nullopt);
+            s->arc().setDragging(std::nullopt);
             return;
         }
         const engine::Intent& intent = s->draft().intent();
         QList<double> arc = intent.energyArc;
         if (arc.isEmpty()) {
-            arc = summon::genreArcCurve(intent.genre, static_cast<int>(s->arcSections().size()));
+            arc = summon::genreArcCurve(intent.genre,
+                                        static_cast<int>(s->energy().arcSections().size()));
         }
         const qint64 point = n / 1000;
         if (point < arc.size()) {
             arc[static_cast<qsizetype>(point)] = static_cast<double>(n % 1000) / 100.0;
-            s->arcObject()->setDragging(point);
-            s->setDraftArc(arc);
+            s->arc().setDragging(point);
+            s->shaping().setDraftArc(arc);
         }
     });
     on(QStringLiteral("summon.seed"), [s](qint64) {
         platform::userDefaults()->sync();
         if (const std::optional<QString> path = defaultsText(platform::keys::testSeedPath)) {
-            s->analyseSeed(QUrl::fromLocalFile(*path));
+            s->seedRequests().analyseSeed(QUrl::fromLocalFile(*path));
         }
     });
-    on(QStringLiteral("summon.seed.rec"), [s](qint64) { s->toggleSeedRecording(); });
-    on(QStringLiteral("summon.layer"), [s](qint64) { s->toggleSeedLayer(); });
-    on(QStringLiteral("summon.go"), [s](qint64) { s->summonNow(); });
+    on(QStringLiteral("summon.seed.rec"), [s](qint64) { s->seedRequests().toggleSeedRecording(); });
+    on(QStringLiteral("summon.layer"), [s](qint64) { s->seedRequests().toggleSeedLayer(); });
+    on(QStringLiteral("summon.go"), [s](qint64) { s->landing().summonNow(); });
     on(QStringLiteral("summon.maparc"), [s](qint64 n) {
         if (n < 0 || n / 1000 > std::numeric_limits<int>::max()) {
             return;

@@ -1,6 +1,7 @@
 #include "engine/model/EngineClient.h"
 #include "summon/model/MockSummon.h"
 #include "summon/model/SummonModel.h"
+#include "summon/model/SummonNotice.h"
 #include "summon/model/SummonReplies.h"
 
 #include <cmath>
@@ -29,7 +30,7 @@ double energyStep(double value) {
 } // namespace
 
 int SummonModel::mapSectionAt(qint64 bar) const {
-    const QList<Section> sections = arcSections(editableArc().size());
+    const QList<SongEnergy::Section> sections = energy_->arcSections(energy_->editableArc().size());
     int found = 0;
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (sections.at(i).start <= bar) {
@@ -40,7 +41,7 @@ int SummonModel::mapSectionAt(qint64 bar) const {
 }
 
 void SummonModel::setMapEnergyPoint(int index, double energy) {
-    QList<double> arc = editableArc();
+    QList<double> arc = energy_->editableArc();
     if (index < 0 || index >= arc.size()) {
         return;
     }
@@ -52,25 +53,26 @@ void SummonModel::setMapEnergyPoint(int index, double energy) {
     arc_->arcOverride = arc;
     arc_->arcHoldUntil = distantFuture;
     if (!draft_->dirty()) {
-        draft_->setIntent(intentForDraft());
+        draft_->setIntent(energy_->intentForDraft());
     }
     draft_->editIntent([&arc](engine::Intent& draft) { draft.energyArc = arc; });
-    refreshMapEnergy();
+    energy_->refreshMapEnergy();
 }
 
 void SummonModel::commitMapEnergy() {
     if (!arc_->arcOverride || arc_->arcOverride->isEmpty()) {
         return;
     }
-    engine::Intent intent = talk_->serverIntent() ? *talk_->serverIntent() : intentForDraft();
+    engine::Intent intent =
+        talk_->serverIntent() ? *talk_->serverIntent() : energy_->intentForDraft();
     intent.energyArc = *arc_->arcOverride;
 
     if (mock_) {
         mock_->intent = intent;
         talk_->setServerIntent(intent);
         arc_->arcHoldUntil = distantFuture;
-        toast(QStringLiteral("Energy arc set from the map"),
-              QStringLiteral("mock: kept in the app (VelmorinMockSummon)"), mockNoticeSeconds);
+        showNotice(client_, QStringLiteral("Energy arc set from the map"),
+                   QStringLiteral("mock: kept in the app (VelmorinMockSummon)"), mockNoticeSeconds);
         return;
     }
     if (talk_->supported()) {
@@ -85,11 +87,12 @@ void SummonModel::commitMapEnergy() {
     }
     arc_->arcOverride.reset();
     arc_->arcHoldUntil.reset();
-    refreshMapEnergy();
-    toast(QStringLiteral("Editing the curve needs a newer sound engine"),
-          QStringLiteral("The curve went back. This needs a newer sound engine. Please reinstall "
-                         "Velmorin."),
-          tooOldNoticeSeconds);
+    energy_->refreshMapEnergy();
+    showNotice(
+        client_, QStringLiteral("Editing the curve needs a newer sound engine"),
+        QStringLiteral("The curve went back. This needs a newer sound engine. Please reinstall "
+                       "Velmorin."),
+        tooOldNoticeSeconds);
 }
 
 void SummonModel::handleMapEnergyReply(int status, const QString& body) {
@@ -101,12 +104,12 @@ void SummonModel::handleMapEnergyReply(int status, const QString& body) {
     // Refused, too old or unanswered: the map shows what the engine plays.
     arc_->arcOverride.reset();
     arc_->arcHoldUntil.reset();
-    refreshMapEnergy();
-    toast(QStringLiteral("Energy arc"),
-          outcome == ReplyOutcome::NoAnswer
-              ? QStringLiteral("The sound engine did not answer. The curve went back.")
-              : errorOrStatus(reply, status),
-          refusedNoticeSeconds);
+    energy_->refreshMapEnergy();
+    showNotice(client_, QStringLiteral("Energy arc"),
+               outcome == ReplyOutcome::NoAnswer
+                   ? QStringLiteral("The sound engine did not answer. The curve went back.")
+                   : errorOrStatus(reply, status),
+               refusedNoticeSeconds);
 }
 
 } // namespace summon

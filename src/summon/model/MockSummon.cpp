@@ -69,14 +69,15 @@ void MockSummon::land(const engine::Intent& landed) {
     model_.conversation().setServerIntent(landed);
     model_.arc().arcOverride = landed.energyArc;
     model_.arc().arcHoldUntil = distantFuture;
-    model_.refreshMapEnergy();
+    model_.energy().refreshMapEnergy();
 }
 
 void MockSummon::analyseSeed(const QString& path, bool recorded) {
     model_.client().timeBase().schedule(
         seedAnalysis, *this, [self = QPointer<MockSummon>(this), path, recorded] {
             if (self) {
-                self->model_.applySeed(path, analyseFileName(path), recorded, analysisNote());
+                self->model_.seedRequests().applySeed(path, analyseFileName(path), recorded,
+                                                      analysisNote());
             }
         });
 }
@@ -125,7 +126,8 @@ void MockSummon::finishSeedRecording() {
     model_.seed().setBusy(QStringLiteral("analysing\u2026"));
     model_.client().timeBase().schedule(seedFinish, *this, [self = QPointer<MockSummon>(this)] {
         if (self) {
-            self->model_.applySeed(recordedPath(), recordedDetected(), true, recordedNote());
+            self->model_.seedRequests().applySeed(recordedPath(), recordedDetected(), true,
+                                                  recordedNote());
         }
     });
 }

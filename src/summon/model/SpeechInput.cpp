@@ -181,7 +181,7 @@ void SpeechInput::stopSpeech(bool read) {
         talk.setSpokenPeaks(spokenPeaksOf(levels));
     }
     if (read && wasListening && !talk.transcript().isEmpty()) {
-        model_.parseSummonText(talk.transcript());
+        model_.words().parseSummonText(talk.transcript());
     }
 }
 

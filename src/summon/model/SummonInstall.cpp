@@ -25,7 +25,7 @@ SummonModel* installSummon(engine::EngineClient& client, engine::ClientLink& lin
                                }
                            });
     client.readMapEnergyFrom([summon]() -> std::optional<QList<double>> {
-        return summon ? summon->mapSectionEnergy() : std::nullopt;
+        return summon ? summon->energy().mapSectionEnergy() : std::nullopt;
     });
     return model;
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr double arcMatchRelease = 1.0; // the override lapses this long after a match
 constexpr double arcMatchTolerance = 0.02;
-constexpr double parseAnswerWindow = 10.0;
 
 bool arcMatches(const QList<double>& engineArc, const QList<double>& override) {
     if (engineArc.size() != override.size()) {
@@ -44,7 +43,8 @@ void SummonModel::applySummonSnapshot(const engine::Snapshot& snapshot) {
                 if (talk_->open() && !draft_->dirty()) {
                     engine::Intent next = *snapshot.intent;
                     if (next.energyArc.isEmpty()) {
-                        next.energyArc = sectionEnergyFromServer(arcSections().size());
+                        next.energyArc =
+                            energy_->sectionEnergyFromServer(energy_->arcSections().size());
                     }
                     draft_->setIntent(next);
                 }
@@ -55,26 +55,7 @@ void SummonModel::applySummonSnapshot(const engine::Snapshot& snapshot) {
             }
         }
 
-        // The engine's reading of the words sent last.
-        if (snapshot.parse && snapshot.parse != lastSnapParse) {
-            lastSnapParse = snapshot.parse;
-            if (awaitingParse && t - *awaitingParse < parseAnswerWindow) {
-                awaitingParse.reset();
-                applyReading(snapshot.intent, *snapshot.parse);
-            }
-        }
-
-        // The key caption the engine keeps from its last reading.
-        if (snapshot.summon && snapshot.summon->lastParse &&
-            snapshot.summon->lastParse != lastSnapKey) {
-            const engine::LastParseWire& last = *snapshot.summon->lastParse;
-            lastSnapKey = last;
-            const std::optional<QString> caption = keyCaptionText(last.keySource, last.keyCaption);
-            if (caption && caption != draft_->keyCaption()) {
-                draft_->setKeyCaption(caption);
-                draft_->setKeySource(last.keySource);
-            }
-        }
+        words_->applySnapshotReading(snapshot, t);
     }
 
     // A fresh song opens the panel once.

@@ -22,12 +22,18 @@ SummonCard {
     padding: 8
     accessory: Component {
         Row {
+            id: previewRow
+
+            // The card's arc and preview, read once here (an inline component).
+            readonly property SummonArc arc: card.arc // qmllint disable unqualified
+            readonly property bool preview: card.preview // qmllint disable unqualified
+
             spacing: 8
 
             Text {
                 objectName: "mapFollows"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.arc !== null && card.arc.dragging !== undefined && card.arc.dragging !== null
+                visible: previewRow.arc !== null && previewRow.arc.dragging !== undefined && previewRow.arc.dragging !== null
                 text: "the map follows"
                 textFormat: Text.PlainText
                 font: Theme.font(true, false, false, 10, Theme.Regular)
@@ -42,7 +48,7 @@ SummonCard {
                 radius: height / 2
                 color: Qt.rgba(1, 1, 1, 0.06)
                 border.width: 1
-                border.color: card.preview ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.22) : Qt.rgba(1, 1, 1, 0.22)
+                border.color: previewRow.preview ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.22) : Qt.rgba(1, 1, 1, 0.22)
 
                 Text {
                     id: previewText
@@ -51,7 +57,7 @@ SummonCard {
                     text: "PREVIEW"
                     textFormat: Text.PlainText
                     font: Theme.trackedFont(true, false, false, 9, Theme.Medium, 0.8)
-                    color: card.preview ? Theme.aqua : Qt.rgba(1, 1, 1, 0.45)
+                    color: previewRow.preview ? Theme.aqua : Qt.rgba(1, 1, 1, 0.45)
                 }
 
                 HoverHandler {
@@ -60,8 +66,8 @@ SummonCard {
 
                 TapHandler {
                     onTapped: {
-                        if (card.arc)
-                            card.arc.showMapEnergy = !card.arc.showMapEnergy;
+                        if (previewRow.arc)
+                            previewRow.arc.showMapEnergy = !previewRow.arc.showMapEnergy;
                     }
                 }
 
@@ -144,7 +150,7 @@ SummonCard {
             TapHandler {
                 onTapped: {
                     if (card.summon)
-                        card.summon.cycleArcShape();
+                        card.summon.shaping.cycleArcShape();
                 }
             }
 

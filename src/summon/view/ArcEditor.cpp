@@ -26,20 +26,19 @@ ArcEditor::ArcEditor(QQuickItem* parent)
     setCursor(Qt::SizeVerCursor);
 }
 
-QObject* ArcEditor::summonObject() const {
+SummonModel* ArcEditor::summonObject() const {
     return model_;
 }
 
-void ArcEditor::setSummonObject(QObject* model) {
-    auto* typed = qobject_cast<SummonModel*>(model);
-    if (typed == model_) {
+void ArcEditor::setSummonObject(SummonModel* model) {
+    if (model == model_) {
         return;
     }
     for (const QMetaObject::Connection& c : follow_) {
         disconnect(c);
     }
     follow_.clear();
-    model_ = typed;
+    model_ = model;
     if (model_) {
         auto repaint = [this] { update(); };
         follow_ << connect(&model_->draft(), &SummonDraft::intentChanged, this,
@@ -67,9 +66,10 @@ ArcEditor::Inputs ArcEditor::inputs() const {
     const engine::Intent& intent = model_->draft().intent();
     in.arc = intent.energyArc;
     if (in.arc.isEmpty()) {
-        in.arc = genreArcCurve(intent.genre, static_cast<int>(model_->arcSections().size()));
+        in.arc =
+            genreArcCurve(intent.genre, static_cast<int>(model_->energy().arcSections().size()));
     }
-    in.sections = model_->arcSections(in.arc.size());
+    in.sections = model_->energy().arcSections(in.arc.size());
     in.xs = arcHandleXs(in.sections, model_->client().map().songBars, width());
     return in;
 }
@@ -230,7 +230,7 @@ void ArcEditor::dragTo(QPointF point) {
     QList<double> next = in.arc;
     next[index] = arcValueAt(point.y(), height());
     if (next != model_->draft().intent().energyArc) {
-        model_->setDraftArc(next);
+        model_->shaping().setDraftArc(next);
     }
 }
 

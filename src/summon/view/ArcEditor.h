@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/wire/SongCoreRecords.h"
+#include "summon/model/SummonModel.h"
 
 #include <QImage>
 #include <QList>
@@ -11,8 +12,6 @@
 
 namespace summon {
 
-class SummonModel;
-
 // The energy arc card's editor: the draft's arc as a smooth line over the
 // song's sections with a handle per section, the engine's curve dashed
 // under it while PREVIEW is on. A press takes the handle nearest to it and
@@ -21,13 +20,14 @@ class SummonModel;
 class ArcEditor : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* summon READ summonObject WRITE setSummonObject NOTIFY summonChanged)
+    Q_PROPERTY(
+        summon::SummonModel* summon READ summonObject WRITE setSummonObject NOTIFY summonChanged)
 
 public:
     explicit ArcEditor(QQuickItem* parent = nullptr);
 
-    QObject* summonObject() const;
-    void setSummonObject(QObject* model);
+    SummonModel* summonObject() const;
+    void setSummonObject(SummonModel* model);
 
     // What the editor draws: the arc (the draft's, or the genre's over the
     // song's sections while the draft has none), its sections and the x of

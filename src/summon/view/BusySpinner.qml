@@ -13,18 +13,23 @@ Item {
         model: 12
 
         Rectangle {
-            required property int index
+            id: spoke
 
-            x: spinner.width / 2 - width / 2
+            required property int index
+            // The spinner's size (the Repeater's parent).
+            readonly property real turnWidth: parent ? parent.width : 0
+            readonly property real turnHeight: parent ? parent.height : 0
+
+            x: turnWidth / 2 - width / 2
             y: 0
-            width: Math.max(1.5, spinner.width / 10)
-            height: spinner.height * 0.28
+            width: Math.max(1.5, turnWidth / 10)
+            height: turnHeight * 0.28
             radius: width / 2
             color: Qt.rgba(1, 1, 1, 0.25 + 0.6 * index / 11)
             transform: Rotation {
-                origin.x: width / 2
-                origin.y: spinner.height / 2
-                angle: index * 30
+                origin.x: spoke.width / 2
+                origin.y: spoke.turnHeight / 2
+                angle: spoke.index * 30
             }
         }
     }

@@ -19,7 +19,7 @@ Item {
     property SummonModel summon: null
     // The vocal space feature and its chip for the palette card (the window
     // gives both; without them the card has no vocal space row).
-    property QtObject vocalSpace: null
+    property bool vocalSpacePresent: false
     property Component vocalSpaceChip: null
 
     readonly property real columnsWidth: width - 32
@@ -150,7 +150,7 @@ Item {
                     height: Math.max(area.height * 0.31, 150)
                     client: area.client
                     summon: area.summon
-                    vocalSpace: area.vocalSpace
+                    vocalSpacePresent: area.vocalSpacePresent
                     vocalSpaceChip: area.vocalSpaceChip
                 }
 

@@ -9,17 +9,16 @@ DraftItem::DraftItem(QQuickItem* parent)
     setAntialiasing(true);
 }
 
-QObject* DraftItem::draftObject() const {
+SummonDraft* DraftItem::draftObject() const {
     return draft_;
 }
 
-void DraftItem::setDraftObject(QObject* draft) {
-    auto* typed = qobject_cast<SummonDraft*>(draft);
-    if (typed == draft_) {
+void DraftItem::setDraftObject(SummonDraft* draft) {
+    if (draft == draft_) {
         return;
     }
     disconnect(follow_);
-    draft_ = typed;
+    draft_ = draft;
     if (draft_) {
         follow_ = connect(draft_, &SummonDraft::intentChanged, this, &DraftItem::intentChanged);
     }

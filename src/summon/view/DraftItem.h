@@ -13,13 +13,13 @@ namespace summon {
 class DraftItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QObject* draft READ draftObject WRITE setDraftObject NOTIFY draftChanged)
+    Q_PROPERTY(summon::SummonDraft* draft READ draftObject WRITE setDraftObject NOTIFY draftChanged)
 
 public:
     explicit DraftItem(QQuickItem* parent = nullptr);
 
-    QObject* draftObject() const;
-    void setDraftObject(QObject* draft);
+    SummonDraft* draftObject() const;
+    void setDraftObject(SummonDraft* draft);
     SummonDraft* draft() const { return draft_; }
 
 signals:

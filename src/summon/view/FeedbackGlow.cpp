@@ -23,16 +23,15 @@ FeedbackGlow::FeedbackGlow(QQuickItem* parent)
     connect(&timer_, &QTimer::timeout, this, &FeedbackGlow::tick);
 }
 
-QObject* FeedbackGlow::client() const {
+engine::EngineClient* FeedbackGlow::client() const {
     return client_;
 }
 
-void FeedbackGlow::setClient(QObject* client) {
-    auto* typed = qobject_cast<engine::EngineClient*>(client);
-    if (typed == client_) {
+void FeedbackGlow::setClient(engine::EngineClient* client) {
+    if (client == client_) {
         return;
     }
-    client_ = typed;
+    client_ = client;
     emit lookChanged();
     follow();
 }

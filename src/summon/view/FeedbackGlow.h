@@ -1,12 +1,10 @@
 #pragma once
 
+#include "engine/model/EngineClient.h"
+
 #include <QQuickPaintedItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
-
-namespace engine {
-class EngineClient;
-} // namespace engine
 
 namespace summon {
 
@@ -18,7 +16,7 @@ namespace summon {
 class FeedbackGlow : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY lookChanged)
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY lookChanged)
     Q_PROPERTY(bool unsure READ unsure WRITE setUnsure NOTIFY lookChanged)
     Q_PROPERTY(bool glowing READ glowing WRITE setGlowing NOTIFY lookChanged)
     // When the reading landed (the client's clock), or undefined.
@@ -30,8 +28,8 @@ class FeedbackGlow : public QQuickPaintedItem {
 public:
     explicit FeedbackGlow(QQuickItem* parent = nullptr);
 
-    QObject* client() const;
-    void setClient(QObject* client);
+    engine::EngineClient* client() const;
+    void setClient(engine::EngineClient* client);
     bool unsure() const { return unsure_; }
     void setUnsure(bool unsure);
     bool glowing() const { return glowing_; }

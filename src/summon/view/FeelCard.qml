@@ -40,8 +40,8 @@ SummonCard {
 
                 required property var modelData
 
-                width: rows.width
-                height: (rows.height - 14) / 2
+                width: parent ? parent.width : 0
+                height: parent ? (parent.height - 14) / 2 : 0
 
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
@@ -72,7 +72,7 @@ SummonCard {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, feelRow.width - 84 - 50 - 24)
                     height: 26
-                    draft: card.draft
+                    draft: card.draft // qmllint disable unqualified
                     field: feelRow.modelData.field
                 }
 

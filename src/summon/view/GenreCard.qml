@@ -13,7 +13,7 @@ SummonCard {
     padding: 12
     clipsBody: true
 
-    readonly property string selected: draft ? draft.intent.genre : ""
+    readonly property string selected: draft ? intent.genre : ""
     // Tall enough for every row of chips: the presets' 42, three rows of 36,
     // 10 between them.
     readonly property real minimumHeight: 30 + 1 + 2 * padding + 42 + 3 * 36 + 3 * 10
@@ -55,13 +55,13 @@ SummonCard {
                     required property var modelData
                     required property int index
 
-                    width: presetRow.widths[index] || 0
-                    onNaturalWidthChanged: presetRow.measure(presetChips)
+                    width: presetRow.widths[index] || 0 // qmllint disable unqualified
+                    onNaturalWidthChanged: presetRow.measure(presetChips) // qmllint disable unqualified
                     genre: modelData
                     big: true
-                    selected: card.selected === modelData.id
+                    selected: card.selected === modelData.id // qmllint disable unqualified
                     onPicked: {
-                        if (card.draft)
+                        if (card.draft) // qmllint disable unqualified
                             card.draft.pickGenre(modelData.id);
                     }
                 }
@@ -89,13 +89,13 @@ SummonCard {
                         required property var modelData
                         required property int index
 
-                        width: genreRow.widths[index] || 0
-                        onNaturalWidthChanged: genreRow.measure(rowChips)
+                        width: genreRow.widths[index] || 0 // qmllint disable unqualified
+                        onNaturalWidthChanged: genreRow.measure(rowChips) // qmllint disable unqualified
                         genre: modelData
                         big: false
-                        selected: card.selected === modelData.id
+                        selected: card.selected === modelData.id // qmllint disable unqualified
                         onPicked: {
-                            if (card.draft)
+                            if (card.draft) // qmllint disable unqualified
                                 card.draft.pickGenre(modelData.id);
                         }
                     }

@@ -60,7 +60,7 @@ Item {
             MenuRow {
                 required property var modelData
 
-                width: rows.width
+                width: parent ? parent.width : 0
                 objectName: "menuRow_" + (modelData.kind === "preset" ? modelData.genre : modelData.kind)
                 symbol: modelData.symbol
                 title: modelData.title
@@ -70,11 +70,11 @@ Item {
                     if (!s)
                         return;
                     if (modelData.kind === "song")
-                        s.startFromSong();
+                        s.shaping.startFromSong();
                     else if (modelData.kind === "preset")
-                        s.applyPreset(modelData.genre);
+                        s.shaping.applyPreset(modelData.genre);
                     else
-                        s.clearWords();
+                        s.shaping.clearWords();
                     s.conversation.menuOpen = false;
                 }
             }

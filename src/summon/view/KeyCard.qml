@@ -8,7 +8,7 @@ import Velmorin.Summon
 SummonCard {
     id: card
 
-    readonly property bool minor: draft ? draft.intent.minor : false
+    readonly property bool minor: draft ? intent.minor : false
     readonly property var keyCaption: draft ? draft.keyCaption : undefined
     readonly property var keySource: draft ? draft.keySource : undefined
 
@@ -43,7 +43,7 @@ SummonCard {
                         id: segment
 
                         required property var modelData
-                        readonly property bool chosen: card.minor === modelData
+                        readonly property bool chosen: card.minor === modelData // qmllint disable unqualified
 
                         objectName: modelData ? "modeMinor" : "modeMajor"
                         width: segmentText.implicitWidth + 16
@@ -63,7 +63,7 @@ SummonCard {
 
                         TapHandler {
                             onTapped: {
-                                if (card.draft)
+                                if (card.draft) // qmllint disable unqualified
                                     card.draft.setKeyMinor(segment.modelData);
                             }
                         }

@@ -7,8 +7,8 @@ import Velmorin.Summon
 SummonCard {
     id: card
 
-    readonly property real bars: draft ? draft.intent.lengthBars : 0
-    readonly property real bpm: draft ? draft.intent.bpm : 0
+    readonly property real bars: draft ? intent.lengthBars : 0
+    readonly property real bpm: draft ? intent.bpm : 0
 
     title: "LENGTH"
     symbol: "ruler"

@@ -7,8 +7,8 @@ import Velmorin.Summon
 SummonCard {
     id: card
 
-    readonly property real bright: draft ? draft.intent.bright : 0
-    readonly property real intense: draft ? draft.intent.intense : 0
+    readonly property real bright: draft ? intent.bright : 0
+    readonly property real intense: draft ? intent.intense : 0
 
     // The height of the words row under a pad of no height.
     readonly property real minimumHeight: 30 + 1 + 2 * padding + 8 + 28
@@ -20,7 +20,7 @@ SummonCard {
     accessory: Component {
         Text {
             objectName: "moodReadout"
-            text: CardTexts.moodReadout(card.bright, card.intense)
+            text: CardTexts.moodReadout(card.bright, card.intense) // qmllint disable unqualified
             textFormat: Text.PlainText
             font: Theme.font(true, true, false, 9.5, Theme.Regular)
             color: Qt.rgba(1, 1, 1, 0.62)

@@ -9,12 +9,12 @@ import Velmorin.Summon
 SummonCard {
     id: card
 
-    readonly property var palette: draft ? draft.intent.palette : ({})
+    readonly property var palette: draft ? intent.palette : ({})
     // The vocal space feature and the chip that shows it; either may be
     // absent, and then the row is not there.
-    property QtObject vocalSpace: null
+    property bool vocalSpacePresent: false
     property Component vocalSpaceChip: null
-    readonly property bool vocalRow: vocalSpaceChip !== null && vocalSpace !== null && vocalSpace.present === true
+    readonly property bool vocalRow: vocalSpaceChip !== null && vocalSpacePresent
 
     title: "PALETTE"
     symbol: "paintpalette"
@@ -23,7 +23,7 @@ SummonCard {
     accessory: Component {
         Text {
             objectName: "paletteCount"
-            text: CardTexts.paletteCount(card.palette)
+            text: CardTexts.paletteCount(card.palette) // qmllint disable unqualified
             textFormat: Text.PlainText
             font: Theme.font(true, false, false, 9.5, Theme.Regular)
             color: Qt.rgba(1, 1, 1, 0.62)
@@ -47,23 +47,24 @@ SummonCard {
                 id: laneRow
 
                 required property int index
+                readonly property var lanes: CardTexts.paletteLanes()
 
-                width: grid.width
-                height: grid.rowHeight
+                width: parent ? parent.width : 0
+                height: grid.rowHeight // qmllint disable unqualified
                 spacing: 18
 
                 Repeater {
-                    model: CardTexts.paletteLanes().slice(2 * laneRow.index, 2 * laneRow.index + 2)
+                    model: laneRow.lanes.slice(2 * laneRow.index, 2 * laneRow.index + 2)
 
                     PalettePill {
                         required property string modelData
 
-                        width: (laneRow.width - 18) / 2
-                        height: laneRow.height
+                        width: parent ? (parent.width - 18) / 2 : 0
+                        height: parent ? parent.height : 0
                         role: modelData
-                        lit: CardTexts.laneLit(card.palette, modelData)
+                        lit: CardTexts.laneLit(card.palette, modelData) // qmllint disable unqualified
                         onClicked: {
-                            if (card.draft)
+                            if (card.draft) // qmllint disable unqualified
                                 card.draft.togglePaletteLane(modelData);
                         }
                     }

@@ -17,14 +17,13 @@ PlayingReadout::PlayingReadout(QObject* parent)
     connect(&timer_, &QTimer::timeout, this, &PlayingReadout::read);
 }
 
-QObject* PlayingReadout::client() const {
+engine::EngineClient* PlayingReadout::client() const {
     return client_;
 }
 
-void PlayingReadout::setClient(QObject* client) {
-    auto* typed = qobject_cast<engine::EngineClient*>(client);
-    if (typed != client_) {
-        client_ = typed;
+void PlayingReadout::setClient(engine::EngineClient* client) {
+    if (client != client_) {
+        client_ = client;
         emit clientChanged();
         follow();
     }

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "engine/model/EngineClient.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
-
-namespace engine {
-class EngineClient;
-} // namespace engine
 
 namespace summon {
 
@@ -16,15 +14,15 @@ namespace summon {
 class PlayingReadout : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
 
 public:
     explicit PlayingReadout(QObject* parent = nullptr);
 
-    QObject* client() const;
-    void setClient(QObject* client);
+    engine::EngineClient* client() const;
+    void setClient(engine::EngineClient* client);
     bool active() const { return active_; }
     void setActive(bool active);
     const QString& text() const { return text_; }

@@ -15,7 +15,8 @@ Item {
 
     readonly property SummonDraft draft: summon ? summon.draft : null
     readonly property SummonConversation talk: summon ? summon.conversation : null
-    readonly property string words: draft ? draft.intent.text : ""
+    readonly property var intent: draft ? draft.intent : ({})
+    readonly property string words: draft ? intent.text : ""
     readonly property var speechNote: talk ? talk.speechNote : undefined
     readonly property bool hasNote: speechNote !== undefined && speechNote !== null
     readonly property bool parsing: talk !== null && talk.parsing
@@ -111,7 +112,7 @@ Item {
                 }
                 onAccepted: {
                     if (row.summon)
-                        row.summon.submitWords();
+                        row.summon.words.submitWords();
                 }
                 onActiveFocusChanged: {
                     if (row.talk && row.talk.fieldFocused !== activeFocus)
@@ -185,7 +186,7 @@ Item {
                     enabled: readIt.visible
                     onTapped: {
                         if (row.summon)
-                            row.summon.parseSummonText(row.words);
+                            row.summon.words.parseSummonText(row.words);
                     }
                 }
             }

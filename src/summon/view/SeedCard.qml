@@ -53,7 +53,7 @@ SummonCard {
             }
 
             TapHandler {
-                onTapped: card.summon.clearSeed()
+                onTapped: card.summon.seedRequests.clearSeed() // qmllint disable unqualified
             }
 
             ChromeToolTip {
@@ -153,7 +153,7 @@ SummonCard {
                         }
 
                         TapHandler {
-                            onTapped: card.summon.toggleSeedPlayback()
+                            onTapped: card.summon.seedRequests.toggleSeedPlayback()
                         }
 
                         ChromeToolTip {
@@ -295,7 +295,7 @@ SummonCard {
                 }
 
                 TapHandler {
-                    onTapped: card.summon.toggleSeedRecording()
+                    onTapped: card.summon.seedRequests.toggleSeedRecording()
                 }
 
                 ChromeToolTip {
@@ -346,7 +346,7 @@ SummonCard {
                 anchors.verticalCenter: parent.verticalCenter
                 on: info.layerOn
                 enabled: info.hasSeed
-                onToggled: card.summon.toggleSeedLayer()
+                onToggled: card.summon.seedRequests.toggleSeedLayer()
             }
         }
     }

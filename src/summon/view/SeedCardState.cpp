@@ -180,7 +180,7 @@ bool SeedCardState::takeFile(const QUrl& url) {
     }
     lastSeedFolder() = QFileInfo(url.toLocalFile()).absolutePath();
     emit changed();
-    summon_->analyseSeed(url);
+    summon_->seedRequests().analyseSeed(url);
     return true;
 }
 

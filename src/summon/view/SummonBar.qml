@@ -40,11 +40,11 @@ Item {
             objectName: "summonHearSeed"
             anchors.verticalCenter: parent.verticalCenter
             symbol: bar.seed && bar.seed.playing ? "stop.fill" : "waveform"
-            available: bar.summon !== null && bar.summon.draft.intent !== undefined && bar.summon.seedFileExists()
+            available: bar.summon !== null && bar.summon.draft.intent !== undefined && bar.summon.seedRequests.seedFileExists()
             help: "Hear the seed"
             onActivated: {
                 if (bar.summon)
-                    bar.summon.toggleSeedPlayback();
+                    bar.summon.seedRequests.toggleSeedPlayback();
             }
         }
     }

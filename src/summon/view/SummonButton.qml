@@ -127,7 +127,7 @@ Item {
     TapHandler {
         onTapped: {
             if (button.summon)
-                button.summon.summonNow();
+                button.summon.landing.summonNow();
         }
     }
 

@@ -39,14 +39,13 @@ SummonCapsule::SummonCapsule(QQuickItem* parent)
     tick();
 }
 
-QObject* SummonCapsule::client() const {
+engine::EngineClient* SummonCapsule::client() const {
     return client_;
 }
 
-void SummonCapsule::setClient(QObject* client) {
-    auto* typed = qobject_cast<engine::EngineClient*>(client);
-    if (typed != client_) {
-        client_ = typed;
+void SummonCapsule::setClient(engine::EngineClient* client) {
+    if (client != client_) {
+        client_ = client;
         emit clientChanged();
         tick();
     }

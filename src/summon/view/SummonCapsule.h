@@ -1,12 +1,10 @@
 #pragma once
 
+#include "engine/model/EngineClient.h"
+
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-
-namespace engine {
-class EngineClient;
-} // namespace engine
 
 namespace summon {
 
@@ -18,7 +16,7 @@ namespace summon {
 class SummonCapsule : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
     Q_PROPERTY(QVariant pendingSince READ pendingSince WRITE setPendingSince NOTIFY pendingChanged)
@@ -32,8 +30,8 @@ class SummonCapsule : public QQuickPaintedItem {
 public:
     explicit SummonCapsule(QQuickItem* parent = nullptr);
 
-    QObject* client() const;
-    void setClient(QObject* client);
+    engine::EngineClient* client() const;
+    void setClient(engine::EngineClient* client);
     bool hovered() const { return hovered_; }
     void setHovered(bool hovered);
     bool running() const { return running_; }

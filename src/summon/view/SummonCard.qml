@@ -23,8 +23,11 @@ Item {
     default property alias content: body.data
 
     readonly property SummonDraft draft: summon ? summon.draft : null
+    // The draft's intent as a script object, for the cards' values.
+    readonly property var intent: draft ? draft.intent : ({})
+    readonly property var unsureSections: draft ? draft.unsureSections : []
     readonly property string caption: draft ? SummonFormat.cardCaption(draft.captions, section, draft.keyCaption) : ""
-    readonly property bool unsure: draft !== null && draft.unsureSections.indexOf(section) >= 0
+    readonly property bool unsure: draft !== null && unsureSections.indexOf(section) >= 0
     readonly property bool glows: draft !== null && SummonFormat.cardGlows(draft.captions, draft.unsureSections, section)
 
     objectName: "card_" + section
@@ -207,10 +210,10 @@ Item {
         anchors.margins: -30
         active: card.glows
         sourceComponent: FeedbackGlow {
-            client: card.client
-            unsure: card.unsure
-            glowing: card.draft ? card.draft.glowing : false
-            feedbackAt: card.draft ? card.draft.feedbackAt : undefined
+            client: card.client // qmllint disable unqualified
+            unsure: card.unsure // qmllint disable unqualified
+            glowing: card.draft ? card.draft.glowing : false // qmllint disable unqualified
+            feedbackAt: card.draft ? card.draft.feedbackAt : undefined // qmllint disable unqualified
             margin: 30
         }
     }

@@ -14,7 +14,7 @@ Item {
     property bool shown: false
     property bool motion: true
     // The vocal space feature and its chip for the palette card.
-    property QtObject vocalSpace: null
+    property bool vocalSpacePresent: false
     property Component vocalSpaceChip: null
 
     // 0 closed, 1 open; the slide and the fade follow it.
@@ -40,11 +40,11 @@ Item {
         opacity: slot.presence
         active: slot.shown || slot.presence > 0
         sourceComponent: SummonPanel {
-            client: slot.client
-            summon: slot.summon
-            motion: slot.motion
-            vocalSpace: slot.vocalSpace
-            vocalSpaceChip: slot.vocalSpaceChip
+            client: slot.client // qmllint disable unqualified
+            summon: slot.summon // qmllint disable unqualified
+            motion: slot.motion // qmllint disable unqualified
+            vocalSpacePresent: slot.vocalSpacePresent // qmllint disable unqualified
+            vocalSpaceChip: slot.vocalSpaceChip // qmllint disable unqualified
         }
     }
 }

@@ -13,7 +13,7 @@ Item {
     property SummonModel summon: null
     property bool motion: true
     // The vocal space feature and its chip for the palette card.
-    property QtObject vocalSpace: null
+    property bool vocalSpacePresent: false
     property Component vocalSpaceChip: null
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
@@ -87,7 +87,7 @@ Item {
             height: Math.max(0, rows.height - 26 - 62 - 38 - 64 - 4 * rows.spacing)
             client: panel.client
             summon: panel.summon
-            vocalSpace: panel.vocalSpace
+            vocalSpacePresent: panel.vocalSpacePresent
             vocalSpaceChip: panel.vocalSpaceChip
         }
 
@@ -105,7 +105,7 @@ Item {
         y: 100
         active: panel.talk !== null && panel.talk.menuOpen
         sourceComponent: IntentMenu {
-            summon: panel.summon
+            summon: panel.summon // qmllint disable unqualified
         }
     }
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "summon/model/DraftShaping.h"
+#include "summon/model/SeedRequests.h"
 #include "summon/model/SpeechInput.h"
 #include "summon/model/SummonArc.h"
 #include "summon/model/SummonConversation.h"
 #include "summon/model/SummonDraft.h"
+#include "summon/model/SummonLanding.h"
 #include "summon/model/SummonModel.h"
 #include "summon/model/SummonSeed.h"
+#include "summon/model/WordsReading.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -53,6 +57,34 @@ struct SpeechInputType {
     Q_GADGET
     QML_FOREIGN(summon::SpeechInput)
     QML_NAMED_ELEMENT(SpeechInput)
+    QML_UNCREATABLE("made by the application, handed to views")
+};
+
+struct DraftShapingType {
+    Q_GADGET
+    QML_FOREIGN(summon::DraftShaping)
+    QML_NAMED_ELEMENT(DraftShaping)
+    QML_UNCREATABLE("made by the application, handed to views")
+};
+
+struct WordsReadingType {
+    Q_GADGET
+    QML_FOREIGN(summon::WordsReading)
+    QML_NAMED_ELEMENT(WordsReading)
+    QML_UNCREATABLE("made by the application, handed to views")
+};
+
+struct SummonLandingType {
+    Q_GADGET
+    QML_FOREIGN(summon::SummonLanding)
+    QML_NAMED_ELEMENT(SummonLanding)
+    QML_UNCREATABLE("made by the application, handed to views")
+};
+
+struct SeedRequestsType {
+    Q_GADGET
+    QML_FOREIGN(summon::SeedRequests)
+    QML_NAMED_ELEMENT(SeedRequests)
     QML_UNCREATABLE("made by the application, handed to views")
 };
 

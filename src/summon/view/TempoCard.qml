@@ -7,8 +7,8 @@ import Velmorin.Summon
 SummonCard {
     id: card
 
-    readonly property real bpm: draft ? draft.intent.bpm : 0
-    readonly property bool halfTime: draft ? draft.intent.halfTime : false
+    readonly property real bpm: draft ? intent.bpm : 0
+    readonly property bool halfTime: draft ? intent.halfTime : false
 
     title: "TEMPO"
     symbol: "metronome"
@@ -16,13 +16,20 @@ SummonCard {
     padding: 7
     accessory: Component {
         Row {
+            id: halfTimeRow
+
+            // The card's values, read once here (an inline component).
+            readonly property real bpm: card.bpm // qmllint disable unqualified
+            readonly property bool halfTime: card.halfTime // qmllint disable unqualified
+            readonly property SummonDraft draft: card.draft // qmllint disable unqualified
+
             spacing: 8
 
             Text {
                 objectName: "feelsLike"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.halfTime
-                text: CardTexts.halfTime(card.bpm)
+                visible: halfTimeRow.halfTime
+                text: CardTexts.halfTime(halfTimeRow.bpm)
                 textFormat: Text.PlainText
                 font: Theme.font(true, false, false, 10, Theme.Regular)
                 color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.85)
@@ -34,8 +41,8 @@ SummonCard {
                 width: halfText.implicitWidth + 14
                 height: 17
                 radius: height / 2
-                color: card.halfTime ? Theme.cyan : Qt.rgba(1, 1, 1, 0.05)
-                border.width: card.halfTime ? 0 : 1
+                color: halfTimeRow.halfTime ? Theme.cyan : Qt.rgba(1, 1, 1, 0.05)
+                border.width: halfTimeRow.halfTime ? 0 : 1
                 border.color: Qt.rgba(1, 1, 1, 0.14)
 
                 Text {
@@ -44,8 +51,8 @@ SummonCard {
                     anchors.centerIn: parent
                     text: "\u00bd-TIME"
                     textFormat: Text.PlainText
-                    font: Theme.trackedFont(true, false, false, 9, card.halfTime ? Theme.Bold : Theme.Medium, 0.6)
-                    color: card.halfTime ? Qt.rgba(0, 0, 0, 0.85) : Qt.rgba(1, 1, 1, 0.45)
+                    font: Theme.trackedFont(true, false, false, 9, halfTimeRow.halfTime ? Theme.Bold : Theme.Medium, 0.6)
+                    color: halfTimeRow.halfTime ? Qt.rgba(0, 0, 0, 0.85) : Qt.rgba(1, 1, 1, 0.45)
                 }
 
                 HoverHandler {
@@ -54,8 +61,8 @@ SummonCard {
 
                 TapHandler {
                     onTapped: {
-                        if (card.draft)
-                            card.draft.toggleHalfTime();
+                        if (halfTimeRow.draft)
+                            halfTimeRow.draft.toggleHalfTime();
                     }
                 }
 

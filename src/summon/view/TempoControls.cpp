@@ -26,14 +26,13 @@ TempoReadoutDrag::TempoReadoutDrag(QQuickItem* parent)
     setCursor(Qt::SizeVerCursor);
 }
 
-QObject* TempoReadoutDrag::draftObject() const {
+SummonDraft* TempoReadoutDrag::draftObject() const {
     return draft_;
 }
 
-void TempoReadoutDrag::setDraftObject(QObject* draft) {
-    auto* typed = qobject_cast<SummonDraft*>(draft);
-    if (typed != draft_) {
-        draft_ = typed;
+void TempoReadoutDrag::setDraftObject(SummonDraft* draft) {
+    if (draft != draft_) {
+        draft_ = draft;
         emit draftChanged();
     }
 }

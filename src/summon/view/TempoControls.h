@@ -14,14 +14,14 @@ namespace summon {
 class TempoReadoutDrag : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* draft READ draftObject WRITE setDraftObject NOTIFY draftChanged)
+    Q_PROPERTY(summon::SummonDraft* draft READ draftObject WRITE setDraftObject NOTIFY draftChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
 
 public:
     explicit TempoReadoutDrag(QQuickItem* parent = nullptr);
 
-    QObject* draftObject() const;
-    void setDraftObject(QObject* draft);
+    SummonDraft* draftObject() const;
+    void setDraftObject(SummonDraft* draft);
     bool dragging() const { return anchor_.has_value(); }
 
 signals:

@@ -63,7 +63,7 @@ Window {
         summon: root.summon
         shown: true
         motion: false
-        vocalSpace: vocal
+        vocalSpacePresent: vocal.present
         vocalSpaceChip: Component {
             Rectangle {
                 objectName: "vocalSpaceChip"
@@ -618,7 +618,7 @@ private slots:
 
         engine::ParseWire reading;
         reading.understood = {{"genre", "ambient", arabic}};
-        m_model->applyReading(std::nullopt, reading);
+        m_model->words().applyReading(std::nullopt, reading);
         QQuickItem* caption =
             kit::findItem(item(QStringLiteral("card_genre")), QStringLiteral("cardCaption"));
         QVERIFY(caption);
@@ -649,7 +649,7 @@ private slots:
         reading.understood = {{"genre", "house", "deep house"}, {"bpm", "124", "124 bpm"}};
         reading.keySource = QStringLiteral("text");
         reading.keyCaption = QStringLiteral("in C minor");
-        m_model->applyReading(std::nullopt, reading);
+        m_model->words().applyReading(std::nullopt, reading);
         m_model->conversation().setMenuOpen(menu);
         m_window->resize(window);
         QTRY_COMPARE(m_window->width(), window.width());

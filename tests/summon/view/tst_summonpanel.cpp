@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(s.draft().intent().bpm, 140.0);
         QCOMPARE(s.draft().intent().text, QStringLiteral("my words"));
         QCOMPARE(s.draft().touched(), (QSet<QString>{"genre", "arc"}));
-        const qsizetype sections = s.arcSections().size();
+        const qsizetype sections = s.energy().arcSections().size();
         QCOMPARE(s.draft().intent().energyArc,
                  summon::genreArcCurve(QStringLiteral("electronic_bass"), int(sections)));
 
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(s.draft().touched().isEmpty());
         QVERIFY(s.conversation().lastParsedText().isEmpty());
         QVERIFY(!s.arc().arcOverride);
-        QCOMPARE(s.draft().intent(), s.intentForDraft());
+        QCOMPARE(s.draft().intent(), s.energy().intentForDraft());
     }
 
     // A genre chip picks its genre and marks the card as the user's.

@@ -110,8 +110,8 @@ struct Model {
     const engine::Intent& intent() const { return model->draft().intent(); }
     void seed(std::optional<SeedDetected> detected, bool recorded = false,
               std::optional<QString> note = std::nullopt) {
-        model->applySeed(QStringLiteral("/tmp/20250101-101010-123-Hum.wav"), detected, recorded,
-                         note);
+        model->seedRequests().applySeed(QStringLiteral("/tmp/20250101-101010-123-Hum.wav"),
+                                        detected, recorded, note);
     }
 
     engine::ManualTimeBase* time = nullptr;
@@ -325,7 +325,7 @@ void SummonSeedCardTest::theLabelLine() {
     m.seed(std::nullopt, true);
     QCOMPARE(m.state.label(), QStringLiteral("RECORDED SEED"));
     // A recording under way without a seed yet has content.
-    m.model->clearSeed();
+    m.model->seedRequests().clearSeed();
     QVERIFY(!m.state.hasContent());
     m.model->seed().setRecording(true);
     QVERIFY(m.state.hasContent());
@@ -371,7 +371,7 @@ void SummonSeedCardTest::inAWindow() {
     d.minor = true;
     d.bpm = 92;
     d.confidence = 0.834;
-    m.model->applySeed(path, d, false, std::nullopt);
+    m.model->seedRequests().applySeed(path, d, false, std::nullopt);
     m.model->seed().setBusy(std::nullopt);
     QCOMPARE(kit::findItem(card, QStringLiteral("seedLabel"))->property("text").toString(),
              QStringLiteral("LOOP.WAV"));
@@ -425,7 +425,7 @@ void SummonSeedCardTest::chooserByKeys() {
     QTRY_VERIFY(m.intent().seed.has_value());
     QCOMPARE(m.intent().seed->path, path);
 
-    m.model->clearSeed();
+    m.model->seedRequests().clearSeed();
     QTRY_VERIFY(kit::findVisibleItem(card, QStringLiteral("seedPrompt")));
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       kit::centreOf(kit::findItem(card, QStringLiteral("seedPrompt"))));
