@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -421,19 +422,12 @@ private slots:
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
         QTRY_VERIFY(!windowState->exportMenuOpen());
 
-        // Without an action the Summon button does nothing; with one it runs it.
+        // The Summon button asks the footer's owner, once a tap.
         QQuickItem* summonPlus = item("summonPlus");
         const QPoint at = summonPlus->mapToScene(QPointF(11, 11)).toPoint();
+        QSignalSpy asked(item("footer"), SIGNAL(summonRequested()));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
-        QQmlComponent counter(&m_engine);
-        counter.setData("import QtQml\nQtObject { property int taps: 0; "
-                        "function tap() { taps += 1 } }",
-                        QUrl());
-        std::unique_ptr<QObject> taps(counter.create());
-        QJSValue tap = m_engine.toScriptValue(taps.get()).property(QStringLiteral("tap"));
-        item("footer")->setProperty("toggleSummon", QVariant::fromValue(tap));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
-        QTRY_COMPARE(taps->property("taps").toInt(), 1);
+        QTRY_COMPARE(asked.count(), 1);
     }
 };
 
