@@ -4,6 +4,7 @@
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/shell/AppShell.h"
+#include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 
@@ -71,13 +72,11 @@ Toast makeToast(Toast::Kind kind, const QString& title, const QString& detail = 
     return toast;
 }
 
-// Stands in for the client's link to the engine, which shows exported files.
-class RecordingLink : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE void reveal(const QVariant& path, bool folder) { reveals.append({path, folder}); }
-    QList<std::pair<QVariant, bool>> reveals;
+// The desktop the client's link shows exported files in, recording instead.
+struct ShownFiles final : engine::Desktop {
+    QStringList calls;
+    void openFolder(const QString& folder) override { calls << QStringLiteral("open ") + folder; }
+    void showFile(const QString& file) override { calls << QStringLiteral("show ") + file; }
 };
 
 } // namespace
@@ -212,16 +211,18 @@ private slots:
         QVERIFY(shown[2]->width() < shown[0]->width());
         shoot(QStringLiteral("toasts"));
 
-        // Reveal hands the toast's file to the link; the row stays.
-        auto* link = new RecordingLink;
-        link->setParent(this);
-        item("toasts")->setProperty("link", QVariant::fromValue<QObject*>(link));
+        // Reveal hands the toast's file to the link, which shows it (an engine
+        // without a transport cannot); the row stays.
+        auto* link = new engine::ClientLink(*m_client, this);
+        auto desktop = std::make_unique<ShownFiles>();
+        const ShownFiles* files = desktop.get();
+        link->exporter().setDesktop(std::move(desktop));
+        kit::ClientSetters(*m_client).setEngineHasTransport(false);
+        item("toasts")->setProperty("link", QVariant::fromValue(link));
         QQuickItem* reveal = childNamed(shown[0], "toastReveal");
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
                           reveal->mapToScene(QPointF(reveal->width() / 2, 12)).toPoint());
-        QTRY_COMPARE(link->reveals.size(), 1);
-        QCOMPARE(link->reveals.first().first.toString(), QStringLiteral("/tmp/song.wav"));
-        QCOMPARE(link->reveals.first().second, false);
+        QTRY_COMPARE(files->calls, QStringList{QStringLiteral("show /tmp/song.wav")});
         QCOMPARE(rows().size(), 3);
 
         // Closing the middle row lets the queued toast in at the bottom.
