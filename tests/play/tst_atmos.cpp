@@ -302,11 +302,11 @@ private slots:
         QVERIFY(r.review->reviewConfirm());
         r.atmos->atmosNext();
         QVERIFY(!r.review->reviewConfirm());
-        r.review->askMapBranch(4, std::nullopt);
+        r.review->branchCard()->askMapBranch(4, std::nullopt);
         r.atmos->atmosNext(); // confirms the waiting "on"
         r.atmos->cancelAtmosBranch();
         r.atmos->requestAtmos(QStringLiteral("on"));
-        QVERIFY(!r.review->mapConfirm());
+        QVERIFY(!r.review->branchCard()->mapConfirm());
         QCOMPARE(r.atmos->atmosConfirm(), std::optional<QString>(QStringLiteral("on")));
         QSignalSpy cancelled(r.atmos, &play::Atmos::atmosConfirmChanged);
         r.atmos->cancelAtmosBranch();

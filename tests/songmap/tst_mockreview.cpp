@@ -153,8 +153,8 @@ private slots:
         ReviewRig r(true);
         r.apply(engineAt(16));
         r.review->listenFromBar(9);
-        r.review->askMapBranch(5, std::nullopt);
-        r.review->confirmPendingMapBranch();
+        r.review->branchCard()->askMapBranch(5, std::nullopt);
+        r.review->branchCard()->confirmPendingMapBranch();
         r.sender->script(QStringLiteral("seek"), {{200, R"({"ok":false,"error":"no bar 5"})"}});
         r.run(0.3);
         QCOMPARE(r.sender->sent(), (QStringList{"pause null", "resume null", R"(seek {"bar":5})"}));

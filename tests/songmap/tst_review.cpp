@@ -125,11 +125,11 @@ private slots:
         QCOMPARE(r.review->reviewConfirm(), std::optional<int>(2));
         r.review->exitReview();
         QVERIFY(r.review->reviewReturning());
-        r.review->askMapBranch(4, std::nullopt);
-        QVERIFY(r.review->mapConfirm());
+        r.review->branchCard()->askMapBranch(4, std::nullopt);
+        QVERIFY(r.review->branchCard()->mapConfirm());
         r.review->listenFromBar(5);
         QVERIFY(!r.review->reviewConfirm());
-        QVERIFY(!r.review->mapConfirm());
+        QVERIFY(!r.review->branchCard()->mapConfirm());
         QVERIFY(!r.review->reviewReturning());
         QVERIFY(!r.review->reviewReturnDue());
         QCOMPARE(r.sender->sent().last(), QStringLiteral(R"(review {"bar":5})"));
@@ -587,17 +587,17 @@ private slots:
         }
         if (ghost) {
             const GhostTake take{2, 3, QStringLiteral("drop it"), 5, QStringLiteral("drop it all")};
-            r.review->askGhostBranch(take, 12);
-            QCOMPARE(r.review->mapConfirm()->ghost, std::optional<GhostTake>(take));
-            QCOMPARE(r.review->mapConfirm()->step, std::optional<qint64>(3));
+            r.review->branchCard()->askGhostBranch(take, 12);
+            QCOMPARE(r.review->branchCard()->mapConfirm()->ghost, std::optional<GhostTake>(take));
+            QCOMPARE(r.review->branchCard()->mapConfirm()->step, std::optional<qint64>(3));
         } else {
-            r.review->askMapBranch(12, step);
+            r.review->branchCard()->askMapBranch(12, step);
         }
         QVERIFY(!r.review->reviewConfirm());
-        QCOMPARE(r.review->mapConfirm()->bar, 12);
-        QCOMPARE(r.review->mapConfirm()->discards, 2); // steps at 14 and 18
-        r.review->confirmPendingMapBranch();
-        QVERIFY(!r.review->mapConfirm());
+        QCOMPARE(r.review->branchCard()->mapConfirm()->bar, 12);
+        QCOMPARE(r.review->branchCard()->mapConfirm()->discards, 2); // steps at 14 and 18
+        r.review->branchCard()->confirmPendingMapBranch();
+        QVERIFY(!r.review->branchCard()->mapConfirm());
         r.sender->flush();
         QCOMPARE(r.sender->sent(), sent);
     }
@@ -606,8 +606,8 @@ private slots:
         ReviewRig r;
         r.apply(listening());
         r.sender->script(QStringLiteral("review"), {{0, ""}});
-        r.review->askMapBranch(4, std::nullopt);
-        r.review->confirmMapBranch(4, std::nullopt);
+        r.review->branchCard()->askMapBranch(4, std::nullopt);
+        r.review->branchCard()->confirmMapBranch(4, std::nullopt);
         r.sender->flush();
         QCOMPARE(r.sender->sent(), QStringList{R"(review {"bar":4})"});
         QCOMPARE(r.toasts(), QStringList{"Branch / The sound engine did not answer."});
@@ -617,10 +617,10 @@ private slots:
         ReviewRig r;
         r.apply(listening());
         QList<GhostTake> taken;
-        r.review->setTakeBranch([&](const GhostTake& g) { taken << g; });
+        r.review->branchCard()->setTakeBranch([&](const GhostTake& g) { taken << g; });
         const GhostTake take{1, 1, QStringLiteral("lift"), 0, QStringLiteral("lift the lid")};
-        r.review->askGhostBranch(take, 3);
-        r.review->confirmMapBranch(3, std::optional<qint64>(1));
+        r.review->branchCard()->askGhostBranch(take, 3);
+        r.review->branchCard()->confirmMapBranch(3, std::optional<qint64>(1));
         QCOMPARE(taken, QList<GhostTake>{take});
         QVERIFY(r.sender->sent().isEmpty());
     }
@@ -630,10 +630,10 @@ private slots:
         r.apply(composing(20));
         r.sender->script(QStringLiteral("seek"),
                          {{200, R"({"ok":false,"reason":"bar 12 is past the frontier"})"}});
-        r.review->confirmMapBranch(12, std::nullopt);
+        r.review->branchCard()->confirmMapBranch(12, std::nullopt);
         r.sender->flush();
-        QVERIFY(r.review->mapHint());
-        QCOMPARE(r.review->mapHint()->bar, 12.0);
+        QVERIFY(r.review->hintPill()->mapHint());
+        QCOMPARE(r.review->hintPill()->mapHint()->bar, 12.0);
     }
 
     void mapClick_data() {
@@ -684,17 +684,17 @@ private slots:
         if (state == u"old") {
             kit::ClientSetters(*r.client).setEngineHasTransport(false);
         }
-        r.review->mapClickBar(bar, QVariant(), option);
+        r.review->branchCard()->mapClickBar(bar, QVariant(), option);
         r.sender->flush();
         QCOMPARE(r.sender->sent(), sent);
         if (outcome == u"card") {
-            QVERIFY(r.review->mapConfirm());
-            QCOMPARE(r.review->mapConfirm()->bar, bar);
+            QVERIFY(r.review->branchCard()->mapConfirm());
+            QCOMPARE(r.review->branchCard()->mapConfirm()->bar, bar);
         } else if (outcome.isEmpty()) {
-            QVERIFY(!r.review->mapHint());
-            QVERIFY(!r.review->mapConfirm());
+            QVERIFY(!r.review->hintPill()->mapHint());
+            QVERIFY(!r.review->branchCard()->mapConfirm());
         } else {
-            QCOMPARE(r.review->mapHint()->text, outcome);
+            QCOMPARE(r.review->hintPill()->mapHint()->text, outcome);
         }
         // Without listening back a plain click says so, with the ⌥-click way.
         const QStringList notice{
@@ -709,16 +709,16 @@ private slots:
 
     void hintsReplaceAndExpire() {
         ReviewRig r;
-        r.review->hintNotThereYet(20);
-        const QUuid first = r.review->mapHint()->id;
+        r.review->hintPill()->hintNotThereYet(20);
+        const QUuid first = r.review->hintPill()->mapHint()->id;
         r.time->advance(1);
-        r.review->hintNotThereYet(22);
-        QVERIFY(r.review->mapHint()->id != first);
+        r.review->hintPill()->hintNotThereYet(22);
+        QVERIFY(r.review->hintPill()->mapHint()->id != first);
         r.time->advance(2.5); // the first hint's time is up: it leaves the second alone
-        QVERIFY(r.review->mapHint());
-        QCOMPARE(r.review->mapHint()->bar, 22.0);
+        QVERIFY(r.review->hintPill()->mapHint());
+        QCOMPARE(r.review->hintPill()->mapHint()->bar, 22.0);
         r.time->advance(0.11);
-        QVERIFY(!r.review->mapHint());
+        QVERIFY(!r.review->hintPill()->mapHint());
     }
 
     void lengthFromTheMap() {
@@ -729,17 +729,17 @@ private slots:
                   {QStringLiteral("c"), 32, 16},
                   {QStringLiteral("d"), 48, 16}};
         r.apply(s);
-        r.review->setLengthFromMap(47);
+        r.review->hintPill()->setLengthFromMap(47);
         QCOMPARE(r.client->knobs().length, 48.0);
         QCOMPARE(r.sender->sent(), QStringList{R"(knob {"name":"length","value":48})"});
         QCOMPARE(
-            r.review->mapHint()->text,
+            r.review->hintPill()->mapHint()->text,
             QStringLiteral("length set to 48 bars · rounded to the section boundary at bar 48"));
-        QCOMPARE(r.review->mapHint()->bar, 47.0);
+        QCOMPARE(r.review->hintPill()->mapHint()->bar, 47.0);
         r.time->advance(2.9);
-        QVERIFY(r.review->mapHint());
+        QVERIFY(r.review->hintPill()->mapHint());
         r.time->advance(0.2);
-        QVERIFY(!r.review->mapHint());
+        QVERIFY(!r.review->hintPill()->mapHint());
     }
 
     // A length that would cut into the composed bars is refused with the
@@ -750,10 +750,10 @@ private slots:
         s.songBars = 320;
         s.plan = {{QStringLiteral("long"), 0, 320}};
         r.apply(s);
-        r.review->setLengthFromMap(301);
+        r.review->hintPill()->setLengthFromMap(301);
         QVERIFY(r.sender->sent().isEmpty());
         QCOMPARE(r.client->knobs().length, 320.0);
-        QCOMPARE(r.review->mapHint()->text,
+        QCOMPARE(r.review->hintPill()->mapHint()->text,
                  QStringLiteral("the song hasn’t got there yet · Alt-click to set the length"));
     }
 
@@ -779,19 +779,19 @@ private slots:
         ReviewRig r;
         r.apply(composing());
         if (blocker == u"hint") {
-            r.review->hintNotThereYet(30);
+            r.review->hintPill()->hintNotThereYet(30);
         } else if (blocker == u"card") {
-            r.review->askMapBranch(3, std::nullopt);
+            r.review->branchCard()->askMapBranch(3, std::nullopt);
         }
-        r.review->maybeShowDragHint(6.5);
-        QCOMPARE(r.review->mapHint() &&
-                     r.review->mapHint()->text ==
+        r.review->hintPill()->maybeShowDragHint(6.5);
+        QCOMPARE(r.review->hintPill()->mapHint() &&
+                     r.review->hintPill()->mapHint()->text ==
                          QStringLiteral("Ctrl-drag to shape the energy · Shift-drag to set a loop"),
                  shown);
         if (shown) {
-            QCOMPARE(r.review->mapHint()->bar, 6.5);
+            QCOMPARE(r.review->hintPill()->mapHint()->bar, 6.5);
             r.time->advance(3.25);
-            QVERIFY(!r.review->mapHint());
+            QVERIFY(!r.review->hintPill()->mapHint());
         }
         QCOMPARE(platform::userDefault(platform::keys::dragHintShown).toInt(), after);
     }
@@ -860,8 +860,8 @@ private slots:
         s.review = reviewBlock(active, active ? reviewBar : s.bar, active ? 30 : s.bar);
         r.apply(s);
         r.apply(s);
-        QCOMPARE(r.review->previousSectionStartValue(), previous);
-        QCOMPARE(r.review->nextSectionStartValue(), next);
+        QCOMPARE(r.review->sections()->previousSectionStartValue(), previous);
+        QCOMPARE(r.review->sections()->nextSectionStartValue(), next);
         QCOMPARE(r.review->backSectionHelp(), backHelp);
         QCOMPARE(r.review->forwardSectionHelp(), forwardHelp);
     }
@@ -918,13 +918,15 @@ private slots:
         r.review->forwardSection();
         r.sender->flush();
         QCOMPARE(r.sender->sent(), sent);
-        QCOMPARE(r.review->mapHint() ? QVariant(r.review->mapHint()->bar) : QVariant(), hintBar);
+        QCOMPARE(r.review->hintPill()->mapHint() ? QVariant(r.review->hintPill()->mapHint()->bar)
+                                                 : QVariant(),
+                 hintBar);
     }
 
     void navigationWithoutListeningBack() {
         ReviewRig r;
         r.apply(Snap{});
-        QCOMPARE(r.review->previousSectionStart(), std::optional<qint64>());
+        QCOMPARE(r.review->sections()->previousSectionStart(), std::optional<qint64>());
         QCOMPARE(r.review->nextSectionStart(), std::optional<qint64>());
         QCOMPARE(r.review->backSectionHelp(),
                  QStringLiteral("Listening back needs a newer sound engine"));

@@ -91,9 +91,9 @@ private slots:
         const qint64 branchBar = c.client.map().path.first().bar;
         review->listenFromBar(branchBar);
         QTRY_VERIFY_WITH_TIMEOUT(review->review().active, kWaitMs);
-        review->askMapBranch(branchBar, std::nullopt);
-        QVERIFY(review->mapConfirm()->discards >= 3);
-        review->confirmPendingMapBranch();
+        review->branchCard()->askMapBranch(branchBar, std::nullopt);
+        QVERIFY(review->branchCard()->mapConfirm()->discards >= 3);
+        review->branchCard()->confirmPendingMapBranch();
         QTRY_VERIFY_WITH_TIMEOUT(!review->review().active, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(lastStepBar(c.client) <= branchBar, kWaitMs);
         QCOMPARE(c.client.map().path.size(), 1);

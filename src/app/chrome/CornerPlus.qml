@@ -1,11 +1,11 @@
 import QtQuick
 import Velmorin
 
-// A small round glass button with a plus; a tap runs `action` when there is one.
+// A small round glass button with a plus; a tap says `tapped`.
 Item {
     id: button
 
-    property var action: null
+    signal tapped
     property string tooltip: ""
 
     implicitWidth: 22
@@ -32,10 +32,7 @@ Item {
     }
 
     TapHandler {
-        onTapped: {
-            if (typeof button.action === "function")
-                button.action();
-        }
+        onTapped: button.tapped()
     }
 
     HoverHandler {

@@ -17,7 +17,7 @@ Item {
     property bool mockRec: false      // the recording mock runs
     property bool mockReview: false   // the listening-back mock runs
     property string driveMessage: ""  // the sample drive is missing
-    property var toggleSummon: null   // the Summon button's action
+    signal summonRequested   // the Summon button was tapped
     property bool motion: true
 
     readonly property var status: client ? client.status : null
@@ -50,7 +50,7 @@ Item {
 
         CornerPlus {
             objectName: "summonPlus"
-            action: footer.toggleSummon
+            onTapped: footer.summonRequested()
             tooltip: "Summon (" + Chrome.nativeShortcut("Ctrl+K") + ")"
         }
 
@@ -253,9 +253,7 @@ Item {
 
         CornerPlus {
             objectName: "exportPlus"
-            action: function () {
-                AppShell.windowState.toggleExportMenu();
-            }
+            onTapped: AppShell.windowState.toggleExportMenu()
             tooltip: "Export (same menu as EXPORT in the transport)"
         }
     }

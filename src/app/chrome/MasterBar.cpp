@@ -48,12 +48,11 @@ std::array<int, 5> MasterBar::shownKey() const {
             frame.tickHot ? 1 : 0, static_cast<int>(height()), static_cast<int>(width())};
 }
 
-void MasterBar::setClient(QObject* client) {
-    if (m_object == client) {
+void MasterBar::setClient(engine::EngineClient* client) {
+    if (m_client == client) {
         return;
     }
-    m_object = client;
-    m_client = qobject_cast<engine::EngineClient*>(client);
+    m_client = client;
     emit clientChanged();
     updateTimeline();
     update();

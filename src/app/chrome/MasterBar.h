@@ -19,15 +19,15 @@ namespace app {
 class MasterBar : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    // The engine client; any other object reads as no level.
-    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
+    // The engine client; none reads as no level.
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
 
 public:
     explicit MasterBar(QQuickItem* parent = nullptr);
 
-    QObject* client() const { return m_object; }
-    void setClient(QObject* client);
+    engine::EngineClient* client() const { return m_client; }
+    void setClient(engine::EngineClient* client);
     bool motion() const { return m_motion; }
     void setMotion(bool motion);
 
@@ -46,7 +46,6 @@ protected:
 private:
     void updateTimeline();
 
-    QPointer<QObject> m_object;
     QPointer<engine::EngineClient> m_client;
     bool m_motion = true;
     // What the last picture showed, in quarter pixels: a frame that

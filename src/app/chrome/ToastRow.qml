@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.Play
 
 // One toast: kind icon, title, optional detail, Reveal for exports, close.
 Item {
@@ -17,7 +18,7 @@ Item {
     readonly property var style: Chrome.toastStyle(kind)
 
     // The client's link to the engine (Features.link), which shows files.
-    property QtObject link: null
+    property ClientLink link: null
 
     // Reveal asks the link to show the exported file (or its folder).
     function revealed() {

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.Play
 
 // The client's visible toasts, oldest on top, each row centred and as wide as
 // its content; the view is as wide as its widest row. New rows slide in from
@@ -9,7 +10,7 @@ ListView {
 
     required property var client
     // The client's link to the engine (Features.link): Reveal goes to it.
-    property QtObject link: null
+    property ClientLink link: null
     property real widest: 0
 
     // The widest row, leaving rows included while they slide out.
@@ -36,9 +37,10 @@ ListView {
         required property var model
 
         objectName: "toastRow"
-        x: (view.width - width) / 2
-        client: view.client
-        link: view.link
+        x: (ListView.view.width - width) / 2
+        // The view's client, link and measure, reached from the delegate.
+        client: view.client // qmllint disable unqualified
+        link: view.link // qmllint disable unqualified
         toastId: model.id
         kind: model.kind
         title: model.title
@@ -46,9 +48,9 @@ ListView {
         path: model.path
         hasPath: model.hasPath
         folder: model.folder
-        onImplicitWidthChanged: view.measure()
-        Component.onCompleted: view.measure()
-        Component.onDestruction: Qt.callLater(view.measure)
+        onImplicitWidthChanged: view.measure() // qmllint disable unqualified
+        Component.onCompleted: view.measure() // qmllint disable unqualified
+        Component.onDestruction: Qt.callLater(view.measure) // qmllint disable unqualified
     }
 
     add: Transition {

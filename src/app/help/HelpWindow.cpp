@@ -140,8 +140,7 @@ bool HelpWindow::makeWindow(const QString& root) {
     QQmlComponent component(m_engine,
                             QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/help/HelpWindow.qml")));
     QObject* made = component.createWithInitialProperties(
-        {{QStringLiteral("help"), QVariant::fromValue<QObject*>(this)},
-         {QStringLiteral("profile"), QVariant::fromValue<QObject*>(m_profile)}});
+        {{QStringLiteral("profile"), QVariant::fromValue<QObject*>(m_profile)}});
     auto* window = qobject_cast<QQuickWindow*>(made);
     if (window == nullptr) {
         qWarning("Velmorin: the help window could not be made: %s",

@@ -1,20 +1,21 @@
 import QtQuick
 import QtQuick.Window
 import QtWebEngine
+import Velmorin
 
 // The help window: a web view over the help scheme. Every decision (what may
-// load, what opens outside, what a failure shows) is the help object's.
+// load, what opens outside, what a failure shows) is the help object's: the
+// singleton Help, which makes this window.
 Window {
     id: helpWindow
 
-    required property QtObject help
-    required property QtObject profile
+    required property WebEngineProfile profile
 
     // Runs the page probe and the snapshot for the test hooks.
     function probe(folder) {
         const script = "[location.href, document.title, document.body.innerText.length, " + "document.styleSheets.length, getComputedStyle(document.body).fontFamily, " + "document.fonts.status, Array.from(document.fonts).filter(f => f.status == 'loaded')" + ".map(f => f.family + ' ' + f.weight).join(','), " + "getComputedStyle(document.body, '::before').backgroundImage.slice(0, 60)].join(' | ')";
         view.runJavaScript(script, function (result) {
-                helpWindow.help.writeProbe(folder, typeof result === "string" ? result : "error: ?");
+                Help.writeProbe(folder, typeof result === "string" ? result : "error: ?");
             });
         view.grabToImage(function (image) {
                 image.saveToFile(folder + "/help-snapshot.png");
@@ -44,21 +45,21 @@ Window {
         profile: helpWindow.profile
         backgroundColor: "transparent"
         onNavigationRequested: function (request) {
-            if (!helpWindow.help.acceptNavigation(request.url))
+            if (!Help.acceptNavigation(request.url))
                 request.reject();
         }
         onNewWindowRequested: function (request) {
-            if (helpWindow.help.acceptNavigation(request.requestedUrl))
+            if (Help.acceptNavigation(request.requestedUrl))
                 view.url = request.requestedUrl;
         }
         onLoadingChanged: function (info) {
             if (info.status === WebEngineView.LoadSucceededStatus)
-                helpWindow.help.pageLoaded(view.title);
+                Help.pageLoaded(view.title);
             else if (info.status === WebEngineView.LoadFailedStatus)
-                helpWindow.help.pageFailed(info.errorDomain, info.errorCode, info.errorString);
+                Help.pageFailed(info.errorDomain, info.errorCode, info.errorString);
         }
         onRenderProcessTerminated: function (status, exitCode) {
-            helpWindow.help.contentProcessEnded();
+            Help.contentProcessEnded();
         }
     }
 }

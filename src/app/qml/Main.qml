@@ -136,7 +136,7 @@ ApplicationWindow {
         id: scorerRowsComponent
 
         QualityPrefsRows {
-            library: window.library
+            library: AppShell.features ? AppShell.features.library : null
         }
     }
 

@@ -95,13 +95,13 @@ AppShell* AppShell::create(QQmlEngine* qmlEngine, QJSEngine*) {
     return shell;
 }
 
-QObject* AppShell::client() {
+engine::EngineClient* AppShell::client() {
     if (!clientMade_ && factory_) {
         clientMade_ = true;
         const ClientParts parts = factory_(this);
         client_ = parts.client;
         features_ = parts.features;
-        windowState_->follow(qobject_cast<engine::EngineClient*>(client_));
+        windowState_->follow(client_);
         quit_->setInputs(features_ != nullptr ? quitInputs(*features_) : QuitInputs{});
         if (features_ != nullptr) {
             quit_->setUnsavedChangesStep(unsavedChangesStep(*features_));
@@ -128,7 +128,7 @@ QUrl AppShell::loopVideo() const {
 }
 
 void AppShell::rootViewShown(QQuickWindow* window) {
-    QObject* c = client();
+    engine::EngineClient* c = client();
     if (!started_) {
         started_ = true;
         if (c != nullptr && starter_) {

@@ -2,6 +2,7 @@
 
 #include "app/shell/QuitGuard.h"
 #include "app/shell/WindowState.h"
+#include "engine/model/EngineClient.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,7 +41,7 @@ class AppShell : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 
-    Q_PROPERTY(QObject* client READ client CONSTANT)
+    Q_PROPERTY(engine::EngineClient* client READ client CONSTANT)
     Q_PROPERTY(app::Features* features READ features CONSTANT)
     Q_PROPERTY(app::QuitGuard* quit READ quit CONSTANT)
     Q_PROPERTY(app::WindowState* windowState READ windowState CONSTANT)
@@ -51,10 +52,10 @@ public:
     // What the client factory makes: the client and, for the real client, its
     // installed features (the keyboard, the quit guard and the views use them).
     struct ClientParts {
-        ClientParts(QObject* made = nullptr, Features* installed = nullptr)
+        ClientParts(engine::EngineClient* made = nullptr, Features* installed = nullptr)
             : client(made)
             , features(installed) {}
-        QObject* client;
+        engine::EngineClient* client;
         Features* features;
     };
     using ClientFactory = std::function<ClientParts(QObject* parent)>;
@@ -74,7 +75,7 @@ public:
     void setClientStarter(ClientStarter starter) { starter_ = std::move(starter); }
     void setRelaunch(std::function<void()> relaunch) { relaunch_ = std::move(relaunch); }
 
-    QObject* client();
+    engine::EngineClient* client();
     // Made with the client; null for a client without features (view tests).
     Features* features();
     QuitGuard* quit() const { return quit_; }
@@ -116,7 +117,7 @@ private:
     ClientFactory factory_;
     ClientStarter starter_;
     std::function<void()> relaunch_;
-    QPointer<QObject> client_;
+    QPointer<engine::EngineClient> client_;
     QPointer<Features> features_;
     bool clientMade_ = false;
     bool started_ = false;

@@ -76,7 +76,8 @@ bool ClientKeyboardTarget::libraryEditOpen() const {
 }
 bool ClientKeyboardTarget::mapConfirmPending() const {
     return readOr(
-        review(), [](const songmap::Review& r) { return r.mapConfirm().has_value(); }, false);
+        review(), [](const songmap::Review& r) { return r.branchCard()->mapConfirm().has_value(); },
+        false);
 }
 bool ClientKeyboardTarget::reviewActive() const {
     return readOr(
@@ -163,7 +164,8 @@ void ClientKeyboardTarget::cancelAtmosBranch() {
     call(atmos(), "cancelAtmosBranch", [](play::Atmos& a) { a.cancelAtmosBranch(); });
 }
 void ClientKeyboardTarget::confirmMapBranch() {
-    call(review(), "confirmMapBranch", [](songmap::Review& r) { r.confirmPendingMapBranch(); });
+    call(review(), "confirmMapBranch",
+         [](songmap::Review& r) { r.branchCard()->confirmPendingMapBranch(); });
 }
 void ClientKeyboardTarget::exitReview() {
     call(review(), "exitReview", [](songmap::Review& r) { r.exitReview(); });

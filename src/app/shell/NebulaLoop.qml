@@ -19,7 +19,8 @@ Rectangle {
         anchors.fill: parent
         source: Theme.nebulaImage
         // Decoded at the size shown rather than the picture's own 2K.
-        sourceSize: Qt.size(root.width, root.height)
+        sourceSize.width: root.width
+        sourceSize.height: root.height
         fillMode: Image.PreserveAspectCrop
         opacity: 0.55
         asynchronous: true
@@ -55,28 +56,38 @@ Rectangle {
         id: player
 
         // The player exists only while there is a video to play.
-        active: root.source.toString() !== ""
+        active: String(root.source) !== ""
         sourceComponent: MediaPlayer {
             objectName: "nebulaLoopPlayer"
-            source: root.source
             loops: MediaPlayer.Infinite
-            videoOutput: video
-            Component.onCompleted: {
-                if (root.motion)
-                    play();
-            }
             Component.onDestruction: stop()
+        }
+        // The player gets its source and output here, from outside its
+        // component.
+        onLoaded: {
+            const loop = player.item as MediaPlayer;
+            loop.source = root.source;
+            loop.videoOutput = video;
+            if (root.motion)
+                loop.play();
         }
     }
 
     Connections {
         function onMotionChanged() {
-            if (!player.item)
+            const loop = player.item as MediaPlayer;
+            if (!loop)
                 return;
             if (root.motion)
-                player.item.play();
+                loop.play();
             else
-                player.item.pause();
+                loop.pause();
+        }
+
+        function onSourceChanged() {
+            const loop = player.item as MediaPlayer;
+            if (loop)
+                loop.source = root.source;
         }
 
         target: root

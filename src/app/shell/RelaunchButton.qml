@@ -44,7 +44,8 @@ Item {
         Image {
             anchors.verticalCenter: parent.verticalCenter
             source: "qrc:/qt/qml/Velmorin/UI/icons/arrow-clockwise.svg"
-            sourceSize: Qt.size(11, 11)
+            sourceSize.width: 11
+            sourceSize.height: 11
             width: 11
             height: 11
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.UI
 import Velmorin.Lanes
 import Velmorin.Library
 import Velmorin.Summon
@@ -14,7 +15,7 @@ import Velmorin.Summon
 Item {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     // The typed features (app::Features) installed into the client.
     property Features features: null
 
@@ -57,11 +58,12 @@ Item {
         opacity: root.live ? 1 : 0
         visible: opacity > 0
         active: root.live || opacity > 0
+        // The root's values, reached from inside the loaded component.
         sourceComponent: Surface {
-            client: root.client
-            features: root.features
-            motion: root.motion
-            covered: root.summonShown || root.libraryShown
+            client: root.client // qmllint disable unqualified
+            features: root.features // qmllint disable unqualified
+            motion: root.motion // qmllint disable unqualified
+            covered: root.summonShown || root.libraryShown // qmllint disable unqualified
         }
 
         Behavior on opacity  {
@@ -81,8 +83,8 @@ Item {
         visible: opacity > 0
         active: !root.live || opacity > 0
         sourceComponent: WarmingView {
-            client: root.client
-            running: root.windowShown
+            client: root.client // qmllint disable unqualified
+            running: root.windowShown // qmllint disable unqualified
         }
 
         Behavior on opacity  {
@@ -131,10 +133,12 @@ Item {
             motion: root.motion
             vocalSpacePresent: root.features !== null && root.features.vocalSpace !== null && root.features.vocalSpace.present === true
             vocalSpaceChip: Component {
+                // qmllint disable unqualified
                 VocalSpaceChip {
                     vocalSpace: root.features ? root.features.vocalSpace : null
                     wide: true
                 }
+                // qmllint enable unqualified
             }
         }
     }

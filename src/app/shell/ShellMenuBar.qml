@@ -15,7 +15,7 @@ MenuBar {
     required property Action preferencesAction
     required property Action helpAction
     // The song commands and their dialogs (SongFileCommands in the window).
-    required property Item songCommands
+    required property SongFileCommands songCommands
 
     signal aboutRequested
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Velmorin
+import Velmorin.UI
 import Velmorin.Play
 import Velmorin.SongMap
 import Velmorin.Lanes
@@ -16,7 +17,7 @@ import Velmorin.Summon
 Item {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     // The typed features (app::Features): each slot's view takes its own.
     property Features features: null
     property bool motion: true
@@ -27,7 +28,7 @@ Item {
     readonly property bool motionBelow: motion && !covered
 
     readonly property bool compact: SurfaceLayout.compactTopBar(width)
-    readonly property int laneCount: client !== null && client.lanes ? client.lanes.count : 0
+    readonly property int laneCount: client !== null && client.lanes ? client.lanes.count : 0 // qmllint disable type
     readonly property real extraLaneHeight: SurfaceLayout.extraLaneHeight(height, laneCount)
     readonly property real laneRowWidth: width - 60
     readonly property real knobColumnWidth: SurfaceLayout.knobColumnWidth(laneRowWidth)
@@ -50,28 +51,29 @@ Item {
                 client: root.client
                 compact: root.compact
 
+                // The features, reached from inside the top bar's components.
                 summonButton: Component {
                     SummonTopButton {
-                        summon: root.features ? root.features.summon : null
+                        summon: root.features ? root.features.summon : null // qmllint disable unqualified
                     }
                 }
 
                 titleChip: Component {
                     SongTitleChip {
-                        songFiles: root.features ? root.features.songFiles : null
+                        songFiles: root.features ? root.features.songFiles : null // qmllint disable unqualified
                     }
                 }
 
                 libraryButton: Component {
                     LibraryTopButton {
-                        library: root.features ? root.features.library : null
+                        library: root.features ? root.features.library : null // qmllint disable unqualified
                     }
                 }
 
                 libraryPill: Component {
                     LibraryPill {
-                        library: root.features ? root.features.library : null
-                        motion: root.motion
+                        library: root.features ? root.features.library : null // qmllint disable unqualified
+                        motion: root.motion // qmllint disable unqualified
                     }
                 }
             }
@@ -207,7 +209,7 @@ Item {
                         }
                         atmosCaption: Component {
                             AtmosLaneCaption {
-                                atmos: root.features ? root.features.atmos.atmos : undefined
+                                atmos: root.features ? root.features.atmos.atmos : undefined // qmllint disable unqualified
                             }
                         }
                     }
@@ -232,10 +234,12 @@ Item {
                         recorder: root.features ? root.features.recorder : null
                         vocalSpace: root.features ? root.features.vocalSpace : null
                         vocalSpaceChip: Component {
+                            // qmllint disable unqualified
                             VocalSpaceChip {
                                 vocalSpace: root.features ? root.features.vocalSpace : null
                                 stacked: true
                             }
+                            // qmllint enable unqualified
                         }
                         motion: root.motionBelow
                         exportMenuOpen: AppShell.windowState.exportMenuOpen
@@ -306,7 +310,7 @@ Item {
                     anchors.fill: parent
                     client: root.client
                     motion: root.motionBelow
-                    toggleSummon: function () {
+                    onSummonRequested: {
                         const summon = root.features ? root.features.summon : null;
                         if (!summon)
                             return;

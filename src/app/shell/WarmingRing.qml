@@ -32,7 +32,8 @@ Item {
             id: spoke
 
             required property int index
-            readonly property real e: root.failed ? 0.12 : 0.5 + 0.5 * Math.sin(2.2 * root.t - 0.75 * index)
+            // The ring's time and state, reached from the delegate.
+            readonly property real e: root.failed ? 0.12 : 0.5 + 0.5 * Math.sin(2.2 * root.t - 0.75 * index) // qmllint disable unqualified
             readonly property real f: Math.min(1, Math.max(0, index / 7))
             readonly property color tone: Qt.rgba((79 + 60 * f) / 255, (227 - 119 * f) / 255, 1, 1)
 
@@ -52,8 +53,8 @@ Item {
                 width: 4
                 height: 18
                 radius: 2
-                x: (root.width - width) / 2
-                y: root.height / 2 - 34 - height / 2
+                x: (spoke.width - width) / 2
+                y: spoke.height / 2 - 34 - height / 2
                 color: Qt.rgba(spoke.tone.r, spoke.tone.g, spoke.tone.b, 0.25 + 0.75 * spoke.e)
                 antialiasing: true
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Velmorin
+import Velmorin.UI
 
 // Fills the window while the instrument cannot be played yet: the ring, the
 // word mark, the tagline, a headline and a status line that follow the
@@ -11,7 +12,7 @@ import Velmorin
 Item {
     id: root
 
-    property QtObject client: null
+    property EngineClient client: null
     property bool running: true
 
     readonly property alias headline: model.headline
@@ -158,12 +159,7 @@ Item {
             objectName: "relaunchButton"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: model.failed
-            onClicked: {
-                if (root.client && typeof root.client.relaunch === "function")
-                    root.client.relaunch();
-                else
-                    AppShell.relaunch();
-            }
+            onClicked: AppShell.relaunch()
         }
     }
 }

@@ -36,7 +36,7 @@ void registerMapHooks(HookRegistry& registry, const HookTargets& t) {
     });
     registry.registerPath(QStringLiteral("review.alt"), [t](qint64 n) {
         if (t.review != nullptr) {
-            t.review->askMapBranch(std::max<qint64>(n, 0), std::nullopt);
+            t.review->branchCard()->askMapBranch(std::max<qint64>(n, 0), std::nullopt);
         }
     });
     registry.registerPath(QStringLiteral("review.node.alt"), [t](qint64 n) {
@@ -45,7 +45,7 @@ void registerMapHooks(HookRegistry& registry, const HookTargets& t) {
         }
         const int index = static_cast<int>(n);
         if (const std::optional<qint64> bar = t.window->mapStepBar(index)) {
-            t.review->askMapBranch(
+            t.review->branchCard()->askMapBranch(
                 *bar, std::optional<qint64>(t.window->mapStepNumber(index).value_or(n)));
         }
     });
@@ -63,13 +63,13 @@ void registerMapHooks(HookRegistry& registry, const HookTargets& t) {
                                        std::pair{QStringLiteral("map.altclick"), true}}) {
         registry.registerPath(path, [t, option = option](qint64 n) {
             if (t.review != nullptr) {
-                t.review->mapClickBar(std::max<qint64>(n, 0), std::nullopt, option);
+                t.review->branchCard()->mapClickBar(std::max<qint64>(n, 0), std::nullopt, option);
             }
         });
     }
     registry.registerPath(QStringLiteral("map.confirm.branch"), [t](qint64) {
-        if (t.review != nullptr && t.review->mapConfirm()) {
-            t.review->confirmPendingMapBranch();
+        if (t.review != nullptr && t.review->branchCard()->mapConfirm()) {
+            t.review->branchCard()->confirmPendingMapBranch();
         }
     });
     registry.registerPath(QStringLiteral("map.confirm.cancel"), [t](qint64) {
@@ -80,12 +80,12 @@ void registerMapHooks(HookRegistry& registry, const HookTargets& t) {
     registry.registerPath(QStringLiteral("map.draghint"), [t](qint64 n) {
         platform::userDefaults()->remove(QLatin1String(platform::keys::dragHintShown));
         if (t.review != nullptr) {
-            t.review->maybeShowDragHint(static_cast<double>(std::max<qint64>(n, 0)));
+            t.review->hintPill()->maybeShowDragHint(static_cast<double>(std::max<qint64>(n, 0)));
         }
     });
     registry.registerPath(QStringLiteral("transport.rewind"), [t](qint64) {
         if (t.review != nullptr) {
-            t.review->listenFromBar(t.review->previousSectionStart().value_or(0));
+            t.review->listenFromBar(t.review->sections()->previousSectionStart().value_or(0));
         }
     });
     registry.registerPath(QStringLiteral("transport.forward"), [t](qint64) {

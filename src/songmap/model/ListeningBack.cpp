@@ -2,14 +2,6 @@
 
 namespace songmap {
 
-namespace {
-
-template <typename T> QVariant optionalValue(const std::optional<T>& value) {
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-} // namespace
-
 QVariant ListeningBack::reviewConfirmValue() const {
     return optionalValue(reviewConfirm());
 }

@@ -5,8 +5,11 @@
 #include "engine/model/EngineClient.h"
 #include "engine/model/KeyNames.h"
 #include "engine/model/PlayFeedback.h"
+#include "songmap/model/BranchCard.h"
+#include "songmap/model/HintPill.h"
 #include "songmap/model/MockReview.h"
 #include "songmap/model/ReviewReply.h"
+#include "songmap/model/SectionMoves.h"
 
 #include <QJsonObject>
 #include <algorithm>
@@ -22,26 +25,16 @@ constexpr double slowestTempo = 30;
 constexpr double shortestReturn = 0.15;
 constexpr double beatsPerBar = 4;
 
-template <typename T> QVariant optionalValue(const std::optional<T>& value) {
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-std::optional<qint64> optionalBar(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const qint64 bar = value.toLongLong(&ok);
-    return ok ? std::optional<qint64>(bar) : std::nullopt;
-}
-
 } // namespace
 
 Review::Review(engine::EngineClient& client, engine::PlayActions& play, Options options,
                QObject* parent)
     : ListeningBack(parent)
     , client_(client)
-    , play_(play) {
+    , play_(play)
+    , branchCard_(new BranchCard(*this, client, play))
+    , hintPill_(new HintPill(*this, client, play))
+    , sections_(new SectionMoves(*this, client)) {
     if (options.mock) {
         mock_ = std::make_unique<MockReview>(*this);
     }
@@ -79,8 +72,8 @@ void Review::setReview(const ReviewUI& ui) {
 void Review::setReviewConfirm(std::optional<int> index) {
     engine::publishIfChanged(this, reviewConfirm_, index, &Review::reviewConfirmChanged);
 }
-void Review::setMapConfirm(std::optional<MapBranchConfirm> confirm) {
-    engine::publishIfChanged(this, mapConfirm_, std::move(confirm), &Review::mapConfirmChanged);
+void Review::clearMapConfirm() {
+    branchCard_->clear();
 }
 void Review::setReviewReturning(std::optional<double> at) {
     engine::publishIfChanged(this, reviewReturning_, at, &Review::reviewReturningChanged);
@@ -95,9 +88,6 @@ void Review::setReviewReturnLabel(int label) {
 void Review::setServerReturningBar(std::optional<qint64> bar) {
     engine::publishIfChanged(this, serverReturningBar_, bar, &Review::serverReturningBarChanged);
 }
-void Review::setMapHint(std::optional<MapHint> hint) {
-    engine::publishIfChanged(this, mapHint_, std::move(hint), &Review::mapHintChanged);
-}
 
 void Review::noteLiveChange() {
     const double now = client_.now();
@@ -105,14 +95,8 @@ void Review::noteLiveChange() {
                              &Review::liveNoteAtChanged);
 }
 
-QVariant Review::mapConfirmValue() const {
-    return optionalValue(mapConfirm_);
-}
 QVariant Review::serverReturningBarValue() const {
     return optionalValue(serverReturningBar_);
-}
-QVariant Review::mapHintValue() const {
-    return optionalValue(mapHint_);
 }
 
 void Review::toast(const QString& title, const QString& detail) {
@@ -184,7 +168,7 @@ bool Review::reviewReplyFailed(const QString& title, int status, const QString& 
 void Review::listenFromBar(qint64 bar) {
     ++generation_;
     setReviewConfirm(std::nullopt);
-    setMapConfirm(std::nullopt);
+    branchCard_->clear();
     if (!available()) {
         toast(QString::fromUtf8(tooOldTitle),
               engine::platformKeys(QString::fromUtf8(unavailableDetail)));
@@ -303,6 +287,24 @@ void Review::postBranch(quint64 generation, std::function<void()> next) {
                          });
 }
 
+void Review::branchAtBar(qint64 bar) {
+    if (mock_) {
+        branchFromMockReview(bar, false, std::nullopt);
+        return;
+    }
+    const quint64 generation = generation_;
+    client_.actWithReply(QStringLiteral("review"), QJsonObject{{QStringLiteral("bar"), bar}},
+                         [self = QPointer(this), generation](int status, const QString& body) {
+                             if (!self ||
+                                 self->reviewReplyFailed(QStringLiteral("Branch"), status, body)) {
+                                 return;
+                             }
+                             if (self->generation_ == generation) {
+                                 self->postBranch(generation, {});
+                             }
+                         });
+}
+
 void Review::pressAfterBranch(int index, int attempt, quint64 generation) {
     if (generation != generation_) {
         return; // CLEAR, another press or a new listening came in between
@@ -383,96 +385,22 @@ void Review::toggleMockReview() {
     }
 }
 
-// ---- The map's branch card and clicks ----------------------------------------------------------
+// ---- Sections -----------------------------------------------------------------------------
 
-void Review::askMapBranch(qint64 bar, std::optional<qint64> step) {
-    setReviewConfirm(std::nullopt);
-    setMapConfirm(MapBranchConfirm{bar, step, stepsAfterBar(bar), client_.now(), std::nullopt});
+std::optional<qint64> Review::nextSectionStart() const {
+    return sections_->nextSectionStart();
 }
-
-void Review::askMapBranch(qint64 bar, const QVariant& step) {
-    askMapBranch(bar, optionalBar(step));
+void Review::backSection() {
+    sections_->backSection();
 }
-
-void Review::askGhostBranch(const GhostTake& ghost, qint64 bar) {
-    setReviewConfirm(std::nullopt);
-    setMapConfirm(MapBranchConfirm{bar, ghost.step, stepsAfterBar(bar), client_.now(), ghost});
+void Review::forwardSection() {
+    sections_->forwardSection();
 }
-
-void Review::confirmMapBranch(qint64 bar, std::optional<qint64> step) {
-    const std::optional<MapBranchConfirm> pending = mapConfirm_;
-    setMapConfirm(std::nullopt);
-    if (pending && pending->ghost) {
-        if (takeBranch_) {
-            takeBranch_(*pending->ghost);
-        } else {
-            plainTakeBranch(*pending->ghost);
-        }
-        return;
-    }
-    if (review_.active) {
-        if (mock_) {
-            branchFromMockReview(bar, false, std::nullopt);
-            return;
-        }
-        const quint64 generation = generation_;
-        client_.actWithReply(
-            QStringLiteral("review"), QJsonObject{{QStringLiteral("bar"), bar}},
-            [self = QPointer(this), generation](int status, const QString& body) {
-                if (!self || self->reviewReplyFailed(QStringLiteral("Branch"), status, body)) {
-                    return;
-                }
-                if (self->generation_ == generation) {
-                    self->postBranch(generation, {});
-                }
-            });
-        return;
-    }
-    if (!step) {
-        play_.seek(bar);
-    } else {
-        client_.act(QStringLiteral("seek"), QJsonObject{{QStringLiteral("step"), *step}});
-    }
+QString Review::backSectionHelp() const {
+    return sections_->backSectionHelp();
 }
-
-void Review::confirmMapBranch(qint64 bar, const QVariant& step) {
-    confirmMapBranch(bar, optionalBar(step));
-}
-
-void Review::confirmPendingMapBranch() {
-    if (mapConfirm_) {
-        confirmMapBranch(mapConfirm_->bar, mapConfirm_->step);
-    }
-}
-
-void Review::plainTakeBranch(const GhostTake& ghost) {
-    client_.act(QStringLiteral("take_branch"), QJsonObject{{QStringLiteral("step"), ghost.step},
-                                                           {QStringLiteral("label"), ghost.label}});
-}
-
-void Review::mapClickBar(qint64 bar, std::optional<qint64> step, bool option) {
-    if (bar <= listenableLimit()) {
-        // A plain click never rewinds: on an engine that cannot listen back
-        // it only says so (rewinding erases what follows, so it takes ⌥).
-        if (option) {
-            askMapBranch(bar, step);
-        } else {
-            listenFromBar(bar);
-        }
-        return;
-    }
-    if (review_.active || client_.songComplete()) {
-        return;
-    }
-    if (option) {
-        setLengthFromMap(bar);
-    } else {
-        hintNotThereYet(bar);
-    }
-}
-
-void Review::mapClickBar(qint64 bar, const QVariant& step, bool option) {
-    mapClickBar(bar, optionalBar(step), option);
+QString Review::forwardSectionHelp() const {
+    return sections_->forwardSectionHelp();
 }
 
 } // namespace songmap

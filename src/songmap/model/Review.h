@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/wire/ReviewWire.h"
+#include "songmap/model/BranchCard.h"
+#include "songmap/model/HintPill.h"
 #include "songmap/model/ListeningBack.h"
 #include "songmap/model/ReviewRecords.h"
+#include "songmap/model/SectionMoves.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,11 +25,12 @@ class MockReview;
 
 // Listening back: playing the song from an earlier bar while the engine keeps
 // it intact, then returning to the end or branching there (which erases what
-// follows). Holds the listening-back state the views read, the map's branch
-// card and hint, and every listening-back operation; section navigation and
-// the in-app imitation for engines without listening back live here too.
-// Everything runs on the main thread; replies and delayed steps hold the
-// feature weakly.
+// follows). Holds the listening-back state the views read and the
+// listening-back operations, and composes the parts the song map and the
+// transport reach through it: the map's branch card (BranchCard), its hint
+// pill (HintPill) and moving by sections (SectionMoves). The in-app
+// imitation for engines without listening back lives here too. Everything
+// runs on the main thread; replies and delayed steps hold the feature weakly.
 //
 // Retries that follow a branch (the key's press, ATMOS sends) carry the
 // retry generation current when the branch was made; CLEAR, a new key press,
@@ -40,10 +44,11 @@ class MockReview;
 class Review final : public songmap::ListeningBack {
     Q_OBJECT
 
-    Q_PROPERTY(QVariant mapConfirm READ mapConfirmValue NOTIFY mapConfirmChanged)
     Q_PROPERTY(
         QVariant serverReturningBar READ serverReturningBarValue NOTIFY serverReturningBarChanged)
-    Q_PROPERTY(QVariant mapHint READ mapHintValue NOTIFY mapHintChanged)
+    Q_PROPERTY(songmap::BranchCard* branchCard READ branchCard CONSTANT)
+    Q_PROPERTY(songmap::HintPill* hintPill READ hintPill CONSTANT)
+    Q_PROPERTY(songmap::SectionMoves* sections READ sections CONSTANT)
 
 public:
     struct Options {
@@ -53,8 +58,6 @@ public:
     // One line for the test hooks' review-state file.
     using StateWriter = std::function<void(bool active, qint64 bar, qint64 frontier,
                                            bool atFrontier, bool returning)>;
-    // Branches onto a ghost take (the lanes feature's take branch).
-    using TakeBranch = std::function<void(const GhostTake& ghost)>;
 
     Review(engine::EngineClient& client, engine::PlayActions& play, Options options,
            QObject* parent = nullptr);
@@ -63,13 +66,17 @@ public:
     // ---- Seams -------------------------------------------------------------
 
     void setStateWriter(StateWriter writer) { stateWriter_ = std::move(writer); }
-    // Replaces the plain "take_branch" request (which has no feedback).
-    void setTakeBranch(TakeBranch takeBranch) { takeBranch_ = std::move(takeBranch); }
     engine::EngineClient& client() const { return client_; }
     MockReview* mockReview() const { return mock_.get(); }
     quint64 retryGeneration() const override { return generation_; }
     // Starts a new retry generation: pending retries of older ones are dropped.
     void invalidateRetries() { ++generation_; }
+
+    // ---- Parts -------------------------------------------------------------
+
+    BranchCard* branchCard() const { return branchCard_; }
+    HintPill* hintPill() const { return hintPill_; }
+    SectionMoves* sections() const { return sections_; }
 
     // ---- Observed state ----------------------------------------------------
 
@@ -78,7 +85,6 @@ public:
     bool mockPresent() const override { return mock_ != nullptr; }
     bool reviewVisible() const override;
     std::optional<int> reviewConfirm() const override { return reviewConfirm_; }
-    const std::optional<MapBranchConfirm>& mapConfirm() const { return mapConfirm_; }
     std::optional<double> reviewReturning() const override { return reviewReturning_; }
     std::optional<double> reviewReturnDue() const override { return reviewReturnDue_; }
     int reviewReturnLabel() const override { return reviewReturnLabel_; }
@@ -87,15 +93,12 @@ public:
     bool serverSendsReturning() const { return serverSendsReturning_; }
     bool sawReturning() const { return sawReturning_; }
     std::optional<double> liveNoteAt() const override { return liveNoteAt_; }
-    const std::optional<MapHint>& mapHint() const { return mapHint_; }
 
-    QVariant mapConfirmValue() const;
     QVariant serverReturningBarValue() const;
-    QVariant mapHintValue() const;
 
     void setReviewConfirm(std::optional<int> index);
     void clearReviewConfirm() override { setReviewConfirm(std::nullopt); }
-    void clearMapConfirm() override { setMapConfirm(std::nullopt); }
+    void clearMapConfirm() override;
     // A live change (knob, mixer) made while listening back.
     Q_INVOKABLE void noteLiveChange();
 
@@ -106,15 +109,9 @@ public:
     void reviewKeyPress(int index);
     void confirmKeyBranch() override;
     void pressAfterBranch(int index, int attempt, quint64 generation);
-    void askMapBranch(qint64 bar, std::optional<qint64> step);
-    Q_INVOKABLE void askMapBranch(qint64 bar, const QVariant& step);
-    Q_INVOKABLE void askGhostBranch(const songmap::GhostTake& ghost, qint64 bar);
-    void confirmMapBranch(qint64 bar, std::optional<qint64> step);
-    Q_INVOKABLE void confirmMapBranch(qint64 bar, const QVariant& step);
-    // Return's form: the pending card's bar and step; nothing without a card.
-    Q_INVOKABLE void confirmPendingMapBranch();
-    void mapClickBar(qint64 bar, std::optional<qint64> step, bool option);
-    Q_INVOKABLE void mapClickBar(qint64 bar, const QVariant& step, bool option);
+    // Branches at a bar while listening back (the map's confirmed card).
+    void branchAtBar(qint64 bar);
+    // The last bar listening may start from.
     Q_INVOKABLE qint64 listenableLimit() const;
     qint64 stepsAfterBar(qint64 bar) const override;
     bool reviewReplyFailed(const QString& title, int status, const QString& body) override;
@@ -130,40 +127,23 @@ public:
     void reviewFromSnapshot(const std::optional<engine::ReviewWire>& block);
     void applyReviewSnapshot(const ReviewUI& ui);
 
-    // ---- Map hints ---------------------------------------------------------------
+    // ---- Moving by sections (SectionMoves) -------------------------------------------
 
-    Q_INVOKABLE void hintNotThereYet(qint64 bar);
-    Q_INVOKABLE void setLengthFromMap(qint64 bar);
-    Q_INVOKABLE void maybeShowDragHint(double bar);
-
-    // ---- Section navigation ---------------------------------------------------------
-
-    QList<qint64> sectionStarts() const;
-    Q_INVOKABLE QString sectionName(qint64 bar) const;
-    Q_INVOKABLE double sectionNavPosition() const;
-    std::optional<qint64> previousSectionStart() const;
     std::optional<qint64> nextSectionStart() const override;
-    Q_INVOKABLE QVariant previousSectionStartValue() const;
-    Q_INVOKABLE QVariant nextSectionStartValue() const;
-    // The transport's back control: from the previous section start, or 0.
     void backSection() override;
     void forwardSection() override;
     QString backSectionHelp() const override;
     QString forwardSectionHelp() const override;
 
 signals:
-    void mapConfirmChanged();
     void serverReturningBarChanged();
-    void mapHintChanged();
 
 private:
     void setReview(const ReviewUI& ui);
-    void setMapConfirm(std::optional<MapBranchConfirm> confirm);
     void setReviewReturning(std::optional<double> at);
     void setReviewReturnDue(std::optional<double> at);
     void setReviewReturnLabel(int label);
     void setServerReturningBar(std::optional<qint64> bar);
-    void setMapHint(std::optional<MapHint> hint);
     void refreshDerived();
 
     // Due time of a return to the end started now: the next bar line.
@@ -171,9 +151,7 @@ private:
     int returnLabelFor(qint64 bar) const;
     void endReturn(const ReviewUI& ui);
     void report(const ReviewUI& ui, bool returning);
-    void showHint(const QString& text, double bar, double seconds);
     void toast(const QString& title, const QString& detail);
-    void plainTakeBranch(const GhostTake& ghost);
     // Posts "review" "branch" and, on success within the generation, runs next.
     void postBranch(quint64 generation, std::function<void()> next);
 
@@ -181,14 +159,12 @@ private:
     engine::PlayActions& play_;
     std::unique_ptr<MockReview> mock_;
     StateWriter stateWriter_;
-    TakeBranch takeBranch_;
     quint64 generation_ = 0;
 
     ReviewUI review_;
     bool available_ = false;
     bool reviewVisible_ = false;
     std::optional<int> reviewConfirm_;
-    std::optional<MapBranchConfirm> mapConfirm_;
     std::optional<double> reviewReturning_;
     std::optional<double> reviewReturnDue_;
     int reviewReturnLabel_ = 0;
@@ -197,7 +173,10 @@ private:
     bool serverSendsReturning_ = false;
     bool sawReturning_ = false;
     std::optional<double> liveNoteAt_;
-    std::optional<MapHint> mapHint_;
+    // Parts, children of this object.
+    BranchCard* branchCard_ = nullptr;
+    HintPill* hintPill_ = nullptr;
+    SectionMoves* sections_ = nullptr;
 };
 
 } // namespace songmap

@@ -3,6 +3,8 @@
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/wire/Snapshot.h"
+#include "songmap/model/BranchCard.h"
+#include "songmap/model/HintPill.h"
 #include "songmap/model/MapDrafts.h"
 #include "songmap/model/MockReview.h"
 #include "songmap/model/Review.h"
@@ -73,7 +75,7 @@ Review* installReview(engine::EngineClient& client, engine::ClientLink& link, bo
     };
     hooks.showFrontierHint = [weak](qint64 bar) {
         if (weak) {
-            weak->hintNotThereYet(bar);
+            weak->hintPill()->hintNotThereYet(bar);
         }
     };
     hooks.setReviewConfirm = [weak](std::optional<int> index) {
@@ -91,11 +93,12 @@ Review* installReview(engine::EngineClient& client, engine::ClientLink& link, bo
 
 MapDrafts* installMapDrafts(engine::EngineClient& client, Review& review) {
     auto* drafts = new MapDrafts(client, &client);
-    review.setTakeBranch([weak = QPointer<MapDrafts>(drafts)](const GhostTake& ghost) {
-        if (weak) {
-            weak->takeBranch(ghost.stepIndex, ghost.step, ghost.label, ghost.labelIndex);
-        }
-    });
+    review.branchCard()->setTakeBranch(
+        [weak = QPointer<MapDrafts>(drafts)](const GhostTake& ghost) {
+            if (weak) {
+                weak->takeBranch(ghost.stepIndex, ghost.step, ghost.label, ghost.labelIndex);
+            }
+        });
     return drafts;
 }
 

@@ -11,6 +11,11 @@
 // says about listening back, the map's pending branch card and its hint pill.
 namespace songmap {
 
+// An optional value as QML reads it: the value, or undefined.
+template <typename T> QVariant optionalValue(const std::optional<T>& value) {
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
 // Listening back as the engine reports it, or as the in-app imitation plays
 // it. Bars count from 0.
 struct ReviewUI {

@@ -136,7 +136,7 @@ void LiveMapOverlay::reconnect() {
     }
     if (review_ != nullptr) {
         connections_ << connect(review_, &Review::reviewChanged, this, &LiveMapOverlay::advance);
-        connections_ << connect(review_, &Review::mapConfirmChanged, this,
+        connections_ << connect(review_->branchCard(), &BranchCard::mapConfirmChanged, this,
                                 &LiveMapOverlay::advance);
     }
     if (drafts_ != nullptr) {
@@ -193,7 +193,7 @@ LiveMapFrame LiveMapOverlay::currentFrame() const {
     if (gestures_ != nullptr) {
         // While the branch card asks, it is the caption: the hover's captions
         // and pill would lie under it.
-        const bool asking = review_ != nullptr && review_->mapConfirm().has_value();
+        const bool asking = review_ != nullptr && review_->branchCard()->mapConfirm().has_value();
         frame.hover = asking ? std::nullopt : gestures_->overlayHover();
         frame.scrubBar = gestures_->scrubBar();
         frame.optionDown = gestures_->optionDown();

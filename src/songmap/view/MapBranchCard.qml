@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.SongMap
 
 // The map's "branch here?" card: the bar, the ghost take it would take, what
 // the branch erases, and its two buttons. Return and Escape answer it too.
@@ -10,7 +11,7 @@ Item {
     // The client's pending map branch (MapBranchConfirm).
     property var confirm: null
     // The card's texts come from the map's text builders.
-    property QtObject texts: null
+    property MapGestureArea texts: null
 
     signal branch
     signal cancel

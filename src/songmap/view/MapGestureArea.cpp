@@ -253,7 +253,7 @@ void MapGestureArea::pointerMoved(const QPointF& point, Qt::KeyboardModifiers mo
         setDrag(std::nullopt);
     }
     if (!pointer_ && review_ != nullptr && layer_ != nullptr) {
-        review_->maybeShowDragHint(barAt(point.x()));
+        review_->hintPill()->maybeShowDragHint(barAt(point.x()));
     }
     pointer_ = point;
     const std::optional<MapHover> hover = hoverAt(point);
@@ -332,7 +332,7 @@ void MapGestureArea::dragChange(const QPointF& start, const QPointF& location,
     if (drag_ && (!dragOrigin_ || *dragOrigin_ != start)) {
         setDrag(std::nullopt);
     }
-    if (!drag_ && review_ != nullptr && review_->mapConfirm()) {
+    if (!drag_ && review_ != nullptr && review_->branchCard()->mapConfirm()) {
         // A press while the branch card shows only dismisses the card.
         review_->clearMapConfirm();
         dragOrigin_ = start;
@@ -398,7 +398,8 @@ void MapGestureArea::dragEnd(const QPointF& location) {
         }
     } else if (const auto* scrub = std::get_if<Scrub>(&drag)) {
         if (review_ != nullptr) {
-            review_->mapClickBar(scrubTargetBar(scrub->bar, songBars), std::nullopt, false);
+            review_->branchCard()->mapClickBar(scrubTargetBar(scrub->bar, songBars), std::nullopt,
+                                               false);
         }
     } else if (const auto* click = std::get_if<Click>(&drag)) {
         const QPointF moved = location - click->origin;
@@ -411,8 +412,8 @@ void MapGestureArea::dragEnd(const QPointF& location) {
             case MapHover::Kind::node:
                 if (index >= 0 && index < layout.steps.size()) {
                     const engine::PathStep& step = layout.steps.at(index);
-                    review_->mapClickBar(step.bar, std::optional<qint64>(step.step.value_or(index)),
-                                         click->option);
+                    review_->branchCard()->mapClickBar(
+                        step.bar, std::optional<qint64>(step.step.value_or(index)), click->option);
                 }
                 break;
             case MapHover::Kind::ghost:
@@ -420,11 +421,12 @@ void MapGestureArea::dragEnd(const QPointF& location) {
                 break;
             case MapHover::Kind::header:
                 if (index >= 0 && index < model.plan.size()) {
-                    review_->mapClickBar(model.plan.at(index).start, std::nullopt, click->option);
+                    review_->branchCard()->mapClickBar(model.plan.at(index).start, std::nullopt,
+                                                       click->option);
                 }
                 break;
             case MapHover::Kind::bar:
-                review_->mapClickBar(index, std::nullopt, click->option);
+                review_->branchCard()->mapClickBar(index, std::nullopt, click->option);
                 break;
             case MapHover::Kind::playhead:
                 break;
@@ -458,7 +460,7 @@ void MapGestureArea::branchOnGhost(qint64 label) {
     take.label = ghostLabel.raw.isEmpty() ? ghostLabel.full : ghostLabel.raw;
     take.labelIndex = label;
     take.full = ghostLabel.full;
-    review_->askGhostBranch(take, step.bar);
+    review_->branchCard()->askGhostBranch(take, step.bar);
 }
 
 double MapGestureArea::cardCentreX(qint64 bar, double scroll) const {

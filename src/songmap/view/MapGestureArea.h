@@ -30,6 +30,8 @@ class MapGestureArea : public QQuickItem {
     Q_PROPERTY(songmap::Review* review READ review WRITE setReview NOTIFY inputsChanged)
     Q_PROPERTY(songmap::MapDrafts* drafts READ drafts WRITE setDrafts NOTIFY inputsChanged)
     // SUMMON, for energy drags (a summon::MapEnergyEditor); may be missing.
+    // A QObject carrying the interface: the interface is not a QObject, and
+    // the map may not name SUMMON's model.
     Q_PROPERTY(QObject* summon READ summon WRITE setSummon NOTIFY inputsChanged)
     Q_PROPERTY(
         songmap::StaticMapLayer* mapLayer READ mapLayer WRITE setMapLayer NOTIFY inputsChanged)

@@ -25,6 +25,29 @@ struct MapDraftsType {
     QML_UNCREATABLE("made by the application, handed to views")
 };
 
+// The parts of listening back, reached as `review.branchCard`, `review.hintPill`
+// and `review.sections`.
+struct BranchCardType {
+    Q_GADGET
+    QML_FOREIGN(songmap::BranchCard)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("read through its owner")
+};
+
+struct HintPillType {
+    Q_GADGET
+    QML_FOREIGN(songmap::HintPill)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("read through its owner")
+};
+
+struct SectionMovesType {
+    Q_GADGET
+    QML_FOREIGN(songmap::SectionMoves)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("read through its owner")
+};
+
 struct ListeningBackType {
     Q_GADGET
     QML_FOREIGN(songmap::ListeningBack)

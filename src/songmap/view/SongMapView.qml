@@ -17,14 +17,16 @@ Item {
     // editing (a summon::MapEnergyEditor). Any of them may be missing.
     property Review review: null
     property MapDrafts drafts: null
+    // SUMMON's model, which the map may know only as the MapEnergyEditor it
+    // implements (not a QObject, so not a QML type): handed on untyped.
     property QtObject summon: null
     property bool motion: true
     readonly property StaticMapLayer staticLayer: staticLayer
     readonly property LiveMapOverlay overlay: overlay
     readonly property MapGestureArea gestures: gestures
     readonly property bool hasMap: root.client !== null && root.client.map !== undefined && typeof root.client.playheadBarAt === "function"
-    readonly property var confirm: root.review ? root.review.mapConfirm : undefined
-    readonly property var hint: root.review ? root.review.mapHint : undefined
+    readonly property var confirm: root.review ? root.review.branchCard.mapConfirm : undefined
+    readonly property var hint: root.review ? root.review.hintPill.mapHint : undefined
     readonly property bool cardShown: root.confirm !== undefined && root.confirm !== null
     readonly property bool hintShown: !root.cardShown && root.hint !== undefined && root.hint !== null
 
@@ -82,7 +84,7 @@ Item {
         opacity: root.cardShown ? 1 : 0
         x: root.cardShown ? gestures.cardCentreX(root.confirm.bar, staticLayer.scroll) - width / 2 : x
         y: 70 - height / 2
-        onBranch: root.review.confirmMapBranch(root.confirm.bar, root.confirm.step)
+        onBranch: root.review.branchCard.confirmMapBranch(root.confirm.bar, root.confirm.step)
         onCancel: root.review.clearMapConfirm()
 
         Behavior on opacity  {

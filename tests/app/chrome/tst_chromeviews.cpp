@@ -4,6 +4,7 @@
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/shell/AppShell.h"
+#include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 
@@ -13,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
@@ -70,13 +72,11 @@ Toast makeToast(Toast::Kind kind, const QString& title, const QString& detail = 
     return toast;
 }
 
-// Stands in for the client's link to the engine, which shows exported files.
-class RecordingLink : public QObject {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE void reveal(const QVariant& path, bool folder) { reveals.append({path, folder}); }
-    QList<std::pair<QVariant, bool>> reveals;
+// The desktop the client's link shows exported files in, recording instead.
+struct ShownFiles final : engine::Desktop {
+    QStringList calls;
+    void openFolder(const QString& folder) override { calls << QStringLiteral("open ") + folder; }
+    void showFile(const QString& file) override { calls << QStringLiteral("show ") + file; }
 };
 
 } // namespace
@@ -211,16 +211,18 @@ private slots:
         QVERIFY(shown[2]->width() < shown[0]->width());
         shoot(QStringLiteral("toasts"));
 
-        // Reveal hands the toast's file to the link; the row stays.
-        auto* link = new RecordingLink;
-        link->setParent(this);
-        item("toasts")->setProperty("link", QVariant::fromValue<QObject*>(link));
+        // Reveal hands the toast's file to the link, which shows it (an engine
+        // without a transport cannot); the row stays.
+        auto* link = new engine::ClientLink(*m_client, this);
+        auto desktop = std::make_unique<ShownFiles>();
+        const ShownFiles* files = desktop.get();
+        link->exporter().setDesktop(std::move(desktop));
+        kit::ClientSetters(*m_client).setEngineHasTransport(false);
+        item("toasts")->setProperty("link", QVariant::fromValue(link));
         QQuickItem* reveal = childNamed(shown[0], "toastReveal");
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
                           reveal->mapToScene(QPointF(reveal->width() / 2, 12)).toPoint());
-        QTRY_COMPARE(link->reveals.size(), 1);
-        QCOMPARE(link->reveals.first().first.toString(), QStringLiteral("/tmp/song.wav"));
-        QCOMPARE(link->reveals.first().second, false);
+        QTRY_COMPARE(files->calls, QStringList{QStringLiteral("show /tmp/song.wav")});
         QCOMPARE(rows().size(), 3);
 
         // Closing the middle row lets the queued toast in at the bottom.
@@ -421,19 +423,12 @@ private slots:
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
         QTRY_VERIFY(!windowState->exportMenuOpen());
 
-        // Without an action the Summon button does nothing; with one it runs it.
+        // The Summon button asks the footer's owner, once a tap.
         QQuickItem* summonPlus = item("summonPlus");
         const QPoint at = summonPlus->mapToScene(QPointF(11, 11)).toPoint();
+        QSignalSpy asked(item("footer"), SIGNAL(summonRequested()));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
-        QQmlComponent counter(&m_engine);
-        counter.setData("import QtQml\nQtObject { property int taps: 0; "
-                        "function tap() { taps += 1 } }",
-                        QUrl());
-        std::unique_ptr<QObject> taps(counter.create());
-        QJSValue tap = m_engine.toScriptValue(taps.get()).property(QStringLiteral("tap"));
-        item("footer")->setProperty("toggleSummon", QVariant::fromValue(tap));
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at);
-        QTRY_COMPARE(taps->property("taps").toInt(), 1);
+        QTRY_COMPARE(asked.count(), 1);
     }
 };
 

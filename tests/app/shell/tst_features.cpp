@@ -218,9 +218,9 @@ private slots:
         ghost.stepIndex = 1;
         ghost.step = 2;
         ghost.label = QStringLiteral("you");
-        app.features->review()->askGhostBranch(ghost, 3);
+        app.features->review()->branchCard()->askGhostBranch(ghost, 3);
         app.wire->clearSent();
-        app.features->review()->confirmPendingMapBranch();
+        app.features->review()->branchCard()->confirmPendingMapBranch();
         QCOMPARE(app.sent(), QStringList{"take_branch"});
         QVERIFY(app.features->drafts()->branchFlash().has_value());
     }

@@ -317,7 +317,7 @@ private slots:
         QPointF bar(layer()->barToViewX(11.5), overlay()->height() - 40);
         QTest::mouseClick(window_, Qt::LeftButton, Qt::AltModifier,
                           overlay()->mapToScene(bar).toPoint());
-        QTRY_VERIFY(features_->review()->mapConfirm().has_value());
+        QTRY_VERIFY(features_->review()->branchCard()->mapConfirm().has_value());
         QTRY_COMPARE(find("mapBranchCard")->opacity(), 1.0);
         QVERIFY(clean(mapFaults(u"branch card"_s)));
         QVERIFY(kit::screenshot(window_, u"map-fits-branch-card-"_s + tag));

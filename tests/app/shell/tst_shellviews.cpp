@@ -1,12 +1,13 @@
 // The root view, the warming view and the surface skeleton in a real window.
 // With VELMORIN_SHOT_DIR set, each state is also saved there as a PNG.
-#include "FakeClient.h"
+#include "ClientSetters.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/shell/AppShell.h"
 #include "app/shell/WindowMotionWatcher.h"
+#include "engine/model/EngineClient.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -22,7 +23,10 @@ class ShellViewsTest : public QObject {
 
     QQmlEngine* engine_ = nullptr;
     app::AppShell* shell_ = nullptr;
-    FakeClient* client_ = nullptr;
+    // A real client without an engine or features: the test sets the phase
+    // and the connection as the link would.
+    engine::EngineClient* client_ = nullptr;
+    int relaunches_ = 0;
     std::unique_ptr<QQuickWindow> window_;
 
     static QQuickItem* findIn(QQuickItem* item, const QString& name) {
@@ -43,6 +47,13 @@ class ShellViewsTest : public QObject {
         QTRY_COMPARE(window_->height(), h);
     }
 
+    void setClient(const EnginePhase& phase, bool connected, bool ready) {
+        kit::ClientSetters set(*client_);
+        set.setPhase(phase);
+        set.setConnected(connected);
+        set.setReady(ready);
+    }
+
     // Fades and the first video frames take their time.
     void shoot(const QString& name) { QVERIFY(kit::screenshot(window_.get(), name, 900)); }
 
@@ -54,9 +65,9 @@ private slots:
             qputenv("VELMORIN_NO_LOOP", "1");
         }
         shell_ = new app::AppShell(this);
-        client_ = new FakeClient;
-        client_->setParent(this);
+        client_ = new engine::EngineClient({}, this);
         shell_->setClientFactory([this](QObject*) { return client_; });
+        shell_->setRelaunch([this] { ++relaunches_; });
         engine_ = new QQmlEngine(this);
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(engine_);
@@ -104,19 +115,19 @@ private slots:
         QFETCH(bool, relaunch);
         QFETCH(QString, shot);
         show(1440, 900);
-        client_->set(phase, connected, false);
+        setClient(phase, connected, false);
         QTRY_VERIFY(find("warmingLayer")->isVisible());
         QTRY_VERIFY(!find("surfaceLayer")->isVisible());
         QCOMPARE(find("warmingStatus")->property("text").toString(), status);
         QCOMPARE(find("warmingStatus")->width() <= 520, true);
         QCOMPARE(find("relaunchButton")->isVisible(), relaunch);
         if (relaunch) {
-            const int before = client_->relaunches;
+            const int before = relaunches_;
             QQuickItem* button = find("relaunchButton");
             QTest::mouseClick(
                 window_.get(), Qt::LeftButton, {},
                 button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
-            QCOMPARE(client_->relaunches, before + 1);
+            QCOMPARE(relaunches_, before + 1);
         }
         if (!shot.isEmpty()) {
             shoot(shot);
@@ -135,7 +146,7 @@ private slots:
         QFETCH(int, h);
         QFETCH(double, knobColumn);
         show(w, h);
-        client_->set(EnginePhase::live(), true, true);
+        setClient(EnginePhase::live(), true, true);
         QTRY_VERIFY(find("surfaceLayer")->isVisible());
         QTRY_VERIFY(!find("warmingLayer")->isVisible());
         QCOMPARE(find("topBarSlot")->height(), 44.0);
@@ -157,7 +168,7 @@ private slots:
 
     void aboutDialog() {
         show(1440, 900);
-        client_->set(EnginePhase::probing(), false, false);
+        setClient(EnginePhase::probing(), false, false);
         auto* about = window_->contentItem()->findChild<QObject*>(QStringLiteral("about"));
         QVERIFY(about);
         QMetaObject::invokeMethod(about, "open");
@@ -222,7 +233,7 @@ private slots:
         QFETCH(EnginePhase, phase);
         show(1440, 900);
         find("rootView")->setProperty("motion", false);
-        client_->set(phase, false, false);
+        setClient(phase, false, false);
         QTRY_VERIFY(find("warmingLayer")->isVisible());
         QQuickItem* ring = find("warmingRing");
         QQuickItem* video = find("nebulaLoop");
@@ -241,22 +252,22 @@ private slots:
         QVERIFY(video->property("motion").toBool());
 
         // A failed engine leaves the ring still and dim.
-        client_->set(EnginePhase::failed(QStringLiteral("gone")), false, false);
+        setClient(EnginePhase::failed(QStringLiteral("gone")), false, false);
         QTRY_VERIFY(!ring->property("animating").toBool());
         find("rootView")->setProperty("motion", true);
-        client_->set(phase, false, false);
+        setClient(phase, false, false);
     }
 
     // Connected but not ready shows the warming view only; losing the
     // connection brings it back.
     void rootSwitching() {
         show(1440, 900);
-        client_->set(EnginePhase::live(), true, true);
+        setClient(EnginePhase::live(), true, true);
         QTRY_VERIFY(find("surfaceLayer")->isVisible());
-        client_->set(EnginePhase::live(), true, false);
+        setClient(EnginePhase::live(), true, false);
         QTRY_VERIFY(find("warmingLayer")->isVisible());
         QTRY_VERIFY(!find("surfaceLayer")->isVisible());
-        client_->set(EnginePhase::live(), false, true);
+        setClient(EnginePhase::live(), false, true);
         QTRY_VERIFY(!find("surfaceLayer")->isVisible());
         QCOMPARE(find("warmingStatus")->property("text").toString(), QString());
         QCOMPARE(find("summonLayerSlot")->isVisible(), false);

@@ -159,8 +159,8 @@ private slots:
         QFETCH(bool, byButton);
         QVERIFY(load(playing()));
         QTest::mouseClick(window_.get(), Qt::LeftButton, modifier, at(3.5));
-        QVERIFY(rig_->review->mapConfirm());
-        QCOMPARE(rig_->review->mapConfirm()->bar, qint64(3));
+        QVERIFY(rig_->review->branchCard()->mapConfirm());
+        QCOMPARE(rig_->review->branchCard()->mapConfirm()->bar, qint64(3));
         auto* card = find<QQuickItem>("mapBranchCard");
         auto* title = find<QQuickItem>("mapBranchTitle");
         QVERIFY(card && title);
@@ -180,12 +180,12 @@ private slots:
                 button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
             QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         } else {
-            rig_->review->confirmPendingMapBranch();
+            rig_->review->branchCard()->confirmPendingMapBranch();
         }
         // Not listening back: the branch moves the song to that bar.
         QCOMPARE(rig_->sender->sentNamed(QStringLiteral("seek")),
                  QStringList{QStringLiteral(R"(seek {"bar":3})")});
-        QVERIFY(!rig_->review->mapConfirm());
+        QVERIFY(!rig_->review->branchCard()->mapConfirm());
         QTRY_COMPARE(card->opacity(), 0.0);
     }
 
@@ -193,9 +193,9 @@ private slots:
     void pressDismissesTheCard() {
         QVERIFY(load(playing()));
         QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::AltModifier, at(3.5));
-        QVERIFY(rig_->review->mapConfirm());
+        QVERIFY(rig_->review->branchCard()->mapConfirm());
         QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, at(1.5));
-        QVERIFY(!rig_->review->mapConfirm());
+        QVERIFY(!rig_->review->branchCard()->mapConfirm());
         QVERIFY(rig_->sender->sentNamed(QStringLiteral("review")).isEmpty());
     }
 
@@ -292,7 +292,7 @@ private slots:
         for (const QString& shown : std::as_const(rig_->shown)) {
             QCOMPARE(shown, notice);
         }
-        QVERIFY(!rig_->review->mapConfirm());
+        QVERIFY(!rig_->review->branchCard()->mapConfirm());
     }
 
     // Hovering tells what a click would do.

@@ -1,15 +1,32 @@
-// The map's hint pills: beyond the composed bars, the song length an ⌥-click
-// sets, and the drag hint shown at most twice ever.
+#include "songmap/model/HintPill.h"
 
 #include "engine/link/PlayActions.h"
+#include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
 #include "platform/UserDefaults.h"
+#include "songmap/model/BranchCard.h"
 #include "songmap/model/MapHints.h"
 #include "songmap/model/Review.h"
 
+#include <QPointer>
+
 namespace songmap {
 
-void Review::showHint(const QString& text, double bar, double seconds) {
+HintPill::HintPill(Review& review, engine::EngineClient& client, engine::PlayActions& play)
+    : QObject(&review)
+    , review_(review)
+    , client_(client)
+    , play_(play) {}
+
+void HintPill::setMapHint(std::optional<MapHint> hint) {
+    engine::publishIfChanged(this, mapHint_, std::move(hint), &HintPill::mapHintChanged);
+}
+
+QVariant HintPill::mapHintValue() const {
+    return optionalValue(mapHint_);
+}
+
+void HintPill::showHint(const QString& text, double bar, double seconds) {
     const MapHint hint{text, bar, client_.now(), QUuid::createUuid()};
     setMapHint(hint);
     client_.timeBase().schedule(seconds, *this, [self = QPointer(this), id = hint.id] {
@@ -19,14 +36,14 @@ void Review::showHint(const QString& text, double bar, double seconds) {
     });
 }
 
-void Review::hintNotThereYet(qint64 bar) {
+void HintPill::hintNotThereYet(qint64 bar) {
     showHint(notThereYetText(), static_cast<double>(bar), notThereYetSeconds);
 }
 
-void Review::setLengthFromMap(qint64 bar) {
+void HintPill::setLengthFromMap(qint64 bar) {
     const engine::SongMapModel& map = client_.map();
     const std::optional<qint64> length =
-        lengthFromMap(map.plan, map.songBars, listenableLimit(), bar);
+        lengthFromMap(map.plan, map.songBars, review_.listenableLimit(), bar);
     if (!length) {
         // Every length within reach would cut into what is already composed.
         hintNotThereYet(bar);
@@ -37,9 +54,9 @@ void Review::setLengthFromMap(qint64 bar) {
              lengthSetSeconds);
 }
 
-void Review::maybeShowDragHint(double bar) {
+void HintPill::maybeShowDragHint(double bar) {
     const int shown = platform::userDefault(platform::keys::dragHintShown).toInt();
-    if (shown >= dragHintShownAtMost || mapHint_ || mapConfirm_) {
+    if (shown >= dragHintShownAtMost || mapHint_ || review_.branchCard()->mapConfirm()) {
         return;
     }
     platform::setUserDefault(platform::keys::dragHintShown, shown + 1);
