@@ -13,7 +13,7 @@ Item {
     id: root
 
     required property LibraryModel library
-    readonly property var view: library ? library.qualityPrefs : ({})
+    readonly property var view: library ? library.scorer.qualityPrefs : ({})
     readonly property string form: view.form ?? "notSetUp"
 
     objectName: "qualityPrefsRows"
@@ -25,7 +25,7 @@ Item {
         symbol: "sparkles"
         tint: Theme.violet
         help: "What it does, who it is for, and where to get it"
-        onAction: root.library.openQualityHelp()
+        onAction: root.library.scorer.openQualityHelp()
     }
 
     Column {
@@ -120,7 +120,7 @@ Item {
                     const on = checked;
                     // The model's value takes over again at once.
                     checked = Qt.binding(() => root.view.autoScore ?? false);
-                    root.library.setAutoScore(on);
+                    root.library.scorer.setAutoScore(on);
                 }
 
                 indicator: Rectangle {
