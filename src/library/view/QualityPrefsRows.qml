@@ -20,12 +20,16 @@ Item {
     implicitHeight: form === "ready" ? ready.implicitHeight : form === "incompatible" ? incompatible.implicitHeight : notSetUp.implicitHeight
 
     component AboutButton: LibButton {
+        id: about
+
+        required property LibraryModel library
+
         objectName: "qualityAbout"
         title: "ABOUT THE CULVANE"
         symbol: "sparkles"
         tint: Theme.violet
         help: "What it does, who it is for, and where to get it"
-        onAction: root.library.scorer.openQualityHelp()
+        onAction: about.library.scorer.openQualityHelp()
     }
 
     Column {
@@ -225,6 +229,7 @@ Item {
         }
 
         AboutButton {
+            library: root.library
         }
     }
 
@@ -245,6 +250,7 @@ Item {
         }
 
         AboutButton {
+            library: root.library
         }
     }
 }
