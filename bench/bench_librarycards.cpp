@@ -142,7 +142,7 @@ void browseScrollFrame(benchmark::State& state) {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     engine::EngineClient client(std::make_unique<engine::ManualTimeBase>(1000));
     library::LibraryModel model(client);
-    model.rowsModel()->setRows(manyRows());
+    model.requests().rowsModel()->setRows(manyRows());
 
     QQmlEngine qml;
     qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -160,7 +160,7 @@ Window {
     ListView {
         id: list
         anchors.fill: parent
-        model: libraryModel.rows
+        model: libraryModel.requests.rows
         reuseItems: true
         delegate: BrowseRow {
             width: list.width

@@ -359,14 +359,14 @@ private slots:
         Rig rig;
         library::LibraryModel* library = rig.features->library();
         rig.post("library.filter", 6);
-        QCOMPARE(library->filter().role, std::optional<QString>("bass"));
+        QCOMPARE(library->panel().filter().role, std::optional<QString>("bass"));
         const int browses = rig.wire->sent().filter("browse").size();
         QVERIFY(browses >= 1);
         rig.post("library.filter", 6);
         QCOMPARE(rig.wire->sent().filter("browse").size(), browses);
         rig.post("library.filter", 0);
-        QCOMPARE(library->filter().role, std::nullopt);
-        QCOMPARE(library->filter().page, 0);
+        QCOMPARE(library->panel().filter().role, std::nullopt);
+        QCOMPARE(library->panel().filter().page, 0);
         rig.post("library.relabel", 3); // no rows on this page
         QCOMPARE(rig.wire->sent().filter("relabel").size(), 0);
     }

@@ -144,18 +144,19 @@ private slots:
         QByteArray huge = json({{u"roots"_s, QJsonArray{}}});
         huge.insert(1, QByteArray(library::maxAnswerBytes, ' '));
         rig.answerLast(u"roots"_s, huge);
-        QCOMPARE(rig.model->note(), std::optional(library::answerTooLarge(huge.size())));
-        QVERIFY(rig.model->note()->startsWith(u"the sound engine's answer was too large ("_s));
-        QVERIFY(rig.model->roots().isEmpty());
+        QCOMPARE(rig.model->panel().note(), std::optional(library::answerTooLarge(huge.size())));
+        QVERIFY(
+            rig.model->panel().note()->startsWith(u"the sound engine's answer was too large ("_s));
+        QVERIFY(rig.model->requests().roots().isEmpty());
 
         QJsonArray rows;
         for (int i = 0; i < 130; ++i) {
             rows.append(row(i, u"a\nb"_s));
         }
         rig.answerLast(u"browse"_s, json({{u"total"_s, -5}, {u"rows"_s, rows}}));
-        QCOMPARE(rig.model->rows().size(), 100);
-        QCOMPARE(rig.model->total(), 100);
-        QCOMPARE(rig.model->rows().at(0).name, u"a b"_s);
+        QCOMPARE(rig.model->requests().rows().size(), 100);
+        QCOMPARE(rig.model->requests().total(), 100);
+        QCOMPARE(rig.model->requests().rows().at(0).name, u"a b"_s);
     }
 };
 

@@ -412,7 +412,7 @@ private slots:
         rig.answer(0, 200, R"({"total":450,"rows":[{"id":1}]})");
         rig.model->turnLibraryPage(1);
         rig.model->turnLibraryPage(1);
-        QCOMPARE(rig.model->filter().page, 2);
+        QCOMPARE(rig.model->panel().filter().page, 2);
         qsizetype from = rig.requests.size();
         rig.model->setRoleFilter(QVariant());
         QCOMPARE(browses(rig, from), QList<QJsonObject>{object(R"({"page":0,"sort":"name"})")});
@@ -508,29 +508,29 @@ private slots:
 
         // A tap on a key cell closes the picker and opens the edit with the
         // stored key; the chip drops the edit unsent.
-        rig.model->togglePicker(2);
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>(2));
+        rig.model->panel().togglePicker(2);
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>(2));
         rig.model->beginCellEdit(1, QStringLiteral("key"));
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>());
-        QCOMPARE(rig.model->edit()->text, QStringLiteral("F#m"));
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().edit()->text, QStringLiteral("F#m"));
         rig.model->beginCellEdit(1, QStringLiteral("bpm"));
-        QCOMPARE(rig.model->edit()->text, QStringLiteral("97.5"));
-        rig.model->togglePicker(3);
-        QVERIFY(!rig.model->editOpen());
-        rig.model->togglePicker(3);
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().edit()->text, QStringLiteral("97.5"));
+        rig.model->panel().togglePicker(3);
+        QVERIFY(!rig.model->panel().editOpen());
+        rig.model->panel().togglePicker(3);
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
         QCOMPARE(rig.ops(), QStringList{"browse"});
 
         // Three ticked, bass picked: three relabels, ticks gone at once.
         for (const qint64 id : {1, 2, 3}) {
-            rig.model->toggleSelected(id);
+            rig.model->panel().toggleSelected(id);
         }
-        rig.model->toggleSelected(2);
-        rig.model->toggleSelected(2);
-        rig.model->togglePicker(1);
+        rig.model->panel().toggleSelected(2);
+        rig.model->panel().toggleSelected(2);
+        rig.model->panel().togglePicker(1);
         rig.model->relabelSelection(QStringLiteral("bass"));
-        QVERIFY(rig.model->selection().isEmpty());
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>());
+        QVERIFY(rig.model->panel().selection().isEmpty());
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
         QSet<qint64> relabelled;
         for (qsizetype i = 1; i < rig.requests.size(); ++i) {
             QCOMPARE(rig.op(i).value(QStringLiteral("op")).toString(), QStringLiteral("relabel"));
@@ -545,13 +545,13 @@ private slots:
                            .arg(id)
                            .toUtf8());
         }
-        QCOMPARE(rig.model->changedSinceApply(), 3);
+        QCOMPARE(rig.model->requests().changedSinceApply(), 3);
 
         // APPLY: the count goes back to 0 with its note.
         rig.model->applyLabelsToKeys();
         rig.answerLast(QStringLiteral("rebuild"), R"({"ok":true,"state":"installed"})");
-        QCOMPARE(rig.model->changedSinceApply(), 0);
-        QCOMPARE(rig.model->noteText(),
+        QCOMPARE(rig.model->requests().changedSinceApply(), 0);
+        QCOMPARE(rig.model->panel().noteText(),
                  QStringLiteral("the keys use your labels from the next bar"));
     }
 };

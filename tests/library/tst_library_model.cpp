@@ -24,7 +24,7 @@ const QByteArray threeRows =
 
 QList<qint64> rowIds(const LibraryModel& model) {
     QList<qint64> out;
-    for (const engine::LibRow& row : model.rows()) {
+    for (const engine::LibRow& row : model.requests().rows()) {
         out << row.id;
     }
     return out;
@@ -81,26 +81,26 @@ private slots:
         QFETCH(bool, handled);
         QFETCH(QString, note);
         Rig rig;
-        rig.model->setChangedSinceApply(3);
+        rig.model->requests().setChangedSinceApply(3);
         rig.model->applyLabelsToKeys();
         QCOMPARE(rig.ops(), QStringList{"rebuild"});
         rig.answerLast(QStringLiteral("rebuild"), body, status);
-        QCOMPARE(rig.model->note(), std::optional<QString>(note));
-        QCOMPARE(rig.model->changedSinceApply(), handled ? 0 : 3);
+        QCOMPARE(rig.model->panel().note(), std::optional<QString>(note));
+        QCOMPARE(rig.model->requests().changedSinceApply(), handled ? 0 : 3);
         QCOMPARE(rig.ops(), handled ? (QStringList{"rebuild", "health"}) : QStringList{"rebuild"});
     }
 
     void noteStaysFiveSecondsAfterItWasSet() {
         Rig rig;
-        QSignalSpy changed(rig.model, &LibraryModel::noteChanged);
-        rig.model->setLibraryNote(QStringLiteral("first"));
+        QSignalSpy changed(&rig.model->panel(), &library::PanelState::noteChanged);
+        rig.model->panel().setLibraryNote(QStringLiteral("first"));
         rig.time->advance(3);
-        rig.model->setLibraryNote(QStringLiteral("second"));
-        QCOMPARE(rig.model->noteText(), QStringLiteral("second"));
+        rig.model->panel().setLibraryNote(QStringLiteral("second"));
+        QCOMPARE(rig.model->panel().noteText(), QStringLiteral("second"));
         rig.time->advance(4.9);
-        QCOMPARE(rig.model->noteText(), QStringLiteral("second"));
+        QCOMPARE(rig.model->panel().noteText(), QStringLiteral("second"));
         rig.time->advance(0.2);
-        QCOMPARE(rig.model->note(), std::optional<QString>());
+        QCOMPARE(rig.model->panel().note(), std::optional<QString>());
         QCOMPARE(changed.count(), 3);
     }
 
@@ -144,20 +144,20 @@ private slots:
         QFETCH(LibFilter, filter);
         QFETCH(QByteArray, expected);
         Rig rig;
-        rig.model->setFilter(filter);
+        rig.model->panel().setFilter(filter);
         rig.model->browseLibrary();
         QCOMPARE(rig.op(0), object(expected));
-        QVERIFY(rig.model->loading());
+        QVERIFY(rig.model->requests().loading());
     }
 
     void equalFilterNotifiesNobody() {
         Rig rig;
-        QSignalSpy changed(rig.model, &LibraryModel::filterChanged);
-        rig.model->setFilter(LibFilter{});
+        QSignalSpy changed(&rig.model->panel(), &library::PanelState::filterChanged);
+        rig.model->panel().setFilter(LibFilter{});
         QCOMPARE(changed.count(), 0);
         LibFilter other;
         other.q = QStringLiteral("x");
-        rig.model->setFilter(other);
+        rig.model->panel().setFilter(other);
         QCOMPARE(changed.count(), 1);
     }
 
@@ -168,59 +168,59 @@ private slots:
         rig.model->browseLibrary();
         QCOMPARE(rig.ops(), (QStringList{"browse", "browse", "browse"}));
         rig.answer(1, 200, R"({"total":2,"rows":[{"id":20},{"id":21}]})");
-        QVERIFY(rig.model->loading());
-        QVERIFY(rig.model->rows().isEmpty());
+        QVERIFY(rig.model->requests().loading());
+        QVERIFY(rig.model->requests().rows().isEmpty());
         rig.answer(0, 200, R"({"total":1,"rows":[{"id":10}]})");
-        QVERIFY(rig.model->loading());
-        QVERIFY(rig.model->rows().isEmpty());
+        QVERIFY(rig.model->requests().loading());
+        QVERIFY(rig.model->requests().rows().isEmpty());
         rig.answer(2, 200, R"({"total":30,"rows":[{"id":30},{"id":31},{"id":32}]})");
-        QVERIFY(!rig.model->loading());
+        QVERIFY(!rig.model->requests().loading());
         QCOMPARE(rowIds(*rig.model), (QList<qint64>{30, 31, 32}));
-        QCOMPARE(rig.model->total(), 30);
+        QCOMPARE(rig.model->requests().total(), 30);
     }
 
     void browseAnswers() {
         Rig rig;
-        rig.model->setSelection({1, 3, 9});
+        rig.model->panel().setSelection({1, 3, 9});
         rig.model->browseLibrary();
         rig.answer(0, 200, threeRows);
-        QCOMPARE(rig.model->selection(), (QSet<qint64>{1, 3}));
+        QCOMPARE(rig.model->panel().selection(), (QSet<qint64>{1, 3}));
 
         // Without a total, the number of rows; without rows, none.
         rig.model->browseLibrary();
         rig.answer(1, 200, R"({"rows":[{"id":4}]})");
-        QCOMPARE(rig.model->total(), 1);
+        QCOMPARE(rig.model->requests().total(), 1);
         rig.model->browseLibrary();
         rig.answer(2, 200, R"({"total":7})");
-        QVERIFY(rig.model->rows().isEmpty());
-        QCOMPARE(rig.model->total(), 7);
+        QVERIFY(rig.model->requests().rows().isEmpty());
+        QCOMPARE(rig.model->requests().total(), 7);
 
         // An answer that does not decode ends the wait and changes nothing.
         rig.model->browseLibrary();
         rig.answer(3, 200, threeRows);
         rig.model->browseLibrary();
         rig.answer(4, 200, R"({"total":12.5,"rows":[]})");
-        QVERIFY(!rig.model->loading());
+        QVERIFY(!rig.model->requests().loading());
         QCOMPARE(rowIds(*rig.model), (QList<qint64>{1, 2, 3}));
-        QCOMPARE(rig.model->total(), 3);
-        QCOMPARE(rig.model->note(), std::optional<QString>());
+        QCOMPARE(rig.model->requests().total(), 3);
+        QCOMPARE(rig.model->panel().note(), std::optional<QString>());
     }
 
     void rowsUpdateRowByRow() {
         Rig rig;
         rig.model->browseLibrary();
         rig.answer(0, 200, threeRows);
-        QSignalSpy data(rig.model->rowsModel(), &QAbstractItemModel::dataChanged);
-        QSignalSpy removed(rig.model->rowsModel(), &QAbstractItemModel::rowsRemoved);
-        QSignalSpy reset(rig.model->rowsModel(), &QAbstractItemModel::modelReset);
+        QSignalSpy data(rig.model->requests().rowsModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(rig.model->requests().rowsModel(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(rig.model->requests().rowsModel(), &QAbstractItemModel::modelReset);
         rig.model->browseLibrary();
         rig.answer(1, 200, R"({"total":2,"rows":[{"id":1,"name":"a"},{"id":2,"name":"B"}]})");
         QCOMPARE(data.count(), 1);
         QCOMPARE(data.first().at(0).toModelIndex().row(), 1);
         QCOMPARE(removed.count(), 1);
         QCOMPARE(reset.count(), 0);
-        QCOMPARE(rig.model->rowsModel()->data(rig.model->rowsModel()->index(1),
-                                              LibRowListModel::NameRole),
+        QCOMPARE(rig.model->requests().rowsModel()->data(
+                     rig.model->requests().rowsModel()->index(1), LibRowListModel::NameRole),
                  QVariant(QStringLiteral("B")));
     }
 
@@ -232,17 +232,18 @@ private slots:
         rig.answer(0, 200, threeRows);
         rig.model->browseLibrary();
         rig.answer(1, 500, "oops");
-        QVERIFY(!rig.model->loading());
+        QVERIFY(!rig.model->requests().loading());
         QCOMPARE(rowIds(*rig.model), (QList<qint64>{1, 2, 3}));
-        QCOMPARE(rig.model->noteText(), QStringLiteral("the sound engine did not answer (500)"));
+        QCOMPARE(rig.model->panel().noteText(),
+                 QStringLiteral("the sound engine did not answer (500)"));
 
         rig.model->browseLibrary();
         rig.model->browseLibrary();
         rig.answer(2, 200, R"({"ok":false,"error":"database locked"})");
-        QVERIFY(rig.model->loading());
-        QCOMPARE(rig.model->noteText(), QStringLiteral("database locked"));
+        QVERIFY(rig.model->requests().loading());
+        QCOMPARE(rig.model->panel().noteText(), QStringLiteral("database locked"));
         rig.answer(3, 200, R"({"total":1,"rows":[{"id":8}]})");
-        QVERIFY(!rig.model->loading());
+        QVERIFY(!rig.model->requests().loading());
         QCOMPARE(rowIds(*rig.model), QList<qint64>{8});
     }
 
@@ -250,22 +251,22 @@ private slots:
         Rig rig;
         rig.model->browseLibrary();
         rig.answer(0, 200, R"({"total":250,"rows":[]})");
-        QSignalSpy filterChanged(rig.model, &LibraryModel::filterChanged);
+        QSignalSpy filterChanged(&rig.model->panel(), &library::PanelState::filterChanged);
         rig.model->turnLibraryPage(+1);
-        QCOMPARE(rig.model->filter().page, 1);
+        QCOMPARE(rig.model->panel().filter().page, 1);
         QCOMPARE(rig.op(1).value(QStringLiteral("page")).toInt(), 1);
         rig.model->turnLibraryPage(+5);
-        QCOMPARE(rig.model->filter().page, 2);
+        QCOMPARE(rig.model->panel().filter().page, 2);
         QCOMPARE(filterChanged.count(), 2);
         rig.model->turnLibraryPage(+1);
         QCOMPARE(rig.requests.size(), 3);
         rig.model->turnLibraryPage(-9);
-        QCOMPARE(rig.model->filter().page, 0);
+        QCOMPARE(rig.model->panel().filter().page, 0);
 
         Rig empty;
         empty.model->turnLibraryPage(+1);
         empty.model->turnLibraryPage(-1);
-        QCOMPARE(empty.model->filter().page, 0);
+        QCOMPARE(empty.model->panel().filter().page, 0);
         QVERIFY(empty.requests.isEmpty());
     }
 
@@ -274,31 +275,31 @@ private slots:
     void removeNeedsTwoClicksWithinThreeSeconds() {
         Rig rig;
         rig.model->removeLibraryRoot(5);
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>(5));
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>(5));
         rig.time->advance(2.9);
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>(5));
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>(5));
         rig.time->advance(0.2);
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>());
         rig.time->advance(0.9);
         rig.model->removeLibraryRoot(5); // 4 s after the first click: arms again
         QVERIFY(rig.requests.isEmpty());
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>(5));
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>(5));
 
         // Another folder takes the arming over.
         rig.model->removeLibraryRoot(6);
         rig.model->removeLibraryRoot(5);
         QVERIFY(rig.requests.isEmpty());
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>(5));
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>(5));
 
         LibFilter onFive;
         onFive.rootId = 5;
-        rig.model->setFilter(onFive);
+        rig.model->panel().setFilter(onFive);
         rig.model->removeLibraryRoot(5);
         QCOMPARE(rig.op(0), object(R"({"op":"remove_root","id":5})"));
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>());
         rig.answer(0, 200, R"({"ok":true,"roots":[{"id":6,"path":"/a/six"}]})");
-        QCOMPARE(rig.model->roots().size(), 1);
-        QCOMPARE(rig.model->filter().rootId, std::optional<qint64>());
+        QCOMPARE(rig.model->requests().roots().size(), 1);
+        QCOMPARE(rig.model->panel().filter().rootId, std::optional<qint64>());
         QCOMPARE(rig.ops(), (QStringList{"remove_root", "health", "browse"}));
     }
 
@@ -310,9 +311,9 @@ private slots:
         rig.time->advance(1);
         rig.model->removeLibraryRoot(5); // t 2: armed again until t 5
         rig.time->advance(1.5);
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>(5));
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>(5));
         rig.time->advance(1.6);
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>());
     }
 
     void addFolder_data() {
@@ -349,18 +350,18 @@ private slots:
         QFETCH(QString, note);
         Rig rig;
         rig.apply(block);
-        rig.model->setWelcome(WelcomeStage(stage));
+        rig.model->firstRun().setWelcome(WelcomeStage(stage));
         rig.model->addLibraryRoot(QStringLiteral("/x"));
         QCOMPARE(rig.op(0), object(scanSent ? R"({"op":"add_root","path":"/x","scan":true})"
                                             : R"({"op":"add_root","path":"/x","scan":false})"));
         rig.time->advance(10);
         rig.answer(0, 200, answer);
-        QCOMPARE(int(rig.model->welcome()), stageAfter);
-        QVERIFY(rig.model->welcomeDismissed());
-        QCOMPARE(rig.model->noteText(), note);
+        QCOMPARE(int(rig.model->firstRun().welcome()), stageAfter);
+        QVERIFY(rig.model->firstRun().welcomeDismissed());
+        QCOMPARE(rig.model->panel().noteText(), note);
         if (stageAfter == int(WelcomeStage::Scanning) && stage != stageAfter) {
-            QCOMPARE(rig.model->welcomeSince(), rig.unixNow() - 2);
-            QCOMPARE(rig.model->welcomeScanSeen(), rig.model->scanning());
+            QCOMPARE(rig.model->firstRun().welcomeSince(), rig.unixNow() - 2);
+            QCOMPARE(rig.model->firstRun().welcomeScanSeen(), rig.model->requests().scanning());
         }
     }
 
@@ -396,12 +397,12 @@ private slots:
             row.duration = duration;
         }
         rig.model->auditionFile(row);
-        QCOMPARE(rig.model->auditionLocal(), std::optional<qint64>(7));
+        QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>(7));
         QCOMPARE(rig.op(0), object(R"({"op":"audition","file_id":7})"));
         rig.time->advance(wait - 0.01);
-        QCOMPARE(rig.model->auditionLocal(), std::optional<qint64>(7));
+        QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>(7));
         rig.time->advance(0.02);
-        QCOMPARE(rig.model->auditionLocal(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>());
     }
 
     void auditionStopsWhatPlays() {
@@ -415,16 +416,16 @@ private slots:
         QCOMPARE(rig.op(0), object(R"({"op":"audition_stop"})"));
         rig.model->auditionFile(eight);
         QCOMPARE(rig.op(1), object(R"({"op":"audition","file_id":8})"));
-        QCOMPARE(rig.model->auditionLocal(), std::optional<qint64>(8));
+        QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>(8));
         rig.apply(R"({"auditioning":8})"); // the engine confirms it
-        QCOMPARE(rig.model->auditionLocal(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>());
 
         // Without the engine's word, the local mark decides.
         rig.apply("{}");
         rig.model->auditionFile(seven);
         rig.model->auditionFile(seven);
         QCOMPARE(rig.op(3), object(R"({"op":"audition_stop"})"));
-        QCOMPARE(rig.model->auditionLocal(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>());
     }
 
     void aNewAuditionKeepsItsOwnTime() {
@@ -437,9 +438,9 @@ private slots:
         rig.time->advance(1);
         rig.model->auditionFile(seven); // until 6.6
         rig.time->advance(3);
-        QCOMPARE(rig.model->auditionLocal(), std::optional<qint64>(7));
+        QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>(7));
         rig.time->advance(1.7);
-        QCOMPARE(rig.model->auditionLocal(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>());
     }
 
     // ---- Edits and labels ---------------------------------------------------------------------
@@ -493,11 +494,11 @@ private slots:
         QFETCH(QByteArray, sent);
         QFETCH(QString, note);
         Rig rig;
-        rig.model->beginEdit(42, field, text);
-        QVERIFY(rig.model->editOpen());
+        rig.model->panel().beginEdit(42, field, text);
+        QVERIFY(rig.model->panel().editOpen());
         rig.model->commitLibraryEdit();
-        QVERIFY(!rig.model->editOpen());
-        QCOMPARE(rig.model->noteText(), note);
+        QVERIFY(!rig.model->panel().editOpen());
+        QCOMPARE(rig.model->panel().noteText(), note);
         if (sent.isEmpty()) {
             QVERIFY(rig.requests.isEmpty());
             return;
@@ -517,34 +518,35 @@ private slots:
         Rig rig;
         rig.model->browseLibrary();
         rig.answer(0, 200, threeRows);
-        rig.model->setPickerFor(2);
+        rig.model->panel().setPickerFor(2);
         rig.model->relabelFiles(QList<qint64>{1, 2},
                                 QVariantMap{{QStringLiteral("role"), QStringLiteral("pads")},
                                             {QStringLiteral("op"), QStringLiteral("x")},
                                             {QStringLiteral("file_id"), 9}});
         QCOMPARE(rig.op(1), object(R"({"op":"relabel","file_id":1,"role":"pads"})"));
         QCOMPARE(rig.op(2), object(R"({"op":"relabel","file_id":2,"role":"pads"})"));
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
 
-        QSignalSpy data(rig.model->rowsModel(), &QAbstractItemModel::dataChanged);
+        QSignalSpy data(rig.model->requests().rowsModel(), &QAbstractItemModel::dataChanged);
         rig.answer(1, 200, R"({"ok":true,"row":{"id":1,"name":"a","role":"pads","you":true}})");
         QCOMPARE(data.count(), 1);
-        QCOMPARE(rig.model->rows().at(0).role, std::optional<QString>(QStringLiteral("pads")));
-        QCOMPARE(rig.model->changedSinceApply(), 1);
+        QCOMPARE(rig.model->requests().rows().at(0).role,
+                 std::optional<QString>(QStringLiteral("pads")));
+        QCOMPARE(rig.model->requests().changedSinceApply(), 1);
         rig.answer(2, 200, R"({"ok":false,"error":"no such file"})");
-        QCOMPARE(rig.model->noteText(), QStringLiteral("no such file"));
-        QCOMPARE(rig.model->changedSinceApply(), 1);
+        QCOMPARE(rig.model->panel().noteText(), QStringLiteral("no such file"));
+        QCOMPARE(rig.model->requests().changedSinceApply(), 1);
 
         // A revert of a row that is no longer on the page still counts.
-        rig.model->clearOverride(99);
+        rig.model->requests().clearOverride(99);
         QCOMPARE(rig.op(3), object(R"({"op":"clear_override","file_id":99})"));
         rig.answer(3, 200, R"({"ok":true,"row":{"id":99}})");
         QCOMPARE(rowIds(*rig.model), (QList<qint64>{1, 2, 3}));
-        QCOMPARE(rig.model->changedSinceApply(), 2);
+        QCOMPARE(rig.model->requests().changedSinceApply(), 2);
         // An answer without a usable row changes nothing.
-        rig.model->clearOverride(1);
+        rig.model->requests().clearOverride(1);
         rig.answer(4, 200, R"({"ok":true,"row":5})");
-        QCOMPARE(rig.model->changedSinceApply(), 2);
+        QCOMPARE(rig.model->requests().changedSinceApply(), 2);
         QCOMPARE(data.count(), 1);
     }
 
@@ -556,48 +558,48 @@ private slots:
         rig.model->hooks().closeSummon = [&summonClosed] { ++summonClosed; };
         rig.model->openLibrary();
         rig.model->openLibrary();
-        QVERIFY(rig.model->open());
+        QVERIFY(rig.model->panel().open());
         QCOMPARE(summonClosed, 2);
         QCOMPARE(rig.ops(),
                  (QStringList{"roots", "health", "browse", "roots", "health", "browse"}));
         rig.model->toggleLibrary();
-        QVERIFY(!rig.model->open());
+        QVERIFY(!rig.model->panel().open());
     }
 
     void escapeLadder() {
         Rig rig;
         rig.model->openLibrary();
-        rig.model->setSelection({1, 2});
-        rig.model->setPickerFor(1);
-        rig.model->beginEdit(1, QStringLiteral("key"), QStringLiteral("Am"));
+        rig.model->panel().setSelection({1, 2});
+        rig.model->panel().setPickerFor(1);
+        rig.model->panel().beginEdit(1, QStringLiteral("key"), QStringLiteral("Am"));
         rig.model->libraryEscape();
-        QVERIFY(!rig.model->editOpen());
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>(1));
+        QVERIFY(!rig.model->panel().editOpen());
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>(1));
         rig.model->libraryEscape();
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>());
-        QCOMPARE(rig.model->selection().size(), 2);
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().selection().size(), 2);
         rig.model->libraryEscape();
-        QVERIFY(rig.model->selection().isEmpty());
-        QVERIFY(rig.model->open());
+        QVERIFY(rig.model->panel().selection().isEmpty());
+        QVERIFY(rig.model->panel().open());
         rig.model->libraryEscape();
-        QVERIFY(!rig.model->open());
+        QVERIFY(!rig.model->panel().open());
     }
 
     void closingDropsWhatIsOpen() {
         Rig rig;
         rig.model->openLibrary();
-        rig.model->setSelection({4});
-        rig.model->setPickerFor(4);
-        rig.model->beginEdit(4, QStringLiteral("bpm"), QStringLiteral("90"));
+        rig.model->panel().setSelection({4});
+        rig.model->panel().setPickerFor(4);
+        rig.model->panel().beginEdit(4, QStringLiteral("bpm"), QStringLiteral("90"));
         rig.model->removeLibraryRoot(2);
-        rig.model->setLibraryNote(QStringLiteral("kept"));
+        rig.model->panel().setLibraryNote(QStringLiteral("kept"));
         const qsizetype sent = rig.requests.size();
         rig.model->closeLibrary();
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>());
-        QVERIFY(!rig.model->editOpen());
-        QCOMPARE(rig.model->removeAsk(), std::optional<qint64>());
-        QCOMPARE(rig.model->selection(), QSet<qint64>{4});
-        QCOMPARE(rig.model->noteText(), QStringLiteral("kept"));
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
+        QVERIFY(!rig.model->panel().editOpen());
+        QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>());
+        QCOMPARE(rig.model->panel().selection(), QSet<qint64>{4});
+        QCOMPARE(rig.model->panel().noteText(), QStringLiteral("kept"));
         QCOMPARE(rig.requests.size(), sent); // the edit is dropped unsent
     }
 
@@ -613,18 +615,18 @@ private slots:
         QFETCH(int, after);
         Rig rig;
         rig.model->openLibrary();
-        rig.model->setWelcome(WelcomeStage(stage));
+        rig.model->firstRun().setWelcome(WelcomeStage(stage));
         rig.model->closeLibrary();
-        QCOMPARE(int(rig.model->welcome()), after);
+        QCOMPARE(int(rig.model->firstRun().welcome()), after);
     }
 
     void finishWelcome() {
         Rig rig;
         rig.model->openLibrary();
-        rig.model->setWelcome(WelcomeStage::Ready);
+        rig.model->firstRun().setWelcome(WelcomeStage::Ready);
         rig.model->finishWelcome(3);
-        QCOMPARE(rig.model->welcome(), WelcomeStage::Done);
-        QVERIFY(!rig.model->open());
+        QCOMPARE(rig.model->firstRun().welcome(), WelcomeStage::Done);
+        QVERIFY(!rig.model->panel().open());
         QCOMPARE(rig.pressed, QList<int>{3});
         rig.model->finishWelcome();
         rig.model->finishWelcome(9); // no key 10
@@ -636,48 +638,48 @@ private slots:
     void firstRunOpensTheLibraryOncePerPeriod() {
         Rig rig;
         rig.apply(R"({"first_run":true})");
-        QVERIFY(!rig.model->open());
-        QCOMPARE(rig.model->welcome(), WelcomeStage::None);
+        QVERIFY(!rig.model->panel().open());
+        QCOMPARE(rig.model->firstRun().welcome(), WelcomeStage::None);
         rig.connectReady();
         rig.apply(R"({"first_run":true})");
-        QVERIFY(rig.model->open());
-        QCOMPARE(rig.model->welcome(), WelcomeStage::Intro);
+        QVERIFY(rig.model->panel().open());
+        QCOMPARE(rig.model->firstRun().welcome(), WelcomeStage::Intro);
         QCOMPARE(rig.ops(), (QStringList{"roots", "health", "browse"}));
         rig.model->closeLibrary();
         rig.apply(R"({"first_run":true})");
-        QVERIFY(!rig.model->open());
+        QVERIFY(!rig.model->panel().open());
         rig.apply(R"({"first_run":false})");
-        QVERIFY(!rig.model->firstRunShown());
-        rig.model->setWelcome(WelcomeStage::Done);
+        QVERIFY(!rig.model->firstRun().firstRunShown());
+        rig.model->firstRun().setWelcome(WelcomeStage::Done);
         rig.apply(R"({"first_run":true})");
-        QVERIFY(rig.model->open());
-        QCOMPARE(rig.model->welcome(), WelcomeStage::Intro);
+        QVERIFY(rig.model->panel().open());
+        QCOMPARE(rig.model->firstRun().welcome(), WelcomeStage::Intro);
     }
 
     void welcomeFromIntro() {
         Rig rig;
-        rig.model->setWelcome(WelcomeStage::Intro);
+        rig.model->firstRun().setWelcome(WelcomeStage::Intro);
         rig.apply(R"({"n_roots":1,"first_run":true,"job":{}})"); // still a first run
-        QCOMPARE(rig.model->welcome(), WelcomeStage::Intro);
+        QCOMPARE(rig.model->firstRun().welcome(), WelcomeStage::Intro);
         rig.apply(R"({"n_roots":1,"job":{}})");
-        QCOMPARE(rig.model->welcome(), WelcomeStage::Scanning);
-        QVERIFY(rig.model->welcomeScanSeen());
-        QCOMPARE(rig.model->welcomeSince(), rig.unixNow() - 2);
+        QCOMPARE(rig.model->firstRun().welcome(), WelcomeStage::Scanning);
+        QVERIFY(rig.model->firstRun().welcomeScanSeen());
+        QCOMPARE(rig.model->firstRun().welcomeSince(), rig.unixNow() - 2);
         const qsizetype sent = rig.requests.size();
         rig.apply(R"({"n_roots":1,"n_usable":0})");
-        QCOMPARE(rig.model->welcome(), WelcomeStage::Ready);
-        QVERIFY(!rig.model->welcomeScanSeen());
+        QCOMPARE(rig.model->firstRun().welcome(), WelcomeStage::Ready);
+        QVERIFY(!rig.model->firstRun().welcomeScanSeen());
         QCOMPARE(rig.ops(sent), QStringList{"health"});
 
         // Folders, no job, usable files: ready at once (with the folder list
         // while the Library shows).
         Rig open;
         open.model->openLibrary();
-        open.model->setWelcome(WelcomeStage::Intro);
+        open.model->firstRun().setWelcome(WelcomeStage::Intro);
         const qsizetype before = open.requests.size();
         open.time->advance(1);
         open.apply(R"({"n_roots":1,"n_usable":5})");
-        QCOMPARE(open.model->welcome(), WelcomeStage::Ready);
+        QCOMPARE(open.model->firstRun().welcome(), WelcomeStage::Ready);
         QCOMPARE(open.ops(before), (QStringList{"health", "roots"}));
     }
 
@@ -691,16 +693,16 @@ private slots:
         QFETCH(double, finishedAfterCard);
         QFETCH(int, stage);
         Rig rig;
-        rig.model->setWelcome(WelcomeStage::Intro);
+        rig.model->firstRun().setWelcome(WelcomeStage::Intro);
         rig.model->addLibraryRoot(QStringLiteral("/x"));
         rig.answer(0, 200, R"({"ok":true,"created":true,"roots":[{"id":1,"path":"/x"}]})");
-        QCOMPARE(rig.model->welcome(), WelcomeStage::Scanning);
-        QVERIFY(!rig.model->welcomeScanSeen());
+        QCOMPARE(rig.model->firstRun().welcome(), WelcomeStage::Scanning);
+        QVERIFY(!rig.model->firstRun().welcomeScanSeen());
         const double finished = rig.unixNow() + finishedAfterCard;
         rig.apply(QStringLiteral(R"({"n_roots":1,"last_job":{"state":"done","finished_at":%1}})")
                       .arg(finished, 0, 'f', 3)
                       .toUtf8());
-        QCOMPARE(int(rig.model->welcome()), stage);
+        QCOMPARE(int(rig.model->firstRun().welcome()), stage);
     }
 
     void scanDeltaCycle() {
@@ -709,26 +711,26 @@ private slots:
         rig.answerLast(
             QStringLiteral("health"),
             R"({"at":100,"totals":{"files":10,"usable":8},"roles":{"bass":3,"pads":2},"thin":[{"role":"pads","band":"80-89"},{"role":"lead","band":"140-149"}]})");
-        QVERIFY(rig.model->health());
+        QVERIFY(rig.model->requests().health());
         rig.apply(R"({"n_roots":1,"job":{"done":3}})");
-        QCOMPARE(rig.model->preScan(), rig.model->health());
-        QVERIFY(!rig.model->awaitingScanDelta());
+        QCOMPARE(rig.model->requests().preScan(), rig.model->requests().health());
+        QVERIFY(!rig.model->requests().awaitingScanDelta());
 
         // A health report while the scan runs makes no delta yet.
-        rig.model->askLibraryHealth();
+        rig.model->requests().askLibraryHealth();
         rig.answerLast(QStringLiteral("health"), R"({"at":150,"roles":{"bass":3}})");
-        QVERIFY(!rig.model->scanDelta());
-        QVERIFY(rig.model->preScan());
+        QVERIFY(!rig.model->requests().scanDelta());
+        QVERIFY(rig.model->requests().preScan());
 
         const qsizetype sent = rig.requests.size();
         rig.apply(R"({"n_roots":1,"last_job":{"state":"done","finished_at":500}})");
-        QVERIFY(rig.model->awaitingScanDelta());
+        QVERIFY(rig.model->requests().awaitingScanDelta());
         QCOMPARE(rig.ops(sent), (QStringList{"roots", "health", "browse"}));
         rig.answerLast(
             QStringLiteral("health"),
             R"({"at":600,"totals":{"files":25,"usable":20},"roles":{"bass":3,"pads":5,"vocal":1},"thin":[{"role":"lead","band":"140-149"},{"role":"drums","band":"90-99"}]})");
-        QVERIFY(rig.model->scanDelta());
-        const engine::LibDelta& delta = *rig.model->scanDelta();
+        QVERIFY(rig.model->requests().scanDelta());
+        const engine::LibDelta& delta = *rig.model->requests().scanDelta();
         QCOMPARE(delta.since, std::optional<double>(100));
         QCOMPARE(delta.files, 15);
         QCOMPARE(delta.usable, 12);
@@ -736,8 +738,8 @@ private slots:
         QCOMPARE(delta.filled, QStringList{"pads 80-89"});
         QCOMPARE(delta.newlyThin, QStringList{"drums 90-99"});
         QVERIFY(delta.fromScan);
-        QVERIFY(!rig.model->awaitingScanDelta());
-        QVERIFY(!rig.model->preScan());
+        QVERIFY(!rig.model->requests().awaitingScanDelta());
+        QVERIFY(!rig.model->requests().preScan());
     }
 
     void scanEnds_data() {
@@ -770,7 +772,7 @@ private slots:
         QFETCH(QStringList, asked);
         Rig rig;
         if (withRoots) {
-            rig.model->applyRoots({engine::LibRoot{}});
+            rig.model->requests().applyRoots({engine::LibRoot{}});
         }
         if (open) {
             rig.model->openLibrary();
@@ -794,7 +796,7 @@ private slots:
         QCOMPARE(rig.ops(sent), QStringList{"roots"});
         rig.answerLast(QStringLiteral("roots"),
                        R"({"roots":[{"id":1,"path":"/a"},{"id":2,"path":"/b"}]})");
-        QVERIFY(rig.model->rootsFresh());
+        QVERIFY(rig.model->requests().rootsFresh());
         sent = rig.requests.size();
         rig.time->advance(5);
         rig.apply(block);
@@ -803,7 +805,7 @@ private slots:
 
     void drivesGoingOfflineAndComingBack() {
         Rig rig;
-        rig.model->applyRoots({});
+        rig.model->requests().applyRoots({});
         rig.apply(R"({"n_roots":1})");
         qsizetype sent = rig.requests.size();
         rig.apply(R"({"n_roots":1,"unmounted":["Drive"]})");
@@ -821,20 +823,20 @@ private slots:
 
     void offlineCardComesBack() {
         Rig rig;
-        rig.model->applyRoots({engine::LibRoot{
+        rig.model->requests().applyRoots({engine::LibRoot{
             1, QStringLiteral("/Volumes/Drive/Loops"), {}, {}, 10, 10, 10, true, {}}});
         rig.apply(R"({"n_roots":1,"n_files":10,"n_usable":10,"unmounted":["Drive"]})");
-        rig.model->setOfflineDismissed(true);
+        rig.model->firstRun().setOfflineDismissed(true);
         rig.apply(R"({"n_roots":1,"n_files":10,"n_usable":10,"unmounted":["Drive"]})");
-        QVERIFY(rig.model->offlineDismissed());
-        QCOMPARE(rig.model->playableCount(), 0);
+        QVERIFY(rig.model->firstRun().offlineDismissed());
+        QCOMPARE(rig.model->requests().playableCount(), 0);
         rig.apply(R"({"n_roots":1,"n_files":10,"n_usable":10})");
-        QVERIFY(!rig.model->offlineDismissed());
+        QVERIFY(!rig.model->firstRun().offlineDismissed());
     }
 
     void sameBlockNotifiesOnce() {
         Rig rig;
-        QSignalSpy wire(rig.model, &LibraryModel::wireChanged);
+        QSignalSpy wire(&rig.model->requests(), &library::LibraryRequests::wireChanged);
         rig.apply(R"({"n_roots":2,"n_files":5})");
         rig.apply(R"({"n_roots":2,"n_files":5})");
         QCOMPARE(wire.count(), 1);
@@ -847,27 +849,27 @@ private slots:
         Rig rig;
         const QByteArray running = R"({"quality":{"available":true,"job":{"state":"running"}}})";
         rig.apply(running);
-        rig.model->stopQuality();
+        rig.model->scorer().stopQuality();
         QCOMPARE(rig.ops(), QStringList{"stop_quality"});
-        QVERIFY(rig.model->qualityStopAsked());
+        QVERIFY(rig.model->scorer().qualityStopAsked());
         rig.answerLast(QStringLiteral("stop_quality"), R"({"ok":false,"error":"not now"})");
-        QCOMPARE(rig.model->noteText(), QStringLiteral("not now"));
+        QCOMPARE(rig.model->panel().noteText(), QStringLiteral("not now"));
         rig.apply(running);
-        QVERIFY(rig.model->qualityStopAsked());
+        QVERIFY(rig.model->scorer().qualityStopAsked());
         rig.apply(R"({"quality":{"available":true,"job":{"state":"stopped"}}})");
-        QVERIFY(!rig.model->qualityStopAsked());
+        QVERIFY(!rig.model->scorer().qualityStopAsked());
     }
 
     void autoScoreEcho() {
         Rig rig;
-        rig.model->setAutoScore(false);
+        rig.model->scorer().setAutoScore(false);
         QCOMPARE(rig.requests.at(0).name, QStringLiteral("prefs"));
         QCOMPARE(rig.op(0), object(R"({"auto_score":false})"));
-        QCOMPARE(rig.model->autoScoreSent(), std::optional<bool>(false));
+        QCOMPARE(rig.model->scorer().autoScoreSent(), std::optional<bool>(false));
         rig.apply(R"({"quality":{"available":true,"auto":true}})");
-        QCOMPARE(rig.model->autoScoreSent(), std::optional<bool>(false));
+        QCOMPARE(rig.model->scorer().autoScoreSent(), std::optional<bool>(false));
         rig.apply(R"({"quality":{"available":true,"auto":false}})");
-        QCOMPARE(rig.model->autoScoreSent(), std::optional<bool>());
+        QCOMPARE(rig.model->scorer().autoScoreSent(), std::optional<bool>());
     }
 
     void autoScoreGivenUp_data() {
@@ -886,10 +888,10 @@ private slots:
         QFETCH(QByteArray, block);
         QFETCH(bool, kept);
         Rig rig;
-        rig.model->setAutoScore(false);
+        rig.model->scorer().setAutoScore(false);
         rig.time->advance(after);
         rig.apply(block);
-        QCOMPARE(rig.model->autoScoreSent().has_value(), kept);
+        QCOMPARE(rig.model->scorer().autoScoreSent().has_value(), kept);
     }
 
     void autoScoreReply_data() {
@@ -912,66 +914,67 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, note);
         Rig rig;
-        rig.model->setAutoScore(true);
+        rig.model->scorer().setAutoScore(true);
         rig.answer(0, status, body);
-        QCOMPARE(rig.model->qualityNoteText(), note);
-        QCOMPARE(rig.model->autoScoreSent().has_value(), note.isEmpty());
+        QCOMPARE(rig.model->scorer().qualityNoteText(), note);
+        QCOMPARE(rig.model->scorer().autoScoreSent().has_value(), note.isEmpty());
         // Using the switch again clears the note.
-        rig.model->setAutoScore(false);
-        QCOMPARE(rig.model->qualityNote(), std::optional<QString>());
+        rig.model->scorer().setAutoScore(false);
+        QCOMPARE(rig.model->scorer().qualityNote(), std::optional<QString>());
     }
 
     void appSideScorerStatus() {
         Rig rig;
         rig.apply(R"({"quality":{"available":true,"scored":5}})");
-        rig.model->showMockQuality(2);
-        QCOMPARE(rig.model->wire().quality->pending, 1560);
+        rig.model->scorer().showMockQuality(2);
+        QCOMPARE(rig.model->requests().wire().quality->pending, 1560);
         rig.apply(R"({"quality":{"available":true,"scored":6}})");
-        QCOMPARE(rig.model->wire().quality->pending, 1560);
-        QCOMPARE(rig.model->engineQuality()->scored, 6);
+        QCOMPARE(rig.model->requests().wire().quality->pending, 1560);
+        QCOMPARE(rig.model->scorer().engineQuality()->scored, 6);
 
-        rig.model->scoreQuality();
-        QCOMPARE(rig.model->wire().quality->job->state, QStringLiteral("running"));
-        rig.model->stopQuality();
-        QVERIFY(rig.model->qualityStopAsked());
-        QCOMPARE(rig.model->wire().quality->job->state, QStringLiteral("stopped"));
-        QCOMPARE(rig.model->wire().quality->job->finishedAt, std::optional<double>(rig.unixNow()));
-        rig.model->setAutoScore(false);
-        QVERIFY(!rig.model->wire().quality->autoScore);
+        rig.model->scorer().scoreQuality();
+        QCOMPARE(rig.model->requests().wire().quality->job->state, QStringLiteral("running"));
+        rig.model->scorer().stopQuality();
+        QVERIFY(rig.model->scorer().qualityStopAsked());
+        QCOMPARE(rig.model->requests().wire().quality->job->state, QStringLiteral("stopped"));
+        QCOMPARE(rig.model->requests().wire().quality->job->finishedAt,
+                 std::optional<double>(rig.unixNow()));
+        rig.model->scorer().setAutoScore(false);
+        QVERIFY(!rig.model->requests().wire().quality->autoScore);
         QVERIFY(rig.requests.isEmpty()); // nothing about the scorer went to the engine
         rig.apply("{}");
-        QVERIFY(!rig.model->qualityStopAsked());
+        QVERIFY(!rig.model->scorer().qualityStopAsked());
 
         // A stop while the app-side status has no job still goes to the engine.
-        rig.model->showMockQuality(4);
-        engine::LibQuality idle = *rig.model->qualityMock();
+        rig.model->scorer().showMockQuality(4);
+        engine::LibQuality idle = *rig.model->scorer().qualityMock();
         idle.job.reset();
-        rig.model->setMockQuality(idle);
-        rig.model->stopQuality();
+        rig.model->scorer().setMockQuality(idle);
+        rig.model->scorer().stopQuality();
         QCOMPARE(rig.ops(), QStringList{"stop_quality"});
 
-        rig.model->showMockQuality(0);
-        QVERIFY(!rig.model->qualityMock());
-        QVERIFY(!rig.model->wire().quality); // the engine's last block had none
+        rig.model->scorer().showMockQuality(0);
+        QVERIFY(!rig.model->scorer().qualityMock());
+        QVERIFY(!rig.model->requests().wire().quality); // the engine's last block had none
     }
 
     void scoreQualityAsksTheEngine() {
         Rig rig;
-        rig.model->scoreQuality();
+        rig.model->scorer().scoreQuality();
         QCOMPARE(rig.op(0), object(R"({"op":"score_quality"})"));
         rig.answer(0, 200, R"({"ok":false,"error":"unknown library op score_quality"})");
-        QCOMPARE(rig.model->noteText(), QStringLiteral("unknown library op score_quality"));
+        QCOMPARE(rig.model->panel().noteText(), QStringLiteral("unknown library op score_quality"));
     }
 
     void qualityViewsFollowTheStatus() {
         Rig rig;
-        QSignalSpy views(rig.model, &LibraryModel::qualityViewChanged);
-        rig.model->showMockQuality(3);
-        QCOMPARE(rig.model->qualityLineValue().value(QStringLiteral("label")).toString(),
+        QSignalSpy views(&rig.model->scorer(), &library::QualityScorer::qualityViewChanged);
+        rig.model->scorer().showMockQuality(3);
+        QCOMPARE(rig.model->scorer().qualityLineValue().value(QStringLiteral("label")).toString(),
                  QStringLiteral("SCORING QUALITY"));
-        rig.model->stopQuality();
+        rig.model->scorer().stopQuality();
         QVERIFY(views.count() >= 2);
-        QCOMPARE(rig.model->qualityPrefsValue().value(QStringLiteral("form")).toString(),
+        QCOMPARE(rig.model->scorer().qualityPrefsValue().value(QStringLiteral("form")).toString(),
                  QStringLiteral("ready"));
     }
 
@@ -985,9 +988,9 @@ private slots:
             engine::decodeSnapshot(R"({"library":{"n_roots":2,"n_usable":0,"first_run":false}})");
         QVERIFY(snapshot);
         rig.client->apply(*snapshot);
-        QCOMPARE(rig.model->wire().nRoots, 2);
+        QCOMPARE(rig.model->requests().wire().nRoots, 2);
 
-        rig.model->setWelcome(WelcomeStage::Ready);
+        rig.model->firstRun().setWelcome(WelcomeStage::Ready);
         engine::LibraryReadiness seen = rig.client->libraryReadiness();
         QVERIFY(seen.welcomeScanningOrReady);
         QVERIFY(!seen.hasOfflineFolders);

@@ -381,18 +381,18 @@ private slots:
         LibraryModel& model = *rig.model;
         const qsizetype before = rig.requests.size();
         model.browseOnlyFolder(7);
-        QCOMPARE(model.filter().rootId, std::optional<qint64>(7));
-        QCOMPARE(model.filterRootIdValue(), QVariant(qint64(7)));
+        QCOMPARE(model.panel().filter().rootId, std::optional<qint64>(7));
+        QCOMPARE(model.panel().filterRootIdValue(), QVariant(qint64(7)));
         QCOMPARE(rig.ops(before), QStringList{QStringLiteral("browse")});
         QCOMPARE(
             rig.op(rig.last(QStringLiteral("browse"))).value(QStringLiteral("root_id")).toInt(), 7);
         // SHOWING on the same folder clears it and returns to the first page.
-        LibFilter paged = model.filter();
+        LibFilter paged = model.panel().filter();
         paged.page = 3;
-        model.setFilter(paged);
+        model.panel().setFilter(paged);
         model.browseOnlyFolder(7);
-        QCOMPARE(model.filter().rootId, std::optional<qint64>());
-        QCOMPARE(model.filter().page, 0);
+        QCOMPARE(model.panel().filter().rootId, std::optional<qint64>());
+        QCOMPARE(model.panel().filter().page, 0);
         QVERIFY(!rig.op(rig.last(QStringLiteral("browse"))).contains(QStringLiteral("root_id")));
     }
 };

@@ -22,7 +22,7 @@ struct MockRig : Rig {
     explicit MockRig(const QString& scene) {
         mock = new MockLibrary(*model, scene);
         mock->setRateDraw([] { return 0.0; });
-        model->installMock(mock);
+        model->requests().installMock(mock);
     }
 
     QJsonObject ask(const QVariantMap& op) const {
@@ -152,7 +152,7 @@ private slots:
         MockRig rig(scene);
         rig.mock->start();
         // Published through the model's apply path.
-        const engine::LibraryWire& wire = rig.model->wire();
+        const engine::LibraryWire& wire = rig.model->requests().wire();
         QCOMPARE(wire.nRoots, roots);
         QCOMPARE(wire.nFiles, files);
         QCOMPARE(wire.nUsable, usable);
@@ -176,7 +176,7 @@ private slots:
     void sceneDetails() {
         MockRig scanning(QStringLiteral("scanning"));
         scanning.mock->start();
-        const engine::LibJob& job = *scanning.model->wire().job;
+        const engine::LibJob& job = *scanning.model->requests().wire().job;
         QCOMPARE(job.done, 12400);
         QCOMPARE(job.total, std::optional<qint64>(155000));
         QCOMPARE(job.rate, std::optional<double>(38.0));
@@ -195,7 +195,7 @@ private slots:
 
         MockRig complete(QStringLiteral("complete"));
         complete.mock->start();
-        const engine::LibJob& last = *complete.model->wire().lastJob;
+        const engine::LibJob& last = *complete.model->requests().wire().lastJob;
         QCOMPARE(last.done, 2410);
         QCOMPARE(last.rate, std::optional<double>(41.0));
         QCOMPARE(last.finishedAt, std::optional<double>(complete.unixNow() - 600));
@@ -524,7 +524,7 @@ private slots:
         rig.mock->setRateDraw([draw] { return draw; });
         emit rig.link->started();
         rig.time->advance(0.25);
-        const engine::LibJob& job = *rig.model->wire().job;
+        const engine::LibJob& job = *rig.model->requests().wire().job;
         QCOMPARE(job.done, done);
         QCOMPARE(job.rate, std::optional<double>(rate));
         QCOMPARE(job.etaS, std::optional<double>((155000.0 - static_cast<double>(done)) / rate));
@@ -536,7 +536,7 @@ private slots:
         rig.mock->start();
         rig.ask("scan");
         rig.time->advance(50);
-        const engine::LibJob& job = *rig.model->wire().job;
+        const engine::LibJob& job = *rig.model->requests().wire().job;
         QCOMPARE(job.done, 1560);
         QCOMPARE(job.state, QStringLiteral("running"));
         QCOMPARE(job.etaS, std::optional<double>(0.0));
@@ -547,20 +547,20 @@ private slots:
         rig.mock->start();
         rig.ask(fileOp("audition", qint64(1000)));
         // Published at once, not at the next tick.
-        QCOMPARE(rig.model->wire().auditioning, std::optional<qint64>(1000));
-        QCOMPARE(rig.model->wire().auditionLevel, 0.3);
+        QCOMPARE(rig.model->requests().wire().auditioning, std::optional<qint64>(1000));
+        QCOMPARE(rig.model->requests().wire().auditionLevel, 0.3);
         rig.time->advance(3.9);
-        QCOMPARE(rig.model->wire().auditioning, std::optional<qint64>(1000));
+        QCOMPARE(rig.model->requests().wire().auditioning, std::optional<qint64>(1000));
         rig.time->advance(0.5);
-        QCOMPARE(rig.model->wire().auditioning, std::optional<qint64>());
-        QCOMPARE(rig.model->wire().auditionLevel, 0.0);
+        QCOMPARE(rig.model->requests().wire().auditioning, std::optional<qint64>());
+        QCOMPARE(rig.model->requests().wire().auditionLevel, 0.0);
 
         rig.ask(fileOp("audition", QStringLiteral("x"))); // an id that is no integer: none
-        QCOMPARE(rig.model->wire().auditioning, std::optional<qint64>());
+        QCOMPARE(rig.model->requests().wire().auditioning, std::optional<qint64>());
         rig.ask(fileOp("audition", qint64(4))); // any integer will do
-        QCOMPARE(rig.model->wire().auditioning, std::optional<qint64>(4));
+        QCOMPARE(rig.model->requests().wire().auditioning, std::optional<qint64>(4));
         rig.ask("audition_stop");
-        QCOMPARE(rig.model->wire().auditioning, std::optional<qint64>());
+        QCOMPARE(rig.model->requests().wire().auditioning, std::optional<qint64>());
     }
 
     void reseeding() {
@@ -568,23 +568,23 @@ private slots:
         rig.mock->start();
         rig.ask("scan");
         rig.time->advance(0.25);
-        QVERIFY(rig.model->wire().job);
+        QVERIFY(rig.model->requests().wire().job);
         LibFilter filter;
         filter.q = QStringLiteral("pad");
-        rig.model->setFilter(filter);
-        rig.model->setSelection({1000});
-        rig.model->setPickerFor(1000);
-        rig.model->beginEdit(1000, QStringLiteral("bpm"), QStringLiteral("9"));
-        rig.model->setWelcomeDismissed(true);
-        rig.model->setChangedSinceApply(4);
+        rig.model->panel().setFilter(filter);
+        rig.model->panel().setSelection({1000});
+        rig.model->panel().setPickerFor(1000);
+        rig.model->panel().beginEdit(1000, QStringLiteral("bpm"), QStringLiteral("9"));
+        rig.model->firstRun().setWelcomeDismissed(true);
+        rig.model->requests().setChangedSinceApply(4);
         rig.mock->seedMock(QStringLiteral("complete"));
-        QVERIFY(!rig.model->wire().job);
-        QCOMPARE(rig.model->filter(), LibFilter{});
-        QVERIFY(rig.model->selection().isEmpty());
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>());
-        QVERIFY(!rig.model->editOpen());
-        QVERIFY(!rig.model->welcomeDismissed());
-        QCOMPARE(rig.model->changedSinceApply(), 0);
+        QVERIFY(!rig.model->requests().wire().job);
+        QCOMPARE(rig.model->panel().filter(), LibFilter{});
+        QVERIFY(rig.model->panel().selection().isEmpty());
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
+        QVERIFY(!rig.model->panel().editOpen());
+        QVERIFY(!rig.model->firstRun().welcomeDismissed());
+        QCOMPARE(rig.model->requests().changedSinceApply(), 0);
         QCOMPARE(rig.mock->files().size(), 48);
     }
 
@@ -593,12 +593,12 @@ private slots:
     void emptySceneFillsThePanelAtOnce() {
         MockRig rig(QStringLiteral("empty"));
         rig.mock->start();
-        QVERIFY(rig.model->loading());
-        QTRY_VERIFY(rig.model->health().has_value());
-        QTRY_VERIFY(!rig.model->loading());
-        QCOMPARE(rig.model->total(), 0);
-        QVERIFY(rig.model->roots().isEmpty());
-        QVERIFY(rig.model->rootsStamp().has_value());
+        QVERIFY(rig.model->requests().loading());
+        QTRY_VERIFY(rig.model->requests().health().has_value());
+        QTRY_VERIFY(!rig.model->requests().loading());
+        QCOMPARE(rig.model->requests().total(), 0);
+        QVERIFY(rig.model->requests().roots().isEmpty());
+        QVERIFY(rig.model->requests().rootsStamp().has_value());
         QVERIFY(rig.requests.isEmpty());
     }
 
@@ -609,36 +609,37 @@ private slots:
         QVERIFY(rig.mock->overrides().contains(1115));
         QCOMPARE(rig.mock->overrides().value(1114).value("key").toString(), QStringLiteral("Gm"));
         rig.time->advance(0.5);
-        QVERIFY(rig.model->selection().isEmpty());
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>());
+        QVERIFY(rig.model->panel().selection().isEmpty());
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
 
         // Seeded again with the Library open, as the scene hook does.
         rig.model->openLibrary();
-        QTRY_COMPARE(rig.model->rows().size(), 48);
+        QTRY_COMPARE(rig.model->requests().rows().size(), 48);
         rig.mock->seedMock(QStringLiteral("relabel"));
-        QTRY_VERIFY(!rig.model->loading());
-        const QList<engine::LibRow> rows = rig.model->rows();
+        QTRY_VERIFY(!rig.model->requests().loading());
+        const QList<engine::LibRow> rows = rig.model->requests().rows();
         QVERIFY(rows.at(1).you);
         QCOMPARE(rows.at(1).role, std::optional<QString>(QStringLiteral("pads")));
         QCOMPARE(rows.at(4).key, std::optional<QString>(QStringLiteral("Gm")));
-        QVERIFY(rig.model->selection().isEmpty());
+        QVERIFY(rig.model->panel().selection().isEmpty());
         rig.time->advance(0.4);
-        QCOMPARE(rig.model->selection(),
+        QCOMPARE(rig.model->panel().selection(),
                  (QSet<qint64>{rows.at(6).id, rows.at(7).id, rows.at(8).id}));
-        QCOMPARE(rig.model->pickerFor(), std::optional<qint64>(rows.at(2).id));
+        QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>(rows.at(2).id));
     }
 
     void failuresBecomeTheNoteInALaterTask() {
         MockRig rig(QStringLiteral("complete"));
         rig.mock->start();
-        rig.model->scoreQuality();
-        QCOMPARE(rig.model->note(), std::optional<QString>());
-        QTRY_COMPARE(rig.model->noteText(), QStringLiteral("unknown library op score_quality"));
+        rig.model->scorer().scoreQuality();
+        QCOMPARE(rig.model->panel().note(), std::optional<QString>());
+        QTRY_COMPARE(rig.model->panel().noteText(),
+                     QStringLiteral("unknown library op score_quality"));
         QVERIFY(rig.requests.isEmpty());
 
         rig.model->addLibraryRoot(QStringLiteral("/Volumes/Samples/Drums"));
-        QTRY_COMPARE(rig.model->roots().size(), 3);
-        QVERIFY(rig.model->welcomeDismissed());
+        QTRY_COMPARE(rig.model->requests().roots().size(), 3);
+        QVERIFY(rig.model->firstRun().welcomeDismissed());
     }
 
     void theEnginesBlockIsIgnored() {
@@ -646,18 +647,18 @@ private slots:
         qputenv("VELMORIN_MOCK_LIBRARY", "1");
         qputenv("VELMORIN_MOCK_LIBRARY_STATE", "scanning");
         Rig rig; // installs the library with the switch on
-        QVERIFY(rig.model->hasMock());
+        QVERIFY(rig.model->requests().hasMock());
         QVERIFY(rig.client->libraryReadiness().imitated);
-        QCOMPARE(rig.model->wire().nRoots, 0);
+        QCOMPARE(rig.model->requests().wire().nRoots, 0);
         emit rig.link->started(); // the mock starts with the client
-        QCOMPARE(rig.model->wire().nRoots, 2);
-        QVERIFY(rig.model->wire().job);
+        QCOMPARE(rig.model->requests().wire().nRoots, 2);
+        QVERIFY(rig.model->requests().wire().job);
         const std::optional<engine::Snapshot> snapshot =
             engine::decodeSnapshot(R"({"library":{"n_roots":9}})");
         QVERIFY(snapshot);
         rig.client->apply(*snapshot);
-        QCOMPARE(rig.model->wire().nRoots, 2);
-        rig.model->askLibraryRoots();
+        QCOMPARE(rig.model->requests().wire().nRoots, 2);
+        rig.model->requests().askLibraryRoots();
         QVERIFY(rig.requests.isEmpty());
     }
 };

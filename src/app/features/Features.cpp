@@ -57,9 +57,9 @@ void connectPanels(summon::SummonModel& summon, library::LibraryModel& library,
         }
     };
     summon::SummonNeighbours& neighbours = summon.neighbours();
-    neighbours.libraryOpen = [libraryRef] { return libraryRef && libraryRef->open(); };
+    neighbours.libraryOpen = [libraryRef] { return libraryRef && libraryRef->panel().open(); };
     neighbours.closeLibrary = [libraryRef] {
-        if (libraryRef && libraryRef->open()) {
+        if (libraryRef && libraryRef->panel().open()) {
             libraryRef->closeLibrary();
         }
     };

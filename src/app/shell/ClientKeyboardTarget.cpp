@@ -64,15 +64,16 @@ bool ClientKeyboardTarget::summonFieldFocused() const {
 }
 bool ClientKeyboardTarget::libraryOpen() const {
     return readOr(
-        library(), [](const library::LibraryModel& l) { return l.open(); }, false);
+        library(), [](const library::LibraryModel& l) { return l.panel().open(); }, false);
 }
 bool ClientKeyboardTarget::libraryWelcomeReady() const {
     return readOr(
-        library(), [](const library::LibraryModel& l) { return l.welcomeReady(); }, false);
+        library(), [](const library::LibraryModel& l) { return l.firstRun().welcomeReady(); },
+        false);
 }
 bool ClientKeyboardTarget::libraryEditOpen() const {
     return readOr(
-        library(), [](const library::LibraryModel& l) { return l.editOpen(); }, false);
+        library(), [](const library::LibraryModel& l) { return l.panel().editOpen(); }, false);
 }
 bool ClientKeyboardTarget::mapConfirmPending() const {
     return readOr(

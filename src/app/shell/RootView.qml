@@ -27,7 +27,7 @@ Item {
     readonly property SummonModel summon: features ? features.summon : null
     readonly property LibraryModel library: features ? features.library : null
     readonly property bool summonShown: live && summon !== null && summon.conversation.open === true
-    readonly property bool libraryShown: live && library !== null && library.open === true
+    readonly property bool libraryShown: live && library !== null && library.panel.open === true
 
     // SUMMON or the Library closed and its views are gone (after the slide
     // out and their deferred deletion).

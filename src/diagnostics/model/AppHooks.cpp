@@ -172,40 +172,40 @@ void registerAppHooks(HookRegistry& registry, const HookTargets& t) {
             return;
         }
         if (n > 0 && n <= std::numeric_limits<int>::max()) {
-            t.library->showMockQuality(static_cast<int>(n));
+            t.library->scorer().showMockQuality(static_cast<int>(n));
         } else {
-            t.library->setMockQuality(std::nullopt);
+            t.library->scorer().setMockQuality(std::nullopt);
         }
     });
     registry.registerPath(QStringLiteral("quality.score"), [t](qint64) {
         if (t.library != nullptr) {
-            t.library->scoreQuality();
+            t.library->scorer().scoreQuality();
         }
     });
     registry.registerPath(QStringLiteral("quality.stop"), [t](qint64) {
         if (t.library != nullptr) {
-            t.library->stopQuality();
+            t.library->scorer().stopQuality();
         }
     });
     registry.registerPath(QStringLiteral("quality.auto"), [t](qint64 n) {
         if (t.library != nullptr) {
-            t.library->setAutoScore(n != 0);
+            t.library->scorer().setAutoScore(n != 0);
         }
     });
     registry.registerPath(QStringLiteral("quality.about"), [t](qint64) {
         if (t.library != nullptr) {
-            t.library->openQualityHelp();
+            t.library->scorer().openQualityHelp();
         }
     });
     registry.registerPath(QStringLiteral("quality.welcome"), [t](qint64) {
         if (t.library == nullptr) {
             return;
         }
-        if (!t.library->open()) {
+        if (!t.library->panel().open()) {
             t.library->openLibrary();
         }
-        if (!t.library->welcomeReady()) {
-            t.library->setWelcome(library::WelcomeStage::Ready);
+        if (!t.library->firstRun().welcomeReady()) {
+            t.library->firstRun().setWelcome(library::WelcomeStage::Ready);
         }
     });
     registry.registerPath(QStringLiteral("prefs.render"), [t](qint64) {

@@ -40,10 +40,10 @@ void editDraft(summon::SummonModel& summon, const std::function<void(engine::Int
 }
 
 std::optional<engine::LibRow> libraryRow(const HookTargets& t, qint64 n) {
-    if (t.library == nullptr || n < 0 || n >= t.library->rows().size()) {
+    if (t.library == nullptr || n < 0 || n >= t.library->requests().rows().size()) {
         return std::nullopt;
     }
-    return t.library->rows().at(static_cast<qsizetype>(n));
+    return t.library->requests().rows().at(static_cast<qsizetype>(n));
 }
 
 } // namespace
@@ -182,15 +182,15 @@ void registerLibraryHooks(HookRegistry& registry, const HookTargets& t) {
         });
     };
     on(QStringLiteral("library.toggle"), [l](qint64) {
-        if (l->open()) {
+        if (l->panel().open()) {
             l->closeLibrary();
         } else {
             l->openLibrary();
         }
     });
     on(QStringLiteral("library.mock"), [l](qint64 n) {
-        if (l->mock() != nullptr && n >= 0 && n < mockLibraryScenes().size()) {
-            l->mock()->seedMock(mockLibraryScenes().at(static_cast<qsizetype>(n)));
+        if (l->requests().mock() != nullptr && n >= 0 && n < mockLibraryScenes().size()) {
+            l->requests().mock()->seedMock(mockLibraryScenes().at(static_cast<qsizetype>(n)));
         }
     });
     on(QStringLiteral("library.add"), [l](qint64) {
@@ -198,21 +198,22 @@ void registerLibraryHooks(HookRegistry& registry, const HookTargets& t) {
             l->addLibraryRoot(*path);
         }
     });
-    on(QStringLiteral("library.rescan"),
-       [l](qint64 n) { l->rescanLibrary(n >= 1 ? std::optional<qint64>(n) : std::nullopt); });
+    on(QStringLiteral("library.rescan"), [l](qint64 n) {
+        l->requests().rescanLibrary(n >= 1 ? std::optional<qint64>(n) : std::nullopt);
+    });
     on(QStringLiteral("library.cancel"), [l](qint64) {
-        l->libraryPost({{QStringLiteral("op"), QStringLiteral("cancel")}});
+        l->requests().libraryPost({{QStringLiteral("op"), QStringLiteral("cancel")}});
     });
     onRow(QStringLiteral("library.audition"),
           [l](const engine::LibRow& row) { l->auditionFile(row); });
     onRow(QStringLiteral("library.picker"),
-          [l](const engine::LibRow& row) { l->setPickerFor(row.id); });
+          [l](const engine::LibRow& row) { l->panel().setPickerFor(row.id); });
     onRow(QStringLiteral("library.select"), [l](const engine::LibRow& row) {
-        QSet<qint64> selection = l->selection();
+        QSet<qint64> selection = l->panel().selection();
         if (!selection.remove(row.id)) {
             selection.insert(row.id);
         }
-        l->setSelection(selection);
+        l->panel().setSelection(selection);
     });
     on(QStringLiteral("library.relabel"), [t, l](qint64 n) {
         if (n < 0 || n % 100 >= hookLibraryRoles().size()) {
@@ -228,38 +229,39 @@ void registerLibraryHooks(HookRegistry& registry, const HookTargets& t) {
         if (n < 0 || n >= hookLibraryRoles().size()) {
             return;
         }
-        QList<qint64> ids = l->selection().values();
+        QList<qint64> ids = l->panel().selection().values();
         std::sort(ids.begin(), ids.end());
         l->relabelFiles(
             ids, {{QStringLiteral("role"), hookLibraryRoles().at(static_cast<qsizetype>(n))}});
-        l->setSelection({});
+        l->panel().setSelection({});
     });
     onRow(QStringLiteral("library.editkey"), [l](const engine::LibRow& row) {
-        l->setEdit(
+        l->panel().setEdit(
             library::LibEdit{row.id, library::LibEditField::Key, row.key.value_or(QString())});
     });
     onRow(QStringLiteral("library.editbpm"), [l](const engine::LibRow& row) {
-        l->setEdit(library::LibEdit{row.id, library::LibEditField::Bpm,
-                                    row.bpm ? numberText(*row.bpm) : QString()});
+        l->panel().setEdit(library::LibEdit{row.id, library::LibEditField::Bpm,
+                                            row.bpm ? numberText(*row.bpm) : QString()});
     });
     on(QStringLiteral("library.settext"), [l](qint64) {
-        if (l->edit()) {
-            l->setEditText(defaultsText(platform::keys::testLibraryText).value_or(QString()));
+        if (l->panel().edit()) {
+            l->panel().setEditText(
+                defaultsText(platform::keys::testLibraryText).value_or(QString()));
         }
     });
     on(QStringLiteral("library.commit"), [l](qint64) { l->commitLibraryEdit(); });
     onRow(QStringLiteral("library.revert"),
-          [l](const engine::LibRow& row) { l->clearOverride(row.id); });
+          [l](const engine::LibRow& row) { l->requests().clearOverride(row.id); });
     on(QStringLiteral("library.apply"), [l](qint64) { l->applyLabelsToKeys(); });
     on(QStringLiteral("library.filter"), [l](qint64 n) {
-        library::LibFilter next = l->filter();
+        library::LibFilter next = l->panel().filter();
         next.role =
             n >= 1 && n <= hookLibraryRoles().size()
                 ? std::optional<QString>(hookLibraryRoles().at(static_cast<qsizetype>(n - 1)))
                 : std::nullopt;
         next.page = 0;
-        if (next != l->filter()) {
-            l->setFilter(next);
+        if (next != l->panel().filter()) {
+            l->panel().setFilter(next);
             l->browseLibrary();
         }
     });

@@ -60,7 +60,7 @@ void exerciseEnergy(const engine::EngineClient& client, const engine::Snapshot& 
 }
 
 void countQuality(const library::LibraryModel& library, FuzzCounts& counts) {
-    const std::optional<engine::LibQuality>& quality = library.wire().quality;
+    const std::optional<engine::LibQuality>& quality = library.requests().wire().quality;
     if (!quality) {
         return;
     }
@@ -86,16 +86,16 @@ void deleteDiscarded() {
 // card ready on every sixth; each changed only when it differs.
 void stageLibrary(library::LibraryModel& library, qint64 index) {
     const bool open = index % 3 == 0;
-    if (open && !library.open()) {
-        library.setPanelAvailable(true);
+    if (open && !library.panel().open()) {
+        library.panel().setPanelAvailable(true);
         library.openLibrary();
-    } else if (!open && library.open()) {
+    } else if (!open && library.panel().open()) {
         library.closeLibrary();
     }
     const library::WelcomeStage stage =
         index % 6 == 0 ? library::WelcomeStage::Ready : library::WelcomeStage::None;
-    if (library.welcome() != stage) {
-        library.setWelcome(stage);
+    if (library.firstRun().welcome() != stage) {
+        library.firstRun().setWelcome(stage);
     }
 }
 
@@ -184,7 +184,7 @@ FuzzCounts runSnapshotFuzz(engine::EngineClient& client, library::LibraryModel* 
         }
         if (renders.window && renders.window()) {
             ++counts.windowRenders;
-            counts.libraryOpenRenders += library != nullptr && library->open() ? 1 : 0;
+            counts.libraryOpenRenders += library != nullptr && library->panel().open() ? 1 : 0;
         }
         if (i % 10 == 0 && renders.preferences && renders.preferences()) {
             ++counts.preferencesRenders;

@@ -11,9 +11,7 @@ namespace library {
 
 namespace {
 
-constexpr double autoScoreGiveUp = 4;
 constexpr double rootsRecheck = 3;
-constexpr double welcomeBackdate = 2;
 
 bool offline(const engine::LibraryWire& block) {
     if (!block.unmounted.isEmpty()) {
@@ -40,126 +38,92 @@ QList<bool> mountedFlags(const engine::LibraryWire& block) {
 void LibraryModel::applyLibraryWire(const engine::LibraryWire& block) {
     const double nowUnix = unixNow();
 
-    // 1. The effective scorer status: the app-side one wins.
-    engineQuality_ = block.quality;
-    const std::optional<engine::LibQuality> effective = qualityMock_ ? qualityMock_ : block.quality;
+    // 1. The scorer: its effective status (the app-side one wins), a stop
+    // asked for, the auto-score switch's echo.
+    const std::optional<engine::LibQuality> effective = scorer_->takeBlock(block, nowUnix);
     engine::LibraryWire stored = block;
     boundBlock(stored);
     stored.quality = effective;
 
-    // 2. A stop asked for holds while the job still runs.
-    if (qualityStopAsked_) {
-        const bool running =
-            effective && effective->job && effective->job->state == QLatin1String("running");
-        if (!running) {
-            setQualityStopAsked(false);
-        }
+    // 2. A scan starts: keep the health report from before it.
+    const engine::LibraryWire& last = requests_->wire();
+    if (block.job && !last.job) {
+        requests_->scanStarted();
     }
 
-    // 3. The auto-score switch is confirmed, or given up.
-    if (autoScoreSent_) {
-        if (!effective || !effective->available || effective->autoScore == *autoScoreSent_ ||
-            nowUnix - autoScoreSentAt_ > autoScoreGiveUp) {
-            setAutoScoreSent(std::nullopt);
-        }
-    }
-
-    // 4. A scan starts: keep the health report from before it.
-    if (block.job && !wire_.job) {
-        preScan_ = health_;
-    }
-
-    // 5. Drives going offline or coming back.
+    // 3. Drives going offline or coming back.
     const bool offlineChange =
-        (offline(wire_) || offline(block)) &&
-        (wire_.unmounted != block.unmounted || mountedFlags(wire_) != mountedFlags(block));
+        (offline(last) || offline(block)) &&
+        (last.unmounted != block.unmounted || mountedFlags(last) != mountedFlags(block));
 
-    // 6. Store.
-    setWire(stored);
+    // 4. Store.
+    requests_->setWire(stored);
 
-    // 7. The engine confirms the audition the user asked for.
-    if (auditionLocal_ && block.auditioning && *auditionLocal_ == *block.auditioning) {
-        setAuditionLocal(std::nullopt);
+    // 5. The engine confirms the audition the user asked for.
+    const std::optional<qint64> asked = panel_->auditionLocal();
+    if (asked && block.auditioning && *asked == *block.auditioning) {
+        panel_->setAuditionLocal(std::nullopt);
     }
 
-    // 8. A scan ends when the last job's finish time changes.
+    // 6. A scan ends when the last job's finish time changes.
     bool rootsAsked = false;
     const std::optional<double> finish =
         block.lastJob ? block.lastJob->finishedAt : std::optional<double>();
     if (finish != lastFinished_) {
-        if (!lastFinished_ && finish && !open_) {
+        if (!lastFinished_ && finish && !panel_->open()) {
             lastFinished_ = finish; // the finish already on record at launch
         } else {
             lastFinished_ = finish;
-            if (preScan_) {
-                awaitingScanDelta_ = true;
-            }
-            if (open_) {
-                askLibraryRoots();
-                askLibraryHealth();
+            requests_->scanEnded();
+            if (panel_->open()) {
+                requests_->askLibraryRoots();
+                requests_->askLibraryHealth();
                 browseLibrary();
                 rootsAsked = true;
-            } else if (!roots().isEmpty()) {
-                askLibraryRoots();
+            } else if (!requests_->roots().isEmpty()) {
+                requests_->askLibraryRoots();
                 rootsAsked = true;
             }
         }
     }
 
-    // 9. The folder list again, when drives changed or it is stale.
+    // 7. The folder list again, when drives changed or it is stale.
     if (!rootsAsked) {
-        if (offlineChange && (block.nRoots > 0 || !roots().isEmpty())) {
-            askLibraryRoots();
+        const std::optional<QList<qint64>>& stamp = requests_->rootsStamp();
+        if (offlineChange && (block.nRoots > 0 || !requests_->roots().isEmpty())) {
+            requests_->askLibraryRoots();
             rootsAsked = true;
-        } else if (open_ && block.nRoots > 0 && (!rootsStamp_ || *rootsStamp_ != rootsStampNow()) &&
-                   client_.now() - rootsAskedAt_ > rootsRecheck) {
-            askLibraryRoots();
+        } else if (panel_->open() && block.nRoots > 0 &&
+                   (!stamp || *stamp != requests_->rootsStampNow()) &&
+                   client_.now() - requests_->rootsAskedAt() > rootsRecheck) {
+            requests_->askLibraryRoots();
         }
     }
 
-    // 10. The card after its introduction.
-    if (welcome_ == WelcomeStage::Intro && !block.firstRun && block.nRoots > 0) {
-        if (block.job) {
-            setWelcome(WelcomeStage::Scanning);
-            welcomeScanSeen_ = true;
-            welcomeSince_ = nowUnix - welcomeBackdate;
-        } else if (block.nUsable > 0) {
-            setWelcome(WelcomeStage::Ready);
-            askLibraryHealth();
-            if (open_ && !rootsAsked) {
-                askLibraryRoots();
-            }
+    // 8. The card after its introduction.
+    if (firstRun_->followIntro(block, nowUnix)) {
+        requests_->askLibraryHealth();
+        if (panel_->open() && !rootsAsked) {
+            requests_->askLibraryRoots();
         }
     }
 
-    // 11. The offline card comes back once nothing is offline or something
+    // 9. The offline card comes back once nothing is offline or something
     // can play again.
-    if (offlineDismissed_ && (offlineFolderNames().isEmpty() || playableCount() > 0)) {
-        setOfflineDismissed(false);
+    if (firstRun_->offlineDismissed() &&
+        (requests_->offlineFolderNames().isEmpty() || requests_->playableCount() > 0)) {
+        firstRun_->setOfflineDismissed(false);
     }
 
-    // 12. The card during the first scan.
-    if (welcome_ == WelcomeStage::Scanning) {
-        if (block.job) {
-            welcomeScanSeen_ = true;
-        } else if (welcomeScanSeen_ || welcomeSince_ < finish.value_or(0)) {
-            welcomeScanSeen_ = false;
-            setWelcome(WelcomeStage::Ready);
-            askLibraryHealth();
-        }
+    // 10. The card during the first scan.
+    if (firstRun_->followScan(block, finish)) {
+        requests_->askLibraryHealth();
     }
 
-    // 13. A first run opens the Library once per first-run period.
-    if (!block.firstRun) {
-        firstRunShown_ = false;
-    } else if (!firstRunShown_ && client_.ready() && client_.connected()) {
-        firstRunShown_ = true;
-        if (welcome_ == WelcomeStage::None || welcome_ == WelcomeStage::Done) {
-            setWelcome(WelcomeStage::Intro);
-        }
-        if (!open_) {
-            openLibrary();
-        }
+    // 11. A first run opens the Library once per first-run period.
+    if (firstRun_->followFirstRun(block.firstRun, client_.ready() && client_.connected()) &&
+        !panel_->open()) {
+        openLibrary();
     }
 }
 

@@ -1,14 +1,12 @@
 // The browser's gestures on the library model: every filter control, the
-// column titles, a heat-grid cell, the ticks, the role picker, the start of
-// a key or tempo edit and the batch relabel. Each goes through the one filter
-// change rule or the model's own operations.
+// column titles, a heat-grid cell, the start of a key or tempo edit and the
+// batch relabel. Each goes through the one filter change rule or the model's
+// own operations.
 
 #include "library/model/BrowseRules.h"
 #include "library/model/HealthRules.h"
 #include "library/model/LibraryModel.h"
 #include "library/model/LibraryRules.h"
-
-#include <cmath>
 
 namespace library {
 
@@ -23,42 +21,38 @@ std::optional<QString> textFrom(const QVariant& value) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-template <class T> QVariant optionalValue(const std::optional<T>& value) {
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
 } // namespace
 
 bool LibraryModel::changeFilter(const LibFilter& next) {
-    const std::optional<LibFilter> stored = filterChange(filter_, next);
+    const std::optional<LibFilter> stored = filterChange(panel_->filter(), next);
     if (!stored) {
         return false;
     }
-    setFilter(*stored);
+    panel_->setFilter(*stored);
     browseLibrary();
     return true;
 }
 
 void LibraryModel::setSearchText(const QString& q) {
-    LibFilter next = filter_;
+    LibFilter next = panel_->filter();
     next.q = q;
     changeFilter(next);
 }
 
 void LibraryModel::setRoleFilter(const QVariant& role) {
-    LibFilter next = filter_;
+    LibFilter next = panel_->filter();
     next.role = textFrom(role);
     changeFilter(next);
 }
 
 void LibraryModel::setKeyFilter(const QVariant& key) {
-    LibFilter next = filter_;
+    LibFilter next = panel_->filter();
     next.key = textFrom(key);
     changeFilter(next);
 }
 
 void LibraryModel::setUsableFilter(const QVariant& usable) {
-    LibFilter next = filter_;
+    LibFilter next = panel_->filter();
     next.usable = usable.isValid() && !usable.isNull() && usable.typeId() == QMetaType::Bool
                       ? std::optional<bool>(usable.toBool())
                       : std::nullopt;
@@ -66,55 +60,40 @@ void LibraryModel::setUsableFilter(const QVariant& usable) {
 }
 
 void LibraryModel::setRootFilter(const QVariant& rootId) {
-    LibFilter next = filter_;
+    LibFilter next = panel_->filter();
     next.rootId = wholeFromQml(rootId);
     changeFilter(next);
 }
 
 void LibraryModel::setTempoBound(bool upper, const QString& text) {
-    LibFilter next = filter_;
+    LibFilter next = panel_->filter();
     (upper ? next.bpmHi : next.bpmLo) = parseTempoBound(text);
     changeFilter(next);
 }
 
 void LibraryModel::clearFilters() {
     LibFilter next;
-    next.sort = filter_.sort;
+    next.sort = panel_->filter().sort;
     next.page = 0;
     changeFilter(next);
 }
 
 void LibraryModel::toggleSort(const QString& key) {
-    LibFilter next = filter_;
-    next.sort = toggledSort(filter_.sort, key);
+    LibFilter next = panel_->filter();
+    next.sort = toggledSort(panel_->filter().sort, key);
     next.page = 0;
-    if (next != filter_) {
-        setFilter(next);
+    if (next != panel_->filter()) {
+        panel_->setFilter(next);
         browseLibrary();
     }
 }
 
 void LibraryModel::browseCell(const QString& role, const QString& band) {
-    const LibFilter next = cellFilter(filter_, role, band);
-    if (next != filter_) {
-        setFilter(next);
+    const LibFilter next = cellFilter(panel_->filter(), role, band);
+    if (next != panel_->filter()) {
+        panel_->setFilter(next);
         browseLibrary();
     }
-}
-
-void LibraryModel::toggleSelected(qint64 fileId) {
-    QSet<qint64> next = selection_;
-    if (next.contains(fileId)) {
-        next.remove(fileId);
-    } else {
-        next.insert(fileId);
-    }
-    setSelection(next);
-}
-
-void LibraryModel::togglePicker(qint64 fileId) {
-    setPickerFor(pickerFor_ == fileId ? std::nullopt : std::optional<qint64>(fileId));
-    setEdit(std::nullopt);
 }
 
 void LibraryModel::beginCellEdit(qint64 fileId, const QString& field) {
@@ -123,47 +102,23 @@ void LibraryModel::beginCellEdit(qint64 fileId, const QString& field) {
         return;
     }
     QString text;
-    for (const engine::LibRow& row : rows()) {
+    for (const engine::LibRow& row : requests_->rows()) {
         if (row.id == fileId) {
             text = editStartText(row, *which);
             break;
         }
     }
-    if (pickerFor_) {
-        setPickerFor(std::nullopt);
+    if (panel_->pickerFor()) {
+        panel_->setPickerFor(std::nullopt);
     }
-    setEdit(LibEdit{fileId, *which, text});
+    panel_->setEdit(LibEdit{fileId, *which, text});
 }
 
 void LibraryModel::relabelSelection(const QString& role) {
-    const QList<qint64> ids(selection_.cbegin(), selection_.cend());
+    const QSet<qint64>& selection = panel_->selection();
+    const QList<qint64> ids(selection.cbegin(), selection.cend());
     relabelFiles(ids, QVariantMap{{QStringLiteral("role"), role}});
-    setSelection({});
-}
-
-QVariantMap LibraryModel::filterValue() const {
-    return {{QStringLiteral("q"), filter_.q},
-            {QStringLiteral("role"), optionalValue(filter_.role)},
-            {QStringLiteral("bpmLo"), optionalValue(filter_.bpmLo)},
-            {QStringLiteral("bpmHi"), optionalValue(filter_.bpmHi)},
-            {QStringLiteral("key"), optionalValue(filter_.key)},
-            {QStringLiteral("usable"), optionalValue(filter_.usable)},
-            {QStringLiteral("rootId"), optionalValue(filter_.rootId)},
-            {QStringLiteral("sort"), filter_.sort},
-            {QStringLiteral("page"), QVariant::fromValue(filter_.page)}};
-}
-
-double LibraryModel::auditionLevel() const {
-    return std::isfinite(wire_.auditionLevel) ? wire_.auditionLevel : 0.0;
-}
-
-QVariantMap LibraryModel::editValue() const {
-    if (!edit_) {
-        return {};
-    }
-    return {{QStringLiteral("id"), QVariant::fromValue(edit_->id)},
-            {QStringLiteral("field"), libEditFieldText(edit_->field)},
-            {QStringLiteral("text"), edit_->text}};
+    panel_->setSelection({});
 }
 
 } // namespace library

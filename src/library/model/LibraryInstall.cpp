@@ -20,7 +20,7 @@ LibraryModel* installLibrary(engine::EngineClient& client, engine::ClientLink& l
         }
     };
     if (mockLibraryEnabled()) {
-        model->installMock(new MockLibrary(*model, mockLibraryScene()));
+        model->requests().installMock(new MockLibrary(*model, mockLibraryScene()));
     }
 
     client.registerApplier(engine::ApplierSlot::Library,
@@ -32,19 +32,20 @@ LibraryModel* installLibrary(engine::EngineClient& client, engine::ClientLink& l
     client.readLibraryFrom([weak] {
         engine::LibraryReadiness out;
         if (weak) {
-            out.welcomeScanningOrReady =
-                weak->welcome() == WelcomeStage::Scanning || weak->welcome() == WelcomeStage::Ready;
-            out.hasOfflineFolders = !weak->offlineFolderNames().isEmpty();
-            out.nothingPlayable = weak->playableCount() == 0;
-            out.imitated = weak->hasMock();
+            out.welcomeScanningOrReady = weak->firstRun().welcome() == WelcomeStage::Scanning ||
+                                         weak->firstRun().welcome() == WelcomeStage::Ready;
+            out.hasOfflineFolders = !weak->requests().offlineFolderNames().isEmpty();
+            out.nothingPlayable = weak->requests().playableCount() == 0;
+            out.imitated = weak->requests().hasMock();
         }
         return out;
     });
 
     // The mock starts with the client.
-    QObject::connect(&link, &engine::ClientLink::started, model, &LibraryModel::start);
+    QObject::connect(&link, &engine::ClientLink::started, &model->requests(),
+                     &LibraryRequests::start);
     if (link.link().started()) {
-        model->start();
+        model->requests().start();
     }
     return model;
 }

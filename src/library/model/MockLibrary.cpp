@@ -112,12 +112,12 @@ void MockLibrary::seedMock(const QString& scene) {
     lastJob_.reset();
 
     // 2. The browser starts again.
-    model_.setSelection({});
-    model_.setPickerFor(std::nullopt);
-    model_.setEdit(std::nullopt);
-    model_.setFilter(LibFilter{});
-    model_.setWelcomeDismissed(false);
-    model_.setChangedSinceApply(0);
+    model_.panel().setSelection({});
+    model_.panel().setPickerFor(std::nullopt);
+    model_.panel().setEdit(std::nullopt);
+    model_.panel().setFilter(LibFilter{});
+    model_.firstRun().setWelcomeDismissed(false);
+    model_.requests().setChangedSinceApply(0);
 
     // 3-4. Folders and jobs.
     const double now = nowUnix();
@@ -190,9 +190,9 @@ void MockLibrary::seedMock(const QString& scene) {
 
     // 6-7. Publish, and fill the panel when it shows (or the scene is empty).
     healthAnswer();
-    if (model_.open() || state_ == QLatin1String("empty")) {
-        model_.askLibraryRoots();
-        model_.askLibraryHealth();
+    if (model_.panel().open() || state_ == QLatin1String("empty")) {
+        model_.requests().askLibraryRoots();
+        model_.requests().askLibraryHealth();
         model_.browseLibrary();
     }
 
@@ -202,12 +202,12 @@ void MockLibrary::seedMock(const QString& scene) {
             if (!model) {
                 return;
             }
-            const QList<engine::LibRow>& rows = model->rows();
+            const QList<engine::LibRow>& rows = model->requests().rows();
             if (rows.size() < 9) {
                 return;
             }
-            model->setSelection({rows.at(6).id, rows.at(7).id, rows.at(8).id});
-            model->setPickerFor(rows.at(2).id);
+            model->panel().setSelection({rows.at(6).id, rows.at(7).id, rows.at(8).id});
+            model->panel().setPickerFor(rows.at(2).id);
         });
     }
 }

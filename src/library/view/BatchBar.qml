@@ -39,7 +39,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, selecting.width - countText.width - clearText.width - 20)
             title: "relabel all as"
-            roles: root.library.libraryRoles
+            roles: root.library.requests.libraryRoles
             onPick: role => root.library.relabelSelection(role)
         }
 
@@ -53,7 +53,7 @@ Item {
             font: Theme.font(true, false, false, 10.5, Theme.Medium)
 
             TapHandler {
-                onTapped: root.library.clearSelection()
+                onTapped: root.library.panel.clearSelection()
             }
         }
     }

@@ -29,7 +29,7 @@ LibCard {
         BusyDot {
             objectName: "browseSpinner"
             anchors.verticalCenter: parent.verticalCenter
-            running: root.library.loading
+            running: root.library.requests.loading
         },
         Text {
             objectName: "browseRange"
@@ -110,7 +110,7 @@ LibCard {
             height: Math.max(0, parent.height - y - batch.height)
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: root.library.rows
+            model: root.library.requests.rows
             reuseItems: true
 
             ScrollBar.vertical: ScrollBar {

@@ -36,15 +36,15 @@ Item {
     required property string stateTone
     required property string stateText
 
-    readonly property bool selected: library.selection.indexOf(fileId) >= 0
+    readonly property bool selected: library.panel.selection.indexOf(fileId) >= 0
     readonly property bool playing: {
-        const engine = library.auditioning;
+        const engine = library.requests.auditioning;
         if (engine !== undefined && engine !== null)
             return engine === fileId;
-        const local = library.auditionLocal;
+        const local = library.panel.auditionLocal;
         return local !== undefined && local !== null && local === fileId;
     }
-    readonly property bool pickerOpen: library.pickerFor !== undefined && library.pickerFor === fileId
+    readonly property bool pickerOpen: library.panel.pickerFor !== undefined && library.panel.pickerFor === fileId
     readonly property bool hovered: rowHover.hovered
 
     objectName: "browseRow"
@@ -116,7 +116,7 @@ Item {
 
                 TapHandler {
                     gesturePolicy: TapHandler.ReleaseWithinBounds
-                    onTapped: root.library.toggleSelected(root.fileId)
+                    onTapped: root.library.panel.toggleSelected(root.fileId)
                 }
 
                 HoverHandler {
@@ -140,7 +140,7 @@ Item {
                     height: 12
                     active: root.playing
                     sourceComponent: PlayingBars {
-                        level: root.library.auditionLevel
+                        level: root.library.requests.auditionLevel
                     }
                 }
 
@@ -265,7 +265,7 @@ Item {
             visible: opacity > 0
             opacity: root.pickerOpen ? 1 : 0
             title: "relabel as"
-            roles: root.library.libraryRoles
+            roles: root.library.requests.libraryRoles
             current: root.role === undefined || root.role === null ? "" : root.role
             onPick: role => root.library.relabelFiles([root.fileId], {
                         "role": role

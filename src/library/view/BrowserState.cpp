@@ -24,16 +24,19 @@ void BrowserState::setLibrary(LibraryModel* library) {
         return;
     }
     if (library_) {
-        disconnect(library_, nullptr, this, nullptr);
+        disconnect(&library_->panel(), nullptr, this, nullptr);
+        disconnect(&library_->requests(), nullptr, this, nullptr);
     }
     library_ = library;
     if (library_) {
+        for (auto signal : {&PanelState::filterChanged, &PanelState::selectionChanged}) {
+            connect(&library_->panel(), signal, this, &BrowserState::refresh);
+        }
         for (auto signal :
-             {&LibraryModel::filterChanged, &LibraryModel::totalChanged,
-              &LibraryModel::loadingChanged, &LibraryModel::rowsChanged,
-              &LibraryModel::rootsChanged, &LibraryModel::wireChanged,
-              &LibraryModel::selectionChanged, &LibraryModel::changedSinceApplyChanged}) {
-            connect(library_, signal, this, &BrowserState::refresh);
+             {&LibraryRequests::totalChanged, &LibraryRequests::loadingChanged,
+              &LibraryRequests::rowsChanged, &LibraryRequests::rootsChanged,
+              &LibraryRequests::wireChanged, &LibraryRequests::changedSinceApplyChanged}) {
+            connect(&library_->requests(), signal, this, &BrowserState::refresh);
         }
     }
     emit libraryChanged();
@@ -62,8 +65,8 @@ QStringList BrowserState::majorKeys() {
 
 void BrowserState::refresh() {
     Shown next;
-    const LibFilter filter = library_ ? library_->filter() : LibFilter();
-    const qint64 total = library_ ? library_->total() : 0;
+    const LibFilter filter = library_ ? library_->panel().filter() : LibFilter();
+    const qint64 total = library_ ? library_->requests().total() : 0;
     next.rangeText = library::rangeText(total, filter.page);
     next.canBack = canPageBack(filter);
     next.canForward = canPageForward(filter, total);
@@ -79,12 +82,12 @@ void BrowserState::refresh() {
     next.sort = filter.sort;
     next.folderActive = filter.rootId.has_value();
     if (library_) {
-        next.hasRoots = !library_->roots().isEmpty();
-        next.hasFolders = next.hasRoots || library_->wire().nRoots > 0;
-        next.folderTitle = library::folderTitle(library_->roots(), filter.rootId);
+        next.hasRoots = !library_->requests().roots().isEmpty();
+        next.hasFolders = next.hasRoots || library_->requests().wire().nRoots > 0;
+        next.folderTitle = library::folderTitle(library_->requests().roots(), filter.rootId);
         QVariantList folders;
-        folders.reserve(library_->roots().size());
-        for (const engine::LibRoot& root : library_->roots()) {
+        folders.reserve(library_->requests().roots().size());
+        for (const engine::LibRoot& root : library_->requests().roots()) {
             folders << QVariantMap{{QStringLiteral("text"), root.displayName()},
                                    {QStringLiteral("value"), QVariant::fromValue(root.id)}};
         }
@@ -92,10 +95,11 @@ void BrowserState::refresh() {
             folders_ = std::move(folders);
             emit foldersChanged();
         }
-        next.emptyText = browseEmptyText(library_->rows().isEmpty(), library_->loading(),
-                                         next.hasFolders, next.filtersClear);
-        const auto selected = static_cast<qint64>(library_->selection().size());
-        const qint64 changes = library_->changedSinceApply();
+        next.emptyText =
+            browseEmptyText(library_->requests().rows().isEmpty(), library_->requests().loading(),
+                            next.hasFolders, next.filtersClear);
+        const auto selected = static_cast<qint64>(library_->panel().selection().size());
+        const qint64 changes = library_->requests().changedSinceApply();
         next.selecting = selected > 0;
         next.batchShown = selected > 0 || changes > 0;
         next.selectionLine = library::selectionLine(selected);
@@ -126,13 +130,14 @@ void FilterBarState::setLibrary(LibraryModel* library) {
         return;
     }
     if (library_) {
-        disconnect(library_, nullptr, this, nullptr);
+        disconnect(&library_->panel(), nullptr, this, nullptr);
     }
     delete debounce_;
     debounce_ = nullptr;
     library_ = library;
     if (library_) {
-        connect(library_, &LibraryModel::filterChanged, this, &FilterBarState::followBounds);
+        connect(&library_->panel(), &PanelState::filterChanged, this,
+                &FilterBarState::followBounds);
         debounce_ = new SearchDebounce(
             library_->client().timeBase(), [this] { return q_; },
             [this](const QString& text) {
@@ -141,8 +146,8 @@ void FilterBarState::setLibrary(LibraryModel* library) {
                 }
             },
             this);
-        lastLo_ = library_->filter().bpmLo;
-        lastHi_ = library_->filter().bpmHi;
+        lastLo_ = library_->panel().filter().bpmLo;
+        lastHi_ = library_->panel().filter().bpmHi;
     }
     emit libraryChanged();
 }
@@ -176,7 +181,7 @@ void FilterBarState::load() {
     if (!library_) {
         return;
     }
-    const LibFilter& filter = library_->filter();
+    const LibFilter& filter = library_->panel().filter();
     lastLo_ = filter.bpmLo;
     lastHi_ = filter.bpmHi;
     if (q_ != filter.q) {
@@ -192,7 +197,7 @@ void FilterBarState::followBounds() {
     if (!library_) {
         return;
     }
-    const LibFilter& filter = library_->filter();
+    const LibFilter& filter = library_->panel().filter();
     if (filter.bpmLo != lastLo_) {
         lastLo_ = filter.bpmLo;
         setLo(boundText(filter.bpmLo));

@@ -15,7 +15,7 @@ Item {
     property var tag
     property bool dim: false
     readonly property bool editing: {
-        const edit = library.editValue;
+        const edit = library.panel.editValue;
         return edit.id !== undefined && edit.id === fileId && edit.field === field;
     }
 
@@ -117,11 +117,11 @@ Item {
                 height: 20
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
-                text: root.library.editValue.text === undefined ? "" : root.library.editValue.text
+                text: root.library.panel.editValue.text === undefined ? "" : root.library.panel.editValue.text
                 color: "white"
                 selectionColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.4)
                 font: Theme.font(true, true, false, 12, Theme.Medium)
-                onTextEdited: root.library.setEditText(text)
+                onTextEdited: root.library.panel.setEditText(text)
                 onAccepted: root.library.commitLibraryEdit()
                 Component.onCompleted: Qt.callLater(() => {
                         if (input)

@@ -131,7 +131,7 @@ Item {
 
                         required property var modelData
 
-                        width: entryColumn.width
+                        width: parent ? parent.width : 0
                         height: modelData.divider ? 9 : 22
 
                         Rectangle {

@@ -17,11 +17,13 @@ Item {
     component Title: Item {
         id: title
 
+        required property LibraryModel library
+        required property BrowserState browser
         property string text: ""
         property string sortKey: ""
         // `sort` is read first, so that every title follows each change.
-        readonly property string sort: root.browser.sort
-        readonly property bool on: sort !== "" && sortKey !== "" && root.browser.sortActive(sortKey)
+        readonly property string sort: title.browser.sort
+        readonly property bool on: sort !== "" && sortKey !== "" && title.browser.sortActive(sortKey)
 
         height: parent.height
 
@@ -45,7 +47,7 @@ Item {
                 width: 7
                 height: 7
                 weight: 1.4
-                name: title.sort !== "" && root.browser.sortDescending() ? "chevron.down" : "chevron.up"
+                name: title.sort !== "" && title.browser.sortDescending() ? "chevron.down" : "chevron.up"
                 color: word.color
             }
         }
@@ -59,7 +61,7 @@ Item {
 
         TapHandler {
             enabled: title.sortKey !== ""
-            onTapped: root.library.toggleSort(title.sortKey)
+            onTapped: title.library.toggleSort(title.sortKey)
         }
 
         ChromeToolTip {
@@ -85,6 +87,8 @@ Item {
         }
 
         Title {
+            library: root.library
+            browser: root.browser
             objectName: "sortName"
             width: parent.width - 20 - 24 - 104 - 70 - 70 - 36 - 112 - 7 * 8
             text: "NAME \u00b7 PACK"
@@ -92,6 +96,8 @@ Item {
         }
 
         Title {
+            library: root.library
+            browser: root.browser
             objectName: "sortRole"
             width: 104
             text: "ROLE"
@@ -99,6 +105,8 @@ Item {
         }
 
         Title {
+            library: root.library
+            browser: root.browser
             objectName: "sortKey"
             width: 70
             text: "KEY"
@@ -106,6 +114,8 @@ Item {
         }
 
         Title {
+            library: root.library
+            browser: root.browser
             objectName: "sortBpm"
             width: 70
             text: "BPM"
@@ -113,12 +123,16 @@ Item {
         }
 
         Title {
+            library: root.library
+            browser: root.browser
             objectName: "sortBars"
             width: 36
             text: "BARS"
         }
 
         Title {
+            library: root.library
+            browser: root.browser
             objectName: "sortConf"
             width: 112
             text: "HEARD FROM"

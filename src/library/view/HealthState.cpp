@@ -12,14 +12,14 @@ void HealthState::setLibrary(LibraryModel* library) {
         return;
     }
     if (library_) {
-        disconnect(library_, nullptr, this, nullptr);
+        disconnect(&library_->requests(), nullptr, this, nullptr);
     }
     library_ = library;
     if (library_) {
-        for (auto signal : {&LibraryModel::healthChanged, &LibraryModel::scanDeltaChanged,
-                            &LibraryModel::derivedChanged, &LibraryModel::wireChanged,
-                            &LibraryModel::rootsChanged}) {
-            connect(library_, signal, this, &HealthState::refresh);
+        for (auto signal : {&LibraryRequests::healthChanged, &LibraryRequests::scanDeltaChanged,
+                            &LibraryRequests::derivedChanged, &LibraryRequests::wireChanged,
+                            &LibraryRequests::rootsChanged}) {
+            connect(&library_->requests(), signal, this, &HealthState::refresh);
         }
     }
     emit libraryChanged();
@@ -29,14 +29,14 @@ void HealthState::setLibrary(LibraryModel* library) {
 void HealthState::refresh() {
     Shown next;
     if (library_) {
-        const std::optional<engine::LibHealth>& health = library_->health();
+        const std::optional<engine::LibHealth>& health = library_->requests().health();
         next.hasContent = healthHasContent(health);
-        next.accessory =
-            healthAccessory(health, library_->playableCount(), library_->presentFileCount());
-        next.emptyHint = healthEmptyHint(library_->scanning());
+        next.accessory = healthAccessory(health, library_->requests().playableCount(),
+                                         library_->requests().presentFileCount());
+        next.emptyHint = healthEmptyHint(library_->requests().scanning());
         next.sentences = healthSentences(health);
-        next.deltaText =
-            deltaSentence(health ? health->coverageDelta : std::nullopt, library_->scanDelta());
+        next.deltaText = deltaSentence(health ? health->coverageDelta : std::nullopt,
+                                       library_->requests().scanDelta());
     } else {
         next.emptyHint = healthEmptyHint(false);
     }

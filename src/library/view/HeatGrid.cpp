@@ -69,11 +69,11 @@ void HeatGrid::setLibrary(LibraryModel* library) {
         return;
     }
     if (library_) {
-        disconnect(library_, nullptr, this, nullptr);
+        disconnect(&library_->requests(), nullptr, this, nullptr);
     }
     library_ = library;
     if (library_) {
-        connect(library_, &LibraryModel::healthChanged, this, &HeatGrid::reload);
+        connect(&library_->requests(), &LibraryRequests::healthChanged, this, &HeatGrid::reload);
     }
     emit libraryChanged();
     reload();
@@ -88,8 +88,8 @@ const engine::LibHealth& HeatGrid::report() const {
     if (own_) {
         return *own_;
     }
-    if (library_ && library_->health()) {
-        return *library_->health();
+    if (library_ && library_->requests().health()) {
+        return *library_->requests().health();
     }
     return emptyReport();
 }

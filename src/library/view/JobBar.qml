@@ -72,7 +72,7 @@ Item {
                 tint: "white"
                 usable: !root.panel.jobStopping
                 help: "Stop after the current batch; Rescan carries on from there"
-                onAction: root.library.cancelScan()
+                onAction: root.library.requests.cancelScan()
             }
         }
 

@@ -68,11 +68,11 @@ void KeyWheel::setLibrary(LibraryModel* library) {
         return;
     }
     if (library_) {
-        disconnect(library_, nullptr, this, nullptr);
+        disconnect(&library_->requests(), nullptr, this, nullptr);
     }
     library_ = library;
     if (library_) {
-        connect(library_, &LibraryModel::healthChanged, this, [this] { update(); });
+        connect(&library_->requests(), &LibraryRequests::healthChanged, this, [this] { update(); });
     }
     emit libraryChanged();
     update();
@@ -87,8 +87,8 @@ QMap<QString, qint64> KeyWheel::keys() const {
     if (own_) {
         return *own_;
     }
-    if (library_ && library_->health()) {
-        return library_->health()->keys;
+    if (library_ && library_->requests().health()) {
+        return library_->requests().health()->keys;
     }
     return {};
 }

@@ -78,14 +78,26 @@ void LibraryState::setLibrary(LibraryModel* library) {
     connections_.clear();
     library_ = library;
     if (library != nullptr) {
-        for (const auto signal :
-             {&LibraryModel::openChanged, &LibraryModel::wireChanged, &LibraryModel::rootsChanged,
-              &LibraryModel::healthChanged, &LibraryModel::filterChanged,
-              &LibraryModel::removeAskChanged, &LibraryModel::welcomeChanged,
-              &LibraryModel::welcomeDismissedChanged, &LibraryModel::offlineDismissedChanged,
-              &LibraryModel::derivedChanged, &LibraryModel::qualityViewChanged}) {
-            connections_ << connect(library, signal, this, &LibraryState::refresh);
+        const auto follow = [this](const auto* part, auto signal) {
+            connections_ << connect(part, signal, this, &LibraryState::refresh);
+        };
+        const PanelState* panel = &library->panel();
+        for (const auto signal : {&PanelState::openChanged, &PanelState::filterChanged,
+                                  &PanelState::removeAskChanged}) {
+            follow(panel, signal);
         }
+        const LibraryRequests* requests = &library->requests();
+        for (const auto signal :
+             {&LibraryRequests::wireChanged, &LibraryRequests::rootsChanged,
+              &LibraryRequests::healthChanged, &LibraryRequests::derivedChanged}) {
+            follow(requests, signal);
+        }
+        const FirstRun* firstRun = &library->firstRun();
+        for (const auto signal : {&FirstRun::welcomeChanged, &FirstRun::welcomeDismissedChanged,
+                                  &FirstRun::offlineDismissedChanged}) {
+            follow(firstRun, signal);
+        }
+        follow(&library->scorer(), &QualityScorer::qualityViewChanged);
     }
     emit libraryChanged();
     refresh();
@@ -111,7 +123,7 @@ void LibraryState::scheduleExpiry() {
         time.cancel(*expiry_);
         expiry_.reset();
     }
-    const std::optional<engine::LibJob>& last = library_->wire().lastJob;
+    const std::optional<engine::LibJob>& last = library_->requests().wire().lastJob;
     if (shown_.lastScanLine.isEmpty() || !last || !last->finishedAt) {
         return;
     }
@@ -135,7 +147,8 @@ double LibraryState::sourcesHeight(double areaHeight) const {
     if (!library_) {
         return library::sourcesHeight(areaHeight, {}, {});
     }
-    return library::sourcesHeight(areaHeight, library_->roots(), library_->wire());
+    return library::sourcesHeight(areaHeight, library_->requests().roots(),
+                                  library_->requests().wire());
 }
 
 double LibraryState::leftColumnWidth(double areaWidth) {
@@ -169,11 +182,12 @@ LibraryState::Shown LibraryState::work() const {
     if (!library_) {
         return s;
     }
-    const LibraryModel& m = *library_;
+    const LibraryRequests& m = library_->requests();
+    const FirstRun& firstRun = library_->firstRun();
     const engine::LibraryWire& wire = m.wire();
     const QStringList offline = m.offlineFolderNames();
     const qint64 playable = m.playableCount();
-    const double now = m.unixNow();
+    const double now = library_->unixNow();
 
     // Title bar and top bar.
     SummaryInputs summary;
@@ -198,7 +212,7 @@ LibraryState::Shown LibraryState::work() const {
 
     // The running scan.
     s.scanning = m.scanning();
-    s.pillShown = wire.job.has_value() && !m.open();
+    s.pillShown = wire.job.has_value() && !library_->panel().open();
     if (wire.job) {
         const engine::LibJob& job = *wire.job;
         const std::optional<double> fraction = library::jobFraction(job);
@@ -224,11 +238,11 @@ LibraryState::Shown LibraryState::work() const {
 
     // The first-run card.
     WelcomeInputs welcome;
-    welcome.stage = m.welcome();
+    welcome.stage = firstRun.welcome();
     welcome.anyOffline = !offline.isEmpty();
     welcome.playable = playable;
-    welcome.offlineDismissed = m.offlineDismissed();
-    welcome.welcomeDismissed = m.welcomeDismissed();
+    welcome.offlineDismissed = firstRun.offlineDismissed();
+    welcome.welcomeDismissed = firstRun.welcomeDismissed();
     welcome.firstRun = wire.firstRun;
     welcome.rootCount = m.roots().size();
     welcome.nRoots = wire.nRoots;
@@ -263,8 +277,8 @@ LibraryState::Shown LibraryState::work() const {
     }
     const QList<engine::LibRoot>& roots = m.roots();
     const QList<bool> mounted = rootsMounted(roots, wire);
-    const std::optional<qint64> showingId = m.filter().rootId;
-    const auto askedId = m.removeAsk();
+    const std::optional<qint64> showingId = library_->panel().filter().rootId;
+    const auto askedId = library_->panel().removeAsk();
     s.rootRows.reserve(roots.size());
     for (qsizetype i = 0; i < roots.size(); ++i) {
         const engine::LibRoot& root = roots.at(i);

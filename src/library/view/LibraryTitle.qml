@@ -47,7 +47,7 @@ Item {
             objectName: "libraryNote"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, 360)
-            text: root.library ? root.library.note : ""
+            text: root.library ? root.library.panel.note : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -103,7 +103,7 @@ Item {
 
             objectName: "mockLibraryBadge"
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.library !== null && root.library.mockLibrary
+            visible: root.library !== null && root.library.requests.mockLibrary
             width: badgeText.implicitWidth + 12
             height: 15
 

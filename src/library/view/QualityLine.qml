@@ -10,7 +10,7 @@ Item {
     id: root
 
     required property LibraryModel library
-    readonly property var line: library ? library.qualityLine : ({})
+    readonly property var line: library ? library.scorer.qualityLine : ({})
     readonly property bool running: line.running ?? false
 
     objectName: "qualityLine"
@@ -83,7 +83,7 @@ Item {
                 tint: "white"
                 usable: root.line.stopEnabled ?? false
                 help: "Stop scoring; what is scored is kept, and SCORE QUALITY carries on later"
-                onAction: root.library.stopQuality()
+                onAction: root.library.scorer.stopQuality()
             }
         }
 
@@ -172,7 +172,7 @@ Item {
             tint: Theme.violet
             usable: root.line.scoreEnabled ?? false
             help: root.line.scoreHelp ?? ""
-            onAction: root.library.scoreQuality()
+            onAction: root.library.scorer.scoreQuality()
         }
     }
 }

@@ -13,19 +13,23 @@ Item {
     id: root
 
     required property LibraryModel library
-    readonly property var view: library ? library.qualityPrefs : ({})
+    readonly property var view: library ? library.scorer.qualityPrefs : ({})
     readonly property string form: view.form ?? "notSetUp"
 
     objectName: "qualityPrefsRows"
     implicitHeight: form === "ready" ? ready.implicitHeight : form === "incompatible" ? incompatible.implicitHeight : notSetUp.implicitHeight
 
     component AboutButton: LibButton {
+        id: about
+
+        required property LibraryModel library
+
         objectName: "qualityAbout"
         title: "ABOUT THE CULVANE"
         symbol: "sparkles"
         tint: Theme.violet
         help: "What it does, who it is for, and where to get it"
-        onAction: root.library.openQualityHelp()
+        onAction: about.library.scorer.openQualityHelp()
     }
 
     Column {
@@ -120,7 +124,7 @@ Item {
                     const on = checked;
                     // The model's value takes over again at once.
                     checked = Qt.binding(() => root.view.autoScore ?? false);
-                    root.library.setAutoScore(on);
+                    root.library.scorer.setAutoScore(on);
                 }
 
                 indicator: Rectangle {
@@ -225,6 +229,7 @@ Item {
         }
 
         AboutButton {
+            library: root.library
         }
     }
 
@@ -245,6 +250,7 @@ Item {
         }
 
         AboutButton {
+            library: root.library
         }
     }
 }

@@ -96,7 +96,7 @@ Item {
 
         TapHandler {
             gesturePolicy: TapHandler.ReleaseWithinBounds
-            onTapped: root.library.togglePicker(root.fileId)
+            onTapped: root.library.panel.togglePicker(root.fileId)
         }
 
         RowTip {

@@ -197,7 +197,7 @@ Item {
             tint: Theme.aqua
             usable: !root.panel.scanning
             help: "Find new, changed and removed files (unchanged files are not analysed again)"
-            onAction: root.library.rescanFolder(root.rootId)
+            onAction: root.library.requests.rescanFolder(root.rootId)
         }
 
         LibButton {

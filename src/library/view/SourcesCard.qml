@@ -30,7 +30,7 @@ LibCard {
             tint: Theme.aqua
             usable: !root.panel.scanning
             help: "Look for new, changed and removed files in every folder"
-            onAction: root.library.rescanAll()
+            onAction: root.library.requests.rescanAll()
         },
         LibButton {
             objectName: "sourcesAddFolder"
@@ -82,7 +82,7 @@ LibCard {
             boundsBehavior: Flickable.StopAtBounds
             visible: count > 0 || root.panel.unmountedRows.length > 0
             reuseItems: true
-            model: root.library ? root.library.roots : null
+            model: root.library ? root.library.requests.roots : null
 
             delegate: RootRow {
                 width: ListView.view.width
@@ -174,7 +174,7 @@ LibCard {
                 tint: Theme.aqua
                 usable: !root.panel.scanning
                 help: "Scan the folder that has them (new files are analysed)"
-                onAction: root.library.scanNewFolders()
+                onAction: root.library.requests.scanNewFolders()
             }
         }
 

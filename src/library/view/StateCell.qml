@@ -88,7 +88,7 @@ Item {
 
             TapHandler {
                 gesturePolicy: TapHandler.ReleaseWithinBounds
-                onTapped: root.library.clearOverride(root.fileId)
+                onTapped: root.library.requests.clearOverride(root.fileId)
             }
 
             RowTip {

@@ -57,8 +57,8 @@ Column {
             strong: true
             help: "Put this card away and browse the files (not ready while not mounted)"
             onAction: {
-                if (!root.library.offlineDismissed)
-                    root.library.offlineDismissed = true;
+                if (!root.library.firstRun.offlineDismissed)
+                    root.library.firstRun.offlineDismissed = true;
             }
         }
     }

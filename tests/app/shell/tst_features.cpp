@@ -189,7 +189,7 @@ private slots:
         } else if (effect == u"summon open") {
             QVERIFY(f.summon()->conversation().open());
         } else if (effect == u"library open") {
-            QVERIFY(f.library()->open());
+            QVERIFY(f.library()->panel().open());
         }
     }
 

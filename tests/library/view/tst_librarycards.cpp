@@ -71,8 +71,8 @@ class LibraryCardsTest : public QObject {
     // The ops the mock answered since the last call, as names.
     QList<QVariantMap> takeOps() {
         QCoreApplication::processEvents();
-        const QList<QVariantMap> ops = library_->mock()->ops();
-        library_->mock()->clearOps();
+        const QList<QVariantMap> ops = library_->requests().mock()->ops();
+        library_->requests().mock()->clearOps();
         return ops;
     }
     static QList<QVariantMap> named(const QList<QVariantMap>& ops, const QString& name) {
@@ -89,16 +89,17 @@ class LibraryCardsTest : public QObject {
         advance(5.1);
         QTest::mouseMove(window_, QPoint(4, window_->height() - 4));
         library_->closeLibrary();
-        library_->setWelcome(WelcomeStage::None);
-        library_->setFilter({});
-        library_->setChangedSinceApply(0);
-        library_->mock()->seedMock(name);
+        library_->firstRun().setWelcome(WelcomeStage::None);
+        library_->panel().setFilter({});
+        library_->requests().setChangedSinceApply(0);
+        library_->requests().mock()->seedMock(name);
         QCoreApplication::processEvents();
         library_->openLibrary();
         QTRY_VERIFY(find(u"libraryPanel"_s) != nullptr);
-        QTRY_COMPARE(library_->roots().size(), library_->mock()->roots().size());
-        QTRY_VERIFY(!library_->rows().isEmpty());
-        QTRY_VERIFY(!library_->loading());
+        QTRY_COMPARE(library_->requests().roots().size(),
+                     library_->requests().mock()->roots().size());
+        QTRY_VERIFY(!library_->requests().rows().isEmpty());
+        QTRY_VERIFY(!library_->requests().loading());
         takeOps();
     }
     QList<QQuickItem*> rows() const {
@@ -147,9 +148,9 @@ private slots:
         window_ = kit::loadMainWindow(*qml_);
         QVERIFY(window_);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
-        QVERIFY(library_->hasMock());
-        library_->mock()->setRateDraw([] { return 0.5; });
-        library_->start();
+        QVERIFY(library_->requests().hasMock());
+        library_->requests().mock()->setRateDraw([] { return 0.5; });
+        library_->requests().start();
         kit::applySnapshot(*client_, kit::stepsSnapshot(1));
         window_->resize(1440, 900 + window_->property("menuBarHeight").toInt());
         window_->requestActivate();
@@ -206,9 +207,9 @@ private slots:
     void emptyLibrary() {
         advance(5.1);
         library_->closeLibrary();
-        library_->setWelcome(WelcomeStage::Done);
-        library_->setFilter({});
-        library_->mock()->seedMock(u"empty"_s);
+        library_->firstRun().setWelcome(WelcomeStage::Done);
+        library_->panel().setFilter({});
+        library_->requests().mock()->seedMock(u"empty"_s);
         library_->openLibrary();
         QTRY_VERIFY(showing(u"healthEmpty"_s));
         QVERIFY(!showing(u"healthContent"_s));
@@ -220,7 +221,7 @@ private slots:
         QVERIFY(!showing(u"headerRow"_s));
         QVERIFY(!showing(u"browseEmpty"_s));
         library_->closeLibrary();
-        library_->setWelcome(WelcomeStage::None);
+        library_->firstRun().setWelcome(WelcomeStage::None);
     }
 
     // The page header: the range and the arrows, which turn one page each.
@@ -444,7 +445,7 @@ private slots:
         const QList<QVariantMap> ops = takeOps();
         QVERIFY2(named(ops, u"audition"_s).isEmpty(), qPrintable(menu));
         QCOMPARE(named(ops, u"browse"_s).size(), 1);
-        library_->setFilter({});
+        library_->panel().setFilter({});
     }
 
     // A tap on a row plays it once (the bars move only then), again stops it;
@@ -453,9 +454,9 @@ private slots:
         scene(u"complete"_s);
         QQuickItem* row = rowAt(0);
         QVERIFY(row != nullptr);
-        const qint64 id = library_->rows().at(row->property("index").toInt()).id;
+        const qint64 id = library_->requests().rows().at(row->property("index").toInt()).id;
         click(kit::findItem(row, u"rowTick"_s));
-        QCOMPARE(library_->selection(), QSet<qint64>{id});
+        QCOMPARE(library_->panel().selection(), QSet<qint64>{id});
         QVERIFY(takeOps().isEmpty());
         QVERIFY(kit::findItem(row, u"playingBars"_s)->property("item").value<QObject*>() ==
                 nullptr);
@@ -475,7 +476,7 @@ private slots:
         QTRY_VERIFY(!row->property("playing").toBool());
         QTRY_VERIFY(kit::findItem(row, u"playingBars"_s)->property("item").value<QObject*>() ==
                     nullptr);
-        library_->clearSelection();
+        library_->panel().clearSelection();
     }
 
     // The role chip opens the strip under its row only; a pick relabels that
@@ -484,9 +485,9 @@ private slots:
     void pickerEditAndRevert() {
         scene(u"complete"_s);
         QQuickItem* row = rowAt(1);
-        const qint64 id = library_->rows().at(row->property("index").toInt()).id;
+        const qint64 id = library_->requests().rows().at(row->property("index").toInt()).id;
         click(kit::findItem(row, u"roleChip"_s));
-        QCOMPARE(library_->pickerFor(), std::optional<qint64>(id));
+        QCOMPARE(library_->panel().pickerFor(), std::optional<qint64>(id));
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s)->opacity() > 0.99);
         // Only the picked row shows its strip (the others make none).
@@ -503,22 +504,22 @@ private slots:
         QCOMPARE(relabels.size(), 1);
         QCOMPARE(relabels.at(0).value(u"file_id"_s).toLongLong(), id);
         QCOMPARE(relabels.at(0).value(u"role"_s).toString(), u"bass"_s);
-        QCOMPARE(library_->pickerFor(), std::optional<qint64>());
-        QTRY_COMPARE(library_->changedSinceApply(), 1);
+        QCOMPARE(library_->panel().pickerFor(), std::optional<qint64>());
+        QTRY_COMPARE(library_->requests().changedSinceApply(), 1);
         QTRY_VERIFY(showing(u"batchBar"_s));
 
         // A tempo that is not a plain number: the note, nothing sent.
         QQuickItem* bpm = kit::findItem(rowAt(0), u"bpmCell"_s);
         click(kit::findItem(bpm, u"editValue"_s));
-        QVERIFY(library_->editOpen());
+        QVERIFY(library_->panel().editOpen());
         QQuickItem* input = nullptr;
         QTRY_VERIFY((input = kit::findItem(bpm, u"editInput"_s)) != nullptr &&
                     input->hasActiveFocus());
         QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
         type(u"1e2"_s);
         QTest::keyClick(window_, Qt::Key_Return);
-        QVERIFY(!library_->editOpen());
-        QCOMPARE(library_->noteText(), u"tempo must be a number between 20 and 400"_s);
+        QVERIFY(!library_->panel().editOpen());
+        QCOMPARE(library_->panel().noteText(), u"tempo must be a number between 20 and 400"_s);
         QVERIFY(named(takeOps(), u"relabel"_s).isEmpty());
 
         // 120,5 is sent as 120.5.
@@ -549,11 +550,11 @@ private slots:
     void batchRelabel() {
         scene(u"relabel"_s);
         advance(0.5);
-        QTRY_COMPARE(library_->selection().size(), 3);
-        QTRY_VERIFY(library_->pickerFor().has_value());
+        QTRY_COMPARE(library_->panel().selection().size(), 3);
+        QTRY_VERIFY(library_->panel().pickerFor().has_value());
         QTRY_COMPARE(text(u"batchCount"_s), u"3 SELECTED"_s);
         kit::screenshot(window_, u"library-relabel-1440"_s, 700);
-        const QSet<qint64> ticked = library_->selection();
+        const QSet<qint64> ticked = library_->panel().selection();
         QQuickItem* strip = find(u"batchStrip"_s);
         QQuickItem* bass = nullptr;
         for (QQuickItem* chip : kit::findItems(strip, u"stripChip"_s)) {
@@ -562,8 +563,8 @@ private slots:
             }
         }
         click(bass);
-        QVERIFY(library_->selection().isEmpty());
-        QVERIFY(!library_->pickerFor().has_value());
+        QVERIFY(library_->panel().selection().isEmpty());
+        QVERIFY(!library_->panel().pickerFor().has_value());
         const QList<QVariantMap> relabels = named(takeOps(), u"relabel"_s);
         QSet<qint64> sent;
         for (const QVariantMap& op : relabels) {
@@ -571,13 +572,13 @@ private slots:
             sent.insert(op.value(u"file_id"_s).toLongLong());
         }
         QCOMPARE(sent, ticked);
-        QTRY_COMPARE(library_->changedSinceApply(), 3);
+        QTRY_COMPARE(library_->requests().changedSinceApply(), 3);
         QTRY_COMPARE(text(u"batchSentence"_s),
                      u"3 changes saved. The keys pick them up when you apply them (the song "
                      "keeps playing)."_s);
         click(u"applyToKeys"_s);
         QCOMPARE(named(takeOps(), u"rebuild"_s).size(), 1);
-        QTRY_COMPARE(library_->noteText(), u"the keys use your labels from the next bar"_s);
+        QTRY_COMPARE(library_->panel().noteText(), u"the keys use your labels from the next bar"_s);
         QTRY_VERIFY(!showing(u"batchBar"_s));
     }
 
@@ -606,7 +607,7 @@ private slots:
         const qreal down = contentX();
         turn(120);
         QTRY_VERIFY(contentX() < down);
-        library_->setPickerFor(std::nullopt);
+        library_->panel().setPickerFor(std::nullopt);
         window_->resize(1440, 900 + menuBar);
     }
 

@@ -154,9 +154,9 @@ private slots:
         wire_->answerAll(u"library"_s, u"browse"_s, 200, page);
         framesPass(10);
         phase(u"page"_s);
-        QCOMPARE(library_->roots().size(), library::maxRoots);
-        QCOMPARE(library_->total(), 100);
-        QCOMPARE(library_->roots().constFirst().nFiles, 0);
+        QCOMPARE(library_->requests().roots().size(), library::maxRoots);
+        QCOMPARE(library_->requests().total(), 100);
+        QCOMPARE(library_->requests().roots().constFirst().nFiles, 0);
         QTRY_COMPARE(find(u"browseRange"_s)->property("text").toString(), u"1–100 of 100"_s);
         QVERIFY(kit::screenshot(window_, u"library-hostile"_s, 700));
 
@@ -177,19 +177,19 @@ private slots:
         // An answer too large to read is refused whole.
         framesPass(3);
         phase(u"checks"_s);
-        library_->askLibraryRoots();
+        library_->requests().askLibraryRoots();
         wire_->answerAll(u"library"_s, u"roots"_s, 200, huge);
         framesPass(5);
         phase(u"too large"_s);
-        QVERIFY(library_->note()->startsWith(u"the sound engine's answer was too large"_s));
-        QCOMPARE(library_->roots().size(), library::maxRoots);
+        QVERIFY(library_->panel().note()->startsWith(u"the sound engine's answer was too large"_s));
+        QCOMPARE(library_->requests().roots().size(), library::maxRoots);
 
         // The folders go.
-        library_->askLibraryRoots();
+        library_->requests().askLibraryRoots();
         wire_->answerAll(u"library"_s, u"roots"_s, 200, none);
         library_->closeLibrary();
         framesPass(10);
-        QTRY_VERIFY(library_->roots().isEmpty());
+        QTRY_VERIFY(library_->requests().roots().isEmpty());
         phase(u"closing"_s);
         disconnect(swaps);
         // Opening makes the panel's views once, and the checks above take

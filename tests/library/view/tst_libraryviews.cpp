@@ -75,22 +75,23 @@ class LibraryViewsTest : public QObject {
     }
     void scene(const QString& name) {
         library_->closeLibrary();
-        library_->setWelcome(WelcomeStage::None);
-        library_->setOfflineDismissed(false);
-        library_->mock()->seedMock(name);
+        library_->firstRun().setWelcome(WelcomeStage::None);
+        library_->firstRun().setOfflineDismissed(false);
+        library_->requests().mock()->seedMock(name);
         QCoreApplication::processEvents();
     }
     void openPanel() {
         library_->openLibrary();
         QTRY_VERIFY(shows(u"libraryPanel"_s));
         // The folders' answer is in.
-        QTRY_COMPARE(library_->roots().size(), library_->mock()->roots().size());
+        QTRY_COMPARE(library_->requests().roots().size(),
+                     library_->requests().mock()->roots().size());
     }
     // The mock holds `count` folders (the scene's two, fewer, or more added
     // by hand) and, when asked, scans the last one; the panel shows them.
     void holdFolders(int count, bool scanning) {
         scene(u"complete"_s);
-        library::MockLibrary* mock = library_->mock();
+        library::MockLibrary* mock = library_->requests().mock();
         static const QStringList more{u"/Volumes/Samples/Field Recordings Winter 2023"_s,
                                       u"/Volumes/Samples/Modular Jams"_s};
         while (mock->roots().size() > count) {
@@ -106,7 +107,7 @@ class LibraryViewsTest : public QObject {
         }
         mock->healthAnswer();
         openPanel();
-        QTRY_COMPARE(library_->scanning(), scanning);
+        QTRY_COMPARE(library_->requests().scanning(), scanning);
     }
     // The first-run card done fading, and two frames drawn since: the
     // positioners have laid out what changed.
@@ -179,10 +180,10 @@ private slots:
         QVERIFY(window_);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         connect(window_, &QQuickWindow::frameSwapped, this, [this] { ++frames_; });
-        QVERIFY(library_->hasMock());
+        QVERIFY(library_->requests().hasMock());
         // Scans move at 38 files a second.
-        library_->mock()->setRateDraw([] { return 0.5; });
-        library_->start();
+        library_->requests().mock()->setRateDraw([] { return 0.5; });
+        library_->requests().start();
         kit::applySnapshot(*client_, kit::stepsSnapshot(1));
         QTRY_VERIFY(find(u"libraryTopButton"_s) != nullptr);
         window_->requestActivate();
@@ -203,9 +204,9 @@ private slots:
         for (int i = 0; i < 5; ++i) {
             key(Qt::Key_L, Qt::ControlModifier, u"l"_s, true);
         }
-        QVERIFY(library_->open());
+        QVERIFY(library_->panel().open());
         key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
-        QTRY_VERIFY(!library_->open());
+        QTRY_VERIFY(!library_->panel().open());
         QTRY_VERIFY(!find(u"libraryPanel"_s)->isVisible());
 
         click(u"libraryTopButton"_s);
@@ -217,16 +218,16 @@ private slots:
             panel->mapToScene(QPointF(panel->width() * 0.6, panel->height() - 8));
         QTest::mouseClick(window_, Qt::LeftButton, {}, inside.toPoint());
         QTest::qWait(0);
-        QVERIFY(library_->open());
+        QVERIFY(library_->panel().open());
         QTest::mouseClick(
             window_, Qt::LeftButton, {},
             QPoint(window_->width() / 2, 20 + window_->property("menuBarHeight").toInt()));
-        QTRY_VERIFY(!library_->open());
+        QTRY_VERIFY(!library_->panel().open());
 
         library_->openLibrary();
         QTRY_VERIFY(shows(u"libraryClose"_s));
         click(u"libraryClose"_s);
-        QTRY_VERIFY(!library_->open());
+        QTRY_VERIFY(!library_->panel().open());
     }
 
     // Escape peels the innermost thing first: edit, picker, selection, then
@@ -234,25 +235,25 @@ private slots:
     void escapeLadder() {
         scene(u"complete"_s);
         openPanel();
-        QTRY_VERIFY(!library_->rows().isEmpty());
-        const qint64 id = library_->rows().first().id;
-        library_->beginEdit(id, u"bpm"_s, u"12"_s);
-        library_->setPickerForValue(id);
-        library_->setSelectedIds({id});
+        QTRY_VERIFY(!library_->requests().rows().isEmpty());
+        const qint64 id = library_->requests().rows().first().id;
+        library_->panel().beginEdit(id, u"bpm"_s, u"12"_s);
+        library_->panel().setPickerForValue(id);
+        library_->panel().setSelectedIds({id});
         wire_->clearSent();
         key(Qt::Key_Escape);
-        QVERIFY(!library_->editOpen());
-        QVERIFY(library_->pickerFor().has_value());
+        QVERIFY(!library_->panel().editOpen());
+        QVERIFY(library_->panel().pickerFor().has_value());
         key(Qt::Key_Escape);
-        QVERIFY(!library_->pickerFor().has_value());
-        QVERIFY(!library_->selection().isEmpty());
+        QVERIFY(!library_->panel().pickerFor().has_value());
+        QVERIFY(!library_->panel().selection().isEmpty());
         key(Qt::Key_3, {}, u"3"_s);
         QVERIFY(pressed_.isEmpty());
         key(Qt::Key_Escape);
-        QVERIFY(library_->selection().isEmpty());
-        QVERIFY(library_->open());
+        QVERIFY(library_->panel().selection().isEmpty());
+        QVERIFY(library_->panel().open());
         key(Qt::Key_Escape);
-        QVERIFY(!library_->open());
+        QVERIFY(!library_->panel().open());
         QVERIFY(wire_->named(u"press"_s).isEmpty());
     }
 
@@ -263,14 +264,14 @@ private slots:
         openPanel();
         kit::ClientSetters(*client_).setReady(false);
         QTRY_VERIFY(!find(u"libraryLayer"_s)->isVisible());
-        QVERIFY(library_->open());
+        QVERIFY(library_->panel().open());
         kit::applySnapshot(*client_, kit::stepsSnapshot(1));
         QTRY_VERIFY(shows(u"libraryPanel"_s));
         kit::ClientSetters(*client_).setConnected(false);
         QTRY_VERIFY(!find(u"libraryLayer"_s)->isVisible());
         library_->closeLibrary();
         key(Qt::Key_L, Qt::ControlModifier, u"l"_s);
-        QVERIFY(library_->open());
+        QVERIFY(library_->panel().open());
         kit::ClientSetters(*client_).setConnected(true);
         kit::applySnapshot(*client_, kit::stepsSnapshot(1));
         QTRY_VERIFY(shows(u"libraryPanel"_s));
@@ -286,11 +287,11 @@ private slots:
         summon->openSummon();
         QVERIFY(summon->conversation().open());
         library_->openLibrary();
-        QVERIFY(library_->open());
+        QVERIFY(library_->panel().open());
         QVERIFY(!summon->conversation().open());
         summon->openSummon();
         QVERIFY(summon->conversation().open());
-        QVERIFY(!library_->open());
+        QVERIFY(!library_->panel().open());
         summon->closeSummon();
         summon->setPanelAvailable(false);
     }
@@ -327,7 +328,7 @@ private slots:
 
         // SHOW browses only this folder; the row keeps its buttons.
         click(u"rootShow"_s);
-        QTRY_COMPARE(library_->filter().rootId, std::optional<qint64>(1));
+        QTRY_COMPARE(library_->panel().filter().rootId, std::optional<qint64>(1));
         QCOMPARE(kit::findItem(rows.at(0), u"rootShow"_s)->property("title").toString(),
                  u"SHOWING"_s);
         QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
@@ -406,7 +407,7 @@ private slots:
         click(u"libraryPill"_s);
         QTRY_VERIFY(shows(u"libraryPanel"_s));
         QTRY_VERIFY(!find(u"libraryPill"_s)->isVisible());
-        QTRY_COMPARE(library_->roots().size(), 2);
+        QTRY_COMPARE(library_->requests().roots().size(), 2);
         QVERIFY(shows(u"jobBar"_s));
         QCOMPARE(text(u"jobPhase"_s), u"LISTENING"_s);
         QCOMPARE(text(u"jobFolder"_s), u"Samples"_s);
@@ -426,17 +427,17 @@ private slots:
         // The scan moves on with the engine's reports; RESCAN ALL ignores
         // taps while it runs.
         wire_->clearSent();
-        const qint64 before = library_->wire().job->done;
+        const qint64 before = library_->requests().wire().job->done;
         advance(0.25);
-        QTRY_VERIFY(library_->wire().job->done > before);
+        QTRY_VERIFY(library_->requests().wire().job->done > before);
         QVERIFY(text(u"jobCounts"_s) != u"12,400 / 155,000 files · 38 a second"_s);
         click(u"rescanAll"_s);
-        QVERIFY(library_->scanning());
+        QVERIFY(library_->requests().scanning());
 
         // STOP: the engine stops and the card tells how the scan ended.
         click(u"jobStop"_s);
         advance(0.25);
-        QTRY_VERIFY(!library_->scanning());
+        QTRY_VERIFY(!library_->requests().scanning());
         QTRY_VERIFY(shows(u"lastScanLine"_s));
         QCOMPARE(text(u"lastScanLine"_s),
                  u"the last scan was stopped; Rescan picks it up where it left off"_s);
@@ -470,11 +471,11 @@ private slots:
         kit::typeKeys(folder);
         kit::pressKey(Qt::Key_Return);
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QTRY_COMPARE(library_->roots().size(), 1);
-        QCOMPARE(library_->roots().first().path, folder);
+        QTRY_COMPARE(library_->requests().roots().size(), 1);
+        QCOMPARE(library_->requests().roots().first().path, folder);
         // The engine reports the scan with its next block.
         advance(0.25);
-        QVERIFY(library_->scanning());
+        QVERIFY(library_->requests().scanning());
         // The first-run card moves to the scan's progress.
         QTRY_COMPARE(text(u"welcomeTitle"_s), u"LISTENING TO YOUR SOUNDS"_s);
         QVERIFY(shows(u"welcomeProgress"_s));
@@ -554,9 +555,9 @@ private slots:
         for (const QString& name : added) {
             paths << QDir::cleanPath(QDir(parent.path()).filePath(name));
         }
-        QTRY_COMPARE(library_->roots().size(), paths.size());
+        QTRY_COMPARE(library_->requests().roots().size(), paths.size());
         QStringList roots;
-        for (const auto& root : library_->roots()) {
+        for (const auto& root : library_->requests().roots()) {
             roots << root.path;
         }
         roots.sort();
@@ -582,14 +583,14 @@ private slots:
         shoot(u"library-remove-armed"_s);
         advance(3.0);
         QCOMPARE(remove->property("title").toString(), u"REMOVE"_s);
-        QCOMPARE(library_->roots().size(), 2);
+        QCOMPARE(library_->requests().roots().size(), 2);
         // Two clicks within three seconds remove it.
         QTest::mouseMove(window_, kit::centreOf(rows.at(1)));
         QTRY_VERIFY(remove->opacity() > 0.99);
         QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(remove));
         advance(1.0);
         QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(remove));
-        QTRY_COMPARE(library_->roots().size(), 1);
+        QTRY_COMPARE(library_->requests().roots().size(), 1);
         QTRY_COMPARE(kit::findItems(window_->contentItem(), u"rootRow"_s).size(), 1);
         library_->closeLibrary();
     }
@@ -617,8 +618,8 @@ private slots:
         QFETCH(bool, scanning);
         resizeTo(size);
         holdFolders(folders, scanning);
-        QTRY_COMPARE(library_->roots().size(), folders);
-        QTRY_VERIFY(!library_->rows().isEmpty());
+        QTRY_COMPARE(library_->requests().roots().size(), folders);
+        QTRY_VERIFY(!library_->requests().rows().isEmpty());
         QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
         if (folders == 4) {
             shoot(scanning ? u"library-4-folders-scanning"_s : u"library-4-folders"_s);
@@ -651,13 +652,13 @@ private slots:
         resizeTo(size);
         // A thin library: one new folder, nothing playable yet.
         holdFolders(3, false);
-        library::MockLibrary* mock = library_->mock();
+        library::MockLibrary* mock = library_->requests().mock();
         for (const qint64 id : {1, 2}) {
             mock->handleOp({{u"op"_s, u"remove_root"_s}, {u"id"_s, id}});
         }
-        library_->askLibraryRoots();
-        QTRY_COMPARE(library_->roots().size(), 1);
-        library_->setWelcome(WelcomeStage::Ready);
+        library_->requests().askLibraryRoots();
+        QTRY_COMPARE(library_->requests().roots().size(), 1);
+        library_->firstRun().setWelcome(WelcomeStage::Ready);
         QTRY_VERIFY(shows(u"welcomeThinAddFolder"_s));
         QVERIFY(shows(u"welcomePressWords"_s));
         settle();
@@ -667,12 +668,12 @@ private slots:
         }
         QVERIFY(panelFaults().isEmpty());
         QVERIFY(kit::cutTexts(find(u"welcomeCard"_s)).isEmpty());
-        library_->setWelcome(WelcomeStage::Done);
+        library_->firstRun().setWelcome(WelcomeStage::Done);
         library_->closeLibrary();
 
         // A long folder name filtered: its pill gives way to "clear".
         holdFolders(4, false);
-        const QList<engine::LibRoot> roots = library_->roots();
+        const QList<engine::LibRoot> roots = library_->requests().roots();
         library_->setRootFilter(roots.at(2).id);
         QTRY_VERIFY(shows(u"filterClear"_s));
         settle();
@@ -707,7 +708,7 @@ private slots:
     void readyStage() {
         scene(u"complete"_s);
         openPanel();
-        library_->setWelcome(WelcomeStage::Ready);
+        library_->firstRun().setWelcome(WelcomeStage::Ready);
         QTRY_VERIFY(shows(u"welcomeCard"_s));
         QCOMPARE(text(u"welcomeTitle"_s), u"READY"_s);
         QCOMPARE(text(u"welcomeReadySentence"_s), u"3,788 clips are ready to play."_s);
@@ -716,26 +717,26 @@ private slots:
 
         pressed_.clear();
         key(Qt::Key_8, {}, u"8"_s, true); // a repeat does nothing
-        QVERIFY(library_->open());
+        QVERIFY(library_->panel().open());
         key(Qt::Key_8, {}, u"8"_s);
-        QVERIFY(!library_->open());
-        QCOMPARE(library_->welcome(), WelcomeStage::Done);
+        QVERIFY(!library_->panel().open());
+        QCOMPARE(library_->firstRun().welcome(), WelcomeStage::Done);
         QCOMPARE(pressed_, QList<int>{7});
 
         library_->openLibrary();
-        library_->setWelcome(WelcomeStage::Ready);
+        library_->firstRun().setWelcome(WelcomeStage::Ready);
         QTRY_VERIFY(shows(u"welcomeCap1"_s));
         click(u"welcomeCap1"_s);
-        QTRY_VERIFY(!library_->open());
+        QTRY_VERIFY(!library_->panel().open());
         QCOMPARE(pressed_, (QList<int>{7, 0}));
 
         library_->openLibrary();
-        library_->setWelcome(WelcomeStage::Ready);
+        library_->firstRun().setWelcome(WelcomeStage::Ready);
         QTRY_VERIFY(shows(u"welcomePlay"_s));
         click(u"welcomePlay"_s);
-        QTRY_VERIFY(!library_->open());
+        QTRY_VERIFY(!library_->panel().open());
         QCOMPARE(pressed_, (QList<int>{7, 0}));
-        QCOMPARE(library_->welcome(), WelcomeStage::Done);
+        QCOMPARE(library_->firstRun().welcome(), WelcomeStage::Done);
     }
 
     // The scorer's line under the folders, over the app-side scorer: SCORE
@@ -745,14 +746,14 @@ private slots:
         scene(u"complete"_s);
         openPanel();
         QVERIFY(!shows(u"qualityLine"_s));
-        library_->showMockQuality(2);
+        library_->scorer().showMockQuality(2);
         QTRY_VERIFY(shows(u"qualityLine"_s));
         QCOMPARE(text(u"qualityStatus"_s), u"1,560 loops not scored yet"_s);
         QCOMPARE(find(u"qualitySymbol"_s)->property("name").toString(), u"sparkles"_s);
         QCOMPARE(find(u"qualityScore"_s)->property("title").toString(), u"SCORE QUALITY"_s);
         QVERIFY(find(u"qualityScore"_s)->property("usable").toBool());
 
-        library_->mock()->clearOps();
+        library_->requests().mock()->clearOps();
         click(u"qualityScore"_s);
         QTRY_VERIFY(shows(u"qualityStop"_s));
         QCOMPARE(text(u"qualityLabel"_s), u"SCORING QUALITY"_s);
@@ -765,19 +766,19 @@ private slots:
         QTRY_VERIFY(shows(u"qualityScore"_s));
         QCOMPARE(text(u"qualityStatus"_s), u"scoring stopped at 1,234 / 20,000"_s);
         // The app-side scorer asks the engine nothing.
-        for (const QVariantMap& op : library_->mock()->ops()) {
+        for (const QVariantMap& op : library_->requests().mock()->ops()) {
             QVERIFY(!op.value(u"op"_s).toString().contains(u"quality"_s));
         }
 
         // During a scan SCORE QUALITY waits, and says so.
         scene(u"scanning"_s);
         openPanel();
-        library_->showMockQuality(2);
+        library_->scorer().showMockQuality(2);
         QTRY_VERIFY(shows(u"qualityScore"_s));
         QVERIFY(!find(u"qualityScore"_s)->property("usable").toBool());
         QCOMPARE(find(u"qualityScore"_s)->property("help").toString(), u"After the scan"_s);
 
-        library_->showMockQuality(0);
+        library_->scorer().showMockQuality(0);
         QTRY_VERIFY(!shows(u"qualityLine"_s));
         library_->closeLibrary();
     }

@@ -128,12 +128,12 @@ private slots:
         kit::pressKey(Qt::Key_Return);
 
         // The scan: the first-run card follows it, the job bar shows it.
-        QTRY_VERIFY_WITH_TIMEOUT(library_->welcome() == WelcomeStage::Scanning ||
-                                     library_->welcome() == WelcomeStage::Ready,
+        QTRY_VERIFY_WITH_TIMEOUT(library_->firstRun().welcome() == WelcomeStage::Scanning ||
+                                     library_->firstRun().welcome() == WelcomeStage::Ready,
                                  kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(library_->welcome() == WelcomeStage::Ready, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(library_->firstRun().welcome() == WelcomeStage::Ready, kWait);
         QTRY_COMPARE(text(u"welcomeTitle"_s), u"READY, BUT THIN"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(library_->roots().size(), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(library_->requests().roots().size(), 1, kWait);
 
         // The folder's counts: four files, three of them ready.
         QTRY_COMPARE_WITH_TIMEOUT(text(u"rootCounts"_s), u"4 files · 3 ready · scanned just now"_s,
@@ -151,8 +151,8 @@ private slots:
         // A digit ends the welcome and plays that key on the engine.
         QKeyEvent press(QEvent::KeyPress, Qt::Key_2, {}, u"2"_s);
         QCoreApplication::sendEvent(window_, &press);
-        QTRY_VERIFY(!library_->open());
-        QCOMPARE(library_->welcome(), WelcomeStage::Done);
+        QTRY_VERIFY(!library_->panel().open());
+        QCOMPARE(library_->firstRun().welcome(), WelcomeStage::Done);
         QTRY_VERIFY_WITH_TIMEOUT(!rig::actionLines(requestLog(), u"press"_s).isEmpty(), kWait);
         QVERIFY2(rig::actionLines(requestLog(), u"press"_s).constFirst().contains(u"1"_s),
                  qPrintable(rig::actionLines(requestLog(), u"press"_s).join(u'|')));
@@ -166,7 +166,7 @@ private slots:
         QTRY_VERIFY(shows(u"libraryPanel"_s));
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"healthContent"_s), kWait);
         QTRY_COMPARE(text(u"healthAccessory"_s), u"3 of 4 ready"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(library_->rows().size(), 4, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(library_->requests().rows().size(), 4, kWait);
         QTRY_COMPARE(text(u"browseRange"_s), u"1–4 of 4"_s);
 
         const auto click = [this](QQuickItem* item) {
@@ -174,17 +174,17 @@ private slots:
             QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(item));
         };
         click(find(u"sortBpm"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(library_->filter().sort, u"bpm"_s, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(library_->panel().filter().sort, u"bpm"_s, kWait);
         click(find(u"sortBpm"_s));
-        QTRY_COMPARE(library_->filter().sort, u"-bpm"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(!library_->loading(), kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(library_->rows().constFirst().bpm, std::optional<double>(120),
-                                  kWait);
-        QVERIFY(!library_->rows().constLast().bpm.has_value());
+        QTRY_COMPARE(library_->panel().filter().sort, u"-bpm"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!library_->requests().loading(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(library_->requests().rows().constFirst().bpm,
+                                  std::optional<double>(120), kWait);
+        QVERIFY(!library_->requests().rows().constLast().bpm.has_value());
         QTRY_VERIFY(rig::actionLines(requestLog(), u"library"_s).join(u'|').contains(u"-bpm"_s));
 
         // The role picker of the first row: pads for it.
-        const qint64 id = library_->rows().constFirst().id;
+        const qint64 id = library_->requests().rows().constFirst().id;
         QQuickItem* chip = nullptr;
         for (QQuickItem* item : kit::findItems(window_->contentItem(), u"roleChip"_s)) {
             if (item->isVisible() &&
@@ -193,7 +193,7 @@ private slots:
             }
         }
         click(chip);
-        QTRY_COMPARE(library_->pickerFor(), std::optional<qint64>(id));
+        QTRY_COMPARE(library_->panel().pickerFor(), std::optional<qint64>(id));
         // The row has made room for its strip.
         QTRY_VERIFY([this] {
             for (QQuickItem* row : kit::findItems(window_->contentItem(), u"browseRow"_s)) {
@@ -216,15 +216,16 @@ private slots:
         }());
         click(pads);
         QTRY_VERIFY2_WITH_TIMEOUT(
-            library_->changedSinceApply() == 1,
-            qPrintable(library_->noteText() + u" / "_s +
+            library_->requests().changedSinceApply() == 1,
+            qPrintable(library_->panel().noteText() + u" / "_s +
                        rig::actionLines(requestLog(), u"library"_s).join(u'|').right(600)),
             kWait);
-        QTRY_COMPARE(library_->rows().constFirst().role, std::optional<QString>(u"pads"_s));
-        QVERIFY(library_->rows().constFirst().you);
+        QTRY_COMPARE(library_->requests().rows().constFirst().role,
+                     std::optional<QString>(u"pads"_s));
+        QVERIFY(library_->requests().rows().constFirst().you);
         QTRY_VERIFY(shows(u"applyToKeys"_s));
         click(find(u"applyToKeys"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(library_->noteText(),
+        QTRY_COMPARE_WITH_TIMEOUT(library_->panel().noteText(),
                                   u"the keys use your labels from the next bar"_s, kWait);
         QTRY_VERIFY(!shows(u"batchBar"_s));
         const QString sent = rig::actionLines(requestLog(), u"library"_s).join(u'|');
@@ -269,7 +270,8 @@ private slots:
         QCOMPARE(text(u"newFoldersText"_s),
                  u"1 new folder in %1: Fresh Pack"_s.arg(QDir(folder_->path()).dirName()));
         QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(find(u"newFoldersRescan"_s)));
-        const QString rootId = u"\"root_id\":%1"_s.arg(library_->roots().constFirst().id);
+        const QString rootId =
+            u"\"root_id\":%1"_s.arg(library_->requests().roots().constFirst().id);
         QTRY_VERIFY_WITH_TIMEOUT(rig::actionLines(requestLog(), u"library"_s)
                                      .filter(u"\"op\":\"scan\""_s)
                                      .join(u'|')
@@ -311,9 +313,10 @@ private slots:
                                      .join(u'|')
                                      .contains(u"\"auto_score\":true"_s),
                                  kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(library_->wire().quality && library_->wire().quality->autoScore,
+        QTRY_VERIFY_WITH_TIMEOUT(library_->requests().wire().quality &&
+                                     library_->requests().wire().quality->autoScore,
                                  kWait);
-        QTRY_VERIFY(!library_->autoScoreSent());
+        QTRY_VERIFY(!library_->scorer().autoScoreSent());
         QVERIFY(toggle->property("checked").toBool());
         QCOMPARE(item(u"qualityNote"_s)->isVisible(), false);
 
@@ -325,8 +328,9 @@ private slots:
         const qsizetype asked = rig::actionLines(requestLog(), u"library"_s)
                                     .filter(u"\"op\":\"score_quality\""_s)
                                     .size();
-        library_->rescanAll();
-        QTRY_VERIFY_WITH_TIMEOUT(library_->wire().quality && library_->wire().quality->scored == 5,
+        library_->requests().rescanAll();
+        QTRY_VERIFY_WITH_TIMEOUT(library_->requests().wire().quality &&
+                                     library_->requests().wire().quality->scored == 5,
                                  kWait);
         QCOMPARE(rig::actionLines(requestLog(), u"library"_s)
                      .filter(u"\"op\":\"score_quality\""_s)
