@@ -41,11 +41,11 @@ import Velmorin.Play
 
 Window {
     id: root
-    required property QtObject client
-    required property QtObject link
-    required property QtObject review
-    required property QtObject atmos
-    required property QtObject recorder
+    required property EngineClient client
+    required property ClientLink link
+    required property ListeningBack review
+    required property Atmos atmos
+    required property Recording recorder
     width: 900
     height: 420
     visible: true

@@ -232,7 +232,7 @@ Item {
                         review: root.features ? root.features.review : null
                         atmos: root.features ? root.features.atmos : null
                         recorder: root.features ? root.features.recorder : null
-                        vocalSpace: root.features ? root.features.vocalSpace : null
+                        vocalSpacePresent: root.features !== null && root.features.vocalSpace !== null && root.features.vocalSpace.present
                         vocalSpaceChip: Component {
                             // qmllint disable unqualified
                             VocalSpaceChip {

@@ -35,7 +35,7 @@ QString trimText(double ms) {
 }
 
 Recorder::Recorder(engine::EngineClient& client, Mixer& mixer, QObject* parent)
-    : QObject(parent)
+    : Recording(parent)
     , client_(client)
     , mixer_(mixer) {
     const auto refresh = [this] { refreshTarget(); };

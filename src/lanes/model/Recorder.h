@@ -2,8 +2,8 @@
 
 #include "engine/model/LaneModel.h"
 #include "lanes/model/LiveRec.h"
-#include "lanes/model/LiveTakeSource.h"
 #include "lanes/model/RecRecords.h"
+#include "lanes/model/Recording.h"
 
 #include <QObject>
 #include <QPointF>
@@ -31,16 +31,11 @@ class MockRecorder;
 // the published lane list (the engine's lanes, the mock's takes and the
 // mixer's overrides), the R key and the "rec" requests, and the latency trim.
 // The engine runs the recording state machine; this never moves it by itself.
-class Recorder final : public QObject, public LiveTakeSource {
+// What the transport reads of it and asks of it is its lanes::Recording.
+class Recorder final : public lanes::Recording {
     Q_OBJECT
-    Q_INTERFACES(lanes::LiveTakeSource)
-    Q_PROPERTY(lanes::RecUI rec READ rec NOTIFY recChanged)
-    Q_PROPERTY(QString recState READ recState NOTIFY recChanged)
     Q_PROPERTY(bool inputPanelOpen READ inputPanelOpen WRITE setInputPanelOpen NOTIFY
                    inputPanelOpenChanged)
-    // The role the next recording goes into, and whether it overdubs.
-    Q_PROPERTY(QString recTargetRole READ recTargetRole NOTIFY recTargetChanged)
-    Q_PROPERTY(bool wantsOverdub READ wantsOverdub NOTIFY recTargetChanged)
 
 public:
     static constexpr double toastSeconds = 5;
@@ -77,10 +72,8 @@ public:
 
     // ---- Operations ----------------------------------------------------------
 
-    // The R key and the REC button: arm, cancel or stop by the state.
-    Q_INVOKABLE void recKey();
-    // "arm", "cancel", "stop" or "undo_pass".
-    Q_INVOKABLE void sendRec(const QString& action);
+    void recKey() override;
+    void sendRec(const QString& action) override;
     void handleRecReply(int status, const QString& body);
     // Moves future takes by `ms` (whole, -100…+100).
     Q_INVOKABLE void setLatencyTrim(double ms);
@@ -88,13 +81,12 @@ public:
 
     // ---- State -----------------------------------------------------------------
 
-    const RecUI& rec() const { return rec_; }
-    QString recState() const { return rec_.state; }
+    const RecUI& rec() const override { return rec_; }
     void setRec(const RecUI& rec);
     bool inputPanelOpen() const { return inputPanelOpen_; }
     void setInputPanelOpen(bool open);
-    QString recTargetRole() const;
-    bool wantsOverdub() const;
+    QString recTargetRole() const override;
+    bool wantsOverdub() const override;
     QString nextTakeRole() const;
 
     LiveRec& live() { return live_; }
@@ -104,9 +96,7 @@ public:
     std::optional<QString> lastRecError() const { return lastRecError_; }
 
 signals:
-    void recChanged();
     void inputPanelOpenChanged();
-    void recTargetChanged();
 
 private:
     void refreshTarget();

@@ -7,8 +7,10 @@ Item {
     id: root
 
     property EngineClient client: null
-    property QtObject link: null
-    readonly property int laneCount: client && client.lanes ? client.lanes.count : 0
+    property ClientLink link: null
+    // The client's lane list is a final class, which Qt 6.4 cannot declare to
+    // QML: the lint does not know its type.
+    readonly property int laneCount: client && client.lanes ? client.lanes.count : 0 // qmllint disable type
 
     // A row was chosen and the export asked for.
     signal exportStarted

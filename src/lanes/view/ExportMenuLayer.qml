@@ -9,7 +9,7 @@ Item {
     id: root
 
     property EngineClient client: null
-    property QtObject link: null
+    property ClientLink link: null
     property bool open: false
     // The EXPORT button.
     property Item anchorItem: null

@@ -158,15 +158,18 @@ Item {
                 color: Theme.whiteOpacity(0.4)
             }
 
+            // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
             Repeater {
                 model: root.input ? root.input.inputs : []
 
                 InputRow {
+                    required property string modelData
+
                     objectName: "input-" + modelData
-                    width: column.width
+                    width: column.width // qmllint disable unqualified
                     text: modelData
-                    selected: root.hasInput && root.input.input === modelData
-                    onActivated: root.devices.setAudioInputValue(modelData)
+                    selected: root.hasInput && root.input.input === modelData // qmllint disable unqualified
+                    onActivated: root.devices.setAudioInputValue(modelData) // qmllint disable unqualified
                 }
             }
         }
@@ -442,14 +445,17 @@ Item {
                     onActivated: root.devices.setOutputPinValue(null)
                 }
 
+                // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
                 Repeater {
                     model: root.output ? root.output.devices : []
 
                     InputRow {
-                        width: column.width
+                        required property string modelData
+
+                        width: column.width // qmllint disable unqualified
                         text: modelData
-                        selected: root.output.pinned === modelData
-                        onActivated: root.devices.setOutputPinValue(modelData)
+                        selected: root.output.pinned === modelData // qmllint disable unqualified
+                        onActivated: root.devices.setOutputPinValue(modelData) // qmllint disable unqualified
                     }
                 }
             }

@@ -47,6 +47,8 @@ Item {
     }
 
     // The panel exists only while open: closing it drops an unsent trim.
+    // The marked lines read ids outside the component, which Qt 6.4's lint
+    // flags.
     Loader {
         active: root.shown
         x: root.anchorRect.x
@@ -54,10 +56,10 @@ Item {
 
         sourceComponent: InputPanel {
             objectName: "inputPanel"
-            client: root.client
-            recorder: root.recorder
-            devices: root.devices
-            mockOn: root.mockOn
+            client: root.client // qmllint disable unqualified
+            recorder: root.recorder // qmllint disable unqualified
+            devices: root.devices // qmllint disable unqualified
+            mockOn: root.mockOn // qmllint disable unqualified
         }
     }
 }

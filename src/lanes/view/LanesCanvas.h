@@ -20,7 +20,7 @@ namespace lanes {
 class LanesLayer : public QQuickPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(QObject* panel READ panel WRITE setPanelObject NOTIFY panelChanged)
+    Q_PROPERTY(lanes::LanesPanel* panel READ panel WRITE setPanel NOTIFY panelChanged)
     Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
     // Whether the frame timer runs now, and the frames painted so far.
     Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
@@ -31,7 +31,6 @@ public:
 
     LanesPanel* panel() const { return panel_; }
     void setPanel(LanesPanel* panel);
-    void setPanelObject(QObject* o) { setPanel(qobject_cast<LanesPanel*>(o)); }
     bool motion() const { return motion_; }
     void setMotion(bool motion);
     bool ticking() const { return ticker_.isActive(); }

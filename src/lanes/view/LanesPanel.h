@@ -24,10 +24,10 @@ class LanesPanel : public QObject {
     QML_ELEMENT
 
     // The client and its lanes features (EngineClient, Mixer, Recorder, Devices).
-    Q_PROPERTY(QObject* client READ client WRITE setClientObject NOTIFY inputsChanged)
-    Q_PROPERTY(QObject* mixer READ mixer WRITE setMixerObject NOTIFY inputsChanged)
-    Q_PROPERTY(QObject* recorder READ recorder WRITE setRecorderObject NOTIFY inputsChanged)
-    Q_PROPERTY(QObject* devices READ devices WRITE setDevicesObject NOTIFY inputsChanged)
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY inputsChanged)
+    Q_PROPERTY(lanes::Mixer* mixer READ mixer WRITE setMixer NOTIFY inputsChanged)
+    Q_PROPERTY(lanes::Recorder* recorder READ recorder WRITE setRecorder NOTIFY inputsChanged)
+    Q_PROPERTY(lanes::Devices* devices READ devices WRITE setDevices NOTIFY inputsChanged)
     Q_PROPERTY(double panelHeight READ panelHeight WRITE setPanelHeight NOTIFY layoutChanged)
     Q_PROPERTY(double scrollY READ scrollY WRITE setScrollY NOTIFY scrollChanged)
 
@@ -66,10 +66,6 @@ public:
     void setMixer(Mixer* mixer);
     void setRecorder(Recorder* recorder);
     void setDevices(Devices* devices);
-    void setClientObject(QObject* o) { setClient(qobject_cast<engine::EngineClient*>(o)); }
-    void setMixerObject(QObject* o) { setMixer(qobject_cast<Mixer*>(o)); }
-    void setRecorderObject(QObject* o) { setRecorder(qobject_cast<Recorder*>(o)); }
-    void setDevicesObject(QObject* o) { setDevices(qobject_cast<Devices*>(o)); }
     double panelHeight() const { return height_; }
     void setPanelHeight(double height);
     double scrollY() const { return scrollY_; }

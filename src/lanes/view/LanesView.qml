@@ -108,20 +108,23 @@ Item {
             Column {
                 spacing: lanesPanel.gap
 
+                // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
                 Repeater {
                     model: lanesPanel.rows
 
                     LaneRow {
-                        width: root.width
-                        client: root.client
-                        panel: lanesPanel
-                        mixer: root.mixer
+                        required property var model
+
+                        width: root.width // qmllint disable unqualified
+                        client: root.client // qmllint disable unqualified
+                        panel: lanesPanel // qmllint disable unqualified
+                        mixer: root.mixer // qmllint disable unqualified
                         row: model
-                        rowH: lanesPanel.rowH
-                        stripWidth: lanesPanel.stripWidth
-                        compact: lanesPanel.compact
-                        barsBadge: root.barsBadge
-                        atmosCaption: root.atmosCaption
+                        rowH: lanesPanel.rowH // qmllint disable unqualified
+                        stripWidth: lanesPanel.stripWidth // qmllint disable unqualified
+                        compact: lanesPanel.compact // qmllint disable unqualified
+                        barsBadge: root.barsBadge // qmllint disable unqualified
+                        atmosCaption: root.atmosCaption // qmllint disable unqualified
                     }
                 }
             }

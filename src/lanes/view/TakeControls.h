@@ -23,7 +23,7 @@ namespace lanes {
 class TakeRing : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* client READ client WRITE setClientObject NOTIFY lookChanged)
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY lookChanged)
     Q_PROPERTY(bool pending READ pending WRITE setPending NOTIFY lookChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY lookChanged)
     // What the ring shows now: beats left (1 … 4, 0 without a running clock)
@@ -38,7 +38,6 @@ public:
 
     engine::EngineClient* client() const { return client_; }
     void setClient(engine::EngineClient* client);
-    void setClientObject(QObject* o) { setClient(qobject_cast<engine::EngineClient*>(o)); }
     bool pending() const { return pending_; }
     void setPending(bool pending);
     bool active() const { return active_; }
@@ -68,7 +67,7 @@ private:
 class RemoveTakeRing : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* client READ client WRITE setClientObject NOTIFY lookChanged)
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY lookChanged)
     Q_PROPERTY(bool pending READ pending WRITE setPending NOTIFY lookChanged)
     Q_PROPERTY(QVariant debugHold READ debugHold WRITE setDebugHold NOTIFY lookChanged)
     Q_PROPERTY(bool hovered READ hovered NOTIFY lookChanged)
@@ -82,7 +81,6 @@ public:
 
     engine::EngineClient* client() const { return client_; }
     void setClient(engine::EngineClient* client);
-    void setClientObject(QObject* o) { setClient(qobject_cast<engine::EngineClient*>(o)); }
     bool pending() const { return pending_; }
     void setPending(bool pending);
     QVariant debugHold() const;
@@ -126,8 +124,8 @@ private:
 class LevelMeter : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* client READ client WRITE setClientObject NOTIFY lookChanged)
-    Q_PROPERTY(QObject* recorder READ recorder WRITE setRecorderObject NOTIFY lookChanged)
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY lookChanged)
+    Q_PROPERTY(lanes::Recorder* recorder READ recorder WRITE setRecorder NOTIFY lookChanged)
     Q_PROPERTY(bool horizontal READ horizontal WRITE setHorizontal NOTIFY lookChanged)
     Q_PROPERTY(QColor well READ well WRITE setWell NOTIFY lookChanged)
 
@@ -136,10 +134,8 @@ public:
 
     engine::EngineClient* client() const { return client_; }
     void setClient(engine::EngineClient* client);
-    void setClientObject(QObject* o) { setClient(qobject_cast<engine::EngineClient*>(o)); }
     Recorder* recorder() const { return recorder_; }
     void setRecorder(Recorder* recorder);
-    void setRecorderObject(QObject* o) { setRecorder(qobject_cast<Recorder*>(o)); }
     bool horizontal() const { return horizontal_; }
     void setHorizontal(bool horizontal);
     QColor well() const { return well_; }

@@ -36,19 +36,14 @@ AtmosPillItem::AtmosPillItem(QQuickItem* parent)
     changed();
 }
 
-QObject* AtmosPillItem::atmos() const {
-    return atmos_;
-}
-
-void AtmosPillItem::setAtmos(QObject* atmos) {
-    Atmos* typed = qobject_cast<Atmos*>(atmos);
-    if (atmos_ == typed) {
+void AtmosPillItem::setAtmos(Atmos* atmos) {
+    if (atmos_ == atmos) {
         return;
     }
     if (atmos_) {
         disconnect(atmos_, nullptr, this, nullptr);
     }
-    atmos_ = typed;
+    atmos_ = atmos;
     if (atmos_) {
         connect(atmos_, &Atmos::atmosChanged, this, &AtmosPillItem::changed);
         connect(atmos_, &Atmos::atmosSentChanged, this, &AtmosPillItem::changed);

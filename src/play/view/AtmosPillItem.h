@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/model/Atmos.h"
 #include "play/model/PressHold.h"
 #include "play/view/ControlItem.h"
 #include "play/view/ControlPaint.h"
@@ -9,8 +10,6 @@
 
 namespace play {
 
-class Atmos;
-
 // The ATMOS capsule: the wave symbol, "ATMOS" and, while the next texture
 // waits, an arrow; it glows and pulses with the texture's state. A click
 // calls atmosNext, a click with Alt or Meta held calls atmosOff, and a press
@@ -19,7 +18,7 @@ class AtmosPillItem : public play::ControlItem {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject* atmos READ atmos WRITE setAtmos NOTIFY atmosChanged)
+    Q_PROPERTY(play::Atmos* atmos READ atmos WRITE setAtmos NOTIFY atmosChanged)
     Q_PROPERTY(QString pillState READ pillState NOTIFY lookChanged)
     Q_PROPERTY(QString caption READ caption NOTIFY lookChanged)
     Q_PROPERTY(QString tooltip READ tooltip NOTIFY lookChanged)
@@ -31,8 +30,8 @@ public:
 
     void paint(QPainter* painter) override;
 
-    QObject* atmos() const;
-    void setAtmos(QObject* atmos);
+    Atmos* atmos() const { return atmos_; }
+    void setAtmos(Atmos* atmos);
     QString pillState() const;
     QString caption() const;
     QString tooltip() const;

@@ -1,6 +1,5 @@
 #include "play/view/ControlItem.h"
 
-#include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 
 #include <QCursor>
@@ -19,19 +18,14 @@ ControlItem::ControlItem(QQuickItem* parent)
     setFrameRate(60);
 }
 
-engine::EngineClient* ControlItem::engineClient() const {
-    return object_ ? client_ : nullptr;
-}
-
-void ControlItem::setClient(QObject* client) {
-    if (object_ == client) {
+void ControlItem::setClient(engine::EngineClient* client) {
+    if (client_ == client) {
         return;
     }
-    if (engine::EngineClient* old = engineClient()) {
-        disconnect(old, nullptr, this, nullptr);
+    if (client_) {
+        disconnect(client_, nullptr, this, nullptr);
     }
-    object_ = client;
-    client_ = qobject_cast<engine::EngineClient*>(client);
+    client_ = client;
     clientAttached();
     emit clientChanged();
     refresh();

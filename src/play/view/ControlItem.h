@@ -1,14 +1,11 @@
 #pragma once
 
+#include "engine/model/EngineClient.h"
 #include "ui/FrameClock.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-
-namespace engine {
-class EngineClient;
-}
 
 namespace play {
 
@@ -20,7 +17,7 @@ namespace play {
 // places the item with that margin.
 class ControlItem : public QQuickPaintedItem {
     Q_OBJECT
-    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
+    Q_PROPERTY(engine::EngineClient* client READ engineClient WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
     Q_PROPERTY(double bleed READ bleed WRITE setBleed NOTIFY bleedChanged)
     Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
@@ -30,8 +27,8 @@ class ControlItem : public QQuickPaintedItem {
 public:
     explicit ControlItem(QQuickItem* parent = nullptr);
 
-    QObject* client() const { return object_; }
-    void setClient(QObject* client);
+    engine::EngineClient* engineClient() const { return client_; }
+    void setClient(engine::EngineClient* client);
     bool motion() const { return motion_; }
     void setMotion(bool motion);
     double bleed() const { return bleed_; }
@@ -42,7 +39,6 @@ public:
     // Seconds since 2001 on the client's time base (the wall clock without
     // a client).
     double now() const;
-    engine::EngineClient* engineClient() const;
     // The control's face: the item's rectangle inset by the bleed.
     QRectF face() const;
 
@@ -76,8 +72,7 @@ private:
     void setHovered(bool hovered);
     void updateTimeline();
 
-    QPointer<QObject> object_;
-    engine::EngineClient* client_ = nullptr; // valid while object_ is
+    QPointer<engine::EngineClient> client_;
     bool motion_ = true;
     double bleed_ = 0;
     bool hovered_ = false;

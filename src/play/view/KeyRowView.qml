@@ -67,6 +67,7 @@ Item {
             }
         }
 
+        // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
         Repeater {
             model: 8
 
@@ -74,23 +75,23 @@ Item {
                 id: cell
 
                 required property int index
-                readonly property var info: rowModel.keys[index]
+                readonly property var info: rowModel.keys[index] // qmllint disable unqualified
 
-                x: index * (row.cellWidth + 14)
-                width: row.cellWidth
-                height: row.height
+                x: index * (row.cellWidth + 14) // qmllint disable unqualified
+                width: row.cellWidth // qmllint disable unqualified
+                height: row.height // qmllint disable unqualified
 
                 Text {
                     objectName: "keyCaption" + cell.index
                     x: 12
                     width: Math.max(cell.width - 12, 0)
-                    height: row.captionHeight
+                    height: row.captionHeight // qmllint disable unqualified
                     text: cell.info.caption
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: Theme.trackedFont(false, false, false, 11, Theme.Medium, 2)
                     color: cell.info.hasOption ? Theme.desaturated(Qt.rgba(cell.info.color.r, cell.info.color.g, cell.info.color.b, 0.9), content.desaturation) : Qt.rgba(1, 1, 1, 0.3)
-                    opacity: rowModel.listening ? 0 : 1
+                    opacity: rowModel.listening ? 0 : 1 // qmllint disable unqualified
 
                     Behavior on opacity  {
                         NumberAnimation {
@@ -103,18 +104,18 @@ Item {
                 BranchKeyView {
                     objectName: "key" + cell.index
                     y: cell.height - height
-                    width: row.keyWidth
-                    height: row.keyHeight
+                    width: row.keyWidth // qmllint disable unqualified
+                    height: row.keyHeight // qmllint disable unqualified
                     index: cell.index
                     info: cell.info
-                    hit: rowModel.keyHits[cell.index]
-                    client: row.client
-                    motion: row.motion
-                    desaturation: content.desaturation
+                    hit: rowModel.keyHits[cell.index] // qmllint disable unqualified
+                    client: row.client // qmllint disable unqualified
+                    motion: row.motion // qmllint disable unqualified
+                    desaturation: content.desaturation // qmllint disable unqualified
                     opacity: cell.info.dimmed ? 0.4 : 1
-                    onPressed: rowModel.press(cell.index)
-                    onBranchRequested: rowModel.branch()
-                    onCancelRequested: rowModel.cancel()
+                    onPressed: rowModel.press(cell.index) // qmllint disable unqualified
+                    onBranchRequested: rowModel.branch() // qmllint disable unqualified
+                    onCancelRequested: rowModel.cancel() // qmllint disable unqualified
 
                     Behavior on opacity  {
                         NumberAnimation {

@@ -16,6 +16,7 @@ Row {
     spacing: 0
     height: 132
 
+    // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
     Repeater {
         model: row.entries
 
@@ -25,7 +26,7 @@ Row {
             required property var modelData
             required property int index
 
-            width: row.width / 4
+            width: row.width / 4 // qmllint disable unqualified
             height: 132
 
             KnobItem {
@@ -36,15 +37,15 @@ Row {
                 y: -bleed
                 width: parent.width + 2 * bleed
                 height: parent.height + 2 * bleed
-                client: row.client
-                motion: row.motion
+                client: row.client // qmllint disable unqualified
+                motion: row.motion // qmllint disable unqualified
                 title: slot.modelData.title
                 lower: slot.modelData.lower
                 upper: slot.modelData.upper
                 defaultValue: slot.modelData.defaultValue
                 step: slot.modelData.step
                 format: slot.modelData.format
-                value: row.client !== null ? row.client.knobs[slot.modelData.engineName] : slot.modelData.defaultValue
+                value: row.client !== null ? row.client.knobs[slot.modelData.engineName] : slot.modelData.defaultValue // qmllint disable unqualified
                 onValueRequested: value => {
                     if (row.link !== null)
                         row.link.setKnob(slot.modelData.engineName, value);

@@ -18,6 +18,7 @@ Row {
     spacing: 16
     height: side
 
+    // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
     Repeater {
         model: 4
 
@@ -25,10 +26,10 @@ Row {
             id: slot
 
             required property int index
-            readonly property var face: row.faces[index]
+            readonly property var face: row.faces[index] // qmllint disable unqualified
 
-            width: row.side
-            height: row.side
+            width: row.side // qmllint disable unqualified
+            height: row.side // qmllint disable unqualified
 
             PadItem {
                 objectName: "pad" + slot.index
@@ -36,14 +37,14 @@ Row {
                 y: -bleed
                 width: parent.width + 2 * bleed
                 height: parent.height + 2 * bleed
-                client: row.client
-                motion: row.motion
+                client: row.client // qmllint disable unqualified
+                motion: row.motion // qmllint disable unqualified
                 label: slot.face.label
                 keyCap: slot.face.key
                 color: slot.face.color
-                hit: row.client !== null && row.client.feedback ? row.client.feedback.padHits[slot.index] : 0
+                hit: row.client !== null && row.client.feedback ? row.client.feedback.padHits[slot.index] : 0 // qmllint disable unqualified
                 onClicked: {
-                    if (row.link !== null)
+                    if (row.link !== null) // qmllint disable unqualified
                         row.link.hitPad(slot.index);
                 }
             }

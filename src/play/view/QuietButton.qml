@@ -48,7 +48,8 @@ Item {
             // An 11-pt symbol.
             width: 15
             height: 15
-            sourceSize: Qt.size(30, 30)
+            sourceSize.width: 30
+            sourceSize.height: 30
             source: PlayTexts.symbolUrl(button.symbol)
         }
 

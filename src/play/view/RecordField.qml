@@ -17,9 +17,9 @@ Column {
     property int passes: 0
     property string target: "YOU"
     property bool overdub: false
-    // The recorder (its live take) and, without one, the take's times and
-    // tempo while recording.
-    property QtObject recorder: null
+    // Recording (its live take) and, without it, the take's times and tempo
+    // while recording.
+    property Recording recorder: null
     property var startedAt: undefined
     property var stoppedAt: undefined
     property real bpm: 120
@@ -160,6 +160,7 @@ Column {
         visible: field.view.kind === "status" && !field.view.overdubPending && !field.view.armed
         spacing: 6
 
+        // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
         Repeater {
             model: field.view.items
 
@@ -168,7 +169,7 @@ Column {
 
                 text: modelData.text
                 color: modelData.color
-                font: field.headerFont
+                font: field.headerFont // qmllint disable unqualified
             }
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin.UI
+import Velmorin.Play
 
 // Over the key row once the song is complete: the three ways on (listen to
 // it again from the first bar when listening back works, export it, start
@@ -7,7 +8,7 @@ import Velmorin.UI
 Item {
     id: banner
 
-    property QtObject model: null
+    property KeyRowModel model: null
 
     implicitWidth: column.implicitWidth + 68
     implicitHeight: column.implicitHeight + 40

@@ -1,7 +1,6 @@
 #include "play/view/TakeReadoutItem.h"
 
 #include "engine/model/EngineClient.h"
-#include "lanes/model/LiveTakeSource.h"
 #include "play/model/RecordFaces.h"
 #include "play/view/ControlPaint.h"
 #include "ui/Colors.h"
@@ -99,17 +98,13 @@ void TakeReadoutItem::setServer(const QVariant& value) {
     server_ = optionalNumber<int>(value);
     changed();
 }
-QObject* TakeReadoutItem::recorder() const {
-    return take_ != nullptr ? recorder_.data() : nullptr;
-}
-void TakeReadoutItem::setRecorder(QObject* recorder) {
+void TakeReadoutItem::setRecorder(lanes::Recording* recorder) {
     recorder_ = recorder;
-    take_ = qobject_cast<lanes::LiveTakeSource*>(recorder);
     changed();
 }
 double TakeReadoutItem::takeBeats(double t) const {
-    if (recorder_ && take_ != nullptr) {
-        const lanes::LiveRec& live = take_->live();
+    if (recorder_) {
+        const lanes::LiveRec& live = recorder_->live();
         return elapsedBeats(live.startedAt, live.stoppedAt, live.bpm, t);
     }
     return elapsedBeats(startedAt_, stoppedAt_, bpm_, t);

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "lanes/model/Recording.h"
 #include "play/view/ControlItem.h"
 #include "play/view/ControlPaint.h"
 
 #include <QPointer>
 #include <QVariant>
 #include <optional>
-
-namespace lanes {
-class LiveTakeSource;
-}
 
 namespace play {
 
@@ -27,10 +24,9 @@ class TakeReadoutItem : public play::ControlItem {
     Q_PROPERTY(Face face READ faceKind WRITE setFaceKind NOTIFY lookChanged)
     // Count-in: the engine's count; undefined when it sends none.
     Q_PROPERTY(QVariant server READ serverValue WRITE setServer NOTIFY lookChanged)
-    // Elapsed: the recorder (a lanes::LiveTakeSource) whose live take is read every
-    // frame; without one, the take's times (seconds since 2001) and tempo
-    // below.
-    Q_PROPERTY(QObject* recorder READ recorder WRITE setRecorder NOTIFY lookChanged)
+    // Elapsed: recording, whose live take is read every frame; without it,
+    // the take's times (seconds since 2001) and tempo below.
+    Q_PROPERTY(lanes::Recording* recorder READ recorder WRITE setRecorder NOTIFY lookChanged)
     Q_PROPERTY(QVariant startedAt READ startedAtValue WRITE setStartedAt NOTIFY lookChanged)
     Q_PROPERTY(QVariant stoppedAt READ stoppedAtValue WRITE setStoppedAt NOTIFY lookChanged)
     Q_PROPERTY(double bpm READ bpm WRITE setBpm NOTIFY lookChanged)
@@ -53,8 +49,8 @@ public:
     void setFaceKind(Face face);
     QVariant serverValue() const;
     void setServer(const QVariant& value);
-    QObject* recorder() const;
-    void setRecorder(QObject* recorder);
+    lanes::Recording* recorder() const { return recorder_; }
+    void setRecorder(lanes::Recording* recorder);
     QVariant startedAtValue() const;
     void setStartedAt(const QVariant& value);
     QVariant stoppedAtValue() const;
@@ -84,8 +80,7 @@ private:
     void paintArmed(QPainter* painter, double t);
 
     Face face_ = Face::CountIn;
-    QPointer<QObject> recorder_;
-    const lanes::LiveTakeSource* take_ = nullptr; // the recorder's, while it lives
+    QPointer<lanes::Recording> recorder_;
     std::optional<int> server_;
     std::optional<double> startedAt_;
     std::optional<double> stoppedAt_;

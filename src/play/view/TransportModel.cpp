@@ -1,8 +1,5 @@
 #include "play/view/TransportModel.h"
 
-#include "engine/link/ClientLink.h"
-#include "engine/model/EngineClient.h"
-#include "songmap/model/ListeningBack.h"
 #include "ui/Colors.h"
 
 namespace play {
@@ -47,15 +44,14 @@ void TransportModel::setWatching(bool watching) {
     emit watchingChanged();
 }
 
-void TransportModel::setClient(QObject* client) {
-    if (clientObject_ == client) {
+void TransportModel::setClient(engine::EngineClient* client) {
+    if (client_ == client) {
         return;
     }
     if (client_) {
         disconnect(client_, nullptr, this, nullptr);
     }
-    clientObject_ = client;
-    client_ = qobject_cast<engine::EngineClient*>(client);
+    client_ = client;
     if (client_) {
         using C = engine::EngineClient;
         for (auto signal : {&C::mapChanged, &C::transportChanged, &C::songCompleteChanged,
@@ -68,25 +64,23 @@ void TransportModel::setClient(QObject* client) {
     rebuild();
 }
 
-void TransportModel::setLink(QObject* link) {
-    if (linkObject_ == link) {
+void TransportModel::setLink(engine::ClientLink* link) {
+    if (link_ == link) {
         return;
     }
-    linkObject_ = link;
-    link_ = qobject_cast<engine::ClientLink*>(link);
+    link_ = link;
     emit linkChanged();
     rebuild();
 }
 
-void TransportModel::setReview(QObject* review) {
-    if (reviewObject_ == review) {
+void TransportModel::setReview(songmap::ListeningBack* review) {
+    if (review_ == review) {
         return;
     }
     if (review_) {
         disconnect(review_, nullptr, this, nullptr);
     }
-    reviewObject_ = review;
-    review_ = qobject_cast<songmap::ListeningBack*>(review);
+    review_ = review;
     if (review_) {
         connect(review_, &songmap::ListeningBack::reviewChanged, this, &TransportModel::rebuild);
         connect(review_, &songmap::ListeningBack::availableChanged, this, &TransportModel::rebuild);

@@ -1,21 +1,15 @@
 #pragma once
 
+#include "engine/link/ClientLink.h"
+#include "engine/model/EngineClient.h"
 #include "play/model/TransportFaces.h"
+#include "songmap/model/ListeningBack.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
-namespace engine {
-class EngineClient;
-class ClientLink;
-} // namespace engine
-
-namespace songmap {
-class ListeningBack;
-}
 
 namespace play {
 
@@ -29,9 +23,9 @@ class TransportModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(QObject* client READ client WRITE setClient NOTIFY clientChanged)
-    Q_PROPERTY(QObject* link READ link WRITE setLink NOTIFY linkChanged)
-    Q_PROPERTY(QObject* review READ review WRITE setReview NOTIFY reviewChanged)
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
+    Q_PROPERTY(engine::ClientLink* link READ link WRITE setLink NOTIFY linkChanged)
+    Q_PROPERTY(songmap::ListeningBack* review READ review WRITE setReview NOTIFY reviewChanged)
     // Five maps in bar order (back, undo, play, jump, forward): symbol, lit,
     // litColor, big, help, dimmed.
     Q_PROPERTY(QVariantList keys READ keys NOTIFY facesChanged)
@@ -43,12 +37,12 @@ class TransportModel : public QObject {
 public:
     explicit TransportModel(QObject* parent = nullptr);
 
-    QObject* client() const { return clientObject_; }
-    void setClient(QObject* client);
-    QObject* link() const { return linkObject_; }
-    void setLink(QObject* link);
-    QObject* review() const { return reviewObject_; }
-    void setReview(QObject* review);
+    engine::EngineClient* client() const { return client_; }
+    void setClient(engine::EngineClient* client);
+    engine::ClientLink* link() const { return link_; }
+    void setLink(engine::ClientLink* link);
+    songmap::ListeningBack* review() const { return review_; }
+    void setReview(songmap::ListeningBack* review);
     bool watching() const { return watch_.isActive(); }
     void setWatching(bool watching);
 
@@ -76,11 +70,8 @@ private:
     void rebuild();
     std::optional<qint64> loopBars() const;
 
-    QPointer<QObject> clientObject_;
     QPointer<engine::EngineClient> client_;
-    QPointer<QObject> linkObject_;
     QPointer<engine::ClientLink> link_;
-    QPointer<QObject> reviewObject_;
     QPointer<songmap::ListeningBack> review_;
     QVariantList keys_;
     PlayKeyAction playAction_ = PlayKeyAction::PlayPause;

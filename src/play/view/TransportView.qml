@@ -11,15 +11,15 @@ Item {
     id: bar
 
     property EngineClient client: null
-    // engine::ClientLink, listening back (songmap::ListeningBack), play::Atmos
-    // and, once installed, the recorder (lanes::Recorder).
+    // The engine link, listening back, ATMOS and, once installed, recording
+    // (the lanes' recorder).
     property ClientLink link: null
     property ListeningBack review: null
     property Atmos atmos: null
-    property QtObject recorder: null
-    // The vocal-space feature (lanes::VocalSpace) and the lanes' VOCAL SPACE
-    // chip, shown above the record field while the engine sends vocal space.
-    property QtObject vocalSpace: null
+    property Recording recorder: null
+    // The engine sends vocal space, and the lanes' VOCAL SPACE chip, shown
+    // above the record field meanwhile.
+    property bool vocalSpacePresent: false
     property Component vocalSpaceChip: null
     property bool motion: true
     // The export menu is open (the window's state); EXPORT asks to toggle it.
@@ -201,7 +201,7 @@ Item {
 
                 Loader {
                     objectName: "vocalSpaceSlot"
-                    active: bar.vocalSpaceChip !== null && bar.vocalSpace !== null && bar.vocalSpace.present
+                    active: bar.vocalSpaceChip !== null && bar.vocalSpacePresent
                     visible: active
                     sourceComponent: bar.vocalSpaceChip
                 }
@@ -213,14 +213,15 @@ Item {
                     recorder: bar.recorder
                     recState: bar.recState
                     countin: bar.recorder !== null ? bar.recorder.rec.countin : undefined
-                    passes: bar.recorder !== null ? bar.recorder.rec.passes : 0
+                    // Qt 6.4's lint knows no 64-bit integer type (passes, songBars).
+                    passes: bar.recorder !== null ? bar.recorder.rec.passes : 0 // qmllint disable type
                     target: bar.recTarget
                     overdub: bar.recOverdub
                     transport: bar.client !== null ? bar.client.transport : "stopped"
                     loop: faces.shownLoopBars
                     looping: bar.songLoop
                     songComplete: bar.client !== null && bar.client.songComplete && !bar.reviewActive
-                    endBar: bar.client !== null ? bar.client.map.songBars : 0
+                    endBar: bar.client !== null ? bar.client.map.songBars : 0 // qmllint disable type
                     reviewing: bar.reviewActive
                     held: bar.reviewActive && bar.review.review.atFrontier
                     onUndoPass: {
