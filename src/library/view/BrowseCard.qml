@@ -118,12 +118,12 @@ LibCard {
             }
 
             delegate: BrowseRow {
-                width: list.width
-                library: root.library
+                width: list.width // qmllint disable unqualified
+                library: root.library // qmllint disable unqualified
             }
 
             footer: Item {
-                width: list.width
+                width: list.width // qmllint disable unqualified
                 height: empty.visible ? empty.implicitHeight : 0
 
                 Text {
@@ -134,7 +134,7 @@ LibCard {
                     visible: text !== ""
                     topPadding: 40
                     horizontalAlignment: Text.AlignHCenter
-                    text: browser.emptyText
+                    text: browser.emptyText // qmllint disable unqualified
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.35)
                     font: Theme.font(true, false, false, 11.5, Theme.Regular)

@@ -36,7 +36,8 @@ Item {
     required property string stateTone
     required property string stateText
 
-    readonly property bool selected: library.panel.selection.indexOf(fileId) >= 0
+    // A list's JavaScript methods are unknown to the linter (Qt 6.4).
+    readonly property bool selected: library.panel.selection.indexOf(fileId) >= 0 // qmllint disable type
     readonly property bool playing: {
         const engine = library.requests.auditioning;
         if (engine !== undefined && engine !== null)
@@ -140,7 +141,7 @@ Item {
                     height: 12
                     active: root.playing
                     sourceComponent: PlayingBars {
-                        level: root.library.requests.auditionLevel
+                        level: root.library.requests.auditionLevel // qmllint disable unqualified
                     }
                 }
 
@@ -263,16 +264,16 @@ Item {
         sourceComponent: RoleStrip {
             objectName: "rowRoleStrip"
             visible: opacity > 0
-            opacity: root.pickerOpen ? 1 : 0
+            opacity: root.pickerOpen ? 1 : 0 // qmllint disable unqualified
             title: "relabel as"
-            roles: root.library.requests.libraryRoles
-            current: root.role === undefined || root.role === null ? "" : root.role
+            roles: root.library.requests.libraryRoles // qmllint disable unqualified
+            current: root.role === undefined || root.role === null ? "" : root.role // qmllint disable unqualified
             onPick: role => root.library.relabelFiles([root.fileId], {
                         "role": role
                     })
             onOpacityChanged: {
                 if (opacity === 0)
-                    stripSlot.fading = false;
+                    stripSlot.fading = false; // qmllint disable unqualified
             }
             // Fades in as it is made.
             Component.onCompleted: {

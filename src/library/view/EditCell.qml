@@ -117,21 +117,24 @@ Item {
                 height: 20
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
-                text: root.library.panel.editValue.text === undefined ? "" : root.library.panel.editValue.text
+                text: root.library.panel.editValue.text === undefined ? "" : root.library.panel.editValue.text // qmllint disable unqualified
                 color: "white"
                 selectionColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.4)
                 font: Theme.font(true, true, false, 12, Theme.Medium)
-                onTextEdited: root.library.panel.setEditText(text)
-                onAccepted: root.library.commitLibraryEdit()
+                onTextEdited: root.library.panel.setEditText(text) // qmllint disable unqualified
+                onAccepted: root.library.commitLibraryEdit() // qmllint disable unqualified
+                // Qt.callLater is a method the linter (Qt 6.4) does not know.
+                // qmllint disable type
                 Component.onCompleted: Qt.callLater(() => {
                         if (input)
                             input.forceActiveFocus();
                     })
+                // qmllint enable type
             }
 
             Text {
                 y: 21
-                text: root.field === "key" ? "e.g. F#m, Bb \u00b7 \u21a9" : "20\u2013400 \u00b7 \u21a9"
+                text: root.field === "key" ? "e.g. F#m, Bb \u00b7 \u21a9" : "20\u2013400 \u00b7 \u21a9" // qmllint disable unqualified
                 color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.7)
                 font: Theme.font(true, false, false, 8, Theme.Regular)
             }

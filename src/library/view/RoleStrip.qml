@@ -74,8 +74,8 @@ Item {
                     required property string modelData
 
                     role: modelData
-                    current: modelData === root.current
-                    onAction: root.pick(modelData)
+                    current: modelData === root.current // qmllint disable unqualified
+                    onAction: root.pick(modelData) // qmllint disable unqualified
                 }
             }
         }

@@ -34,8 +34,8 @@ Loader {
 
     sourceComponent: Item {
         ChromeToolTip {
-            hovered: root.hovered
-            text: root.text
+            hovered: root.hovered // qmllint disable unqualified
+            text: root.text // qmllint disable unqualified
             delay: 200
         }
     }

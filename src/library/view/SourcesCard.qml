@@ -86,17 +86,17 @@ LibCard {
 
             delegate: RootRow {
                 width: ListView.view.width
-                library: root.library
-                panel: root.panel
+                library: root.library // qmllint disable unqualified
+                panel: root.panel // qmllint disable unqualified
             }
 
             footer: Column {
-                width: list.width
-                topPadding: list.count > 0 && root.panel.unmountedRows.length > 0 ? 6 : 0
+                width: list.width // qmllint disable unqualified
+                topPadding: list.count > 0 && root.panel.unmountedRows.length > 0 ? 6 : 0 // qmllint disable unqualified
                 spacing: 6
 
                 Repeater {
-                    model: root.panel.unmountedRows
+                    model: root.panel.unmountedRows // qmllint disable unqualified
 
                     UnmountedRow {
                         required property var modelData

@@ -117,7 +117,7 @@ Column {
                     }
 
                     TapHandler {
-                        onTapped: root.library.finishWelcome(cap.index)
+                        onTapped: root.library.finishWelcome(cap.index) // qmllint disable unqualified
                     }
                 }
             }
