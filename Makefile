@@ -31,7 +31,8 @@ test: build
 	scripts/qmllint-modules --build $(BUILD) --clean
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target velmorin-bench
 	$(BUILD)/bin/velmorin-bench
 
 # The frame budget: Velmorin under Xvfb at 1440x900 against the simulated
