@@ -13,6 +13,7 @@
 #include "engine/model/ToastModel.h"
 
 #include <QObject>
+#include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
 // The engine client's types as QML sees them, so views declare

@@ -22,7 +22,7 @@ Item {
         bodyOpacity: 0.6
     }
 
-    ChromeIcon {
+    Glyph {
         anchors.centerIn: parent
         width: 11
         height: 11

@@ -163,7 +163,7 @@ Item {
             Layout.maximumWidth: 380
             spacing: 5
 
-            ChromeIcon {
+            Glyph {
                 id: driveIcon
 
                 anchors.verticalCenter: parent.verticalCenter

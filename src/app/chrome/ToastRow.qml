@@ -79,7 +79,7 @@ Item {
                 color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.7)
             }
 
-            ChromeIcon {
+            Glyph {
                 id: icon
 
                 anchors.fill: parent
@@ -156,7 +156,7 @@ Item {
             width: 20
             height: 20
 
-            ChromeIcon {
+            Glyph {
                 anchors.centerIn: parent
                 width: 10
                 height: 10

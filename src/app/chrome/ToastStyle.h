@@ -9,7 +9,7 @@ namespace app {
 
 // How a toast of one kind looks: its icon, its colour and whether it offers Reveal.
 struct ToastStyle {
-    QString icon; // a glyph name of ChromeIcon
+    QString icon; // a shared glyph's name (ui::GlyphTable::shared())
     QColor color;
     bool reveal = false;
     bool operator==(const ToastStyle&) const = default;

@@ -131,7 +131,7 @@ Item {
             font: Theme.font(false, false, false, 14, Theme.Light)
         }
 
-        ChromeIcon {
+        Glyph {
             anchors.verticalCenter: parent.verticalCenter
             width: 11
             height: 11
@@ -207,7 +207,7 @@ Item {
             }
         }
 
-        ChromeIcon {
+        Glyph {
             anchors.verticalCenter: parent.verticalCenter
             width: 11
             height: 11

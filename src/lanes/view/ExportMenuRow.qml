@@ -31,7 +31,8 @@ Item {
             height: 18
             anchors.verticalCenter: parent.verticalCenter
 
-            LaneGlyph {
+            Glyph {
+                table: LaneGlyphs
                 anchors.centerIn: parent
                 width: 15
                 height: 15

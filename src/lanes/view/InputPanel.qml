@@ -104,7 +104,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
 
-                LaneGlyph {
+                Glyph {
+                    table: LaneGlyphs
                     anchors.verticalCenter: parent.verticalCenter
                     width: 13
                     height: 13
@@ -253,7 +254,8 @@ Item {
                 Row {
                     spacing: 7
 
-                    LaneGlyph {
+                    Glyph {
+                        table: LaneGlyphs
                         width: 12
                         height: 12
                         name: "exclamationmark.triangle.fill"
@@ -404,7 +406,8 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
 
-                    LaneGlyph {
+                    Glyph {
+                        table: LaneGlyphs
                         anchors.verticalCenter: parent.verticalCenter
                         width: 12
                         height: 12

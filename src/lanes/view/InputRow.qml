@@ -26,7 +26,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        LaneGlyph {
+        Glyph {
+            table: LaneGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: 13
             height: 13

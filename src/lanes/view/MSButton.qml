@@ -48,7 +48,8 @@ Item {
             color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.16)
         }
 
-        LaneGlyph {
+        Glyph {
+            table: LaneGlyphs
             anchors.centerIn: parent
             width: 0.44 * root.d * 1.15
             height: width

@@ -50,7 +50,8 @@ Item {
         spacing: 6
         opacity: root.lifted ? 1 : 0.8
 
-        LaneGlyph {
+        Glyph {
+            table: LaneGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(0.36 * root.rowH, 11)
             height: width
@@ -59,7 +60,8 @@ Item {
             color: Theme.pink
         }
 
-        LaneGlyph {
+        Glyph {
+            table: LaneGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(0.36 * root.rowH, 11) * 1.15
             height: width
@@ -93,7 +95,8 @@ Item {
             horizontal: false
         }
 
-        LaneGlyph {
+        Glyph {
+            table: LaneGlyphs
             objectName: "recHeaderChevron"
             anchors.verticalCenter: parent.verticalCenter
             width: 9

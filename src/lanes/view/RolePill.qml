@@ -54,7 +54,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 7
 
-        LaneGlyph {
+        Glyph {
+            table: LaneGlyphs
             visible: root.mic
             anchors.verticalCenter: parent.verticalCenter
             width: 0.78 * root.size * 1.2

@@ -28,7 +28,8 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 3
 
-        LaneGlyph {
+        Glyph {
+            table: LaneGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: root.compact ? 8 : 9
             height: width

@@ -2,7 +2,7 @@
 
 #include "lanes/model/LaneTexts.h"
 #include "lanes/model/TakeFaces.h"
-#include "lanes/view/LaneGlyph.h"
+#include "lanes/view/LaneGlyphs.h"
 #include "lanes/view/WaveFrame.h"
 #include "ui/Theme.h"
 #include "ui/ThemeFont.h"
@@ -119,9 +119,10 @@ void TakeRing::paint(QPainter* p) {
     p->drawEllipse(box);
     if (!pending_) {
         const double g = std::max(0.42 * s, 6.5);
-        LaneGlyph::draw(*p, active_ ? QStringLiteral("stop.fill") : QStringLiteral("play.fill"),
-                        QRectF(box.center().x() - g / 2, box.center().y() - g / 2, g, g),
-                        active_ ? ui::Theme::pink() : ui::whiteOpacity(0.8));
+        LaneGlyphs::table().draw(
+            *p, active_ ? QStringLiteral("stop.fill") : QStringLiteral("play.fill"),
+            QRectF(box.center().x() - g / 2, box.center().y() - g / 2, g, g),
+            active_ ? ui::Theme::pink() : ui::whiteOpacity(0.8));
         return;
     }
     const ToggleFace face = faceOf(client_, pending_);
@@ -298,9 +299,10 @@ void RemoveTakeRing::paint(QPainter* p) {
     p->drawEllipse(box.adjusted(0.4, 0.4, -0.4, -0.4));
     ringArc(*p, box.adjusted(1, 1, -1, -1), x, ui::Theme::pink(), 0.8);
     const double g = 0.4 * s;
-    LaneGlyph::draw(*p, QStringLiteral("xmark"),
-                    QRectF(box.center().x() - g / 2, box.center().y() - g / 2, g, g),
-                    x > 0 ? ui::Theme::pink() : ui::whiteOpacity(hovered_ ? 0.85 : 0.45), 1.3);
+    LaneGlyphs::table().draw(*p, QStringLiteral("xmark"),
+                             QRectF(box.center().x() - g / 2, box.center().y() - g / 2, g, g),
+                             x > 0 ? ui::Theme::pink() : ui::whiteOpacity(hovered_ ? 0.85 : 0.45),
+                             1.3);
 }
 
 // ---- LevelMeter ----------------------------------------------------------------

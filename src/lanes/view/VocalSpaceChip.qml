@@ -47,7 +47,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
 
-        LaneGlyph {
+        Glyph {
+            table: LaneGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: (root.wide ? 11 : 9) * 1.3
             height: width

@@ -64,7 +64,8 @@ Item {
         height: parent.height
         spacing: 8
 
-        LibraryIcon {
+        Glyph {
+            table: LibraryGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: 12
             height: 12

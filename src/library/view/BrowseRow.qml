@@ -107,7 +107,8 @@ Item {
                 height: 30
                 anchors.verticalCenter: parent.verticalCenter
 
-                LibraryIcon {
+                Glyph {
+                    table: LibraryGlyphs
                     anchors.centerIn: parent
                     width: 13
                     height: 13
@@ -145,7 +146,8 @@ Item {
                     }
                 }
 
-                LibraryIcon {
+                Glyph {
+                    table: LibraryGlyphs
                     anchors.centerIn: parent
                     visible: !root.playing
                     width: 9

@@ -17,8 +17,9 @@ Rectangle {
     border.width: 1
     border.color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.15)
 
-    LibraryIcon {
+    Glyph {
         id: clock
+        table: LibraryGlyphs
 
         x: 10
         y: 7 + sentence.baselineOffset - 9

@@ -58,7 +58,8 @@ Item {
                 font: Theme.font(true, true, false, 12, Theme.Regular)
             }
 
-            LibraryIcon {
+            Glyph {
+                table: LibraryGlyphs
                 anchors.verticalCenter: parent.verticalCenter
                 visible: valueHover.hovered
                 width: 8

@@ -61,7 +61,8 @@ Item {
             font: Theme.trackedFont(true, false, false, 9.5, Theme.Medium, 0.6)
         }
 
-        LibraryIcon {
+        Glyph {
+            table: LibraryGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: 7
             height: 7

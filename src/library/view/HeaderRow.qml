@@ -40,7 +40,8 @@ Item {
                 font: Theme.trackedFont(true, false, false, 9, Theme.Medium, 0.7)
             }
 
-            LibraryIcon {
+            Glyph {
+                table: LibraryGlyphs
                 objectName: "sortChevron"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: title.on

@@ -164,7 +164,8 @@ LibCard {
         visible: !health.hasContent
         spacing: 8
 
-        LibraryIcon {
+        Glyph {
+            table: LibraryGlyphs
             anchors.horizontalCenter: parent.horizontalCenter
             width: 22
             height: 22

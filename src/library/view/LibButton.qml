@@ -53,7 +53,8 @@ Item {
         anchors.centerIn: parent
         spacing: 5
 
-        LibraryIcon {
+        Glyph {
+            table: LibraryGlyphs
             anchors.verticalCenter: parent.verticalCenter
             visible: root.symbol !== ""
             width: 10

@@ -38,8 +38,9 @@ Item {
         width: parent.width
         height: 30
 
-        LibraryIcon {
+        Glyph {
             id: glyph
+            table: LibraryGlyphs
 
             x: 12
             anchors.verticalCenter: parent.verticalCenter

@@ -167,7 +167,8 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.06)
             }
 
-            LibraryIcon {
+            Glyph {
+                table: LibraryGlyphs
                 anchors.centerIn: parent
                 width: 10
                 height: 10

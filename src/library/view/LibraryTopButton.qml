@@ -58,8 +58,9 @@ Item {
                 color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.8)
             }
 
-            LibraryIcon {
+            Glyph {
                 id: glyph
+                table: LibraryGlyphs
 
                 anchors.fill: parent
                 name: "books.vertical.fill"

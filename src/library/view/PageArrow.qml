@@ -21,7 +21,8 @@ Item {
         color: Qt.rgba(1, 1, 1, root.usable ? 0.06 : 0)
     }
 
-    LibraryIcon {
+    Glyph {
+        table: LibraryGlyphs
         anchors.centerIn: parent
         width: 10
         height: 10

@@ -128,8 +128,9 @@ Item {
         anchors.leftMargin: 8
         anchors.rightMargin: 2
 
-        LibraryIcon {
+        Glyph {
             id: icon
+            table: LibraryGlyphs
 
             objectName: "qualitySymbol"
             anchors.verticalCenter: parent.verticalCenter

@@ -44,8 +44,9 @@ Item {
             width: parent.width
             spacing: 8
 
-            LibraryIcon {
+            Glyph {
                 id: seal
+                table: LibraryGlyphs
 
                 anchors.verticalCenter: parent.verticalCenter
                 width: 13
@@ -186,8 +187,9 @@ Item {
             width: parent.width
             spacing: 8
 
-            LibraryIcon {
+            Glyph {
                 id: warning
+                table: LibraryGlyphs
 
                 anchors.verticalCenter: parent.verticalCenter
                 width: 13

@@ -77,7 +77,8 @@ Item {
                 font: Theme.trackedFont(true, false, false, 9.5, Theme.Semibold, 0.6)
             }
 
-            LibraryIcon {
+            Glyph {
+                table: LibraryGlyphs
                 anchors.verticalCenter: parent.verticalCenter
                 width: 7
                 height: 7

@@ -60,7 +60,8 @@ Item {
             color: Qt.rgba(root.badgeColor.r, root.badgeColor.g, root.badgeColor.b, 0.12)
         }
 
-        LibraryIcon {
+        Glyph {
+            table: LibraryGlyphs
             anchors.centerIn: parent
             width: 15
             height: 15

@@ -25,8 +25,9 @@ Item {
         border.color: Qt.rgba(1, 1, 1, 0.1)
     }
 
-    LibraryIcon {
+    Glyph {
         id: glass
+        table: LibraryGlyphs
 
         x: 9
         anchors.verticalCenter: parent.verticalCenter
@@ -62,8 +63,9 @@ Item {
         }
     }
 
-    LibraryIcon {
+    Glyph {
         id: clearSymbol
+        table: LibraryGlyphs
 
         objectName: "searchClear"
         anchors.right: parent.right

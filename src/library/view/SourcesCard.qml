@@ -135,8 +135,9 @@ LibCard {
                 border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.18)
             }
 
-            LibraryIcon {
+            Glyph {
                 id: bannerIcon
+                table: LibraryGlyphs
 
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter

@@ -35,7 +35,8 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.06)
         }
 
-        LibraryIcon {
+        Glyph {
+            table: LibraryGlyphs
             anchors.centerIn: parent
             width: 15
             height: 15

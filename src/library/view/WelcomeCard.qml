@@ -78,7 +78,8 @@ Item {
                     color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.14)
                 }
 
-                LibraryIcon {
+                Glyph {
+                    table: LibraryGlyphs
                     objectName: "welcomeSymbol"
                     anchors.centerIn: parent
                     width: 16

@@ -34,7 +34,8 @@ Column {
         visible: root.panel.scoringNote
         spacing: 7
 
-        LibraryIcon {
+        Glyph {
+            table: LibraryGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: 12
             height: 12

@@ -317,6 +317,25 @@ const FittedLine& FittedLine::fit(const QFont& font, const QString& text, double
     return *this;
 }
 
+QStringList symbolNames() {
+    return {QStringLiteral("play.fill"),
+            QStringLiteral("pause.fill"),
+            QStringLiteral("backward.fill"),
+            QStringLiteral("forward.fill"),
+            QStringLiteral("arrowtriangle.backward.fill"),
+            QStringLiteral("arrowtriangle.forward.fill"),
+            QStringLiteral("arrow.counterclockwise"),
+            QStringLiteral("arrow.triangle.2.circlepath"),
+            QStringLiteral("square.and.arrow.up"),
+            QStringLiteral("exclamationmark.triangle.fill"),
+            QStringLiteral("chevron.up"),
+            QStringLiteral("chevron.down"),
+            QStringLiteral("xmark"),
+            QStringLiteral("water.waves"),
+            QStringLiteral("arrow.right"),
+            QStringLiteral("delete.left")};
+}
+
 QPainterPath symbolPath(const QString& name, const QRectF& box, double weight) {
     const Glyph g = glyph(name, box);
     QPainterPath out = g.fill;

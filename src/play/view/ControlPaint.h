@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -96,6 +97,8 @@ private:
 // `weight` thickens the line symbols (1 regular … 1.6 bold).
 void symbol(QPainter* painter, const QString& name, const QRectF& box, const QColor& color,
             double weight = 1.0);
+// The names symbol() draws.
+QStringList symbolNames();
 // The symbol's outline (filled shapes) and stroke width, for glows.
 QPainterPath symbolPath(const QString& name, const QRectF& box, double weight = 1.0);
 

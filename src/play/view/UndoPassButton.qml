@@ -19,11 +19,12 @@ Item {
         border.color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.5)
     }
 
-    SymbolItem {
+    Glyph {
+        table: PlayGlyphs
         anchors.centerIn: parent
         width: 10.5
         height: 10.5
-        symbol: "delete.left"
+        name: "delete.left"
         color: hover.hovered ? "white" : "#FF8ACB"
         weight: 1.25
     }

@@ -33,7 +33,8 @@ Item {
         anchors.centerIn: parent
         spacing: 5
 
-        SongFileIcon {
+        Glyph {
+            table: SongFileGlyphs
             anchors.verticalCenter: parent.verticalCenter
             visible: root.symbol !== ""
             width: 10

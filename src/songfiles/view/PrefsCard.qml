@@ -35,7 +35,8 @@ Item {
         Row {
             spacing: 8
 
-            SongFileIcon {
+            Glyph {
+                table: SongFileGlyphs
                 anchors.verticalCenter: parent.verticalCenter
                 width: 12
                 height: 12

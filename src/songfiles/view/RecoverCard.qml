@@ -87,8 +87,9 @@ Item {
                 color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.6)
             }
 
-            SongFileIcon {
+            Glyph {
                 id: icon
+                table: SongFileGlyphs
 
                 anchors.fill: parent
                 name: "arrow.counterclockwise.circle.fill"

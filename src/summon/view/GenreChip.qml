@@ -105,7 +105,8 @@ Item {
                 border.color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, chip.selected ? 1 : 0.55)
             }
 
-            SummonGlyph {
+            Glyph {
+                table: SummonGlyphs
                 anchors.centerIn: parent
                 width: 9
                 height: 9

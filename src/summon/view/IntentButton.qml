@@ -47,7 +47,8 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.85)
         }
 
-        SummonGlyph {
+        Glyph {
+            table: SummonGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: 10
             height: 10

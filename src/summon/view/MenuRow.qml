@@ -25,7 +25,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 10
 
-        SummonGlyph {
+        Glyph {
+            table: SummonGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: 18
             height: 12

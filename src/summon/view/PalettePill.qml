@@ -73,8 +73,9 @@ Item {
         color: Qt.rgba(pill.laneColour.r, pill.laneColour.g, pill.laneColour.b, 0.5)
     }
 
-    SummonGlyph {
+    Glyph {
         id: icon
+        table: SummonGlyphs
 
         x: 14
         anchors.verticalCenter: parent.verticalCenter

@@ -108,7 +108,8 @@ Item {
                     anchors.centerIn: parent
                     spacing: 5
 
-                    SummonGlyph {
+                    Glyph {
+                        table: SummonGlyphs
                         anchors.verticalCenter: parent.verticalCenter
                         width: 7
                         height: 7
@@ -216,7 +217,8 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.06)
             }
 
-            SummonGlyph {
+            Glyph {
+                table: SummonGlyphs
                 anchors.centerIn: parent
                 width: 11
                 height: 11

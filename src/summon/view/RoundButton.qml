@@ -28,7 +28,8 @@ Item {
         anchors.fill: parent
     }
 
-    SummonGlyph {
+    Glyph {
+        table: SummonGlyphs
         anchors.centerIn: parent
         width: 20
         height: 20

@@ -39,7 +39,8 @@ SummonCard {
                 color: Qt.rgba(1, 1, 1, 0.06)
             }
 
-            SummonGlyph {
+            Glyph {
+                table: SummonGlyphs
                 anchors.centerIn: parent
                 width: 9
                 height: 9

@@ -68,8 +68,9 @@ Item {
             }
         }
 
-        SummonGlyph {
+        Glyph {
             id: icon
+            table: SummonGlyphs
 
             x: 12
             anchors.verticalCenter: parent.verticalCenter

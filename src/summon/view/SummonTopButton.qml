@@ -51,8 +51,9 @@ Item {
                 color: Qt.rgba(1, 0.604, 0.235, 0.8)
             }
 
-            SummonGlyph {
+            Glyph {
                 id: sparkles
+                table: SummonGlyphs
 
                 anchors.fill: parent
                 name: "sparkles"

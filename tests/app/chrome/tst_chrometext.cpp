@@ -4,8 +4,8 @@
 #include "app/chrome/MeterFrame.h"
 #include "app/chrome/ToastStyle.h"
 #include "app/chrome/TopBarText.h"
-#include "ui/ChromeIcon.h"
 #include "ui/Colors.h"
+#include "ui/SharedGlyphs.h"
 
 #include <QImage>
 #include <QLocale>
@@ -250,7 +250,7 @@ private slots:
         QCOMPARE(style.icon, icon);
         QCOMPARE(style.color, color);
         QCOMPARE(style.reveal, reveal);
-        QVERIFY(!ChromeIcon::glyph(icon).isEmpty());
+        QVERIFY(!sharedGlyph(icon).isEmpty());
     }
 
     void toastRows() {
@@ -340,13 +340,13 @@ private slots:
     }
 
     void unknownGlyphDrawsNothing() {
-        QVERIFY(ChromeIcon::glyph(QStringLiteral("sparkles.unknown")).isEmpty());
+        QVERIFY(sharedGlyph(QStringLiteral("sparkles.unknown")).isEmpty());
         for (const char* name : {"xmark", "chevron.left", "chevron.right", "plus",
                                  "externaldrive.badge.exclamationmark"}) {
-            QVERIFY2(!ChromeIcon::glyph(QLatin1String(name)).isEmpty(), name);
+            QVERIFY2(!sharedGlyph(QLatin1String(name)).isEmpty(), name);
         }
         // The filled circles keep their mark cut out.
-        const QPainterPath check = ChromeIcon::glyph(QStringLiteral("checkmark.circle.fill"));
+        const QPainterPath check = sharedGlyph(QStringLiteral("checkmark.circle.fill"));
         QVERIFY(check.contains(QPointF(12, 3)));
         QVERIFY(!check.contains(QPointF(10.6, 15.8)));
     }

@@ -1,6 +1,4 @@
-#include "LibraryIcon.h"
-
-#include "ui/ChromeIcon.h"
+#include "library/view/LibraryGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -80,36 +78,7 @@ QPainterPath sparkle(QPointF c, double r) {
 
 } // namespace
 
-LibraryIcon::LibraryIcon(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-void LibraryIcon::setName(const QString& name) {
-    if (name_ != name) {
-        name_ = name;
-        emit nameChanged();
-        update();
-    }
-}
-
-void LibraryIcon::setColor(const QColor& color) {
-    if (color_ != color) {
-        color_ = color;
-        emit colorChanged();
-        update();
-    }
-}
-
-void LibraryIcon::setWeight(double weight) {
-    if (weight_ != weight) {
-        weight_ = weight;
-        emit weightChanged();
-        update();
-    }
-}
-
-QPainterPath LibraryIcon::glyph(const QString& name, double weight) {
+QPainterPath libraryGlyph(const QString& name, double weight) {
     const double line = 2.0 * weight;
     if (name == QLatin1String("books.vertical.fill")) {
         QPainterPath p = roundedRect({3, 4, 4.5, 16}, 1);
@@ -153,17 +122,6 @@ QPainterPath LibraryIcon::glyph(const QString& name, double weight) {
         p.addPath(stroked(polyline({{6.5, 12}, {17.5, 12}}), line));
         p.addPath(stroked(polyline({{10, 17.5}, {14, 17.5}}), line));
         return p.simplified();
-    }
-    if (name == QLatin1String("stop.fill")) {
-        return roundedRect({5, 5, 14, 14}, 2.5);
-    }
-    if (name == QLatin1String("play.fill")) {
-        QPainterPath p;
-        p.moveTo(7, 4.2);
-        p.lineTo(20, 12);
-        p.lineTo(7, 19.8);
-        p.closeSubpath();
-        return stroked(p, 1.6).united(p);
     }
     if (name == QLatin1String("checkmark")) {
         return stroked(polyline({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}}), line * 1.1);
@@ -320,20 +278,53 @@ QPainterPath LibraryIcon::glyph(const QString& name, double weight) {
         p.addPath(polygon({{2, 15}, {7.5, 14.5}, {4, 10}}));
         return p.simplified();
     }
-    // The shared chrome glyphs: "plus", "xmark" and the offline drive.
-    return ui::ChromeIcon::glyph(name, weight);
+    return {};
 }
 
-void LibraryIcon::paint(QPainter* painter) {
-    const QPainterPath path = glyph(name_, weight_);
-    if (path.isEmpty()) {
-        return;
+namespace {
+
+QList<ui::GlyphEntry> entries() {
+    const ui::GlyphPainter fill = [](QPainter& painter, const QString& name, const QRectF&,
+                                     const QColor& color, double weight) {
+        painter.fillPath(libraryGlyph(name, weight), color);
+    };
+    QList<ui::GlyphEntry> list;
+    for (const char* name : {"books.vertical.fill",
+                             "folder",
+                             "folder.fill",
+                             "folder.badge.plus",
+                             "minus",
+                             "arrow.clockwise",
+                             "line.3.horizontal.decrease",
+                             "checkmark",
+                             "exclamationmark",
+                             "sparkles",
+                             "list.bullet",
+                             "waveform.path.ecg",
+                             "square.grid.3x3",
+                             "clock.arrow.circlepath",
+                             "list.bullet.rectangle",
+                             "chevron.down",
+                             "chevron.up",
+                             "magnifyingglass",
+                             "xmark.circle.fill",
+                             "circle",
+                             "pencil",
+                             "arrow.uturn.backward",
+                             "info.circle",
+                             "exclamationmark.circle",
+                             "exclamationmark.triangle",
+                             "checkmark.seal",
+                             "checkmark.seal.fill",
+                             "arrow.triangle.2.circlepath"}) {
+        list.append({QLatin1String(name), fill});
     }
-    const double side = std::min(width(), height());
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->translate((width() - side) / 2, (height() - side) / 2);
-    painter->scale(side / 24.0, side / 24.0);
-    painter->fillPath(path, color_);
+    return list;
 }
+
+} // namespace
+
+LibraryGlyphs::LibraryGlyphs(QObject* parent)
+    : GlyphTable(entries(), Drawing::OnGrid, parent) {}
 
 } // namespace library

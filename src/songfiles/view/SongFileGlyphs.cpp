@@ -1,4 +1,4 @@
-#include "SongFileIcon.h"
+#include "songfiles/view/SongFileGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -31,7 +31,7 @@ QPainterPath star(QPointF c, double r) {
 }
 
 // Strokes and fills in a 24 × 24 box.
-void draw(QPainter& p, const QString& name, const QColor& color) {
+void paint(QPainter& p, const QString& name, const QRectF&, const QColor& color, double) {
     QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -99,49 +99,17 @@ void draw(QPainter& p, const QString& name, const QColor& color) {
     }
 }
 
+QList<ui::GlyphEntry> entries() {
+    QList<ui::GlyphEntry> list;
+    for (const QLatin1StringView name : kNames) {
+        list.append({name, paint});
+    }
+    return list;
+}
+
 } // namespace
 
-SongFileIcon::SongFileIcon(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-void SongFileIcon::setName(const QString& name) {
-    if (name == name_) {
-        return;
-    }
-    name_ = name;
-    emit nameChanged();
-    update();
-}
-
-void SongFileIcon::setColor(const QColor& color) {
-    if (color == color_) {
-        return;
-    }
-    color_ = color;
-    emit colorChanged();
-    update();
-}
-
-bool SongFileIcon::known(const QString& name) {
-    for (const QLatin1StringView n : kNames) {
-        if (name == n) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void SongFileIcon::paint(QPainter* painter) {
-    if (!known(name_) || width() <= 0 || height() <= 0) {
-        return;
-    }
-    painter->setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
-    painter->translate((width() - side) / 2, (height() - side) / 2);
-    painter->scale(side / 24.0, side / 24.0);
-    draw(*painter, name_, color_);
-}
+SongFileGlyphs::SongFileGlyphs(QObject* parent)
+    : GlyphTable(entries(), Drawing::OnGrid, parent) {}
 
 } // namespace songfiles

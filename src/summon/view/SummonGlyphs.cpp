@@ -1,7 +1,8 @@
-#include "summon/view/SummonGlyph.h"
+#include "summon/view/SummonGlyphs.h"
 
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -59,18 +60,6 @@ const QHash<QString, Drawing>& drawings() {
          [](QPainter& p, const QPen& pen, const QBrush&) {
              p.setPen(pen);
              p.drawPolyline(QPolygonF{QPointF(5, 9), QPointF(12, 16), QPointF(19, 9)});
-         }},
-        {QStringLiteral("play.fill"),
-         [](QPainter& p, const QPen&, const QBrush& brush) {
-             p.setPen(Qt::NoPen);
-             p.setBrush(brush);
-             p.drawPolygon(QPolygonF{QPointF(6, 3.5), QPointF(20, 12), QPointF(6, 20.5)});
-         }},
-        {QStringLiteral("stop.fill"),
-         [](QPainter& p, const QPen&, const QBrush& brush) {
-             p.setPen(Qt::NoPen);
-             p.setBrush(brush);
-             p.drawRoundedRect(QRectF(5, 5, 14, 14), 2.5, 2.5);
          }},
         {QStringLiteral("music.note"),
          [](QPainter& p, const QPen& pen, const QBrush& brush) {
@@ -263,55 +252,29 @@ const QHash<QString, Drawing>& drawings() {
     return table;
 }
 
-} // namespace
-
-SummonGlyph::SummonGlyph(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-void SummonGlyph::setName(const QString& name) {
-    if (name_ != name) {
-        name_ = name;
-        emit lookChanged();
-        update();
-    }
-}
-
-void SummonGlyph::setColor(const QColor& color) {
-    if (color_ != color) {
-        color_ = color;
-        emit lookChanged();
-        update();
-    }
-}
-
-void SummonGlyph::setWeight(double weight) {
-    if (weight_ != weight) {
-        weight_ = weight;
-        emit lookChanged();
-        update();
-    }
-}
-
-bool SummonGlyph::known(const QString& name) {
-    return drawings().contains(name);
-}
-
-void SummonGlyph::paint(QPainter* painter) {
-    const auto found = drawings().constFind(name_);
-    if (found == drawings().cend() || width() <= 0 || height() <= 0) {
+void paint(QPainter& painter, const QString& name, const QRectF&, const QColor& color,
+           double weight) {
+    const auto found = drawings().constFind(name);
+    if (found == drawings().cend()) {
         return;
     }
-    const double side = std::min(width(), height());
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->translate((width() - side) / 2, (height() - side) / 2);
-    painter->scale(side / 24.0, side / 24.0);
-    QPen pen(color_, 1.9 * weight_);
+    QPen pen(color, 1.9 * weight);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
-    painter->setBrush(Qt::NoBrush);
-    (*found)(*painter, pen, QBrush(color_));
+    (*found)(painter, pen, QBrush(color));
 }
+
+QList<ui::GlyphEntry> entries() {
+    QList<ui::GlyphEntry> list;
+    for (const QString& name : drawings().keys()) {
+        list.append({name, paint});
+    }
+    return list;
+}
+
+} // namespace
+
+SummonGlyphs::SummonGlyphs(QObject* parent)
+    : GlyphTable(entries(), Drawing::OnGrid, parent) {}
 
 } // namespace summon

@@ -1,40 +1,9 @@
-#include "lanes/view/LaneGlyph.h"
+#include "lanes/view/LaneGlyphs.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace lanes {
-
-LaneGlyph::LaneGlyph(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    connect(this, &LaneGlyph::lookChanged, this, [this] { update(); });
-}
-
-void LaneGlyph::setName(const QString& name) {
-    if (name_ != name) {
-        name_ = name;
-        emit lookChanged();
-    }
-}
-
-void LaneGlyph::setColor(const QColor& color) {
-    if (color_ != color) {
-        color_ = color;
-        emit lookChanged();
-    }
-}
-
-void LaneGlyph::setWeight(double weight) {
-    if (weight_ != weight) {
-        weight_ = weight;
-        emit lookChanged();
-    }
-}
-
-void LaneGlyph::paint(QPainter* painter) {
-    const double s = std::min(width(), height());
-    draw(*painter, name_, QRectF((width() - s) / 2, (height() - s) / 2, s, s), color_, weight_);
-}
 
 namespace {
 
@@ -66,25 +35,11 @@ void waveBars(QPainter& p, const QPen& pen, double x0, double step, const QList<
     }
 }
 
-} // namespace
-
-void LaneGlyph::draw(QPainter& p, const QString& name, const QRectF& box, const QColor& c,
-                     double weight) {
-    if (box.width() <= 0) {
-        return;
-    }
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(box.topLeft());
-    p.scale(box.width() / 24, box.height() / 24);
+void paint(QPainter& p, const QString& name, const QRectF&, const QColor& c, double weight) {
     QPen pen(c, 2.0 * weight, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
     if (name == QLatin1String("mic.fill")) {
         mic(p, pen, c);
-    } else if (name == QLatin1String("plus")) {
-        p.drawLine(QPointF(12, 4), QPointF(12, 20));
-        p.drawLine(QPointF(4, 12), QPointF(20, 12));
     } else if (name == QLatin1String("chevron.up")) {
         p.drawPolyline(QPolygonF({QPointF(5, 15.5), QPointF(12, 8.5), QPointF(19, 15.5)}));
     } else if (name == QLatin1String("chevron.down")) {
@@ -147,19 +102,29 @@ void LaneGlyph::draw(QPainter& p, const QString& name, const QRectF& box, const 
         mark.addRoundedRect(QRectF(10.8, 8, 2.4, 7.5), 1.2, 1.2);
         mark.addEllipse(QRectF(10.6, 16.6, 2.8, 2.8));
         p.fillPath(tri.subtracted(mark), c);
-    } else if (name == QLatin1String("stop.fill")) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawRoundedRect(QRectF(5, 5, 14, 14), 2.5, 2.5);
-    } else if (name == QLatin1String("play.fill")) {
-        QPainterPath tri;
-        tri.moveTo(7, 4);
-        tri.lineTo(20, 12);
-        tri.lineTo(7, 20);
-        tri.closeSubpath();
-        p.fillPath(tri, c);
     }
-    p.restore();
+}
+
+QList<ui::GlyphEntry> entries() {
+    QList<ui::GlyphEntry> list;
+    for (const char* name :
+         {"mic.fill", "chevron.up", "chevron.down", "xmark", "speaker.slash.fill",
+          "speaker.wave.2.fill", "headphones", "waveform", "waveform.and.mic",
+          "square.stack.3d.down.right", "arrow.left.and.right", "circle", "largecircle.fill.circle",
+          "exclamationmark.triangle.fill"}) {
+        list.append({QLatin1String(name), paint});
+    }
+    return list;
+}
+
+} // namespace
+
+LaneGlyphs::LaneGlyphs(QObject* parent)
+    : GlyphTable(entries(), Drawing::OnGrid, parent) {}
+
+const ui::GlyphTable& LaneGlyphs::table() {
+    static const LaneGlyphs glyphs;
+    return glyphs;
 }
 
 } // namespace lanes

@@ -1,4 +1,4 @@
-#include "ui/ChromeIcon.h"
+#include "ui/SharedGlyphs.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -44,36 +44,7 @@ QPainterPath exclamation(double x, double top, double bottom, double dotY, doubl
 
 } // namespace
 
-ChromeIcon::ChromeIcon(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
-
-void ChromeIcon::setName(const QString& name) {
-    if (m_name != name) {
-        m_name = name;
-        emit nameChanged();
-        update();
-    }
-}
-
-void ChromeIcon::setColor(const QColor& color) {
-    if (m_color != color) {
-        m_color = color;
-        emit colorChanged();
-        update();
-    }
-}
-
-void ChromeIcon::setWeight(double weight) {
-    if (m_weight != weight) {
-        m_weight = weight;
-        emit weightChanged();
-        update();
-    }
-}
-
-QPainterPath ChromeIcon::glyph(const QString& name, double weight) {
+QPainterPath sharedGlyph(const QString& name, double weight) {
     const double line = 2.2 * weight;
     if (name == QLatin1String("checkmark.circle.fill")) {
         return circle(12, 12, 11)
@@ -114,19 +85,34 @@ QPainterPath ChromeIcon::glyph(const QString& name, double weight) {
         return drive.subtracted(circle(19, 7, 6.4))
             .united(badge.subtracted(exclamation(19, 4.4, 7.6, 9.6, 1.5)));
     }
+    if (name == QLatin1String("play.fill")) {
+        QPainterPath triangle;
+        triangle.moveTo(7, 4.2);
+        triangle.lineTo(20, 12);
+        triangle.lineTo(7, 19.8);
+        triangle.closeSubpath();
+        return stroked(triangle, 1.6).united(triangle);
+    }
+    if (name == QLatin1String("stop.fill")) {
+        QPainterPath square;
+        square.addRoundedRect(QRectF(5, 5, 14, 14), 2.5, 2.5);
+        return square;
+    }
     return {};
 }
 
-void ChromeIcon::paint(QPainter* painter) {
-    const QPainterPath path = glyph(m_name, m_weight);
-    if (path.isEmpty()) {
-        return;
+QList<GlyphEntry> sharedGlyphs() {
+    const GlyphPainter fill = [](QPainter& painter, const QString& name, const QRectF&,
+                                 const QColor& color, double weight) {
+        painter.fillPath(sharedGlyph(name, weight), color);
+    };
+    QList<GlyphEntry> entries;
+    for (const char* name : {"checkmark.circle.fill", "exclamationmark.triangle.fill",
+                             "info.circle.fill", "xmark", "chevron.left", "chevron.right", "plus",
+                             "externaldrive.badge.exclamationmark", "play.fill", "stop.fill"}) {
+        entries.append({QLatin1String(name), fill});
     }
-    const double side = std::min(width(), height());
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->translate((width() - side) / 2, (height() - side) / 2);
-    painter->scale(side / 24.0, side / 24.0);
-    painter->fillPath(path, m_color);
+    return entries;
 }
 
 } // namespace ui

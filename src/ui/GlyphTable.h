@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
+
+class QPainter;
+
+namespace ui {
+
+// Draws the glyph `name` in `color`; `weight` scales its lines (1 regular).
+// A table drawn on the grid gets a painter set to a 24 × 24 box and `box` is
+// that box; otherwise `box` is the square the glyph fills.
+using GlyphPainter = void (*)(QPainter& painter, const QString& name, const QRectF& box,
+                              const QColor& color, double weight);
+
+struct GlyphEntry {
+    QString name;
+    GlyphPainter paint = nullptr;
+};
+
+// The glyphs of one view module by name. A name the table does not hold is
+// looked up in the shared table (the glyphs every module draws alike, such as
+// "play.fill" and "xmark"); a name neither holds draws nothing. Each
+// module's table is a QML singleton that the `Glyph` item takes as its table.
+class GlyphTable : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A module's glyph table is its singleton")
+
+public:
+    enum class Drawing { OnGrid, InBox };
+
+    GlyphTable(const QList<GlyphEntry>& entries, Drawing drawing = Drawing::OnGrid,
+               QObject* parent = nullptr);
+
+    // The shared glyphs, drawn on the grid.
+    static const GlyphTable& shared();
+
+    // Whether this table or the shared one draws `name`.
+    bool knows(const QString& name) const;
+    // Draws `name` filling the square `box`; false for an unknown name.
+    bool draw(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
+              double weight = 1.0) const;
+
+private:
+    bool drawOwn(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
+                 double weight) const;
+
+    QHash<QString, GlyphPainter> painters_;
+    Drawing drawing_;
+};
+
+} // namespace ui

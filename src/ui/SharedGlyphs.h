@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/GlyphTable.h"
+
+#include <QList>
+#include <QPainterPath>
+#include <QString>
+
+namespace ui {
+
+// The glyphs every module draws alike, filled in one colour on the 24 × 24
+// grid: the surface chrome's "checkmark.circle.fill",
+// "exclamationmark.triangle.fill", "info.circle.fill", "xmark",
+// "chevron.left", "chevron.right", "plus" and
+// "externaldrive.badge.exclamationmark", and the "play.fill" and "stop.fill"
+// of the small play buttons.
+
+// The glyph's outline in a 24 × 24 box; empty for an unknown name.
+QPainterPath sharedGlyph(const QString& name, double weight = 1.0);
+
+// The entries of GlyphTable::shared().
+QList<GlyphEntry> sharedGlyphs();
+
+} // namespace ui
