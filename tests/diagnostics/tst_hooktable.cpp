@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -202,7 +203,11 @@ private slots:
             }
         }
         QCOMPARE(ran.size(), 138 * states.size());
-        QTest::qWait(50); // the knob steps and deferred hooks run out
+        // The knob steps (twenty, 5 ms apart) have run once a timer due after
+        // the last of them has.
+        bool stepped = false;
+        QTimer::singleShot(100, &rig.client, [&stepped] { stepped = true; });
+        QTRY_VERIFY(stepped);
     }
 
     // The key hooks type their key into the window: the digit's position,

@@ -533,7 +533,11 @@ void TestEngineSim::scriptIsStreamedVerbatim() {
     QTRY_VERIFY_WITH_TIMEOUT(engine.up(), kStartMs);
     Listener listener(engine.port());
     QTRY_COMPARE_WITH_TIMEOUT(listener.messages.size(), lines.size(), 5000);
-    QTest::qWait(200); // bounded: nothing more may follow the last line
+    // Nothing follows the last line: a second connection, on the same
+    // interval, gets the whole script meanwhile, and the first nothing more.
+    Listener second(engine.port());
+    QTRY_COMPARE_WITH_TIMEOUT(second.messages.size(), lines.size(), 5000);
+    QCOMPARE(second.messages, lines);
     QCOMPARE(listener.messages, lines);
     QCOMPARE(listener.binary, binary ? lines.size() : 0);
 }

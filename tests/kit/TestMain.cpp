@@ -1,6 +1,7 @@
 // The main of every test program: runs one registered test class in the
 // application object it asks for, or each class in a process of its own.
 
+#include "ChildProcesses.h"
 #include "TestClass.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,11 @@ int runOne(const TestClass& test, int argc, char** argv) {
     }
     app->setAttribute(Qt::AA_Use96Dpi, true);
     QTest::setMainSourcePath(test.file);
-    return test.run(argc, argv);
+    endChildProcessesOnCrash();
+    const int result = test.run(argc, argv);
+    // An engine a failed test left behind ends here.
+    endChildProcesses();
+    return result;
 }
 
 // Each class in a child process: every class gets the fresh application

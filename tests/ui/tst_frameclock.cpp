@@ -40,8 +40,15 @@ private slots:
         second.stop();
         QCOMPARE(clock->running(), 0);
         const int rested = a;
-        QTest::qWait(100);
+        // The window's frames go on (a third ticker counts them); the
+        // stopped tickers see none of them.
+        int c = 0;
+        FrameTicker third([&c] { ++c; });
+        third.setWindow(&window);
+        third.start();
+        QTRY_VERIFY(c > 5);
         QCOMPARE(a, rested);
+        third.stop();
     }
 
     void slowerTickerSkipsFrames() {

@@ -109,7 +109,8 @@ private slots:
         run(QStringLiteral("document.querySelector('a[href^=\"https:\"]').click()"));
         QTRY_COMPARE(m_openedOutside.size(), 1);
         QCOMPARE(m_openedOutside.first().host(), QStringLiteral("www.apache.org"));
-        QTest::qWait(300);
+        // The page answers a script run after the click, from where it was.
+        QCOMPARE(QUrl(probe().section(QStringLiteral(" | "), 0, 0)), before);
         QCOMPARE(view()->property("url").toUrl(), before);
     }
 
@@ -118,7 +119,8 @@ private slots:
         const QUrl before = view()->property("url").toUrl();
         m_openedOutside.clear();
         run(QStringLiteral("location.href = 'file:///etc/passwd'"));
-        QTest::qWait(500);
+        // The page answers a script run after the attempt, from where it was.
+        QCOMPARE(QUrl(probe().section(QStringLiteral(" | "), 0, 0)), before);
         QVERIFY(m_openedOutside.isEmpty());
         QCOMPARE(view()->property("url").toUrl(), before);
     }

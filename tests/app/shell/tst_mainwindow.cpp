@@ -3,10 +3,9 @@
 // RELAUNCH after a failed start (a running engine is looked for first, then
 // one is launched), against the simulated engine on a free loopback port.
 #include "LinkRig.h"
+#include "MainWindowRig.h"
 #include "TestClass.h"
-#include "ViewHarness.h"
 #include "app/QmlModules.h"
-#include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
 #include "app/shell/AppShell.h"
 #include "engine/link/ClientLink.h"
@@ -14,117 +13,14 @@
 #include "engine/model/EngineClient.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-#include <csignal>
 #include <memory>
 
 using Kind = engine::EnginePhase::Kind;
-
-namespace {
-
-// The composition main.cpp builds, on a port of the test's own: the shell,
-// the one client with its link and features, and the window from Main.qml.
-class Application {
-public:
-    explicit Application(int port)
-        : shell_(std::make_unique<app::AppShell>(nullptr)) {
-        shell_->setClientFactory([this, port](QObject* parent) -> app::AppShell::ClientParts {
-            client_ = new engine::EngineClient({}, parent);
-            link_ = new engine::ClientLink(*client_, client_);
-            link_->link().setConfiguredPort(port);
-            link_->link().setTimings(rig::fastTimings());
-            phases_.append(client_->phase());
-            QObject::connect(client_, &engine::EngineClient::phaseChanged, client_,
-                             [this] { phases_.append(client_->phase()); });
-            return {client_, app::installFeatures(*client_, *link_)};
-        });
-        shell_->setClientStarter([this](QObject*) { link_->start(); });
-        shell_->setRelaunch([this] { link_->relaunch(); });
-        shell_->quit()->setTerminate([this] { ++terminated_; });
-        qml_ = std::make_unique<QQmlApplicationEngine>();
-        window_ = kit::loadMainWindow(*qml_);
-    }
-
-    ~Application() {
-        // An engine this client launched ends with the test.
-        if (link_ != nullptr) {
-            const qint64 pid = link_->link().process().processId();
-            if (pid > 1) {
-                ::kill(-static_cast<pid_t>(pid), SIGKILL);
-                QTRY_VERIFY_WITH_TIMEOUT(!link_->link().process().isRunning(), 5000);
-            }
-        }
-        qml_.reset();
-        shell_.reset();
-    }
-
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    QQuickWindow* window() const { return window_; }
-    QQmlEngine* qml() const { return qml_.get(); }
-    app::AppShell& shell() const { return *shell_; }
-    engine::EngineClient* client() const { return client_; }
-    engine::ClientLink* link() const { return link_; }
-    int terminated() const { return terminated_; }
-
-    QQuickItem* item(const char* name) const {
-        return kit::findItem(window_, QString::fromLatin1(name));
-    }
-
-    // An item's text, empty while the item is not there (yet).
-    QString text(const char* name) const {
-        const QQuickItem* found = item(name);
-        return found != nullptr ? found->property("text").toString() : QString();
-    }
-
-    // Popups put their items into the window only while open.
-    bool shown(const char* name) const {
-        const QQuickItem* found = item(name);
-        return found != nullptr && found->isVisible();
-    }
-
-    // Evaluates a JavaScript expression in Main.qml (its ids and the window's
-    // properties in scope).
-    QVariant eval(const QString& expression) const {
-        QQmlExpression e(qmlContext(window_), window_, expression);
-        const QVariant value = e.evaluate();
-        if (e.hasError()) {
-            qWarning("%s", qPrintable(e.error().toString()));
-        }
-        return value;
-    }
-
-    Kind kind() const { return client_->phase().kind(); }
-    void clearPhases() { phases_.clear(); }
-    QList<Kind> kinds() const {
-        QList<Kind> out;
-        for (const auto& phase : phases_) {
-            if (out.isEmpty() || out.last() != phase.kind()) {
-                out << phase.kind();
-            }
-        }
-        return out;
-    }
-
-private:
-    std::unique_ptr<app::AppShell> shell_;
-    std::unique_ptr<QQmlApplicationEngine> qml_;
-    QQuickWindow* window_ = nullptr;
-    engine::EngineClient* client_ = nullptr;
-    engine::ClientLink* link_ = nullptr;
-    QList<engine::EnginePhase> phases_;
-    int terminated_ = 0;
-};
-
-} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -143,7 +39,7 @@ private:
     QString failingRunSh_;
     int port_ = 0;
     rig::Engines engines_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<kit::MainWindowRig> app_;
 
     void click(QQuickItem* item) {
         QVERIFY(item != nullptr);
@@ -178,7 +74,7 @@ private slots:
         qputenv("VELMORIN_RUN_SH", failingRunSh_.toUtf8());
         port_ = rig::freePort();
         QVERIFY(port_ > 0);
-        app_ = std::make_unique<Application>(port_);
+        app_ = std::make_unique<kit::MainWindowRig>(port_);
         QVERIFY(app_->window() != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(app_->window()));
         app_->window()->requestActivate();

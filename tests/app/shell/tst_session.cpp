@@ -6,17 +6,16 @@
 // VELMORIN_TEST_SCREENSHOTS set, each stage is saved as a picture.
 #include "LayoutCheck.h"
 #include "LinkRig.h"
+#include "MainWindowRig.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/features/Features.h"
 #include "app/shell/AppShell.h"
-#include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "ui/FontRegistry.h"
 
 #include <QCursor>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -25,60 +24,11 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-
-// The composition main.cpp builds, on a port of the test's own where an
-// engine already runs.
-class Application {
-public:
-    explicit Application(int port)
-        : shell_(std::make_unique<app::AppShell>(nullptr)) {
-        shell_->setClientFactory([this, port](QObject* parent) -> app::AppShell::ClientParts {
-            client_ = new engine::EngineClient({}, parent);
-            link_ = new engine::ClientLink(*client_, client_);
-            link_->link().setConfiguredPort(port);
-            link_->link().setTimings(rig::fastTimings());
-            features_ = app::installFeatures(*client_, *link_);
-            return {client_, features_};
-        });
-        shell_->setClientStarter([this](QObject*) { link_->start(); });
-        shell_->quit()->setTerminate([] {});
-        qml_ = std::make_unique<QQmlApplicationEngine>();
-        window_ = kit::loadMainWindow(*qml_);
-    }
-
-    ~Application() {
-        qml_.reset();
-        shell_.reset();
-    }
-
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    QQuickWindow* window() const { return window_; }
-    app::AppShell& shell() const { return *shell_; }
-    engine::EngineClient* client() const { return client_; }
-    app::Features* features() const { return features_; }
-    QQuickItem* item(const char* name) const {
-        return kit::findVisibleItem(window_->contentItem(), QString::fromLatin1(name));
-    }
-
-private:
-    std::unique_ptr<app::AppShell> shell_;
-    std::unique_ptr<QQmlApplicationEngine> qml_;
-    QQuickWindow* window_ = nullptr;
-    engine::EngineClient* client_ = nullptr;
-    engine::ClientLink* link_ = nullptr;
-    app::Features* features_ = nullptr;
-};
-
-} // namespace
-
 class SessionTest : public QObject {
     Q_OBJECT
 
     rig::Engines engines_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<kit::MainWindowRig> app_;
     QString size_;
 
     // No text over another anywhere below `root` (where no panel named as a
@@ -143,7 +93,7 @@ private slots:
         QVERIFY(port > 0);
         engines_.start(port, {QStringLiteral("--seed"), QStringLiteral("3")});
         QTRY_VERIFY_WITH_TIMEOUT(rig::listening(port), 20000);
-        app_ = std::make_unique<Application>(port);
+        app_ = std::make_unique<kit::MainWindowRig>(port);
         QQuickWindow* window = app_->window();
         QVERIFY(window != nullptr);
         // Set in the application's fonts: what wraps, fits or overlaps
@@ -157,7 +107,7 @@ private slots:
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTRY_VERIFY_WITH_TIMEOUT(app_->client()->connected(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(app_->item("surfaceLayer")->isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(app_->shown("surfaceLayer"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(app_->client()->optionList().size() >= 4, 20000);
         QCOMPARE(window->contentItem()->size(), QSizeF(size.width(), size.height() + menuBar));
 

@@ -6,16 +6,15 @@
 
 #include "ClientSetters.h"
 #include "FakeSender.h"
+#include "MainWindowRig.h"
 #include "PrivateBus.h"
 #include "Snapshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/features/Features.h"
-#include "app/shell/AppShell.h"
 #include "diagnostics/model/HookRegistry.h"
 #include "diagnostics/model/TestHooks.h"
-#include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "lanes/model/FaderTaper.h"
 #include "lanes/view/FaderPill.h"
@@ -23,7 +22,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -32,53 +30,6 @@
 #include <memory>
 
 namespace {
-
-// The window as main.cpp composes it, on a client that stays offline.
-class Application {
-public:
-    Application()
-        : shell_(std::make_unique<app::AppShell>(nullptr)) {
-        shell_->setClientFactory([this](QObject* parent) -> app::AppShell::ClientParts {
-            client_ = new engine::EngineClient({}, parent);
-            auto* link = new engine::ClientLink(*client_, client_);
-            link->setOffline(true);
-            features_ = app::installFeatures(*client_, *link);
-            wire_ = kit::installFakeSender(*client_);
-            return {client_, features_};
-        });
-        shell_->setClientStarter([](QObject*) {});
-        qml_ = std::make_unique<QQmlApplicationEngine>();
-        window_ = kit::loadMainWindow(*qml_);
-    }
-
-    ~Application() {
-        qml_.reset();
-        shell_.reset();
-    }
-
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    QQuickWindow* window() const { return window_; }
-    engine::EngineClient& client() const { return *client_; }
-    kit::Wire& wire() const { return *wire_; }
-    diagnostics::HookRegistry* hooks() const {
-        auto* testHooks =
-            features_ != nullptr ? features_->findChild<diagnostics::TestHooks*>() : nullptr;
-        return testHooks != nullptr ? &testHooks->registry() : nullptr;
-    }
-    QQuickItem* item(const QString& name) const {
-        return kit::findVisibleItem(window_->contentItem(), name);
-    }
-
-private:
-    std::unique_ptr<app::AppShell> shell_;
-    std::unique_ptr<QQmlApplicationEngine> qml_;
-    QQuickWindow* window_ = nullptr;
-    engine::EngineClient* client_ = nullptr;
-    app::Features* features_ = nullptr;
-    std::shared_ptr<kit::Wire> wire_;
-};
 
 struct LaneState {
     double gainDb = 0;
@@ -110,7 +61,12 @@ class WindowHooksTest : public QObject {
     Q_OBJECT
 
     bus::PrivateBus bus_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<kit::MainWindowRig> app_;
+
+    diagnostics::HookRegistry* hooks() const {
+        auto* testHooks = app_->features()->findChild<diagnostics::TestHooks*>();
+        return testHooks != nullptr ? &testHooks->registry() : nullptr;
+    }
 
 private slots:
     void initTestCase() {
@@ -121,11 +77,11 @@ private slots:
         // The switch from the environment only, as a checker sets it.
         qputenv("VELMORIN_TEST_HOOKS", "1");
         QQuickStyle::setStyle(QStringLiteral("Basic"));
-        app_ = std::make_unique<Application>();
+        app_ = kit::MainWindowRig::offline();
         QVERIFY(app_->window() != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(app_->window()));
-        QVERIFY(app_->hooks() != nullptr);
-        engine::EngineClient& client = app_->client();
+        QVERIFY(hooks() != nullptr);
+        engine::EngineClient& client = *app_->client();
         kit::applySnapshot(client, kit::lanesSnapshot({"drums:-10", "bass:-6", "pads:-3"}));
         kit::ClientSetters(client).setConnected(true);
         kit::ClientSetters(client).setReady(true);
@@ -140,7 +96,7 @@ private slots:
         // pill under Xvfb; one drag of nothing first, so that each case
         // below meets a window that has taken a gesture already.
         QFile::remove(lanes::faderLogPath());
-        QVERIFY(app_->hooks()->deliverPath(QStringLiteral("fader.drag"), 1500));
+        QVERIFY(hooks()->deliverPath(QStringLiteral("fader.drag"), 1500));
         QTRY_VERIFY_WITH_TIMEOUT(
             faderLogLines().filter(QStringLiteral(" dB")).filter("HOOK").size() == 1, 10000);
     }
@@ -196,15 +152,15 @@ private slots:
             const double start = from < 0 ? lanes::faderPosition(before) : from;
             expected = lanes::faderDb(std::clamp(start + scale * dx / width, 0.0, 1.0));
         }
-        QMap<QString, LaneState> others = laneStates(app_->client());
+        QMap<QString, LaneState> others = laneStates(*app_->client());
         app_->wire().clearSent();
 
-        QVERIFY(app_->hooks()->deliverPath(hook, state));
+        QVERIFY(hooks()->deliverPath(hook, state));
         // The second HOOK line is written once the gesture is over.
         QTRY_VERIFY_WITH_TIMEOUT(
             faderLogLines().filter(QStringLiteral(" dB")).filter("HOOK").size() == 1, 10000);
 
-        QMap<QString, LaneState> after = laneStates(app_->client());
+        QMap<QString, LaneState> after = laneStates(*app_->client());
         QVERIFY2(std::abs(after.value(role).gainDb - expected) < 0.051,
                  qPrintable(QStringLiteral("%1 dB, expected %2: %3")
                                 .arg(after.value(role).gainDb)
@@ -237,7 +193,7 @@ private slots:
         QObject* menu = app_->window()->findChild<QObject*>(QStringLiteral("fileMenu"));
         QVERIFY(menu != nullptr);
         QVERIFY(!menu->property("visible").toBool());
-        QVERIFY(app_->hooks()->deliverPath(QStringLiteral("r8.filemenu"), 0));
+        QVERIFY(hooks()->deliverPath(QStringLiteral("r8.filemenu"), 0));
         QTRY_VERIFY(menu->property("visible").toBool());
         QVERIFY(
             QFile::exists(QDir(platform::logsFolder()).filePath(QStringLiteral("r8-window.txt"))));

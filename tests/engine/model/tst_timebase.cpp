@@ -50,7 +50,10 @@ private slots:
         time.cancel(cancelled);
         time.cancel(cancelled);
         QTRY_COMPARE(ran, 101);
-        QTest::qWait(30);
+        // A later task runs: the cancelled one has had its time and did not.
+        bool later = false;
+        time.schedule(0.02, context, [&] { later = true; });
+        QTRY_VERIFY(later);
         QCOMPARE(ran, 101);
     }
 

@@ -1,5 +1,7 @@
 #include "Screenshots.h"
 
+#include "ViewHarness.h"
+
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
@@ -22,8 +24,11 @@ bool screenshot(QQuickWindow* window, const QString& name, int settleMs) {
     }
     QDir().mkpath(folder);
     // Only for the picture: fades and first video frames have no signal to
-    // wait for, and the checks never depend on this pause.
-    QTest::qWait(settleMs);
+    // wait for; the window draws the frames of that stretch of animation
+    // first (a frame asked for each time, as a still window draws none).
+    if (!drawFrames(window, settleMs / 16 + 1, settleMs * 20 + 5000)) {
+        return false;
+    }
     return window->grabWindow().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 

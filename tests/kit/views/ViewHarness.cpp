@@ -5,6 +5,8 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace kit {
 namespace {
@@ -56,6 +58,16 @@ QQuickItem* findItem(QQuickWindow* window, const QString& name) {
 
 QPoint centreOf(const QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+bool drawFrames(QQuickWindow* window, int frames, int timeoutMs) {
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    return QTest::qWaitFor(
+        [&] {
+            window->update();
+            return swapped.size() >= frames;
+        },
+        timeoutMs);
 }
 
 QQuickWindow* topLevelWindow(const QString& name) {

@@ -28,6 +28,10 @@ QQuickItem* findVisibleItem(QQuickItem* root, const QString& name);
 QQuickItem* findItem(QQuickWindow* window, const QString& name);
 // The centre of an item in window coordinates.
 QPoint centreOf(const QQuickItem* item);
+// Waits until the window has drawn `frames` more frames (each asked for, as a
+// still window draws none): the positive end of a wait that shows something
+// did not happen on the way. False when they did not come within `timeoutMs`.
+bool drawFrames(QQuickWindow* window, int frames, int timeoutMs = 10000);
 // A top-level window by objectName (a second window the app opened).
 QQuickWindow* topLevelWindow(const QString& name);
 

@@ -217,7 +217,7 @@ private slots:
         const QPointF inside =
             panel->mapToScene(QPointF(panel->width() * 0.6, panel->height() - 8));
         QTest::mouseClick(window_, Qt::LeftButton, {}, inside.toPoint());
-        QTest::qWait(0);
+        QVERIFY(kit::drawFrames(window_, 2));
         QVERIFY(library_->panel().open());
         QTest::mouseClick(
             window_, Qt::LeftButton, {},
@@ -332,7 +332,8 @@ private slots:
         QCOMPARE(kit::findItem(rows.at(0), u"rootShow"_s)->property("title").toString(),
                  u"SHOWING"_s);
         QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
-        QTest::qWait(200);
+        QTRY_VERIFY(!rows.at(0)->property("hover").toBool());
+        QVERIFY(kit::drawFrames(window_, 12)); // longer than the buttons' fade
         QVERIFY(kit::findItem(rows.at(0), u"rootButtons"_s)->isVisible());
         library_->browseOnlyFolder(1);
         library_->closeLibrary();
@@ -578,7 +579,8 @@ private slots:
         QCOMPARE(remove->property("tint").value<QColor>(), QColor(0xFF, 0x5F, 0xB2));
         // Armed, the row keeps its buttons away from the pointer.
         QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
-        QTest::qWait(200);
+        QTRY_VERIFY(!rows.at(1)->property("hover").toBool());
+        QVERIFY(kit::drawFrames(window_, 12)); // longer than the buttons' fade
         QVERIFY(kit::findItem(rows.at(1), u"rootButtons"_s)->opacity() > 0.99);
         shoot(u"library-remove-armed"_s);
         advance(3.0);

@@ -4,6 +4,7 @@
 #include "ClientSetters.h"
 #include "MapSongs.h"
 #include "TestClass.h"
+#include "ViewHarness.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 #include "songmap/model/MapGeometry.h"
@@ -132,8 +133,8 @@ private slots:
         QVERIFY(layer);
         QVERIFY(!layer->isVisible());
         QVERIFY(!find<QQuickItem>("overviewStripCanvas")->isVisible());
-        QTest::qWait(50);
-        // A hidden map paints nothing.
+        // A hidden map paints nothing, also once the window has drawn frames.
+        QVERIFY(kit::drawFrames(window_.get(), 3));
         QCOMPARE(layer->painting(), 0);
         QCOMPARE(layer->repaints(), 0);
     }

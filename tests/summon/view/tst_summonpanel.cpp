@@ -4,13 +4,12 @@
 // Returns of the prompt, the intent menu's rows, the genre chips, and the
 // SUMMON button's wait for the bar.
 #include "LinkRig.h"
+#include "MainWindowRig.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/features/Features.h"
-#include "app/shell/AppShell.h"
-#include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/CardHelpers.h"
 #include "summon/model/SummonModel.h"
@@ -18,7 +17,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -26,65 +24,15 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-
-// The composition main.cpp builds, on the port of an engine already running.
-class Application {
-public:
-    explicit Application(int port)
-        : shell_(std::make_unique<app::AppShell>(nullptr)) {
-        shell_->setClientFactory([this, port](QObject* parent) -> app::AppShell::ClientParts {
-            client_ = new engine::EngineClient({}, parent);
-            link_ = new engine::ClientLink(*client_, client_);
-            link_->link().setConfiguredPort(port);
-            link_->link().setTimings(rig::fastTimings());
-            features_ = app::installFeatures(*client_, *link_);
-            return {client_, features_};
-        });
-        shell_->setClientStarter([this](QObject*) { link_->start(); });
-        qml_ = std::make_unique<QQmlApplicationEngine>();
-        window_ = kit::loadMainWindow(*qml_);
-    }
-
-    ~Application() {
-        qml_.reset();
-        shell_.reset();
-    }
-
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-
-    QQuickWindow* window() const { return window_; }
-    engine::EngineClient* client() const { return client_; }
-    engine::ClientLink* link() const { return link_; }
-    summon::SummonModel& summon() const { return *features_->summon(); }
-
-    QQuickItem* item(const QString& name) const {
-        return kit::findVisibleItem(window_->contentItem(), name);
-    }
-    bool shown(const QString& name) const {
-        const QQuickItem* found = item(name);
-        return found != nullptr && found->isVisible() && found->opacity() > 0;
-    }
-
-private:
-    std::unique_ptr<app::AppShell> shell_;
-    std::unique_ptr<QQmlApplicationEngine> qml_;
-    QQuickWindow* window_ = nullptr;
-    engine::EngineClient* client_ = nullptr;
-    engine::ClientLink* link_ = nullptr;
-    app::Features* features_ = nullptr;
-};
-
-} // namespace
-
 class SummonPanelTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir scratch_;
     rig::Engines engines_;
     QString log_;
-    std::unique_ptr<Application> app_;
+    std::unique_ptr<kit::MainWindowRig> app_;
+
+    summon::SummonModel& summon() const { return *app_->features()->summon(); }
 
     void start(const QStringList& flags) {
         const int port = rig::freePort();
@@ -96,13 +44,13 @@ class SummonPanelTest : public QObject {
                                          QStringLiteral("--out-dir"), scratch_.path()} +
                                  flags);
         QTRY_VERIFY_WITH_TIMEOUT(rig::listening(port), 10000);
-        app_ = std::make_unique<Application>(port);
+        app_ = std::make_unique<kit::MainWindowRig>(port);
         QVERIFY(app_->window() != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(app_->window()));
         app_->window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(app_->window()));
         QTRY_VERIFY_WITH_TIMEOUT(app_->client()->connected() && app_->client()->ready(), 20000);
-        QTRY_VERIFY(app_->summon().conversation().supported());
+        QTRY_VERIFY(summon().conversation().supported());
     }
 
     void click(QQuickItem* item, QPointF at = {-1, -1}) {
@@ -126,7 +74,7 @@ class SummonPanelTest : public QObject {
 
     // Ctrl+K opens the panel unless the fresh song has opened it already.
     void openByKeys() {
-        if (!app_->summon().conversation().open()) {
+        if (!summon().conversation().open()) {
             key(Qt::Key_K, Qt::ControlModifier);
         }
         QTRY_VERIFY(panelSettled());
@@ -136,7 +84,7 @@ class SummonPanelTest : public QObject {
     void midSong() {
         app_->link()->press(0);
         QTRY_VERIFY(!app_->client()->map().path.isEmpty());
-        QTRY_VERIFY(!app_->summon().conversation().transportStopped());
+        QTRY_VERIFY(!summon().conversation().transportStopped());
     }
 
     void typeIntoPrompt(const QString& words) {
@@ -146,7 +94,7 @@ class SummonPanelTest : public QObject {
         for (const QChar c : words) {
             QTest::keyClick(app_->window(), c.toLatin1());
         }
-        QTRY_COMPARE(app_->summon().draft().intent().text, words);
+        QTRY_COMPARE(summon().draft().intent().text, words);
     }
 
 private slots:
@@ -212,7 +160,7 @@ private slots:
         QCOMPARE(app_->item(QStringLiteral("summonStatus"))->property("text").toString(),
                  QStringLiteral("fresh song \u00b7 SUMMON sets it, then a key or space begins"));
         key(Qt::Key_K, Qt::ControlModifier);
-        QTRY_VERIFY(!app_->summon().conversation().open());
+        QTRY_VERIFY(!summon().conversation().open());
         QTRY_VERIFY(!panelShown());
         QTRY_VERIFY(!app_->item(QStringLiteral("summonLayerSlot"))->isVisible());
         QTRY_VERIFY(!app_->item(QStringLiteral("summonDimSlot"))->isVisible());
@@ -221,10 +169,10 @@ private slots:
 
         QQuickItem* topButton = app_->item(QStringLiteral("summonTopButton"));
         click(topButton);
-        QTRY_VERIFY(!app_->summon().conversation().open());
+        QTRY_VERIFY(!summon().conversation().open());
         QTRY_VERIFY(!app_->item(QStringLiteral("summonDimSlot"))->isVisible());
         click(topButton);
-        QTRY_VERIFY(app_->summon().conversation().open());
+        QTRY_VERIFY(summon().conversation().open());
         QTRY_VERIFY(panelSettled());
     }
 
@@ -233,7 +181,7 @@ private slots:
     void escapePeels() {
         start({QStringLiteral("--stopped")});
         openByKeys();
-        summon::SummonConversation& talk = app_->summon().conversation();
+        summon::SummonConversation& talk = summon().conversation();
         click(app_->item(QStringLiteral("intentButton")));
         QTRY_VERIFY(app_->shown(QStringLiteral("intentMenu")));
         talk.setListening(true);
@@ -262,13 +210,13 @@ private slots:
         QQuickItem* panel = app_->item(QStringLiteral("summonPanel"));
         click(panel, QPointF(panel->width() / 2, 6));
         QTRY_VERIFY(!app_->shown(QStringLiteral("intentMenu")));
-        QVERIFY(app_->summon().conversation().open());
+        QVERIFY(summon().conversation().open());
 
         // Above the panel: the dim.
         click(app_->item(QStringLiteral("summonDim")), QPointF(700, 14));
-        QTRY_VERIFY(!app_->summon().conversation().open());
+        QTRY_VERIFY(!summon().conversation().open());
         QTRY_VERIFY(!panelShown());
-        QCOMPARE(app_->summon().draft().intent().text, QStringLiteral("slow and dark"));
+        QCOMPARE(summon().draft().intent().text, QStringLiteral("slow and dark"));
     }
 
     // The first Return reads the words, the second summons the draft.
@@ -279,10 +227,10 @@ private slots:
         QTRY_VERIFY(app_->shown(QStringLiteral("promptReadIt")));
 
         key(Qt::Key_Return);
-        QTRY_COMPARE(app_->summon().conversation().lastParsedText(),
+        QTRY_COMPARE(summon().conversation().lastParsedText(),
                      QStringLiteral("dark house in C minor at 124 bpm"));
-        QTRY_COMPARE(app_->summon().draft().intent().genre, QStringLiteral("house"));
-        QTRY_VERIFY(!app_->summon().conversation().parsing());
+        QTRY_COMPARE(summon().draft().intent().genre, QStringLiteral("house"));
+        QTRY_VERIFY(!summon().conversation().parsing());
         QVERIFY(!app_->shown(QStringLiteral("promptReadIt")));
         // The genre card shows what the reading took.
         QTRY_VERIFY(
@@ -290,7 +238,7 @@ private slots:
         QVERIFY(rig::actionLines(log_, QStringLiteral("summon")).join(u'\n').contains(u"\"text\""));
 
         key(Qt::Key_Return);
-        QTRY_VERIFY(!app_->summon().conversation().open());
+        QTRY_VERIFY(!summon().conversation().open());
         QString summoned;
         QTRY_VERIFY([&] {
             for (const QString& line : rig::actionLines(log_, QStringLiteral("summon"))) {
@@ -312,7 +260,7 @@ private slots:
     void intentMenuRows() {
         start({QStringLiteral("--stopped")});
         openByKeys();
-        summon::SummonModel& s = app_->summon();
+        summon::SummonModel& s = summon();
         typeIntoPrompt(QStringLiteral("ambient at 70 bpm"));
         key(Qt::Key_Return);
         QTRY_COMPARE(s.conversation().lastParsedText(), QStringLiteral("ambient at 70 bpm"));
@@ -371,7 +319,7 @@ private slots:
     void genreChip() {
         start({QStringLiteral("--stopped")});
         openByKeys();
-        summon::SummonModel& s = app_->summon();
+        summon::SummonModel& s = summon();
         QVERIFY(!s.draft().touched().contains(QStringLiteral("genre")));
         click(app_->item(QStringLiteral("genreChip_house")));
         QTRY_COMPARE(s.draft().intent().genre, QStringLiteral("house"));
@@ -386,7 +334,7 @@ private slots:
     void onTheBar() {
         start({QStringLiteral("--bpm"), QStringLiteral("60")});
         midSong();
-        QVERIFY(!app_->summon().conversation().open());
+        QVERIFY(!summon().conversation().open());
         click(app_->item(QStringLiteral("summonTopButton")));
         QTRY_VERIFY(panelSettled());
         QTRY_COMPARE(app_->item(QStringLiteral("summonStatus"))->property("text").toString(),
@@ -398,7 +346,7 @@ private slots:
                         .startsWith(QStringLiteral("BAR ")));
 
         click(app_->item(QStringLiteral("summonButton")));
-        QTRY_VERIFY(app_->summon().conversation().pendingSince().has_value());
+        QTRY_VERIFY(summon().conversation().pendingSince().has_value());
         QTRY_VERIFY(app_->shown(QStringLiteral("summonPendingText")));
         QVERIFY(!app_->shown(QStringLiteral("summonIdleText")));
         QCOMPARE(app_->item(QStringLiteral("summonCaption"))->property("text").toString(),
@@ -411,8 +359,8 @@ private slots:
         if (first > 1) {
             QTRY_VERIFY_WITH_TIMEOUT(ring->property("beats").toInt() < first, 6000);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!app_->summon().conversation().open(), 10000);
-        QVERIFY(!app_->summon().conversation().pendingSince());
+        QTRY_VERIFY_WITH_TIMEOUT(!summon().conversation().open(), 10000);
+        QVERIFY(!summon().conversation().pendingSince());
     }
 };
 
