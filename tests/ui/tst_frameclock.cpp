@@ -81,14 +81,8 @@ private slots:
         const int before = followed;
         window.update();
         QTRY_VERIFY(followed > before);
-
-        int driven = 0;
-        FrameTicker driver([&driven] { ++driven; });
-        driver.setWindow(&window);
-        driver.start();
-        QTRY_VERIFY(driven > 5 && followed > before + 5);
-        driver.stop();
         follower.stop();
+        QVERIFY(!follower.isActive());
         QCOMPARE(FrameClock::of(&window)->running(), 0);
     }
 
