@@ -77,6 +77,21 @@ void WaveItem::paint(QPainter* painter) {
         return;
     }
     const QList<Bar> all = bars(values_, w, h, look_);
+    const double dx = look_.glowReach.width();
+    const double dy = look_.glowReach.height();
+    if (look_.glowPerBar) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(alpha(color_, look_.glowOpacity));
+        for (const Bar& bar : all) {
+            painter->drawRoundedRect(bar.rect.adjusted(-dx, -dy, dx, dy), look_.glowRadius,
+                                     look_.glowRadius);
+        }
+        for (const Bar& bar : all) {
+            painter->setBrush(alpha(color_, bar.opacity));
+            painter->drawRoundedRect(bar.rect, look_.radius, look_.radius);
+        }
+        return;
+    }
     // One filled path for the glow and one per opacity step (of 0.05) for
     // the bars: a few fills instead of one per bar, each of which the raster
     // engine would hand out to its threads.
@@ -94,8 +109,6 @@ void WaveItem::paint(QPainter* painter) {
     }
     // The glow: one outline around all bars (not a shape per bar, whose
     // overlaps the raster engine pays for dearly).
-    const double dx = look_.glowReach.width();
-    const double dy = look_.glowReach.height();
     QPolygonF halo;
     halo.reserve(all.size() * 4);
     for (const Bar& bar : all) {

@@ -31,6 +31,11 @@ public:
         double radius = 0.6;        // of a bar's corners
         QSizeF glowReach{1.2, 1.5}; // how far the glow reaches beyond the bars
         double glowOpacity = 0.12;
+        // Each bar drawn with a glow of its own (rounded by `glowRadius`),
+        // the glows adding up where they overlap; otherwise one glow around
+        // all bars and the bars in a few fills.
+        bool glowPerBar = false;
+        double glowRadius = 2;
         QColor lineColor = Qt::white;
     };
 

@@ -21,6 +21,7 @@ const ui::WaveItem::Look StripWave::look = [] {
     made.radius = 0.8;
     made.glowReach = QSizeF(1.5, 2);
     made.glowOpacity = restingGlow;
+    made.glowPerBar = true;
     made.lineColor = ui::Theme::aqua();
     made.lineColor.setAlphaF(0.25F);
     return made;
