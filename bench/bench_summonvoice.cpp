@@ -121,7 +121,7 @@ void seed_wave(benchmark::State& state) {
     for (int i = 0; i < 180; ++i) {
         peaks.append(std::abs(std::sin(i * 0.11)) * 0.9);
     }
-    wave.setPeaks(peaks);
+    wave.setValues(peaks);
     paintFrames(state, wave, 230, 46);
 }
 BENCHMARK(seed_wave);

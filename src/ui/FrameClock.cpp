@@ -46,6 +46,17 @@ FrameClock::~FrameClock() {
 }
 
 void FrameClock::add(FrameTicker* ticker) {
+    if (!ticker->asksForFrames_) {
+        if (!followers_.contains(ticker)) {
+            followers_.append(ticker);
+        }
+        if (!drawnHook_) {
+            // Emitted on the GUI thread whichever render loop draws the frames.
+            drawnHook_ = connect(static_cast<QQuickWindow*>(parent()),
+                                 &QQuickWindow::afterAnimating, this, &FrameClock::drawn);
+        }
+        return;
+    }
     if (tickers_.contains(ticker)) {
         return;
     }
@@ -60,6 +71,10 @@ void FrameClock::add(FrameTicker* ticker) {
 }
 
 void FrameClock::remove(FrameTicker* ticker) {
+    if (followers_.removeOne(ticker) && followers_.isEmpty()) {
+        disconnect(drawnHook_);
+        drawnHook_ = {};
+    }
     tickers_.removeOne(ticker);
     if (tickers_.isEmpty()) {
         driver_->stop();
@@ -73,6 +88,15 @@ void FrameClock::frame() {
     const QList<FrameTicker*> now = tickers_;
     for (FrameTicker* ticker : now) {
         if (tickers_.contains(ticker)) {
+            ticker->deliver();
+        }
+    }
+}
+
+void FrameClock::drawn() {
+    const QList<FrameTicker*> now = followers_;
+    for (FrameTicker* ticker : now) {
+        if (followers_.contains(ticker)) {
             ticker->deliver();
         }
     }
@@ -106,6 +130,16 @@ void FrameTicker::setInterval(int milliseconds) {
     timer_.setInterval(interval_);
 }
 
+void FrameTicker::setAsksForFrames(bool asks) {
+    if (asksForFrames_ != asks) {
+        detach();
+        asksForFrames_ = asks;
+        if (running_) {
+            attach();
+        }
+    }
+}
+
 void FrameTicker::start() {
     if (running_) {
         return;
@@ -127,7 +161,7 @@ void FrameTicker::attach() {
     if (window_) {
         clock_ = FrameClock::of(window_);
         clock_->add(this);
-    } else {
+    } else if (asksForFrames_) {
         timer_.start();
     }
 }

@@ -19,7 +19,9 @@ class FrameTicker;
 // the window draws frames at its usual pace (at most 60 a second, or its
 // display's rate), each ticker is called once per frame before the scene is
 // synchronised, and a frame the QML animations ask for anyway serves both.
-// With no ticker running the clock rests and asks for no frames.
+// With no ticker running the clock rests and asks for no frames. A ticker
+// that asks for no frames is called after every frame the window draws
+// anyway, and not at all while it draws none.
 class FrameClock : public QObject {
     Q_OBJECT
 
@@ -37,15 +39,20 @@ private:
     void add(FrameTicker* ticker);
     void remove(FrameTicker* ticker);
     void frame();
+    void drawn();
 
     QList<FrameTicker*> tickers_;
+    QList<FrameTicker*> followers_; // asking for no frames
+    QMetaObject::Connection drawnHook_;
     std::unique_ptr<Driver> driver_;
     bool starting_ = false;
 };
 
 // An object's place on its window's frame clock: `tick` is called once a
 // frame while it runs, at most once every `interval` ms. Without a window it
-// keeps its own timer at that interval (headless use, objects not in a scene).
+// keeps its own timer at that interval (headless use, objects not in a scene,
+// or a few frames a second where the window's clock would draw every frame
+// meanwhile).
 class FrameTicker : public QObject {
     Q_OBJECT
 
@@ -55,6 +62,9 @@ public:
 
     void setWindow(QQuickWindow* window);
     void setInterval(int milliseconds);
+    // Off: the ticker takes only the frames the window draws for other
+    // reasons, and keeps no timer without a window.
+    void setAsksForFrames(bool asks);
     void start();
     void stop();
     bool isActive() const { return running_; }
@@ -72,6 +82,7 @@ private:
     QElapsedTimer last_;
     int interval_ = 16;
     bool running_ = false;
+    bool asksForFrames_ = true;
 };
 
 } // namespace ui

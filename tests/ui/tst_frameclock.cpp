@@ -70,6 +70,29 @@ private slots:
         QVERIFY(fast > slow);
     }
 
+    // A ticker that asks for no frames keeps the clock at rest and takes the
+    // frames the window draws for other reasons.
+    void tickerAskingForNoFramesFollowsTheWindowsFrames() {
+        QQuickWindow window;
+        window.resize(64, 64);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int followed = 0;
+        FrameTicker follower([&followed] { ++followed; });
+        follower.setAsksForFrames(false);
+        follower.setInterval(1);
+        follower.setWindow(&window);
+        follower.start();
+        QVERIFY(follower.isActive());
+        QCOMPARE(FrameClock::of(&window)->running(), 0);
+        const int before = followed;
+        window.update();
+        QTRY_VERIFY(followed > before);
+        follower.stop();
+        QVERIFY(!follower.isActive());
+        QCOMPARE(FrameClock::of(&window)->running(), 0);
+    }
+
     void withoutWindowATimerTicks() {
         int ticks = 0;
         FrameTicker ticker([&ticks] { ++ticks; });

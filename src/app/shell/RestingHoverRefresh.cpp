@@ -12,13 +12,17 @@ namespace app {
 RestingHoverRefresh::RestingHoverRefresh(QQuickWindow* window, int periodFrames, QObject* parent)
     : QObject(parent)
     , m_window(window)
-    , m_periodFrames(std::max(1, periodFrames)) {
+    , m_periodFrames(std::max(1, periodFrames))
+    , m_frameTicker([this] { frameAnimated(); }) {
     if (window == nullptr) {
         return;
     }
     window->installEventFilter(this);
-    // Emitted on the GUI thread whichever render loop draws the frames.
-    connect(window, &QQuickWindow::afterAnimating, this, &RestingHoverRefresh::frameAnimated);
+    // Every frame the window draws, asking for none of its own.
+    m_frameTicker.setAsksForFrames(false);
+    m_frameTicker.setInterval(1);
+    m_frameTicker.setWindow(window);
+    m_frameTicker.start();
 }
 
 bool RestingHoverRefresh::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FrameClock.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -52,6 +54,7 @@ private:
     bool m_queued = false;
     QPointF m_position; // the pointer's last position in the window
     int m_refreshes = 0;
+    ui::FrameTicker m_frameTicker;
 };
 
 } // namespace app

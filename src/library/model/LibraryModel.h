@@ -45,6 +45,9 @@ class LibraryModel final : public QObject {
     Q_PROPERTY(library::LibraryRequests* requests READ requestsPart CONSTANT)
     Q_PROPERTY(library::FirstRun* firstRun READ firstRunPart CONSTANT)
     Q_PROPERTY(library::QualityScorer* scorer READ scorerPart CONSTANT)
+    // The client whose clock the Library's moving parts follow.
+    Q_PROPERTY(engine::EngineClient* client READ clientObject CONSTANT)
+    Q_MOC_INCLUDE("engine/model/EngineClient.h")
 
 public:
     explicit LibraryModel(engine::EngineClient& client, QObject* parent = nullptr);
@@ -54,6 +57,7 @@ public:
 
     LibraryHooks& hooks() { return hooks_; }
     engine::EngineClient& client() const { return client_; }
+    engine::EngineClient* clientObject() const { return &client_; }
 
     PanelState& panel() const { return *panel_; }
     LibraryRequests& requests() const { return *requests_; }

@@ -142,6 +142,7 @@ Item {
                     height: 12
                     active: root.playing
                     sourceComponent: PlayingBars {
+                        client: root.library.client // qmllint disable unqualified
                         level: root.library.requests.auditionLevel // qmllint disable unqualified
                     }
                 }

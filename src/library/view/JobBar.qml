@@ -126,6 +126,7 @@ Item {
                 anchors.fill: parent
                 visible: root.panel.jobIndeterminate
                 running: root.motion && root.panel.scanning
+                client: root.library.client
                 color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.8)
             }
         }

@@ -1,8 +1,6 @@
 #include "PlayingBars.h"
 
-#include "engine/model/TimeBase.h"
 #include "library/model/BrowseRules.h"
-#include "ui/FrameClock.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -19,20 +17,7 @@ constexpr double barSpacing = 1.6;
 } // namespace
 
 PlayingBars::PlayingBars(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
-    , ticker_(new ui::FrameTicker(
-          [this] {
-              ++frames_;
-              emit framesChanged();
-              update();
-          },
-          this)) {
-    setAntialiasing(true);
-    ticker_->setInterval(frameMs);
-    connect(this, &QQuickItem::visibleChanged, this, &PlayingBars::follow);
-}
-
-PlayingBars::~PlayingBars() = default;
+    : ui::TickingItem(frameMs, parent) {}
 
 void PlayingBars::setLevel(double level) {
     if (level_ != level) {
@@ -41,25 +26,9 @@ void PlayingBars::setLevel(double level) {
     }
 }
 
-void PlayingBars::itemChange(ItemChange change, const ItemChangeData& data) {
-    if (change == ItemSceneChange) {
-        ticker_->setWindow(data.window);
-        follow();
-    }
-    QQuickPaintedItem::itemChange(change, data);
-}
-
-void PlayingBars::follow() {
-    if (isVisible() && window() != nullptr) {
-        ticker_->start();
-    } else {
-        ticker_->stop();
-    }
-}
-
 void PlayingBars::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
-    const double t = engine::secondsSinceReferenceDate();
+    const double t = now();
     const QColor aqua = ui::Theme::aqua();
     const double groupWidth = 3 * barWidth + 2 * barSpacing;
     const double left = (width() - groupWidth) / 2;

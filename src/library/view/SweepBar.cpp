@@ -1,8 +1,5 @@
 #include "SweepBar.h"
 
-#include "ui/FrameClock.h"
-
-#include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -14,36 +11,19 @@ namespace {
 constexpr double period = 1.6;
 constexpr double capsuleWidth = 80;
 constexpr int frameMs = 1000 / 30;
-// Seconds between 1970-01-01 and 2001-01-01.
-constexpr double referenceDateOffset = 978307200.0;
-
-double secondsSince2001() {
-    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - referenceDateOffset;
-}
 
 } // namespace
 
 SweepBar::SweepBar(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
-    , ticker_(new ui::FrameTicker(
-          [this] {
-              ++frames_;
-              emit framesChanged();
-              update();
-          },
-          this)) {
-    setAntialiasing(true);
-    ticker_->setInterval(frameMs);
-    connect(this, &QQuickItem::visibleChanged, this, &SweepBar::follow);
+    : ui::TickingItem(frameMs, parent) {
+    setTicking(false);
 }
-
-SweepBar::~SweepBar() = default;
 
 void SweepBar::setRunning(bool running) {
     if (running_ != running) {
         running_ = running;
         emit runningChanged();
-        follow();
+        setTicking(running);
     }
 }
 
@@ -52,22 +32,6 @@ void SweepBar::setColor(const QColor& color) {
         color_ = color;
         emit colorChanged();
         update();
-    }
-}
-
-void SweepBar::itemChange(ItemChange change, const ItemChangeData& data) {
-    if (change == ItemSceneChange) {
-        ticker_->setWindow(data.window);
-        follow();
-    }
-    QQuickPaintedItem::itemChange(change, data);
-}
-
-void SweepBar::follow() {
-    if (running_ && isVisible()) {
-        ticker_->start();
-    } else {
-        ticker_->stop();
     }
 }
 
@@ -87,7 +51,7 @@ void SweepBar::paint(QPainter* painter) {
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, w, h), h / 2, h / 2);
     painter->setClipPath(clip);
-    const double x = sweepOffset(secondsSince2001(), w);
+    const double x = sweepOffset(now(), w);
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(x, 0, capsuleWidth, h), h / 2, h / 2);
     painter->fillPath(capsule, color_);

@@ -270,33 +270,6 @@ void paintStackDiagram(QPainter& painter, QSizeF size, const QColor& c, const QL
     painter.restore();
 }
 
-void paintReturnRing(QPainter& painter, double side, double fraction, SymbolCache* symbols) {
-    const QPointF c(side / 2, side / 2);
-    const double r = side / 2 - 1.1;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen track(ui::whiteOpacity(0.14), 2.2);
-    track.setCapStyle(Qt::FlatCap);
-    painter.setPen(track);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(c, r, r);
-    const double f = std::clamp(std::isfinite(fraction) ? fraction : 0.0, 0.0, 1.0);
-    if (f > 0) {
-        const QPainterPath path = arc(c, r, 0, f);
-        const QColor aqua = ui::color24(ui::rgb::aqua);
-        glowArc(painter, path, withAlpha(aqua, 0.9), 2.2, 3, 1.0);
-        strokeArc(painter, path, aqua, 2.2);
-    }
-    if (symbols) {
-        painter.setOpacity(0.85);
-        // A 7.5 pt bold glyph.
-        constexpr double box = 7.5 * symbolBox;
-        symbols->paint(painter, QStringLiteral("arrow.uturn.forward"),
-                       QRectF(c.x() - box / 2, c.y() - box / 2, box, box));
-    }
-    painter.restore();
-}
-
 QString symbolResource(const QString& name) {
     QString file = name;
     file.replace(u'.', u'-');

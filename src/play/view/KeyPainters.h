@@ -64,7 +64,4 @@ void paintCountdownRing(QPainter& painter, QPointF centre, const QColor& color,
 void paintStackDiagram(QPainter& painter, QSizeF size, const QColor& color,
                        const QList<StackRow>& rows, const QFont& deltaFont);
 
-// The return ring of the listening-back banner in a `side` square.
-void paintReturnRing(QPainter& painter, double side, double fraction, SymbolCache* symbols);
-
 } // namespace play

@@ -139,13 +139,21 @@ Item {
         }
 
         // Returning: the ring and where it lands.
-        ReturnRingItem {
+        RingItem {
             objectName: "returnRing"
             visible: bannerModel.returning
             Layout.preferredWidth: 23
             Layout.preferredHeight: 23
             Layout.alignment: Qt.AlignVCenter
             fraction: bannerModel.returnFraction
+            color: Theme.aqua
+            lineWidth: 2.2
+            trackOpacity: 0.14
+            glowWidths: [6, 3.72, 1.8]
+            glowOpacities: [0.09, 0.144, 0.216]
+            symbol: "arrow.uturn.forward"
+            symbolSize: 7.5 * 1.35 // a 7.5 pt bold glyph
+            symbolOpacity: 0.85
         }
 
         Text {

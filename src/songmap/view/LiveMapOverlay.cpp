@@ -33,8 +33,8 @@ FlashResult flashResultOf(BranchFlash::Result result) {
 
 LiveMapOverlay::LiveMapOverlay(QQuickItem* parent)
     : QQuickPaintedItem(parent)
-    , ticker_([this] { advance(); }) {
-    connect(&breathing_, &QTimer::timeout, this, &LiveMapOverlay::advance);
+    , ticker_([this] { advance(); })
+    , breathing_([this] { advance(); }) {
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
     setOpaquePainting(false);
@@ -58,7 +58,8 @@ void LiveMapOverlay::updateTicking() {
     // on the frame tick the window would draw every frame meanwhile.
     if (shown && pace == OverlayPace::breathing) {
         if (!breathing_.isActive()) {
-            breathing_.start(overlayPaceIntervalMs(pace));
+            breathing_.setInterval(overlayPaceIntervalMs(pace));
+            breathing_.start();
         }
     } else {
         breathing_.stop();

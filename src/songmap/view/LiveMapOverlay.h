@@ -17,7 +17,6 @@
 
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -104,7 +103,7 @@ private:
     QList<QMetaObject::Connection> connections_;
     LiveMapFrame frame_; // the frame the next paint draws
     ui::FrameTicker ticker_;
-    QTimer breathing_;
+    ui::FrameTicker breathing_; // on a timer of its own: no window
     int frames_ = 0;
     int particles_ = 0;
 };

@@ -168,7 +168,7 @@ SummonCard {
                         width: zone.width - 24 - 38 - 10
                         height: 46
                         anchors.verticalCenter: parent.verticalCenter
-                        peaks: card.seedState ? card.seedState.peaks : []
+                        values: card.seedState ? card.seedState.peaks : []
                         recording: card.recording
                     }
                 }

@@ -2,9 +2,7 @@
 
 #include "ui/Theme.h"
 
-#include <QMap>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 #include <algorithm>
 
@@ -19,88 +17,22 @@ QColor alpha(QColor c, double a) {
 
 } // namespace
 
-SeedWave::SeedWave(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-    connect(this, &SeedWave::lookChanged, this, [this] { update(); });
-}
+const ui::WaveItem::Look SeedWave::look = [] {
+    Look made;
+    made.lineColor = ui::Theme::aqua();
+    made.lineColor.setAlphaF(0.3F);
+    return made;
+}();
 
-void SeedWave::setPeaks(const QList<double>& peaks) {
-    if (peaks_ != peaks) {
-        peaks_ = peaks;
-        emit lookChanged();
-    }
+SeedWave::SeedWave(QQuickItem* parent)
+    : ui::WaveItem(look, parent) {
+    setColor(ui::Theme::aqua());
 }
 
 void SeedWave::setRecording(bool recording) {
     if (recording_ != recording) {
         recording_ = recording;
-        emit lookChanged();
-    }
-}
-
-QList<SeedWave::Bar> SeedWave::bars(const QList<double>& peaks, double w, double h) {
-    QList<Bar> out;
-    const qsizetype n = peaks.size();
-    if (n == 0) {
-        return out;
-    }
-    const double step = w / static_cast<double>(n);
-    const double width = std::max(step * 0.6, 1.0);
-    const double full = std::max(h - 2, 1.0);
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const double v = peaks.at(i);
-        const double b = v >= 1 ? full : std::max((h - 2) * v, 1.0);
-        out.append({QRectF(step * static_cast<double>(i), h / 2 - b / 2, width, b),
-                    std::min(std::max(v, 0.0) * 1.6, 1.0) * 0.65 + 0.35});
-    }
-    return out;
-}
-
-void SeedWave::paint(QPainter* painter) {
-    painter->setRenderHint(QPainter::Antialiasing);
-    const double w = width();
-    const double h = height();
-    if (peaks_.isEmpty()) {
-        painter->setPen(QPen(alpha(ui::Theme::aqua(), 0.3), 1));
-        painter->drawLine(QPointF(0, h / 2), QPointF(w, h / 2));
-        return;
-    }
-    const QColor c = recording_ ? ui::Theme::pink() : ui::Theme::aqua();
-    const QList<Bar> all = bars(peaks_, w, h);
-    // One filled path for the glow and one per opacity step (of 0.05) for
-    // the bars: a few fills instead of one per bar, each of which the raster
-    // engine would hand out to its threads.
-    const bool rounded = all.first().rect.width() >= 2;
-    // Bars a pixel or two wide gain nothing from antialiasing but its cost.
-    painter->setRenderHint(QPainter::Antialiasing, rounded);
-    QMap<int, QPainterPath> steps;
-    for (const Bar& bar : all) {
-        QPainterPath& path = steps[static_cast<int>(std::lround(bar.opacity * 20))];
-        if (rounded) {
-            path.addRoundedRect(bar.rect, 0.6, 0.6);
-        } else {
-            path.addRect(bar.rect);
-        }
-    }
-    // The glow: one outline around all bars (not a shape per bar, whose
-    // overlaps the raster engine pays for dearly).
-    QPolygonF halo;
-    halo.reserve(all.size() * 4);
-    for (const Bar& bar : all) {
-        halo << QPointF(bar.rect.left() - 1.2, bar.rect.top() - 1.5)
-             << QPointF(bar.rect.right() + 1.2, bar.rect.top() - 1.5);
-    }
-    for (auto bar = all.crbegin(); bar != all.crend(); ++bar) {
-        halo << QPointF(bar->rect.right() + 1.2, bar->rect.bottom() + 1.5)
-             << QPointF(bar->rect.left() - 1.2, bar->rect.bottom() + 1.5);
-    }
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(alpha(c, 0.12));
-    painter->drawPolygon(halo, Qt::WindingFill);
-    for (auto step = steps.cbegin(); step != steps.cend(); ++step) {
-        painter->fillPath(step.value(), alpha(c, step.key() / 20.0));
+        setColor(recording ? ui::Theme::pink() : ui::Theme::aqua());
     }
 }
 

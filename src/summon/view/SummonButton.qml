@@ -82,10 +82,16 @@ Item {
 
             property int beats: capsule.beats
 
-            PendingRing {
+            RingItem {
                 anchors.fill: parent
                 anchors.margins: -4
                 fraction: capsule.fraction
+                color: Theme.cyan
+                lineWidth: 2.6
+                trackOpacity: 0.15
+                margin: 4 // room for the arc's light
+                glowWidths: [6, 3]
+                glowOpacities: [0.18, 0.3]
             }
 
             Text {

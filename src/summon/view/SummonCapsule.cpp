@@ -34,8 +34,10 @@ std::optional<double> optionalTime(const QVariant& value) {
 } // namespace
 
 SummonCapsule::SummonCapsule(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , ticker_([this] { tick(); }) {
     setAntialiasing(true);
+    ticker_.setInterval(1); // every frame
     tick();
 }
 
@@ -83,13 +85,15 @@ void SummonCapsule::setPendingDue(const QVariant& at) {
     }
 }
 
-// While running, the sheen moves on with every frame the window draws (and
-// its repaint asks for the next one), in step with the display rather than
-// beating against it from a timer of its own.
+// While running, the sheen moves on with every frame the window draws, in
+// step with the display rather than beating against it from a timer of its
+// own.
 void SummonCapsule::follow() {
-    disconnect(frameHook_);
+    ticker_.setWindow(window());
     if (running_ && window() != nullptr) {
-        frameHook_ = connect(window(), &QQuickWindow::afterAnimating, this, &SummonCapsule::tick);
+        ticker_.start();
+    } else {
+        ticker_.stop();
     }
     tick();
 }
@@ -102,10 +106,9 @@ void SummonCapsule::itemChange(ItemChange change, const ItemChangeData& value) {
 }
 
 void SummonCapsule::tick() {
-    const double wall = engine::secondsSinceReferenceDate();
-    sheen_ = sheenPosition(wall);
+    const double now = client_ ? client_->now() : engine::secondsSinceReferenceDate();
+    sheen_ = sheenPosition(now);
     if (const std::optional<double> since = optionalTime(pendingSince_)) {
-        const double now = client_ ? client_->now() : wall;
         const PendingFace face = pendingFace(now, *since, optionalTime(pendingDue_));
         fraction_ = face.fraction;
         beats_ = face.beats;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/model/EngineClient.h"
+#include "ui/FrameClock.h"
 
 #include <QImage>
 #include <QQuickPaintedItem>
@@ -75,7 +76,7 @@ private:
     double fraction_ = 0;
     int beats_ = 4;
     int frames_ = 0;
-    QMetaObject::Connection frameHook_;
+    ui::FrameTicker ticker_;
     QImage layers_;
     bool layersHovered_ = false;
 };

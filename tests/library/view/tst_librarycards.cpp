@@ -16,6 +16,7 @@
 #include "app/shell/AppShell.h"
 #include "library/model/LibraryModel.h"
 #include "library/model/MockLibrary.h"
+#include "library/view/SweepBar.h"
 #include "platform/UserDefaults.h"
 
 #include <QQmlApplicationEngine>
@@ -609,6 +610,37 @@ private slots:
         QTRY_VERIFY(contentX() < down);
         library_->panel().setPickerFor(std::nullopt);
         window_->resize(1440, 900 + menuBar);
+    }
+
+    // The sweep stands where the client's clock puts it (not the wall
+    // clock's): 200 wide, the 80-wide capsule crosses 280 every 1.6 s.
+    void sweepFollowsTheClientsClock_data() {
+        QTest::addColumn<double>("now");
+        QTest::addColumn<int>("lit");
+        QTest::addColumn<int>("dark");
+        QTest::newRow("half way: 60 to 140") << 1000.8 << 100 << 20;
+        QTest::newRow("a quarter: -10 to 70") << 1000.4 << 20 << 100;
+    }
+
+    void sweepFollowsTheClientsClock() {
+        QFETCH(double, now);
+        QFETCH(int, lit);
+        QFETCH(int, dark);
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        window.resize(200, 8);
+        library::SweepBar bar(window.contentItem());
+        bar.setSize({200, 8});
+        bar.setColor(Qt::white);
+        bar.setClient(client_);
+        const double before = time_->now();
+        time_->setNow(now);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = window.grabWindow();
+        time_->setNow(before);
+        QCOMPARE(image.pixelColor(lit, 4), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(dark, 4), QColor(Qt::black));
     }
 
     void screenshots() {

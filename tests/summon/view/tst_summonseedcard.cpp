@@ -365,7 +365,7 @@ void SummonSeedCardTest::inAWindow() {
     QTRY_VERIFY(!m.model->seed().peaks().isEmpty());
     auto* wave = qobject_cast<summon::SeedWave*>(kit::findItem(card, QStringLiteral("seedWave")));
     QVERIFY(wave);
-    QCOMPARE(wave->peaks(), m.model->seed().peaks());
+    QCOMPARE(wave->values(), m.model->seed().peaks());
     SeedDetected d;
     d.tonic = 4;
     d.minor = true;

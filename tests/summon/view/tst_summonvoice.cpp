@@ -309,7 +309,8 @@ void SummonVoiceTest::waveBars() {
     QFETCH(int, bar);
     QFETCH(QRectF, rect);
     QFETCH(double, opacity);
-    const QList<summon::StripWave::Bar> bars = summon::StripWave::bars(values, 170, 28);
+    const QList<ui::WaveItem::Bar> bars =
+        ui::WaveItem::bars(values, 170, 28, summon::StripWave::look);
     QCOMPARE(bars.size(), values.size());
     const QRectF got = bars.at(bar).rect;
     QVERIFY2(std::abs(got.x() - rect.x()) < 1e-9 && std::abs(got.y() - rect.y()) < 1e-9 &&
