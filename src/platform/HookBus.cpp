@@ -1,6 +1,7 @@
 #include "platform/HookBus.h"
 
 #include "platform/BusNameText.h"
+#include "platform/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -11,13 +12,6 @@
 #include <QPointer>
 
 namespace platform {
-namespace {
-
-QDBusConnection connectionNamed(const QString& name) {
-    return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
-}
-
-} // namespace
 
 QString hookTag(const QString& raw) {
     QString kept;
@@ -62,14 +56,14 @@ HookBus::HookBus(Deliver deliver, Known known, QObject* parent)
 
 HookBus::~HookBus() {
     if (open_) {
-        QDBusConnection bus = connectionNamed(connectionName_);
+        QDBusConnection bus = sessionBusNamed(connectionName_);
         bus.unregisterObject(QLatin1String(hookPath));
         bus.unregisterService(serviceName_);
     }
 }
 
 bool HookBus::open(const QString& serviceName, const QString& connectionName) {
-    QDBusConnection bus = connectionNamed(connectionName);
+    QDBusConnection bus = sessionBusNamed(connectionName);
     if (open_ || !bus.isConnected() || bus.interface() == nullptr) {
         return open_;
     }
@@ -109,7 +103,7 @@ bool HookBus::Post(const QString& name, qlonglong state) {
 
 HookPostResult postHook(const QString& serviceName, const QString& name, qint64 state,
                         int timeoutMs, QString* message, const QString& connectionName) {
-    QDBusConnection bus = connectionNamed(connectionName);
+    QDBusConnection bus = sessionBusNamed(connectionName);
     if (!bus.isConnected()) {
         if (message != nullptr) {
             *message = QStringLiteral("no session bus");

@@ -2,6 +2,7 @@
 
 #include "platform/BusNameText.h"
 #include "platform/HookBus.h"
+#include "platform/SessionBus.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -33,10 +34,6 @@ void takeActivationToken(const QVariantMap& data) {
     }
 }
 
-QDBusConnection connectionNamed(const QString& name) {
-    return name.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(name);
-}
-
 } // namespace
 
 SingleInstance::SingleInstance(QString serviceName, QString connectionName, QObject* parent)
@@ -46,7 +43,7 @@ SingleInstance::SingleInstance(QString serviceName, QString connectionName, QObj
 
 SingleInstance::~SingleInstance() {
     if (owner_) {
-        QDBusConnection bus = connectionNamed(connectionName_);
+        QDBusConnection bus = sessionBusNamed(connectionName_);
         bus.unregisterObject(QLatin1String(applicationPath));
         bus.unregisterService(serviceName_);
     }
@@ -65,7 +62,7 @@ QString SingleInstance::serviceNameFor(int port, int usualPort, const QString& t
 }
 
 SingleInstance::Role SingleInstance::claimOrHand(const QStringList& files, int timeoutMs) {
-    QDBusConnection bus = connectionNamed(connectionName_);
+    QDBusConnection bus = sessionBusNamed(connectionName_);
     if (!bus.isConnected() || bus.interface() == nullptr) {
         return Role::Alone;
     }

@@ -10,6 +10,11 @@ QColor color24(quint32 value, double opacity) {
     return c;
 }
 
+QColor withAlpha(QColor color, double opacity) {
+    color.setAlphaF(static_cast<float>(qBound(0.0, opacity, 1.0)));
+    return color;
+}
+
 QColor whiteOpacity(double opacity) {
     return color24(0xFFFFFF, opacity);
 }

@@ -9,6 +9,9 @@ namespace ui {
 // opacity.
 QColor color24(quint32 value, double opacity = 1.0);
 
+// `color` at `opacity` (clamped to 0..1), replacing its alpha.
+QColor withAlpha(QColor color, double opacity);
+
 // White at an opacity.
 QColor whiteOpacity(double opacity);
 

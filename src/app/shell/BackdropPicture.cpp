@@ -1,5 +1,6 @@
 #include "app/shell/BackdropPicture.h"
 
+#include "ui/Colors.h"
 #include "ui/Theme.h"
 
 #include <QImageReader>
@@ -19,11 +20,6 @@ constexpr double nebulaOpacity = 0.12;
 constexpr double grainOpacity = 0.12;
 constexpr double contrast = 1.6;
 constexpr double saturation = 1.3;
-
-QColor withAlpha(QColor color, double alpha) {
-    color.setAlphaF(static_cast<float>(alpha));
-    return color;
-}
 
 // A radial gradient filling the whole picture.
 void fillRadial(QPainter& p, QSize size, QPointF centre, double radius,
@@ -134,19 +130,21 @@ void BackdropPicture::setSize(QSize size) {
         QPainter p(&over_);
         const QColor cyan = ui::Theme::cyan();
         const QColor violet = ui::Theme::violet();
-        fillRadial(
-            p, size, {0.5 * w, -0.05 * h}, 0.55 * big,
-            {{0, withAlpha(cyan, 0.14)}, {0.5, withAlpha(cyan, 0.04)}, {1, Qt::transparent}});
-        fillRadial(
-            p, size, {0.92 * w, h}, 0.5 * big,
-            {{0, withAlpha(violet, 0.2)}, {0.5, withAlpha(violet, 0.06)}, {1, Qt::transparent}});
+        fillRadial(p, size, {0.5 * w, -0.05 * h}, 0.55 * big,
+                   {{0, ui::withAlpha(cyan, 0.14)},
+                    {0.5, ui::withAlpha(cyan, 0.04)},
+                    {1, Qt::transparent}});
+        fillRadial(p, size, {0.92 * w, h}, 0.5 * big,
+                   {{0, ui::withAlpha(violet, 0.2)},
+                    {0.5, ui::withAlpha(violet, 0.06)},
+                    {1, Qt::transparent}});
         // Clear out to 0.45 × the smaller side, then darkening to the larger.
         const double radius = 0.8 * big;
         const double clear = std::clamp(0.45 * small / radius, 0.0, 1.0);
         fillRadial(p, size, {0.5 * w, 0.5 * h}, radius,
                    {{0, Qt::transparent},
                     {clear, Qt::transparent},
-                    {1, withAlpha(QColor(Qt::black), 0.35)}});
+                    {1, ui::withAlpha(QColor(Qt::black), 0.35)}});
     }
 }
 

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+// Every song is in 4/4: four beats make a bar.
+inline constexpr double beatsPerBar = 4;
+
 // The musical clock between snapshots: from the last anchor it runs on at
 // the current tempo for at most one second, so when snapshots stop the
 // shown position stops one second of music later. Four beats make a bar.
@@ -30,7 +33,7 @@ public:
         : anchorTime(createdAt) {}
 
     double beats(double t) const;
-    double barPosition(double t) const { return beats(t) / 4.0; }
+    double barPosition(double t) const { return beats(t) / beatsPerBar; }
     double beatsToNextBar(double t) const;
     Countdown barCountdown(double t) const;
     double phase(const QString& lane, double t) const;

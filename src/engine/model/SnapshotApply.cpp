@@ -4,6 +4,7 @@
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
 #include "engine/model/LibraryAttention.h"
+#include "engine/model/LiveClock.h"
 #include "engine/model/ReadableLogLine.h"
 #include "engine/model/SnapshotModels.h"
 #include "engine/wire/Snapshot.h"
@@ -16,7 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr double beatsPerBar = 4;
 constexpr double glideWindowBeats = 0.5;
 constexpr double glideForward = 0.25;
 constexpr double glideBackward = 0.1;

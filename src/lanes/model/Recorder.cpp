@@ -3,6 +3,7 @@
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
+#include "engine/model/LiveClock.h"
 #include "engine/wire/ReplyBody.h"
 #include "engine/wire/Snapshot.h"
 #include "lanes/model/Mixer.h"
@@ -21,7 +22,6 @@ using engine::LaneModel;
 
 namespace {
 
-constexpr double beatsPerBar = 4;
 constexpr qsizetype trimBodyShown = 200;
 
 bool is(const QString& state, const char* name) {
@@ -70,7 +70,7 @@ void Recorder::applyRecWire(const engine::RecWire& wire, double now) {
     const bool recording = is(wire.state, "recording");
     if (recording && !is(rec_.state, "recording") && !is(rec_.state, "finishing")) {
         const double elapsed = wire.elapsedBars.value_or(0);
-        live_.startedAt = now - elapsed * beatsPerBar * 60 / std::max(live_.bpm, 1.0);
+        live_.startedAt = now - elapsed * engine::beatsPerBar * 60 / std::max(live_.bpm, 1.0);
         live_.stoppedAt.reset();
         live_.peaks.clear();
         live_.peaksSpanBeats = 0;
@@ -85,7 +85,7 @@ void Recorder::applyRecWire(const engine::RecWire& wire, double now) {
     if (recording || is(wire.state, "finishing")) {
         live_.updatePeaks(wire.livePeaks, wire.peaksPerBar, now);
         if (wire.elapsedBars) {
-            live_.alignStart(*wire.elapsedBars * beatsPerBar, now);
+            live_.alignStart(*wire.elapsedBars * engine::beatsPerBar, now);
         }
     }
 

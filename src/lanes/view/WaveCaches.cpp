@@ -1,6 +1,7 @@
 #include "lanes/view/WaveCaches.h"
 
 #include "lanes/model/PeakOutline.h"
+#include "ui/Colors.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -79,12 +80,6 @@ QPainterPath contourWithoutEnds(const QPainterPath& outline, double right) {
         }
         at = to;
     }
-    return out;
-}
-
-QColor withAlpha(const QColor& c, double alpha) {
-    QColor out = c;
-    out.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
     return out;
 }
 
@@ -169,11 +164,11 @@ QImage WaveTileCache::render(const QPainterPath& path, const QColor& colour, Sty
     case Style::body: {
         const QPainterPath outline = unit.map(path);
         QLinearGradient g(0, 0, 0, ph);
-        g.setColorAt(0.06, withAlpha(c, a * 0.12));
-        g.setColorAt(0.36, withAlpha(c, a * 0.62));
+        g.setColorAt(0.06, ui::withAlpha(c, a * 0.12));
+        g.setColorAt(0.36, ui::withAlpha(c, a * 0.62));
         g.setColorAt(0.5, towardsWhite(c, 0.6, a));
-        g.setColorAt(0.64, withAlpha(c, a * 0.62));
-        g.setColorAt(0.94, withAlpha(c, a * 0.12));
+        g.setColorAt(0.64, ui::withAlpha(c, a * 0.62));
+        g.setColorAt(0.94, ui::withAlpha(c, a * 0.12));
         p.fillPath(outline, g);
         p.setPen(QPen(towardsWhite(c, 0.3, a * 0.6), std::max(0.55 * scale, 0.6)));
         p.setBrush(Qt::NoBrush);
@@ -195,7 +190,7 @@ QImage WaveTileCache::render(const QPainterPath& path, const QColor& colour, Sty
             QPainter s(&shape);
             s.setRenderHint(QPainter::Antialiasing);
             for (const int dx : {margin - pw, margin, margin + pw}) {
-                s.fillPath(outline.translated(dx, 0), withAlpha(c, a));
+                s.fillPath(outline.translated(dx, 0), ui::withAlpha(c, a));
             }
         }
         // The shadow (a blur of the shape in the colour itself), then the

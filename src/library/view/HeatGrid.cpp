@@ -4,6 +4,7 @@
 #include "library/model/LibraryModel.h"
 #include "library/model/LibraryTexts.h"
 #include "library/model/LibraryTypes.h"
+#include "ui/Colors.h"
 #include "ui/LaneColors.h"
 #include "ui/Theme.h"
 
@@ -25,13 +26,8 @@ constexpr double hoverRadius = 2.5;
 constexpr int tileLevels = 128;
 constexpr double glowMargin = 3;
 
-QColor withAlpha(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-    return color;
-}
-
 QColor white(double opacity) {
-    return withAlpha(Qt::white, opacity);
+    return ui::withAlpha(Qt::white, opacity);
 }
 
 const QColor& thinColor() {
@@ -153,8 +149,8 @@ const QImage& HeatGrid::cellTile(int level, QSizeF size, double dpr) {
     const QColor cyan = ui::Theme::cyan();
 
     QLinearGradient base(r.topLeft(), r.bottomLeft());
-    base.setColorAt(0, withAlpha(ui::Theme::glassTop(), 0.7));
-    base.setColorAt(1, withAlpha(ui::Theme::glassBottom(), 0.8));
+    base.setColorAt(0, ui::withAlpha(ui::Theme::glassTop(), 0.7));
+    base.setColorAt(1, ui::withAlpha(ui::Theme::glassBottom(), 0.8));
     p.setPen(Qt::NoPen);
     p.setBrush(base);
     p.drawRoundedRect(r, cellRadius, cellRadius);
@@ -162,17 +158,17 @@ const QImage& HeatGrid::cellTile(int level, QSizeF size, double dpr) {
         if (x > 0.7) {
             // The glow: the fill's colour spread a little past the edge.
             for (const double spread : {2.5, 1.5, 0.75}) {
-                p.setBrush(withAlpha(cyan, 0.45 * 0.22));
+                p.setBrush(ui::withAlpha(cyan, 0.45 * 0.22));
                 p.drawRoundedRect(r.adjusted(-spread, -spread, spread, spread), cellRadius + spread,
                                   cellRadius + spread);
             }
         }
-        p.setBrush(withAlpha(cyan, x * 0.78));
+        p.setBrush(ui::withAlpha(cyan, x * 0.78));
         p.drawRoundedRect(r, cellRadius, cellRadius);
     }
     QLinearGradient edge(r.topLeft(), r.bottomLeft());
     edge.setColorAt(0, white(0.1));
-    edge.setColorAt(1, withAlpha(cyan, x * 0.3 + 0.06));
+    edge.setColorAt(1, ui::withAlpha(cyan, x * 0.3 + 0.06));
     innerBorder(&p, r, cellRadius, 0.6, QBrush(edge));
     p.end();
     return *tiles_.insert(level, tile);
@@ -275,7 +271,7 @@ void HeatGrid::paint(QPainter* painter) {
         const QRectF first = cellRect(row, 0);
 
         painter->setFont(roleFont);
-        painter->setPen(withAlpha(ui::laneColor(role), 0.85));
+        painter->setPen(ui::withAlpha(ui::laneColor(role), 0.85));
         painter->drawText(QRectF(0, first.top() - 2, labelWidth, cellHeight + 4),
                           Qt::AlignLeft | Qt::AlignVCenter, role.toUpper());
 
@@ -293,7 +289,7 @@ void HeatGrid::paint(QPainter* painter) {
             painter->drawImage(QPointF(r.left() - glowMargin, r.top() - glowMargin),
                                cellTile(level, r.size(), dpr));
             if (n == 0 && thin.contains(key)) {
-                innerBorder(painter, r, cellRadius, 0.8, withAlpha(ui::Theme::pink(), 0.4));
+                innerBorder(painter, r, cellRadius, 0.8, ui::withAlpha(ui::Theme::pink(), 0.4));
             }
             switch (cellLabel(n, x, isHovered)) {
             case CellLabel::None:
@@ -305,7 +301,7 @@ void HeatGrid::paint(QPainter* painter) {
                 break;
             case CellLabel::Ink:
                 painter->setFont(countFont);
-                painter->setPen(withAlpha(ui::Theme::ink(), 0.85));
+                painter->setPen(ui::withAlpha(ui::Theme::ink(), 0.85));
                 painter->drawText(r, Qt::AlignCenter, QString::number(n));
                 break;
             case CellLabel::White:

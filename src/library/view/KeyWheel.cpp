@@ -3,6 +3,7 @@
 #include "library/model/HealthRules.h"
 #include "library/model/LibraryModel.h"
 #include "library/model/LibraryTexts.h"
+#include "ui/Colors.h"
 #include "ui/Theme.h"
 
 #include <QFontMetricsF>
@@ -15,11 +16,6 @@
 namespace library {
 
 namespace {
-
-QColor withAlpha(QColor color, double opacity) {
-    color.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-    return color;
-}
 
 struct Ring {
     bool minor;
@@ -104,7 +100,7 @@ void KeyWheel::makeTiles(double dpr) {
                            dpr);
     QPainter lines(&outlines_);
     lines.setRenderHint(QPainter::Antialiasing);
-    const QPen outline(withAlpha(Qt::white, 0.06), 0.6);
+    const QPen outline(ui::withAlpha(Qt::white, 0.06), 0.6);
     for (const Ring& ring : rings()) {
         for (const KeySector& sector : keyRing({}, ring.minor)) {
             const QPainterPath path = sectorPath(c, ring.inner * radius, ring.outer * radius,
@@ -168,13 +164,13 @@ void KeyWheel::paint(QPainter* painter) {
             const double mid = (inner + outer) / 2;
             const QPointF p(c.x() + mid * std::cos(angle), c.y() + mid * std::sin(angle));
             painter->setFont(nameFont);
-            painter->setPen(withAlpha(Qt::white, sector.count > 0 ? 0.92 : 0.3));
+            painter->setPen(ui::withAlpha(Qt::white, sector.count > 0 ? 0.92 : 0.3));
             const double nameHeight = nameMetrics.height();
             painter->drawText(QRectF(p.x() - 20, p.y() - 4 - nameHeight / 2, 40, nameHeight),
                               Qt::AlignCenter, sector.label);
             if (sector.count > 0) {
                 painter->setFont(countFont);
-                painter->setPen(withAlpha(Qt::white, 0.6));
+                painter->setPen(ui::withAlpha(Qt::white, 0.6));
                 const double countHeight = countMetrics.height();
                 painter->drawText(QRectF(p.x() - 20, p.y() + 5 - countHeight / 2, 40, countHeight),
                                   Qt::AlignCenter, formatCount(sector.count, locale));
@@ -182,7 +178,7 @@ void KeyWheel::paint(QPainter* painter) {
         }
     }
     painter->setFont(ui::Theme::font(true, false, false, 8, ui::Theme::Medium));
-    painter->setPen(withAlpha(Qt::white, 0.4));
+    painter->setPen(ui::withAlpha(Qt::white, 0.4));
     painter->drawText(QRectF(c.x() - 30, c.y() - 8, 60, 16), Qt::AlignCenter,
                       QStringLiteral("KEYS"));
 }

@@ -14,13 +14,8 @@ namespace play {
 
 namespace {
 
-QColor withAlpha(QColor c, double opacity) {
-    c.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
-    return c;
-}
-
 QColor clear(const QColor& c) {
-    return withAlpha(c, 0);
+    return ui::withAlpha(c, 0);
 }
 
 // A circle of radius r about c trimmed from `from` to `to` (fractions of a
@@ -46,7 +41,7 @@ void glowArc(QPainter& painter, const QPainterPath& path, const QColor& color, d
     constexpr double steps[] = {1.0, 0.62, 0.3};
     constexpr double alphas[] = {0.10, 0.16, 0.24};
     for (int i = 0; i < 3; ++i) {
-        strokeArc(painter, path, withAlpha(color, color.alphaF() * strength * alphas[i]),
+        strokeArc(painter, path, ui::withAlpha(color, color.alphaF() * strength * alphas[i]),
                   width + 2 * radius * steps[i]);
     }
 }
@@ -105,12 +100,12 @@ void paintKeyFace(QPainter& painter, QSizeF size, const QColor& c, bool hasOptio
         if (hasOption) {
             const QPointF centre(0.5 * w, 1.12 * h);
             QRadialGradient rise(centre, 175, centre, 2);
-            rise.setColorAt(0, withAlpha(c, armed ? 0.4 : 0.3));
-            rise.setColorAt(0.5, withAlpha(c, armed ? 0.12 : 0.08));
+            rise.setColorAt(0, ui::withAlpha(c, armed ? 0.4 : 0.3));
+            rise.setColorAt(0.5, ui::withAlpha(c, armed ? 0.12 : 0.08));
             rise.setColorAt(1, clear(c));
             p.fillRect(bounds, rise);
             QLinearGradient wash(0, 0, 0, 0.28 * h);
-            wash.setColorAt(0, withAlpha(c, armed ? 0.16 : 0.08));
+            wash.setColorAt(0, ui::withAlpha(c, armed ? 0.16 : 0.08));
             wash.setColorAt(1, clear(c));
             p.fillRect(QRectF(0, 0, w, 0.28 * h + 1), wash);
         }
@@ -126,8 +121,8 @@ void paintKeyFace(QPainter& painter, QSizeF size, const QColor& c, bool hasOptio
     const double rim = armed ? 1.3 : 1.0;
     QLinearGradient rimGradient(0, 0, 0, h);
     rimGradient.setColorAt(0, ui::whiteOpacity(hasOption ? 0.16 : 0.08));
-    rimGradient.setColorAt(0.5, withAlpha(c, hasOption ? 0.1 : 0.02));
-    rimGradient.setColorAt(1, withAlpha(c, hasOption ? (armed ? 0.85 : 0.38) : 0.06));
+    rimGradient.setColorAt(0.5, ui::withAlpha(c, hasOption ? 0.1 : 0.02));
+    rimGradient.setColorAt(1, ui::withAlpha(c, hasOption ? (armed ? 0.85 : 0.38) : 0.06));
     painter.strokePath(
         keyShape(bounds.adjusted(rim / 2, rim / 2, -rim / 2, -rim / 2), keyCornerRadius - rim / 2),
         QPen(QBrush(rimGradient), rim));
@@ -158,9 +153,9 @@ void paintKeyGlow(QPainter& painter, QSizeF canvas, const QColor& c, bool armed,
     const QImage soft = softLayer(canvas, [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing, true);
         if (armed) {
-            p.strokePath(outline, QPen(withAlpha(c, 0.07 * l), 22));
-            p.strokePath(outline, QPen(withAlpha(c, 0.14 * l), 11));
-            p.strokePath(outline, QPen(withAlpha(c, 0.35 * l), 4));
+            p.strokePath(outline, QPen(ui::withAlpha(c, 0.07 * l), 22));
+            p.strokePath(outline, QPen(ui::withAlpha(c, 0.14 * l), 11));
+            p.strokePath(outline, QPen(ui::withAlpha(c, 0.35 * l), 4));
         }
         // Underglow, clipped to the key.
         p.setClipPath(outline);
@@ -168,11 +163,11 @@ void paintKeyGlow(QPainter& painter, QSizeF canvas, const QColor& c, bool armed,
         p.scale(1, 0.72);
         const QPointF o(0, 0);
         fillEllipse(p, QRectF(-0.78 * w, -0.78 * w, 1.56 * w, 1.56 * w), o, 0.78 * w,
-                    withAlpha(c, 0.9 * l), withAlpha(c, 0.28 * l), clear(c));
+                    ui::withAlpha(c, 0.9 * l), ui::withAlpha(c, 0.28 * l), clear(c));
         fillEllipse(p, QRectF(-0.16 * w, -1.5 * h, 0.32 * w, 3 * h), o, 1.5 * h,
-                    withAlpha(c, 0.38 * l), withAlpha(c, 0.1 * l), clear(c));
+                    ui::withAlpha(c, 0.38 * l), ui::withAlpha(c, 0.1 * l), clear(c));
         fillEllipse(p, QRectF(-0.26 * w, -0.13 * w, 0.52 * w, 0.26 * w), o, 0.26 * w,
-                    ui::whiteOpacity(0.4 * l), withAlpha(c, 0.25 * l), clear(c));
+                    ui::whiteOpacity(0.4 * l), ui::withAlpha(c, 0.25 * l), clear(c));
     });
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -203,20 +198,20 @@ void paintCountdownRing(QPainter& painter, QPointF c, const QColor& color, const
     painter.drawEllipse(c, r, r);
 
     if (face.fraction > face.tailFrom) {
-        strokeArc(painter, arc(c, r, face.tailFrom, face.fraction), withAlpha(color, 0.28), 7);
+        strokeArc(painter, arc(c, r, face.tailFrom, face.fraction), ui::withAlpha(color, 0.28), 7);
     }
     if (face.fraction > 0) {
         const QPainterPath main = arc(c, r, 0, face.fraction);
-        glowArc(painter, main, withAlpha(color, 0.95), 2.2, 4, 1.0);
+        glowArc(painter, main, ui::withAlpha(color, 0.95), 2.2, 4, 1.0);
         strokeArc(painter, main, color, 2.2);
     }
     if (face.headVisible) {
         const double angle = (face.headDegrees - 90) * std::numbers::pi / 180;
         const QPointF head(c.x() + r * std::cos(angle), c.y() + r * std::sin(angle));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(color, 0.22));
+        painter.setBrush(ui::withAlpha(color, 0.22));
         painter.drawEllipse(head, 4.2, 4.2);
-        painter.setBrush(withAlpha(color, 0.35));
+        painter.setBrush(ui::withAlpha(color, 0.35));
         painter.drawEllipse(head, 3.0, 3.0);
         painter.setBrush(Qt::white);
         painter.drawEllipse(head, 1.8, 1.8);
@@ -248,13 +243,14 @@ void paintStackDiagram(QPainter& painter, QSizeF size, const QColor& c, const QL
                 painter.strokePath(keyShape(cell.rect.adjusted(0.4, 0.4, -0.4, -0.4), 1.6), dashed);
                 break;
             case StackCell::Kind::added:
-                painter.fillPath(shape, withAlpha(c, 0.85));
-                painter.fillPath(keyShape(cell.rect.adjusted(-2, -2, 2, 2), 3), withAlpha(c, 0.18));
+                painter.fillPath(shape, ui::withAlpha(c, 0.85));
+                painter.fillPath(keyShape(cell.rect.adjusted(-2, -2, 2, 2), 3),
+                                 ui::withAlpha(c, 0.18));
                 break;
             case StackCell::Kind::kept: {
                 QLinearGradient g(0, cell.rect.top(), 0, cell.rect.bottom());
-                g.setColorAt(0, withAlpha(c, 0.42));
-                g.setColorAt(1, withAlpha(c, 0.18));
+                g.setColorAt(0, ui::withAlpha(c, 0.42));
+                g.setColorAt(1, ui::withAlpha(c, 0.18));
                 painter.fillPath(shape, g);
                 break;
             }

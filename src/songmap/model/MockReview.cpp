@@ -1,6 +1,7 @@
 #include "songmap/model/MockReview.h"
 
 #include "engine/model/EngineClient.h"
+#include "engine/model/LiveClock.h"
 #include "platform/UserDefaults.h"
 #include "songmap/model/Review.h"
 
@@ -14,8 +15,7 @@ namespace {
 
 constexpr double tickSeconds = 1.0 / 60.0;
 constexpr double longestStep = 0.25; // a stalled main thread moves at most this far
-constexpr double beatsPerBar = 4;
-constexpr double softWindow = 0.5; // beats
+constexpr double softWindow = 0.5;   // beats
 constexpr double softAhead = 0.25;
 constexpr double softBehind = 0.1;
 constexpr double fallbackTempo = 90;
@@ -38,8 +38,8 @@ bool MockReview::enabled() {
 }
 
 qint64 MockReview::heardBar() const {
-    return static_cast<qint64>(
-        std::floor(std::min(mb_, static_cast<double>(frontier_) * beatsPerBar) / beatsPerBar));
+    return static_cast<qint64>(std::floor(
+        std::min(mb_, static_cast<double>(frontier_) * engine::beatsPerBar) / engine::beatsPerBar));
 }
 
 void MockReview::listenFrom(qint64 bar) {
@@ -54,7 +54,7 @@ void MockReview::listenFrom(qint64 bar) {
         running_ = true;
         startTimer();
     }
-    mb_ = static_cast<double>(std::min(frontier_, bar)) * beatsPerBar;
+    mb_ = static_cast<double>(std::min(frontier_, bar)) * engine::beatsPerBar;
     returnDue_.reset();
     running_ = true;
     lastT_ = client.now();
@@ -80,7 +80,7 @@ void MockReview::tick() {
     if (running_) {
         mb_ += dt * clock.bpm / 60.0;
     }
-    const double end = static_cast<double>(frontier_) * beatsPerBar;
+    const double end = static_cast<double>(frontier_) * engine::beatsPerBar;
     const double target = std::min(mb_, end);
     const bool runOn = running_ && mb_ < end;
     const double current = clock.beats(t);
@@ -125,7 +125,7 @@ void MockReview::publish() {
     if (active_) {
         ui.bar = heardBar();
         ui.frontier = frontier_;
-        ui.atFrontier = mb_ >= static_cast<double>(frontier_) * beatsPerBar;
+        ui.atFrontier = mb_ >= static_cast<double>(frontier_) * engine::beatsPerBar;
     }
     ui.mock = active_;
     review_.applyReviewSnapshot(ui);

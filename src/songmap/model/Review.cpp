@@ -4,6 +4,7 @@
 #include "engine/model/ChangeOnly.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/KeyNames.h"
+#include "engine/model/LiveClock.h"
 #include "engine/model/PlayFeedback.h"
 #include "songmap/model/BranchCard.h"
 #include "songmap/model/HintPill.h"
@@ -23,7 +24,6 @@ constexpr double mockSeekDelay = 0.2;
 constexpr double returnGrace = 0.3; // past the due time before "exit" may go again
 constexpr double slowestTempo = 30;
 constexpr double shortestReturn = 0.15;
-constexpr double beatsPerBar = 4;
 
 } // namespace
 
@@ -133,7 +133,7 @@ qint64 Review::stepsAfterBar(qint64 bar) const {
 
 double Review::returnDueFrom(double now) const {
     const engine::LiveClock& clock = client_.clock();
-    const double beats = clock.running ? clock.beatsToNextBar(now) : beatsPerBar;
+    const double beats = clock.running ? clock.beatsToNextBar(now) : engine::beatsPerBar;
     return now + std::max(beats * 60.0 / std::max(clock.bpm, slowestTempo), shortestReturn);
 }
 

@@ -1,6 +1,7 @@
 #include "summon/view/TranscriptLine.h"
 
 #include "summon/view/MicGlyph.h"
+#include "ui/Colors.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -15,11 +16,6 @@ const QString ellipsis = QStringLiteral("\u2026");
 
 QColor white(double opacity) {
     QColor c(Qt::white);
-    c.setAlphaF(static_cast<float>(opacity));
-    return c;
-}
-
-QColor withAlpha(QColor c, double opacity) {
     c.setAlphaF(static_cast<float>(opacity));
     return c;
 }
@@ -113,7 +109,7 @@ QFont TranscriptLine::font() const {
 QColor TranscriptLine::color() const {
     switch (shown()) {
     case Shown::Note:
-        return withAlpha(ui::Theme::cyan(), 0.85);
+        return ui::withAlpha(ui::Theme::cyan(), 0.85);
     case Shown::Live:
         return white(conversation_->transcript().isEmpty() ? 0.4 : 0.85);
     case Shown::Reading:
