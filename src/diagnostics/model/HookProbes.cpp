@@ -12,11 +12,6 @@
 
 namespace diagnostics {
 
-bool testHooksOn() {
-    static const bool on = platform::testHooksSwitch();
-    return on;
-}
-
 QString unixTimeText() {
     const double seconds = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     return QString::number(seconds, 'g', QLocale::FloatingPointShortest);

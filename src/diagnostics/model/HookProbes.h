@@ -16,9 +16,6 @@
 //   r8-window.txt "x,y,width,height\n"
 namespace diagnostics {
 
-// The probes' switch: the hooks' switch, read once per run at first use.
-bool testHooksOn();
-
 // The current time in seconds since 1970, in the shortest form that reads
 // back to the same number; and the ISO 8601 time in UTC without fractions.
 QString unixTimeText();

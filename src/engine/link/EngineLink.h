@@ -60,13 +60,8 @@ public:
         quitEngineWithApp_ = std::move(preference);
     }
 
-    int configuredPort() const { return configuredPort_; }
     // The port being probed, or that of the engine found.
     int currentPort() const { return currentPort_; }
-    // The port of the engine the last probe accepted as ours, for as long as its
-    // socket has not failed; every request is built from it, and none is sent
-    // without it.
-    std::optional<int> acceptedPort() const { return acceptedPort_; }
 
     EngineActions& actions() { return *actions_; }
     EngineProcess& process() { return *process_; }
@@ -86,7 +81,6 @@ public:
     bool quitting() const { return quitting_; }
     bool reconnecting() const { return reconnecting_; }
     bool hasSocket() const { return stream_->hasSocket(); }
-    std::optional<double> relaunchAt() const { return relaunchAt_; }
 
     // The message from the engine error file, counting only a file written since
     // the last launch (or, for an engine this client did not launch, since the

@@ -129,7 +129,6 @@ public:
     Q_INVOKABLE double now() const { return time_->now(); }
 
     void setActionSender(std::unique_ptr<ActionSender> sender);
-    ActionSender* actionSender() const { return sender_.get(); }
     // Forwarded to the sender; nothing is sent without one.
     void act(const QString& name, const QJsonValue& value = QJsonValue());
     void actWithReply(const QString& name, const QJsonValue& value,

@@ -18,20 +18,6 @@ std::optional<ExportUI::State> exportStateFromText(const QString& text) {
     return std::nullopt;
 }
 
-QString exportStateText(ExportUI::State state) {
-    switch (state) {
-    case ExportUI::State::Idle:
-        return QStringLiteral("idle");
-    case ExportUI::State::Rendering:
-        return QStringLiteral("rendering");
-    case ExportUI::State::Done:
-        return QStringLiteral("done");
-    case ExportUI::State::Failed:
-        return QStringLiteral("failed");
-    }
-    return QStringLiteral("idle");
-}
-
 std::optional<QString> exportToastKey(const ExportUI& exportState) {
     switch (exportState.state) {
     case ExportUI::State::Done:

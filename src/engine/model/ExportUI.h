@@ -48,7 +48,6 @@ public:
 
 // "idle", "rendering", "done", "failed"; any other text gives no state.
 std::optional<ExportUI::State> exportStateFromText(const QString& text);
-QString exportStateText(ExportUI::State state);
 
 // The key that makes each export result announced once: "done:" and the
 // path, "failed:" and the error (a missing one as empty text); nothing for

@@ -51,7 +51,6 @@ public:
 
     bool pressed() const { return dragStart_.has_value(); }
     bool dragging() const { return dragStart_ && *dragStart_ >= 0; }
-    std::optional<double> dragStart() const { return dragStart_; }
 
 private:
     std::optional<double> dragStart_;

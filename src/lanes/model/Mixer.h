@@ -99,8 +99,6 @@ public:
     const PendingToggles& pendingActive() const { return pendingActive_; }
     QVariantMap pendingActiveMap() const;
     const QHash<QString, double>& gainPending() const { return gainPending_; }
-    const QHash<QString, double>& gainLastSent() const { return gainLastSent_; }
-    double lastMixerNotice() const { return lastMixerNotice_; }
 
 signals:
     void pendingActiveChanged();

@@ -39,9 +39,8 @@ public:
 
     const std::optional<engine::VocalSpaceWire>& vocalSpace() const { return vocalSpace_; }
     void setShown(const std::optional<engine::VocalSpaceWire>& value);
-    // The engine's last value, and the test hooks' fixed one.
+    // The engine's last value, and the test hooks' fixed one (set only).
     const std::optional<engine::VocalSpaceWire>& serverVocal() const { return serverVocal_; }
-    const std::optional<engine::VocalSpaceWire>& mockVocal() const { return mockVocal_; }
     void setMockVocal(const std::optional<engine::VocalSpaceWire>& value) { mockVocal_ = value; }
 
     bool present() const { return vocalSpace_.has_value(); }

@@ -75,7 +75,6 @@ public:
     // `onAnswer`. The continuation never runs inside this call.
     void libraryPost(const QVariantMap& op, AnswerHandler onAnswer = {},
                      FailureHandler onFailure = {});
-    Q_INVOKABLE void postLibraryOp(const QVariantMap& op) { libraryPost(op); }
     void askLibraryRoots();
     void askLibraryHealth();
     // One folder, or every folder.

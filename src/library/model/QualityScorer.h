@@ -55,7 +55,6 @@ public:
 
     bool qualityStopAsked() const { return qualityStopAsked_; }
     std::optional<bool> autoScoreSent() const { return autoScoreSent_; }
-    double autoScoreSentAt() const { return autoScoreSentAt_; }
     const std::optional<QString>& qualityNote() const { return qualityNote_; }
     const std::optional<engine::LibQuality>& qualityMock() const { return qualityMock_; }
     const std::optional<engine::LibQuality>& engineQuality() const { return engineQuality_; }

@@ -56,8 +56,6 @@ public:
     bool atmosSupported() const { return atmosSupported_; }
     const std::optional<QString>& atmosConfirm() const { return atmosConfirm_; }
     const std::optional<Sent>& atmosSent() const { return atmosSent_; }
-    // The engine's ATMOS block of the last snapshot.
-    const std::optional<engine::AtmosWire>& serverAtmos() const { return serverAtmos_; }
 
     QVariant atmosValue() const;
     QVariant atmosConfirmValue() const;

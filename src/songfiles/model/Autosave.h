@@ -33,8 +33,6 @@ public:
 
     // Replaces the pending after-step tick with one `seconds` from now.
     void schedule(double seconds);
-    bool afterStepPending() const { return pending_.has_value(); }
-    qint64 lastPathCount() const { return lastPathCount_; }
 
     // An autosave request waits for its reply; ticks do nothing meanwhile.
     bool inFlight = false;

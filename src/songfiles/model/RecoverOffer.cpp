@@ -76,8 +76,4 @@ void RecoverOffers::forget(const engine::SongAutosave& autosave) {
     asked_.remove(autosaveIdentity(autosave));
 }
 
-bool RecoverOffers::wasOffered(const engine::SongAutosave& autosave) const {
-    return asked_.contains(autosaveIdentity(autosave));
-}
-
 } // namespace songfiles

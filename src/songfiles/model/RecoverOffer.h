@@ -52,7 +52,6 @@ public:
     void dismiss() { offer_.reset(); }
     // The recovery of this autosave failed: it may be offered again.
     void forget(const engine::SongAutosave& autosave);
-    bool wasOffered(const engine::SongAutosave& autosave) const;
 
 private:
     std::optional<engine::SongAutosave> offer_;

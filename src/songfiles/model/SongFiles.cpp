@@ -227,10 +227,6 @@ void SongFiles::restoreInput(const engine::Snapshot& snapshot) {
 
 // ---- Recent songs ------------------------------------------------------------------------
 
-void SongFiles::requestRecentSongs() {
-    requestRecent(false);
-}
-
 void SongFiles::requestRecent(bool openLast) {
     client_.actWithReply(songAction(), songCommand("recent"),
                          [self = QPointer(this), openLast](int, const QString& body) {

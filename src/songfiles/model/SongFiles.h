@@ -129,7 +129,6 @@ public:
 
     using Completion = std::function<void(bool ok)>;
 
-    Q_INVOKABLE void requestRecentSongs();
     // Opens the song at the path; with askToSave, unsaved changes are asked
     // about first.
     Q_INVOKABLE void openSong(const QString& path, bool askToSave);

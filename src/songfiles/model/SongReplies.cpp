@@ -81,12 +81,6 @@ QString substitutionLine(const QJsonObject& clip) {
 
 } // namespace
 
-bool Notice::sameAs(const Notice& other) const {
-    return toast.kind == other.toast.kind && toast.title == other.toast.title &&
-           toast.detail == other.toast.detail && toast.path == other.toast.path &&
-           toast.folder == other.toast.folder && seconds == other.seconds;
-}
-
 QString saveShortcutText() {
 #ifdef Q_OS_MACOS
     return engine::platformKeys(QStringLiteral("⌘S"));

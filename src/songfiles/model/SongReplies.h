@@ -16,9 +16,6 @@ namespace songfiles {
 struct Notice {
     engine::Toast toast;
     double seconds = 0;
-
-    // Equal in what the player sees (the toast's id aside).
-    bool sameAs(const Notice& other) const;
 };
 
 // The platform's text for the Save shortcut ("Ctrl+S"; "⌘S" on macOS).

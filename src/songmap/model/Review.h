@@ -69,8 +69,6 @@ public:
     engine::EngineClient& client() const { return client_; }
     MockReview* mockReview() const { return mock_.get(); }
     quint64 retryGeneration() const override { return generation_; }
-    // Starts a new retry generation: pending retries of older ones are dropped.
-    void invalidateRetries() { ++generation_; }
 
     // ---- Parts -------------------------------------------------------------
 
@@ -90,8 +88,6 @@ public:
     int reviewReturnLabel() const override { return reviewReturnLabel_; }
     qint64 reviewReturnTo() const { return reviewReturnTo_; }
     std::optional<qint64> serverReturningBar() const { return serverReturningBar_; }
-    bool serverSendsReturning() const { return serverSendsReturning_; }
-    bool sawReturning() const { return sawReturning_; }
     std::optional<double> liveNoteAt() const override { return liveNoteAt_; }
 
     QVariant serverReturningBarValue() const;

@@ -282,6 +282,17 @@ private slots:
 
         // The readiness menu's "Not ready" entry.
         click(u"readinessMenu"_s);
+        // The list sizes itself to its widest entry once open: click where the entry
+        // stays, not where its first frame put it.
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
+                if (item->isVisible()) {
+                    return true;
+                }
+            }
+            return false;
+        }());
+        QVERIFY(kit::drawFrames(window_, 3));
         QQuickItem* entry = nullptr;
         QTRY_VERIFY([&] {
             for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
