@@ -8,6 +8,10 @@ WERROR := $(if $(CI),ON,OFF)
 # CI keeps line tables only (backtraces and sanitizer reports still name
 # files and lines): a fifth less compile and link time.
 DEBUG_INFO := $(if $(CI),lines,full)
+# CI compiles each library in batches of its files (a unity build): the Qt
+# headers and the generated QML sources are parsed once per batch instead of
+# once per file. Test programs never take part.
+UNITY := $(if $(CI),ON,OFF)
 
 .PHONY: all deps configure build run test bench perf soak sanitize install format format-check clean
 
@@ -18,7 +22,7 @@ deps:
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCI_WERROR=$(WERROR) \
-		-DVELMORIN_DEBUG_INFO=$(DEBUG_INFO) $(CMAKE_ARGS) >/dev/null
+		-DVELMORIN_DEBUG_INFO=$(DEBUG_INFO) -DCMAKE_UNITY_BUILD=$(UNITY) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -54,7 +58,8 @@ soak: build
 # subsystem's model and enginesim, with the tests labelled `sanitize`.
 sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORIN_SANITIZE=ON \
-		-DVELMORIN_ONLY_ENGINE_LINK=ON -DCI_WERROR=$(WERROR) -DVELMORIN_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
+		-DVELMORIN_ONLY_ENGINE_LINK=ON -DCI_WERROR=$(WERROR) -DVELMORIN_DEBUG_INFO=$(DEBUG_INFO) \
+		-DCMAKE_UNITY_BUILD=$(UNITY) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) -L sanitize

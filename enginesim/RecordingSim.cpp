@@ -10,8 +10,6 @@ namespace enginesim {
 
 namespace {
 
-constexpr int kBeatsPerBar = 4;
-
 double rounded(double value, int decimals = 3) {
     const double scale = std::pow(10.0, decimals);
     return std::round(value * scale) / scale;

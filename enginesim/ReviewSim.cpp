@@ -11,7 +11,6 @@ namespace enginesim {
 
 namespace {
 
-constexpr int kBeatsPerBar = 4;
 constexpr double kLandingSeconds = 0.3; // a branch lands before a key press is taken
 constexpr double kEpsilon = 1e-9;
 

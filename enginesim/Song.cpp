@@ -9,7 +9,6 @@ namespace enginesim {
 
 namespace {
 
-constexpr int kBeatsPerBar = 4;
 constexpr int kLogLines = 12;
 constexpr int kEnergySamples = 256;
 

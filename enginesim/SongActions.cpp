@@ -13,7 +13,6 @@ namespace enginesim {
 
 namespace {
 
-constexpr int kBeatsPerBar = 4;
 constexpr double kMaxExportSeconds = 8.0;
 
 std::optional<int> wholeNumber(const QJsonValue& value) {

@@ -6,6 +6,9 @@
 
 namespace enginesim {
 
+// The simulated song's meter.
+inline constexpr int kBeatsPerBar = 4;
+
 // One lane of the simulated song.
 struct LaneState {
     QString role;

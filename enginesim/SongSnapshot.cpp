@@ -10,8 +10,6 @@ namespace enginesim {
 
 namespace {
 
-constexpr int kBeatsPerBar = 4;
-
 QJsonArray toArray(const QStringList& list) {
     QJsonArray array;
     for (const QString& text : list) {

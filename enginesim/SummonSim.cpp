@@ -18,7 +18,6 @@ namespace enginesim {
 
 namespace {
 
-constexpr int kBeatsPerBar = 4;
 constexpr int kRecordBars = 8;
 constexpr int kSeedRate = 22050;
 

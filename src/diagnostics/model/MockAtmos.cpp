@@ -1,5 +1,6 @@
 #include "diagnostics/model/MockAtmos.h"
 
+#include "diagnostics/model/MockShapes.h"
 #include "engine/model/EngineClient.h"
 #include "lanes/model/Recorder.h"
 #include "play/model/Atmos.h"
@@ -13,10 +14,6 @@ namespace {
 
 const QString atmosRole = QStringLiteral("atmos");
 const QString textureName = QStringLiteral("Glass Choir Drift");
-
-double fraction(double x) {
-    return x - std::floor(x);
-}
 
 bool showsTexture(int state) {
     return state >= MockAtmos::Starting && state <= MockAtmos::Stopping;

@@ -1,5 +1,6 @@
 #include "diagnostics/model/MockRec.h"
 
+#include "diagnostics/model/MockShapes.h"
 #include "engine/model/ClientWriters.h"
 #include "engine/model/EngineClient.h"
 #include "engine/model/LaneTables.h"
@@ -16,10 +17,6 @@
 
 namespace diagnostics {
 namespace {
-
-double fraction(double x) {
-    return x - std::floor(x);
-}
 
 // The next bar line strictly after beat b.
 double nextBarLine(double b) {

@@ -4,6 +4,7 @@
 #include "lanes/model/TakeFaces.h"
 #include "lanes/view/LaneGlyphs.h"
 #include "lanes/view/WaveFrame.h"
+#include "ui/Colors.h"
 #include "ui/Theme.h"
 #include "ui/ThemeFont.h"
 
@@ -18,11 +19,6 @@ namespace lanes {
 
 namespace {
 
-QColor alpha(QColor c, double a) {
-    c.setAlphaF(static_cast<float>(std::clamp(a, 0.0, 1.0)));
-    return c;
-}
-
 // An arc from the top, clockwise over `fraction` of the circle, with a glow.
 void ringArc(QPainter& p, const QRectF& box, double fraction, const QColor& c, double glow) {
     if (fraction <= 0) {
@@ -30,7 +26,7 @@ void ringArc(QPainter& p, const QRectF& box, double fraction, const QColor& c, d
     }
     const int span = -static_cast<int>(std::round(std::min(fraction, 1.0) * 360 * 16));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(alpha(c, glow * 0.35), 5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ui::withAlpha(c, glow * 0.35), 5, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(box, 90 * 16, span);
     p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(box, 90 * 16, span);
@@ -289,8 +285,8 @@ void RemoveTakeRing::paint(QPainter* p) {
     const double x = progress();
     p->setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, box.top(), 0, box.bottom());
-    fill.setColorAt(0, alpha(ui::Theme::glassTop(), 0.8));
-    fill.setColorAt(1, alpha(ui::Theme::glassBottom(), 0.9));
+    fill.setColorAt(0, ui::withAlpha(ui::Theme::glassTop(), 0.8));
+    fill.setColorAt(1, ui::withAlpha(ui::Theme::glassBottom(), 0.9));
     p->setPen(Qt::NoPen);
     p->setBrush(fill);
     p->drawEllipse(box);

@@ -20,10 +20,10 @@ using State = engine::ExportUI::State;
 
 namespace {
 
-constexpr double capsuleHeight = 30;
+constexpr double faceHeight = 30;
 constexpr double minWidth = 150;
-constexpr double padding = 16;
-constexpr double spacing = 8;
+constexpr double facePadding = 16;
+constexpr double faceSpacing = 8;
 
 QFont exportFont() {
     QFont font = ui::themeFont({false, false, false, 11, ui::FontWeight::semibold});
@@ -61,7 +61,7 @@ void ExportFaceItem::setMenuOpen(bool open) {
 }
 
 void ExportFaceItem::changed() {
-    setImplicitSize(faceWidth() + 2 * bleed(), capsuleHeight + 2 * bleed());
+    setImplicitSize(faceWidth() + 2 * bleed(), faceHeight + 2 * bleed());
     emit lookChanged();
     refresh();
 }
@@ -80,21 +80,21 @@ double ExportFaceItem::faceWidth() const {
     double content = 0;
     if (rendering()) {
         const engine::EngineClient* client = engineClient();
-        content = 12 + spacing +
+        content = 12 + faceSpacing +
                   QFontMetricsF(renderingFont())
                       .horizontalAdvance(renderingText(client->exportState(), now()));
     } else {
-        content = 11.5 + spacing +
+        content = 11.5 + faceSpacing +
                   QFontMetricsF(exportFont()).horizontalAdvance(QStringLiteral("EXPORT")) +
-                  spacing + 8;
+                  faceSpacing + 8;
     }
-    return std::max(content + 2 * padding, minWidth);
+    return std::max(content + 2 * facePadding, minWidth);
 }
 
 QRectF ExportFaceItem::capsule() const {
     const QRectF f = face();
     const double w = faceWidth();
-    return {f.center().x() - w / 2, f.center().y() - capsuleHeight / 2, w, capsuleHeight};
+    return {f.center().x() - w / 2, f.center().y() - faceHeight / 2, w, faceHeight};
 }
 
 bool ExportFaceItem::hits(const QPointF& point) const {
@@ -103,7 +103,7 @@ bool ExportFaceItem::hits(const QPointF& point) const {
         return false;
     }
     // The capsule's rounded ends.
-    const double r = capsuleHeight / 2;
+    const double r = faceHeight / 2;
     const double x = std::clamp(point.x(), c.left() + r, c.right() - r);
     const QPointF delta = point - QPointF(x, c.center().y());
     return delta.x() * delta.x() + delta.y() * delta.y() <= r * r;
@@ -129,7 +129,7 @@ void ExportFaceItem::paint(QPainter* painter) {
     const engine::ExportUI state = client ? client->exportState() : engine::ExportUI{};
     const bool open = menuOpen_;
     const QRectF c = capsule();
-    const double r = capsuleHeight / 2;
+    const double r = faceHeight / 2;
     const QColor cyan = ui::color24(ui::rgb::cyan);
     const QColor teal = ui::color24(ui::rgb::teal);
 
@@ -149,7 +149,7 @@ void ExportFaceItem::paint(QPainter* painter) {
         painter->setClipPath(clip);
         const double w = c.width();
         const double f = 0.6 * t - std::floor(0.6 * t);
-        const QRectF band(c.left() + f * 1.35 * w - 0.35 * w, c.top(), 0.35 * w, capsuleHeight);
+        const QRectF band(c.left() + f * 1.35 * w - 0.35 * w, c.top(), 0.35 * w, faceHeight);
         QLinearGradient light(band.topLeft(), band.topRight());
         light.setColorAt(0, withAlpha(teal, 0));
         light.setColorAt(0.5, withAlpha(teal, 0.35));
@@ -165,7 +165,7 @@ void ExportFaceItem::paint(QPainter* painter) {
     painter->drawRoundedRect(c.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
 
     // The content row, centred.
-    double x = c.left() + (c.width() - (faceWidth() - 2 * padding)) / 2;
+    double x = c.left() + (c.width() - (faceWidth() - 2 * facePadding)) / 2;
     const double cy = c.center().y();
     if (isRendering) {
         const QRectF spinner(x, cy - 6, 12, 12);
@@ -177,7 +177,7 @@ void ExportFaceItem::paint(QPainter* painter) {
         painter->setPen(pen);
         painter->drawArc(QRectF(-5.1, -5.1, 10.2, 10.2), 0, -static_cast<int>(0.7 * 360 * 16));
         painter->restore();
-        x += 12 + spacing;
+        x += 12 + faceSpacing;
         const QFont font = renderingFont();
         painter->setFont(font);
         painter->setPen(teal);
@@ -192,14 +192,14 @@ void ExportFaceItem::paint(QPainter* painter) {
            failed ? QStringLiteral("exclamationmark.triangle.fill")
                   : QStringLiteral("square.and.arrow.up"),
            icon, failed ? ui::color24(ui::rgb::pink) : withAlpha(cyan, 0.85), 1.1);
-    x += 11.5 + spacing;
+    x += 11.5 + faceSpacing;
     const QFont font = exportFont();
     const QFontMetricsF metrics(font);
     painter->setFont(font);
     painter->setPen(ui::whiteOpacity(0.88));
     painter->drawText(QPointF(x, cy + (metrics.ascent() - metrics.descent()) / 2),
                       QStringLiteral("EXPORT"));
-    x += metrics.horizontalAdvance(QStringLiteral("EXPORT")) + spacing;
+    x += metrics.horizontalAdvance(QStringLiteral("EXPORT")) + faceSpacing;
     symbol(painter, open ? QStringLiteral("chevron.up") : QStringLiteral("chevron.down"),
            QRectF(x, cy - 4, 8, 8), ui::whiteOpacity(0.5), 1.5);
 }

@@ -11,7 +11,7 @@ namespace summon {
 
 namespace {
 
-constexpr double cornerRadius = 14;
+constexpr double glowCornerRadius = 14;
 constexpr int frameMs = 33;
 
 } // namespace
@@ -125,7 +125,7 @@ void FeedbackGlow::paint(QPainter* painter) {
                 c.setAlphaF(static_cast<float>(strength / rings * (1.0 - (i - 1.0) / rings)));
                 painter->setPen(QPen(c, line + spread));
                 painter->drawRoundedRect(card.adjusted(line / 2, line / 2, -line / 2, -line / 2),
-                                         cornerRadius, cornerRadius);
+                                         glowCornerRadius, glowCornerRadius);
             }
         }
     }
@@ -133,7 +133,7 @@ void FeedbackGlow::paint(QPainter* painter) {
     stroke.setAlphaF(static_cast<float>(alpha));
     painter->setPen(QPen(stroke, line));
     painter->drawRoundedRect(card.adjusted(line / 2, line / 2, -line / 2, -line / 2),
-                             cornerRadius - line / 2, cornerRadius - line / 2);
+                             glowCornerRadius - line / 2, glowCornerRadius - line / 2);
 }
 
 } // namespace summon

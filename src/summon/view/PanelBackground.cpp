@@ -13,7 +13,7 @@ namespace summon {
 
 namespace {
 
-constexpr double cornerRadius = 24;
+constexpr double panelCornerRadius = 24;
 
 QPainterPath roundedPath(const QRectF& rect, double radius) {
     QPainterPath path;
@@ -39,7 +39,7 @@ const QImage& PanelBackground::nebula() {
 void PanelBackground::paintLayers(QPainter& painter, const QRectF& rect, const QImage& nebula) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = roundedPath(rect, cornerRadius);
+    const QPainterPath shape = roundedPath(rect, panelCornerRadius);
 
     // 1. Fill.
     QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
@@ -92,7 +92,7 @@ void PanelBackground::paintLayers(QPainter& painter, const QRectF& rect, const Q
     edge.setColorAt(1, hex(ui::rgb::violet, 0.18));
     painter.setPen(QPen(QBrush(edge), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5));
+    painter.drawPath(roundedPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), panelCornerRadius - 0.5));
     painter.restore();
 }
 
