@@ -8,9 +8,9 @@ WERROR := $(if $(CI),ON,OFF)
 # CI keeps line tables only (backtraces and sanitizer reports still name
 # files and lines): a fifth less compile and link time.
 DEBUG_INFO := $(if $(CI),lines,full)
-# CI compiles each library in batches of its files (a unity build): the Qt
-# headers and the generated QML sources are parsed once per batch instead of
-# once per file. Test programs never take part.
+# CI compiles each library and test program in batches of its files (a unity
+# build): the Qt headers, templates and generated QML sources are parsed once
+# per batch instead of once per file.
 UNITY := $(if $(CI),ON,OFF)
 
 .PHONY: all deps configure build run test bench perf soak sanitize install format format-check clean

@@ -24,12 +24,15 @@ function(_velmorin_test_program out)
         target_compile_definitions(${program} PRIVATE
             VELMORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
             VELMORIN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-        # Test files keep their helpers file-local; a unity build would
-        # merge them, so the programs never take part in one.
         set_target_properties(${program} PROPERTIES
-            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-            UNITY_BUILD OFF)
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         velmorin_warnings(${program})
+        # In a unity build (CI's) a folder's test files share a batch: their
+        # file-local helpers need distinct names, and a test class may hold
+        # a file-local type without the batch counting it as a header's.
+        if(CMAKE_UNITY_BUILD)
+            target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
     set(${out} ${program} PARENT_SCOPE)
 endfunction()

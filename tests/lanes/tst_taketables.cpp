@@ -17,7 +17,7 @@ using lanes::RecUI;
 namespace {
 
 // "role" or "role-" for a take that is off.
-QList<LaneModel> lanesOf(const QStringList& roles) {
+QList<LaneModel> takeLanesOf(const QStringList& roles) {
     QList<LaneModel> out;
     for (QString role : roles) {
         LaneModel lane;
@@ -66,14 +66,14 @@ private slots:
     void displayOrder() {
         QFETCH(QStringList, engineOrder);
         QFETCH(QStringList, shown);
-        QCOMPARE(rolesOf(lanes::orderedLanes(lanesOf(engineOrder))), shown);
+        QCOMPARE(rolesOf(lanes::orderedLanes(takeLanesOf(engineOrder))), shown);
         QStringList takes;
         for (const QString& role : shown) {
             if (engine::isTakeRole(role)) {
                 takes << role;
             }
         }
-        QCOMPARE(rolesOf(lanes::takeLanes(lanesOf(engineOrder))), takes);
+        QCOMPARE(rolesOf(lanes::takeLanes(takeLanesOf(engineOrder))), takes);
     }
 
     void recordTarget_data() {
@@ -136,7 +136,7 @@ private slots:
         if (overdub >= 0) {
             rec.overdub = overdub == 1;
         }
-        QCOMPARE(lanes::recTargetRole(lanesOf(lanes), rec, hasLoop), role);
+        QCOMPARE(lanes::recTargetRole(takeLanesOf(lanes), rec, hasLoop), role);
         QCOMPARE(lanes::wantsOverdub(rec, hasLoop), overdubs);
     }
 

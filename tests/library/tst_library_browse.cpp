@@ -4,6 +4,7 @@
 // the picker, edits and the batch relabel, read from the request log.
 
 #include "LibraryRig.h"
+#include "OptionalMetaTypes.h"
 #include "TestClass.h"
 #include "library/model/BrowseRules.h"
 #include "library/model/SearchDebounce.h"
@@ -15,10 +16,6 @@
 
 using namespace library;
 using librig::Rig;
-
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(library::LibFilter)
 
 namespace {
 
-QJsonObject object(const QByteArray& json) {
+QJsonObject jsonObject(const QByteArray& json) {
     return QJsonDocument::fromJson(json).object();
 }
 
@@ -146,7 +146,7 @@ private slots:
         Rig rig;
         rig.model->panel().setFilter(filter);
         rig.model->browseLibrary();
-        QCOMPARE(rig.op(0), object(expected));
+        QCOMPARE(rig.op(0), jsonObject(expected));
         QVERIFY(rig.model->requests().loading());
     }
 
@@ -295,7 +295,7 @@ private slots:
         onFive.rootId = 5;
         rig.model->panel().setFilter(onFive);
         rig.model->removeLibraryRoot(5);
-        QCOMPARE(rig.op(0), object(R"({"op":"remove_root","id":5})"));
+        QCOMPARE(rig.op(0), jsonObject(R"({"op":"remove_root","id":5})"));
         QCOMPARE(rig.model->panel().removeAsk(), std::optional<qint64>());
         rig.answer(0, 200, R"({"ok":true,"roots":[{"id":6,"path":"/a/six"}]})");
         QCOMPARE(rig.model->requests().roots().size(), 1);
@@ -352,8 +352,8 @@ private slots:
         rig.apply(block);
         rig.model->firstRun().setWelcome(WelcomeStage(stage));
         rig.model->addLibraryRoot(QStringLiteral("/x"));
-        QCOMPARE(rig.op(0), object(scanSent ? R"({"op":"add_root","path":"/x","scan":true})"
-                                            : R"({"op":"add_root","path":"/x","scan":false})"));
+        QCOMPARE(rig.op(0), jsonObject(scanSent ? R"({"op":"add_root","path":"/x","scan":true})"
+                                                : R"({"op":"add_root","path":"/x","scan":false})"));
         rig.time->advance(10);
         rig.answer(0, 200, answer);
         QCOMPARE(int(rig.model->firstRun().welcome()), stageAfter);
@@ -398,7 +398,7 @@ private slots:
         }
         rig.model->auditionFile(row);
         QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>(7));
-        QCOMPARE(rig.op(0), object(R"({"op":"audition","file_id":7})"));
+        QCOMPARE(rig.op(0), jsonObject(R"({"op":"audition","file_id":7})"));
         rig.time->advance(wait - 0.01);
         QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>(7));
         rig.time->advance(0.02);
@@ -413,9 +413,9 @@ private slots:
         eight.id = 8;
         rig.apply(R"({"auditioning":7})");
         rig.model->auditionFile(seven);
-        QCOMPARE(rig.op(0), object(R"({"op":"audition_stop"})"));
+        QCOMPARE(rig.op(0), jsonObject(R"({"op":"audition_stop"})"));
         rig.model->auditionFile(eight);
-        QCOMPARE(rig.op(1), object(R"({"op":"audition","file_id":8})"));
+        QCOMPARE(rig.op(1), jsonObject(R"({"op":"audition","file_id":8})"));
         QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>(8));
         rig.apply(R"({"auditioning":8})"); // the engine confirms it
         QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>());
@@ -424,7 +424,7 @@ private slots:
         rig.apply("{}");
         rig.model->auditionFile(seven);
         rig.model->auditionFile(seven);
-        QCOMPARE(rig.op(3), object(R"({"op":"audition_stop"})"));
+        QCOMPARE(rig.op(3), jsonObject(R"({"op":"audition_stop"})"));
         QCOMPARE(rig.model->panel().auditionLocal(), std::optional<qint64>());
     }
 
@@ -504,7 +504,7 @@ private slots:
             return;
         }
         QCOMPARE(rig.ops(), QStringList{"relabel"});
-        QJsonObject expected = object(sent);
+        QJsonObject expected = jsonObject(sent);
         expected.insert(QStringLiteral("op"), QStringLiteral("relabel"));
         expected.insert(QStringLiteral("file_id"), 42);
         QCOMPARE(rig.op(0), expected);
@@ -523,8 +523,8 @@ private slots:
                                 QVariantMap{{QStringLiteral("role"), QStringLiteral("pads")},
                                             {QStringLiteral("op"), QStringLiteral("x")},
                                             {QStringLiteral("file_id"), 9}});
-        QCOMPARE(rig.op(1), object(R"({"op":"relabel","file_id":1,"role":"pads"})"));
-        QCOMPARE(rig.op(2), object(R"({"op":"relabel","file_id":2,"role":"pads"})"));
+        QCOMPARE(rig.op(1), jsonObject(R"({"op":"relabel","file_id":1,"role":"pads"})"));
+        QCOMPARE(rig.op(2), jsonObject(R"({"op":"relabel","file_id":2,"role":"pads"})"));
         QCOMPARE(rig.model->panel().pickerFor(), std::optional<qint64>());
 
         QSignalSpy data(rig.model->requests().rowsModel(), &QAbstractItemModel::dataChanged);
@@ -539,7 +539,7 @@ private slots:
 
         // A revert of a row that is no longer on the page still counts.
         rig.model->requests().clearOverride(99);
-        QCOMPARE(rig.op(3), object(R"({"op":"clear_override","file_id":99})"));
+        QCOMPARE(rig.op(3), jsonObject(R"({"op":"clear_override","file_id":99})"));
         rig.answer(3, 200, R"({"ok":true,"row":{"id":99}})");
         QCOMPARE(rowIds(*rig.model), (QList<qint64>{1, 2, 3}));
         QCOMPARE(rig.model->requests().changedSinceApply(), 2);
@@ -864,7 +864,7 @@ private slots:
         Rig rig;
         rig.model->scorer().setAutoScore(false);
         QCOMPARE(rig.requests.at(0).name, QStringLiteral("prefs"));
-        QCOMPARE(rig.op(0), object(R"({"auto_score":false})"));
+        QCOMPARE(rig.op(0), jsonObject(R"({"auto_score":false})"));
         QCOMPARE(rig.model->scorer().autoScoreSent(), std::optional<bool>(false));
         rig.apply(R"({"quality":{"available":true,"auto":true}})");
         QCOMPARE(rig.model->scorer().autoScoreSent(), std::optional<bool>(false));
@@ -961,7 +961,7 @@ private slots:
     void scoreQualityAsksTheEngine() {
         Rig rig;
         rig.model->scorer().scoreQuality();
-        QCOMPARE(rig.op(0), object(R"({"op":"score_quality"})"));
+        QCOMPARE(rig.op(0), jsonObject(R"({"op":"score_quality"})"));
         rig.answer(0, 200, R"({"ok":false,"error":"unknown library op score_quality"})");
         QCOMPARE(rig.model->panel().noteText(), QStringLiteral("unknown library op score_quality"));
     }

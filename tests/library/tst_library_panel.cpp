@@ -4,6 +4,7 @@
 // shows, and the sources card's height.
 
 #include "LibraryRig.h"
+#include "OptionalMetaTypes.h"
 #include "TestClass.h"
 #include "library/model/PanelRules.h"
 #include "library/model/PanelTexts.h"
@@ -20,8 +21,6 @@ Q_DECLARE_METATYPE(library::SummaryInputs)
 Q_DECLARE_METATYPE(library::WelcomeInputs)
 Q_DECLARE_METATYPE(library::WelcomeFace)
 Q_DECLARE_METATYPE(engine::LibJob)
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

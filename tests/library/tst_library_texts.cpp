@@ -1,5 +1,6 @@
 // The library's display texts, the scorer's lines and what its two views show.
 
+#include "OptionalMetaTypes.h"
 #include "TestClass.h"
 #include "engine/wire/LibraryWire.h"
 #include "library/model/LibraryTexts.h"
@@ -15,12 +16,9 @@ using namespace library;
 using engine::LibJob;
 using engine::LibQuality;
 
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
-constexpr double now = 2.0e9;
+constexpr double clockNow = 2.0e9;
 
 LibQuality quality(const char* json) {
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json));
@@ -32,7 +30,7 @@ LibQuality quality(const char* json) {
 }
 
 LibQuality scenario(int n) {
-    const std::optional<QJsonObject> status = mockQualityStatus(n, now);
+    const std::optional<QJsonObject> status = mockQualityStatus(n, clockNow);
     const std::optional<LibQuality> q = status ? qualityFromJson(*status) : std::nullopt;
     if (!q) {
         qFatal("scenario %d does not decode", n);
@@ -156,7 +154,7 @@ private slots:
     void scannedAgoText_data() {
         QTest::addColumn<std::optional<double>>("time");
         QTest::addColumn<QString>("text");
-        const auto ago = [](double s) { return std::optional<double>(now - s); };
+        const auto ago = [](double s) { return std::optional<double>(clockNow - s); };
         QTest::newRow("never") << std::optional<double>() << "never scanned";
         QTest::newRow("89 s") << ago(89) << "scanned just now";
         QTest::newRow("in the future") << ago(-60) << "scanned just now";
@@ -171,7 +169,7 @@ private slots:
     void scannedAgoText() {
         QFETCH(std::optional<double>, time);
         QFETCH(QString, text);
-        QCOMPARE(library::scannedAgoText(time, now), text);
+        QCOMPARE(library::scannedAgoText(time, clockNow), text);
     }
 
     void jobProgressText_data() {
@@ -358,17 +356,17 @@ private slots:
 
     void mockScenarioDetails() {
         const LibQuality scoring = scenario(3);
-        QCOMPARE(scoring.job->startedAt, std::optional<double>(now - 99));
+        QCOMPARE(scoring.job->startedAt, std::optional<double>(clockNow - 99));
         QCOMPARE(qualityJobLine(*scoring.job),
                  QStringLiteral("1,234 / 20,000 \u00b7 about 25 min left"));
         QCOMPARE(scenario(7).incompatible->format, std::optional<qint64>(2));
         QCOMPARE(scenario(8).incompatible->format, std::optional<qint64>(0));
-        QCOMPARE(scenario(4).job->finishedAt, std::optional<double>(now - 20));
+        QCOMPARE(scenario(4).job->finishedAt, std::optional<double>(clockNow - 20));
         QCOMPARE(scenario(9).source, std::optional<QString>(QStringLiteral("env")));
         QVERIFY(!scenario(9).pack);
         QCOMPARE(scenario(2).pack->version, std::optional<QString>(QStringLiteral("1.0")));
-        QVERIFY(!mockQualityStatus(0, now));
-        QVERIFY(!mockQualityStatus(10, now));
+        QVERIFY(!mockQualityStatus(0, clockNow));
+        QVERIFY(!mockQualityStatus(10, clockNow));
     }
 
     void baseStatusTakesOverrides() {

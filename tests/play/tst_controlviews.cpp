@@ -1,4 +1,5 @@
 #include "ClientSetters.h"
+#include "PlayPlugins.h"
 #include "ReviewRig.h"
 #include "Screenshots.h"
 #include "TestClass.h"
@@ -16,11 +17,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinPlayPlugin)
 
 using namespace rig;
 

@@ -3,6 +3,7 @@
 // what the player sees on the keys and banners, and what reaches the engine
 // from clicks, digits and the banners' buttons.
 
+#include "PlayPlugins.h"
 #include "ReviewRig.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
@@ -27,12 +28,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinPlayPlugin)
 
 namespace {
 

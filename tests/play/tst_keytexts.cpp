@@ -2,6 +2,7 @@
 // keys, the branch card's lines, the song-complete banner, the
 // listening-back banner, and which key shows what in each situation.
 
+#include "OptionalMetaTypes.h"
 #include "TestClass.h"
 #include "play/model/KeyRowRules.h"
 #include "play/model/KeyTexts.h"
@@ -14,10 +15,6 @@
 using engine::KeyOption;
 using play::KeyRowState;
 using play::KeySlot;
-
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<qint64>)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 

@@ -16,7 +16,7 @@ using songmap::MapLayout;
 
 namespace {
 
-constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double nanInput = std::numeric_limits<double>::quiet_NaN();
 
 MapLayout layoutOf(const engine::SongMapModel& model, double w = 1000, double h = 300) {
     return buildMapLayout(model, w, h, metrics());
@@ -89,13 +89,13 @@ private slots:
         QTest::newRow("energy above 1")
             << 1000.0 << 300.0 << qint64(16) << qint64(16) << 1.7 << QPointF(956, 50);
         QTest::newRow("energy not a number")
-            << 1000.0 << 300.0 << qint64(16) << qint64(4) << notANumber << QPointF(272, 180);
+            << 1000.0 << 300.0 << qint64(16) << qint64(4) << nanInput << QPointF(272, 180);
         QTest::newRow("0 bars") << 1000.0 << 300.0 << qint64(0) << qint64(1) << 0.0
                                 << QPointF(956, 180);
         QTest::newRow("width 88: usable 1")
             << 88.0 << 300.0 << qint64(4) << qint64(2) << 0.0 << QPointF(44.5, 180);
         QTest::newRow("width not a number")
-            << notANumber << 300.0 << qint64(4) << qint64(4) << 0.0 << QPointF(45, 180);
+            << nanInput << 300.0 << qint64(4) << qint64(4) << 0.0 << QPointF(45, 180);
         QTest::newRow("negative height: every energy at 0")
             << 1000.0 << -20.0 << qint64(4) << qint64(0) << 1.0 << QPointF(44, 0);
         QTest::newRow("4096 bars") << 4096.0 * 38 + 88 << 300.0 << qint64(4096) << qint64(4095)

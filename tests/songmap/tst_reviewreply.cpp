@@ -1,3 +1,4 @@
+#include "OptionalMetaTypes.h"
 #include "TestClass.h"
 #include "songmap/model/MapHints.h"
 #include "songmap/model/ReviewReply.h"
@@ -11,7 +12,6 @@ using Retry = PressRetryVerdict::Kind;
 
 Q_DECLARE_METATYPE(ReviewReplyVerdict::Kind)
 Q_DECLARE_METATYPE(PressRetryVerdict::Kind)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 // The pure rules of listening back: the reply checker, the press retry rule,
 // bars in replies, the song length an ⌥-click sets, section arithmetic.

@@ -10,7 +10,7 @@ namespace {
 
 const Curve songCurve{0.22, 0.38, 0.52, 0.72, 0.45, 0.78, 0.35, 0.82, 0.28};
 
-bool near(const Curve& a, const Curve& b) {
+bool curvesNear(const Curve& a, const Curve& b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -117,7 +117,8 @@ private slots:
         QFETCH(int, n);
         QFETCH(Curve, expected);
         const Curve got = summon::resampleCurve(points, n);
-        QVERIFY2(near(got, expected), qPrintable(QStringLiteral("got %1 values").arg(got.size())));
+        QVERIFY2(curvesNear(got, expected),
+                 qPrintable(QStringLiteral("got %1 values").arg(got.size())));
     }
 
     void genreCurves_data() {
@@ -146,7 +147,8 @@ private slots:
         QFETCH(int, n);
         QFETCH(Curve, expected);
         const Curve got = summon::genreArcCurve(genre, n);
-        QVERIFY2(near(got, expected), qPrintable(QStringLiteral("%1 values").arg(got.size())));
+        QVERIFY2(curvesNear(got, expected),
+                 qPrintable(QStringLiteral("%1 values").arg(got.size())));
     }
 };
 

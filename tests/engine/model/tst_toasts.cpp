@@ -25,7 +25,7 @@ QStringList titles(const ToastModel& m) {
     return out;
 }
 
-struct Fixture {
+struct ToastFixture {
     ManualTimeBase time{100};
     QList<double> motion;
     ToastModel model{time, [this](double s) { motion << s; }};
@@ -51,14 +51,14 @@ private slots:
     void cleansTexts() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
-        Fixture f;
+        ToastFixture f;
         f.model.post(notice(text, text), 5);
         QCOMPARE(f.model.visible().constFirst().title, expected);
         QCOMPARE(f.model.visible().constFirst().detail, expected);
     }
 
     void showsThreeAndQueuesTheRest() {
-        Fixture f;
+        ToastFixture f;
         for (const char* t : {"one", "two", "three", "four", "five"}) {
             f.model.post(notice(QString::fromLatin1(t)), 5);
         }
@@ -84,7 +84,7 @@ private slots:
     }
 
     void dropsDuplicatesOfVisibleToasts() {
-        Fixture f;
+        ToastFixture f;
         f.model.post(notice("Saved", "song one"), 5);
         f.model.post(notice("Saved", "song one"), 5);
         QCOMPARE(f.model.visible().size(), 1);
@@ -101,7 +101,7 @@ private slots:
     }
 
     void queuedTwinOfAVisibleToastIsDropped() {
-        Fixture f;
+        ToastFixture f;
         f.model.post(notice("a"), 10);
         f.model.post(notice("b"), 10);
         f.model.post(notice("b"), 10); // its twin is visible: dropped at once
@@ -119,7 +119,7 @@ private slots:
     }
 
     void dismissWithoutIdTakesTheNewest() {
-        Fixture f;
+        ToastFixture f;
         f.model.dismiss(std::nullopt); // nothing visible: nothing happens
         f.model.post(notice("old"), 5);
         f.model.post(notice("new"), 5);
@@ -132,7 +132,7 @@ private slots:
     }
 
     void lateOrUnknownDismissalIsHarmless() {
-        Fixture f;
+        ToastFixture f;
         f.model.post(notice("a"), 5);
         const QUuid id = f.model.visible().constFirst().id;
         f.model.dismiss(id);
@@ -143,7 +143,7 @@ private slots:
     }
 
     void exposesRolesToViews() {
-        Fixture f;
+        ToastFixture f;
         Toast t = notice("Exported mix.wav", "");
         t.kind = Toast::Kind::Exported;
         t.path = QStringLiteral("/tmp/mix.wav");

@@ -19,7 +19,7 @@ Snapshot sanitized(Snapshot s) {
     return s;
 }
 
-Snapshot decode(const QByteArray& json) {
+Snapshot decodedSnapshot(const QByteArray& json) {
     return decodeSnapshot(json).value();
 }
 
@@ -74,12 +74,12 @@ class TestSanitize : public QObject {
 
 private slots:
     void songLengthsAndTempo() {
-        const Snapshot s = decode(busySnapshot());
+        const Snapshot s = decodedSnapshot(busySnapshot());
         QCOMPARE(s.cfg.songBars, 4096);
         QCOMPARE(s.cfg.bpm, 90.0);
         QCOMPARE(s.songBars, 64);
         QCOMPARE(s.bpm, std::nullopt);
-        QCOMPARE(decode(R"({"song_bars": 0})").songBars, 1);
+        QCOMPARE(decodedSnapshot(R"({"song_bars": 0})").songBars, 1);
 
         const auto cfgTempo = [](double bpm) {
             Snapshot tempo;
@@ -98,14 +98,14 @@ private slots:
     }
 
     void positions() {
-        const Snapshot s = decode(busySnapshot());
+        const Snapshot s = decodedSnapshot(busySnapshot());
         QCOMPARE(s.bar, 64);
         QCOMPARE(s.beat, 4.0);
         QCOMPARE(s.beatsToNextBar, std::optional<double>(0));
         QCOMPARE(s.brainBar, 0);
         QCOMPARE(s.sectionStart, 64);
         QCOMPARE(s.sectionBars, 0);
-        QCOMPARE(decode(R"({"bar": -2})").bar, 0);
+        QCOMPARE(decodedSnapshot(R"({"bar": -2})").bar, 0);
 
         Snapshot guarded;
         guarded.beat = kNaN;
@@ -190,18 +190,18 @@ private slots:
     }
 
     void optionsAndArmed() {
-        const Snapshot s = decode(busySnapshot());
+        const Snapshot s = decodedSnapshot(busySnapshot());
         QCOMPARE(s.options.size(), 8);
         QCOMPARE(s.options[0].energy, 1.0);
         QCOMPARE(s.options[1].energy, 0.0);
         QCOMPARE(s.armed, std::nullopt);
-        QCOMPARE(decode(R"({"armed": -1})").armed, std::nullopt);
-        QCOMPARE(decode(R"({"armed": 7})").armed, std::optional<qint64>(7));
-        QCOMPARE(decode(R"({"armed": 0})").armed, std::optional<qint64>(0));
+        QCOMPARE(decodedSnapshot(R"({"armed": -1})").armed, std::nullopt);
+        QCOMPARE(decodedSnapshot(R"({"armed": 7})").armed, std::optional<qint64>(7));
+        QCOMPARE(decodedSnapshot(R"({"armed": 0})").armed, std::optional<qint64>(0));
     }
 
     void lane() {
-        const Lane lane = decode(busySnapshot()).lanes->first();
+        const Lane lane = decodedSnapshot(busySnapshot()).lanes->first();
         QCOMPARE(lane.bars, 1024.0);
         QCOMPARE(lane.phase, 0.75);
         QCOMPARE(lane.peaks, (QList<double>{1, 0, 0.5}));
@@ -231,7 +231,7 @@ private slots:
     }
 
     void songMap() {
-        const WireMap map = decode(busySnapshot()).map.value();
+        const WireMap map = decodedSnapshot(busySnapshot()).map.value();
         QCOMPARE(map.path.first().bar, 64);
         QCOMPARE(map.path.first().energy, 1.0);
         QCOMPARE(map.path.first().step, std::nullopt);
@@ -263,7 +263,7 @@ private slots:
     }
 
     void knobs() {
-        QCOMPARE(decode(busySnapshot()).knobs, std::optional<Knobs>(Knobs{1, 0, 1, -48}));
+        QCOMPARE(decodedSnapshot(busySnapshot()).knobs, std::optional<Knobs>(Knobs{1, 0, 1, -48}));
         Snapshot s;
         s.knobs = Knobs{kNaN, kInf, kNaN, -kInf};
         QCOMPARE(sanitized(s).knobs, std::optional<Knobs>(Knobs{0, 0, 64, 0}));
@@ -272,7 +272,7 @@ private slots:
     }
 
     void history() {
-        const HistoryItem item = decode(busySnapshot()).history.first();
+        const HistoryItem item = decodedSnapshot(busySnapshot()).history.first();
         QCOMPARE(item.bar, 64);
         QCOMPARE(item.energy, std::optional<double>(1));
     }
@@ -306,7 +306,7 @@ private slots:
                                 "\"}],\"section\":\"" + huge + "\",\"log\":[\"" + huge +
                                 "\"],\"export\":{\"path\":\"" + path + "\"},\"transport\":\"" +
                                 huge + "\"}";
-        const Snapshot s = decode(json);
+        const Snapshot s = decodedSnapshot(json);
         QCOMPARE(s.options.first().label, QString(labelGraphemes, u'k'));
         QCOMPARE(s.options.first().why, QStringLiteral("a") + QString(15, QChar(0x301)));
         QCOMPARE(s.pads->first().label, QString(labelGraphemes, u'k'));
@@ -317,7 +317,7 @@ private slots:
     }
 
     void mix() {
-        const Snapshot s = decode(busySnapshot());
+        const Snapshot s = decodedSnapshot(busySnapshot());
         QCOMPARE(s.gainDefaults,
                  (std::optional<QMap<QString, double>>({{"bass", 24}, {"kick", -120}})));
         Snapshot odd;
@@ -329,16 +329,16 @@ private slots:
         QCOMPARE(s.mixer->value("drums").gainDb, std::optional<double>(-120));
         QCOMPARE(s.mixer->value("drums").defaultDb, std::optional<double>(24));
         QCOMPARE(s.vocalSpace->dipDb, -60.0);
-        QCOMPARE(decode(R"({"vocal_space": {"dip_db": 30}})").vocalSpace->dipDb, 24.0);
+        QCOMPARE(decodedSnapshot(R"({"vocal_space": {"dip_db": 30}})").vocalSpace->dipDb, 24.0);
     }
 
     void blocks() {
-        const Snapshot s = decode(busySnapshot());
+        const Snapshot s = decodedSnapshot(busySnapshot());
         QCOMPARE(s.review->bar, 64);
         QCOMPARE(s.review->frontier, 0);
         QCOMPARE(s.review->stepsAfter, std::optional<qint64>(0));
         QCOMPARE(s.review->returningBar, std::optional<qint64>(64));
-        QCOMPARE(decode(R"({"review": {"steps_after": 5000}})").review->stepsAfter,
+        QCOMPARE(decodedSnapshot(R"({"review": {"steps_after": 5000}})").review->stepsAfter,
                  std::optional<qint64>(5000));
         QCOMPARE(s.atmos->fit, std::optional<double>(1));
         QCOMPARE(s.atmos->sinceBar, std::optional<qint64>(64));
@@ -354,7 +354,7 @@ private slots:
 
     // Sanitising what was already sanitised changes nothing.
     void idempotent() {
-        const Snapshot once = decode(busySnapshot());
+        const Snapshot once = decodedSnapshot(busySnapshot());
         Snapshot twice = once;
         sanitizeSnapshot(twice);
         QCOMPARE(twice.cfg, once.cfg);

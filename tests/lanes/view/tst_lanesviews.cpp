@@ -3,6 +3,7 @@
 // scripted snapshots; the actions they post go to a recording transport.
 
 #include "ClientSetters.h"
+#include "LanesPlugins.h"
 #include "LanesRig.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
@@ -19,12 +20,8 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinLanesPlugin)
 
 namespace {
 

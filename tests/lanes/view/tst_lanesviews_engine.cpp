@@ -4,6 +4,7 @@
 // VELMORIN_TEST_SCREENSHOTS set, pictures of each go to that folder.
 
 #include "ClientSetters.h"
+#include "LanesPlugins.h"
 #include "LinkRig.h"
 #include "Screenshots.h"
 #include "TestClass.h"
@@ -22,16 +23,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinLanesPlugin)
 
 namespace {
 
 constexpr int settleMs = 20000;
 
-constexpr auto viewsQml = R"(
+constexpr auto engineViewsQml = R"(
 import QtQuick
 import Velmorin.UI
 import Velmorin.Lanes
@@ -181,7 +178,7 @@ private slots:
         QString error;
         const auto obj = [](QObject* o) { return QVariant::fromValue(o); };
         std::unique_ptr<QQuickWindow> window =
-            kit::loadWindow(engine, viewsQml,
+            kit::loadWindow(engine, engineViewsQml,
                             {{QStringLiteral("client"), obj(&c.client)},
                              {QStringLiteral("link"), obj(&c.link)},
                              {QStringLiteral("mixer"), obj(f.mixer)},

@@ -4,6 +4,7 @@
 // the map shows.
 
 #include "ReviewRig.h"
+#include "SongMapPlugins.h"
 #include "TestClass.h"
 #include "engine/model/KeyNames.h"
 #include "lanes/model/LanesInstall.h"
@@ -20,11 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinSongMapPlugin)
 
 namespace {
 

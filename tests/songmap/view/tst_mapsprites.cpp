@@ -1,6 +1,7 @@
 // The map's cached pictures: the bounded shared cache behind them, and texts
 // and shapes laid from pictures landing where drawing them directly would.
 
+#include "ImageCompare.h"
 #include "TestClass.h"
 #include "songmap/view/MapFonts.h"
 #include "songmap/view/MapShapeSprites.h"
@@ -24,23 +25,6 @@ QImage blank(double scale) {
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
-}
-
-// The largest difference of any channel of any pixel.
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const quint32*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const quint32*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            for (int shift = 0; shift < 32; shift += 8) {
-                const int da = static_cast<int>((pa[x] >> shift) & 0xFF);
-                const int db = static_cast<int>((pb[x] >> shift) & 0xFF);
-                largest = std::max(largest, std::abs(da - db));
-            }
-        }
-    }
-    return largest;
 }
 
 // Any pixel with ink.
@@ -126,7 +110,8 @@ private slots:
                 painter.setRenderHint(QPainter::TextAntialiasing);
                 drawMapTextSprite(painter, fonts, style, text, at);
             }
-            QVERIFY2(largestDifference(direct, sprite) <= 8, qPrintable(QString::number(pass)));
+            QVERIFY2(kit::largestDifference(direct, sprite) <= 8,
+                     qPrintable(QString::number(pass)));
         }
     }
 
@@ -186,7 +171,7 @@ private slots:
             drawShapeSprite(painter, centre, 6, QByteArrayLiteral("test disc"), disc);
         }
         QVERIFY(inked(sprite));
-        QVERIFY(largestDifference(direct, sprite) <= 8);
+        QVERIFY(kit::largestDifference(direct, sprite) <= 8);
     }
 };
 

@@ -2,6 +2,7 @@
 // offset, scale and opacity, they must look like the drawing itself, and a
 // stamp must be made once and then reused.
 
+#include "ImageCompare.h"
 #include "TestClass.h"
 #include "songmap/view/OverlayStamps.h"
 
@@ -33,21 +34,6 @@ QImage canvas(double scale) {
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
     return image;
-}
-
-// The largest difference of any channel, premultiplied.
-int largestDifference(const QImage& a, const QImage& b) {
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            most = std::max(
-                {most, std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
-                 std::abs(qBlue(pa[x]) - qBlue(pb[x])), std::abs(qAlpha(pa[x]) - qAlpha(pb[x]))});
-        }
-    }
-    return most;
 }
 
 } // namespace
@@ -88,8 +74,8 @@ private slots:
         }
         // Edges may move by an eighth of a pixel at most: a faint difference
         // on edge pixels, none in the body or in place.
-        QVERIFY2(largestDifference(direct, stamped) <= 64,
-                 qPrintable(QString::number(largestDifference(direct, stamped))));
+        QVERIFY2(kit::largestDifference(direct, stamped) <= 64,
+                 qPrintable(QString::number(kit::largestDifference(direct, stamped))));
         QImage shifted = canvas(scale);
         {
             QPainter p(&shifted);
@@ -99,7 +85,8 @@ private slots:
             drawShapes(p);
         }
         // A pixel off would show: far more than the stamp's difference.
-        QVERIFY(2 * largestDifference(direct, stamped) < largestDifference(direct, shifted));
+        QVERIFY(2 * kit::largestDifference(direct, stamped) <
+                kit::largestDifference(direct, shifted));
     }
 
     // A stamp is made once per key and phase; unused stamps are let go.

@@ -48,7 +48,7 @@ struct StripRig {
     QImage grab() { return window->grabWindow().convertToFormat(QImage::Format_RGB32); }
 };
 
-void keep(const QImage& image, const QString& name) {
+void keepStrip(const QImage& image, const QString& name) {
     QVERIFY(kit::screenshot(image, name));
 }
 
@@ -80,7 +80,7 @@ private slots:
         QFETCH(double, position);
         StripRig rig(1000, 38);
         const QImage image = rig.show(model, position);
-        keep(image, QStringLiteral("strip-") + QString::fromLatin1(QTest::currentDataTag()));
+        keepStrip(image, QStringLiteral("strip-") + QString::fromLatin1(QTest::currentDataTag()));
         QCOMPARE(rig.canvas->paints(), 1);
         QCOMPARE(rig.marker->paints(), 1);
         // The marker's window starts where the map's view does.

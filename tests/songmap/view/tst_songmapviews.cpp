@@ -3,6 +3,7 @@
 
 #include "ClientSetters.h"
 #include "MapSongs.h"
+#include "SongMapPlugins.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "engine/model/EngineClient.h"
@@ -17,11 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinSongMapPlugin)
 
 namespace {
 

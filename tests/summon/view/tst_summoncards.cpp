@@ -8,6 +8,7 @@
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
+#include "app/QmlModules.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/SummonInstall.h"
@@ -23,20 +24,16 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTextLayout>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinSummonPlugin)
-
 using engine::Intent;
 
 namespace {
 
-constexpr auto viewsQml = R"(
+constexpr auto cardsQml = R"(
 import QtQuick
 import Velmorin.UI
 import Velmorin.Summon
@@ -142,7 +139,7 @@ private slots:
 
         m_engine = std::make_unique<QQmlEngine>();
         QString error;
-        m_window = kit::loadWindow(*m_engine, viewsQml,
+        m_window = kit::loadWindow(*m_engine, cardsQml,
                                    {{QStringLiteral("client"), QVariant::fromValue(m_client.get())},
                                     {QStringLiteral("summon"), QVariant::fromValue(m_model)}},
                                    &error);

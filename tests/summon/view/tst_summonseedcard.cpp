@@ -9,6 +9,7 @@
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
+#include "app/QmlModules.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/SeedFileCheck.h"
@@ -26,18 +27,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinSummonPlugin)
 
 using engine::SeedDetected;
 
 namespace {
 
-constexpr auto viewsQml = R"(
+constexpr auto seedCardQml = R"(
 import QtQuick
 import Velmorin.UI
 import Velmorin.Summon
@@ -127,7 +124,7 @@ struct Model {
 void showCard(QQmlEngine& engine, const Model& m, std::unique_ptr<QQuickWindow>& window,
               QQuickItem*& card) {
     QString error;
-    window = kit::loadWindow(engine, viewsQml,
+    window = kit::loadWindow(engine, seedCardQml,
                              {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}},
                              &error);
     QVERIFY2(window, qPrintable(error));

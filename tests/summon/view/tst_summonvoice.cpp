@@ -7,6 +7,7 @@
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
+#include "app/QmlModules.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/SpeechInput.h"
@@ -23,11 +24,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
-Q_IMPORT_QML_PLUGIN(VelmorinSummonPlugin)
 
 using summon::TranscriptMark;
 using Kind = summon::TranscriptMark::Kind;
@@ -39,7 +36,7 @@ Q_DECLARE_METATYPE(Items)
 
 namespace {
 
-constexpr auto viewsQml = R"(
+constexpr auto voiceQml = R"(
 import QtQuick
 import Velmorin.UI
 import Velmorin.Summon
@@ -80,8 +77,8 @@ public:
     void hear(int s, const QString& text) { emit result(s, text, false, false); }
 };
 
-struct Model {
-    Model() {
+struct VoiceModel {
+    VoiceModel() {
         auto t = std::make_unique<engine::ManualTimeBase>(1000);
         time = t.get();
         client = std::make_unique<engine::EngineClient>(std::move(t));
@@ -178,7 +175,7 @@ void SummonVoiceTest::theIgnoredLineShowsFiveWords() {
 }
 
 void SummonVoiceTest::theReadingsFormats() {
-    Model m;
+    VoiceModel m;
     summon::TranscriptLine line;
     line.setWidth(600);
     line.setHeight(38);
@@ -204,7 +201,7 @@ void SummonVoiceTest::theReadingsFormats() {
 }
 
 void SummonVoiceTest::aLongTranscriptIsCutAtTheHead() {
-    Model m;
+    VoiceModel m;
     summon::TranscriptLine line;
     line.setHeight(38);
     line.setConversation(&m.talk());
@@ -232,7 +229,7 @@ void SummonVoiceTest::aLongTranscriptIsCutAtTheHead() {
 // strip can show is marked and laid out, its end in view after "…", the
 // marks at their places in the whole text.
 void SummonVoiceTest::aPastedBookMarksOnlyItsTail() {
-    Model m;
+    VoiceModel m;
     summon::TranscriptLine line;
     line.setWidth(420);
     line.setHeight(38);
@@ -269,7 +266,7 @@ void SummonVoiceTest::aPastedBookMarksOnlyItsTail() {
 
 void SummonVoiceTest::whatTheLineShows() {
     using Shown = summon::TranscriptLine::Shown;
-    Model m;
+    VoiceModel m;
     summon::TranscriptLine line;
     line.setConversation(&m.talk());
     QCOMPARE(line.shown(), Shown::Hint);
@@ -341,11 +338,11 @@ void SummonVoiceTest::orbLooks() {
 }
 
 void SummonVoiceTest::inAWindow() {
-    Model m;
+    VoiceModel m;
     QQmlEngine engine;
     QString error;
     const auto window = kit::loadWindow(
-        engine, viewsQml, {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}},
+        engine, voiceQml, {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}},
         &error);
     QVERIFY2(window, qPrintable(error));
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
