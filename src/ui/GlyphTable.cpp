@@ -6,21 +6,20 @@
 
 namespace ui {
 
-GlyphTable::GlyphTable(const QList<GlyphEntry>& entries, Drawing drawing, QObject* parent)
+GlyphTable::GlyphTable(const QStringList& names, GlyphPainter paint, Drawing drawing,
+                       QObject* parent)
     : QObject(parent)
-    , drawing_(drawing) {
-    for (const GlyphEntry& entry : entries) {
-        painters_.insert(entry.name, entry.paint);
-    }
-}
+    , names_(names.cbegin(), names.cend())
+    , paint_(paint)
+    , drawing_(drawing) {}
 
 const GlyphTable& GlyphTable::shared() {
-    static const GlyphTable table(sharedGlyphs());
+    static const GlyphTable table(sharedGlyphNames(), paintSharedGlyph);
     return table;
 }
 
 bool GlyphTable::knows(const QString& name) const {
-    return painters_.contains(name) || (this != &shared() && shared().knows(name));
+    return names_.contains(name) || (this != &shared() && shared().knows(name));
 }
 
 bool GlyphTable::draw(QPainter& painter, const QString& name, const QRectF& box,
@@ -34,8 +33,7 @@ bool GlyphTable::draw(QPainter& painter, const QString& name, const QRectF& box,
 
 bool GlyphTable::drawOwn(QPainter& painter, const QString& name, const QRectF& box,
                          const QColor& color, double weight) const {
-    const auto found = painters_.constFind(name);
-    if (found == painters_.cend()) {
+    if (!names_.contains(name)) {
         return false;
     }
     painter.save();
@@ -45,9 +43,9 @@ bool GlyphTable::drawOwn(QPainter& painter, const QString& name, const QRectF& b
         painter.scale(box.width() / 24.0, box.height() / 24.0);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::NoBrush);
-        (*found)(painter, name, QRectF(0, 0, 24, 24), color, weight);
+        paint_(painter, name, QRectF(0, 0, 24, 24), color, weight);
     } else {
-        (*found)(painter, name, box, color, weight);
+        paint_(painter, name, box, color, weight);
     }
     painter.restore();
     return true;

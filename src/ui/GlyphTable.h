@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
-#include <QList>
 #include <QObject>
 #include <QRectF>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,11 +19,6 @@ namespace ui {
 using GlyphPainter = void (*)(QPainter& painter, const QString& name, const QRectF& box,
                               const QColor& color, double weight);
 
-struct GlyphEntry {
-    QString name;
-    GlyphPainter paint = nullptr;
-};
-
 // The glyphs of one view module by name. A name the table does not hold is
 // looked up in the shared table (the glyphs every module draws alike, such as
 // "play.fill" and "xmark"); a name neither holds draws nothing. Each
@@ -36,7 +31,8 @@ class GlyphTable : public QObject {
 public:
     enum class Drawing { OnGrid, InBox };
 
-    GlyphTable(const QList<GlyphEntry>& entries, Drawing drawing = Drawing::OnGrid,
+    // The glyphs `names`, all drawn by `paint`.
+    GlyphTable(const QStringList& names, GlyphPainter paint, Drawing drawing = Drawing::OnGrid,
                QObject* parent = nullptr);
 
     // The shared glyphs, drawn on the grid.
@@ -52,7 +48,8 @@ private:
     bool drawOwn(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
                  double weight) const;
 
-    QHash<QString, GlyphPainter> painters_;
+    QSet<QString> names_;
+    GlyphPainter paint_;
     Drawing drawing_;
 };
 

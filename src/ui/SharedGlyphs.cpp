@@ -101,18 +101,22 @@ QPainterPath sharedGlyph(const QString& name, double weight) {
     return {};
 }
 
-QList<GlyphEntry> sharedGlyphs() {
-    const GlyphPainter fill = [](QPainter& painter, const QString& name, const QRectF&,
-                                 const QColor& color, double weight) {
-        painter.fillPath(sharedGlyph(name, weight), color);
-    };
-    QList<GlyphEntry> entries;
-    for (const char* name : {"checkmark.circle.fill", "exclamationmark.triangle.fill",
-                             "info.circle.fill", "xmark", "chevron.left", "chevron.right", "plus",
-                             "externaldrive.badge.exclamationmark", "play.fill", "stop.fill"}) {
-        entries.append({QLatin1String(name), fill});
-    }
-    return entries;
+QStringList sharedGlyphNames() {
+    return {QStringLiteral("checkmark.circle.fill"),
+            QStringLiteral("exclamationmark.triangle.fill"),
+            QStringLiteral("info.circle.fill"),
+            QStringLiteral("xmark"),
+            QStringLiteral("chevron.left"),
+            QStringLiteral("chevron.right"),
+            QStringLiteral("plus"),
+            QStringLiteral("externaldrive.badge.exclamationmark"),
+            QStringLiteral("play.fill"),
+            QStringLiteral("stop.fill")};
+}
+
+void paintSharedGlyph(QPainter& painter, const QString& name, const QRectF&, const QColor& color,
+                      double weight) {
+    painter.fillPath(sharedGlyph(name, weight), color);
 }
 
 } // namespace ui

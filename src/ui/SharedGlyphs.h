@@ -2,9 +2,9 @@
 
 #include "ui/GlyphTable.h"
 
-#include <QList>
 #include <QPainterPath>
 #include <QString>
+#include <QStringList>
 
 namespace ui {
 
@@ -18,7 +18,9 @@ namespace ui {
 // The glyph's outline in a 24 × 24 box; empty for an unknown name.
 QPainterPath sharedGlyph(const QString& name, double weight = 1.0);
 
-// The entries of GlyphTable::shared().
-QList<GlyphEntry> sharedGlyphs();
+// The names GlyphTable::shared() holds, and its painter: the outline filled.
+QStringList sharedGlyphNames();
+void paintSharedGlyph(QPainter& painter, const QString& name, const QRectF& box,
+                      const QColor& color, double weight);
 
 } // namespace ui

@@ -11,9 +11,9 @@ namespace {
 
 // A table of one glyph, "xmark", that fills the whole box (so it differs
 // from the shared cross).
-const QList<ui::GlyphEntry> kEntries{
-    {QStringLiteral("xmark"), [](QPainter& painter, const QString&, const QRectF& box,
-                                 const QColor& color, double) { painter.fillRect(box, color); }}};
+void fillBox(QPainter& painter, const QString&, const QRectF& box, const QColor& color, double) {
+    painter.fillRect(box, color);
+}
 
 // The share of the 48 × 48 picture the glyph covers, 0…1.
 double coverage(const ui::GlyphTable& table, const QString& name) {
@@ -38,7 +38,7 @@ class GlyphsTest : public QObject {
 
 private slots:
     void ownGlyphsFirstThenShared() {
-        const ui::GlyphTable table(kEntries);
+        const ui::GlyphTable table({QStringLiteral("xmark")}, fillBox);
         QCOMPARE(coverage(table, QStringLiteral("xmark")), 1.0);
         const double shared = coverage(ui::GlyphTable::shared(), QStringLiteral("xmark"));
         QVERIFY(shared > 0.05 && shared < 0.5);

@@ -105,22 +105,27 @@ void paint(QPainter& p, const QString& name, const QRectF&, const QColor& c, dou
     }
 }
 
-QList<ui::GlyphEntry> entries() {
-    QList<ui::GlyphEntry> list;
-    for (const char* name :
-         {"mic.fill", "chevron.up", "chevron.down", "xmark", "speaker.slash.fill",
-          "speaker.wave.2.fill", "headphones", "waveform", "waveform.and.mic",
-          "square.stack.3d.down.right", "arrow.left.and.right", "circle", "largecircle.fill.circle",
-          "exclamationmark.triangle.fill"}) {
-        list.append({QLatin1String(name), paint});
-    }
-    return list;
+QStringList laneGlyphNames() {
+    return {QStringLiteral("mic.fill"),
+            QStringLiteral("chevron.up"),
+            QStringLiteral("chevron.down"),
+            QStringLiteral("xmark"),
+            QStringLiteral("speaker.slash.fill"),
+            QStringLiteral("speaker.wave.2.fill"),
+            QStringLiteral("headphones"),
+            QStringLiteral("waveform"),
+            QStringLiteral("waveform.and.mic"),
+            QStringLiteral("square.stack.3d.down.right"),
+            QStringLiteral("arrow.left.and.right"),
+            QStringLiteral("circle"),
+            QStringLiteral("largecircle.fill.circle"),
+            QStringLiteral("exclamationmark.triangle.fill")};
 }
 
 } // namespace
 
 LaneGlyphs::LaneGlyphs(QObject* parent)
-    : GlyphTable(entries(), Drawing::OnGrid, parent) {}
+    : GlyphTable(laneGlyphNames(), paint, Drawing::OnGrid, parent) {}
 
 const ui::GlyphTable& LaneGlyphs::table() {
     static const LaneGlyphs glyphs;

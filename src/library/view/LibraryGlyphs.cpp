@@ -283,48 +283,45 @@ QPainterPath libraryGlyph(const QString& name, double weight) {
 
 namespace {
 
-QList<ui::GlyphEntry> entries() {
-    const ui::GlyphPainter fill = [](QPainter& painter, const QString& name, const QRectF&,
-                                     const QColor& color, double weight) {
-        painter.fillPath(libraryGlyph(name, weight), color);
-    };
-    QList<ui::GlyphEntry> list;
-    for (const char* name : {"books.vertical.fill",
-                             "folder",
-                             "folder.fill",
-                             "folder.badge.plus",
-                             "minus",
-                             "arrow.clockwise",
-                             "line.3.horizontal.decrease",
-                             "checkmark",
-                             "exclamationmark",
-                             "sparkles",
-                             "list.bullet",
-                             "waveform.path.ecg",
-                             "square.grid.3x3",
-                             "clock.arrow.circlepath",
-                             "list.bullet.rectangle",
-                             "chevron.down",
-                             "chevron.up",
-                             "magnifyingglass",
-                             "xmark.circle.fill",
-                             "circle",
-                             "pencil",
-                             "arrow.uturn.backward",
-                             "info.circle",
-                             "exclamationmark.circle",
-                             "exclamationmark.triangle",
-                             "checkmark.seal",
-                             "checkmark.seal.fill",
-                             "arrow.triangle.2.circlepath"}) {
-        list.append({QLatin1String(name), fill});
-    }
-    return list;
+void fillLibraryGlyph(QPainter& painter, const QString& name, const QRectF&, const QColor& color,
+                      double weight) {
+    painter.fillPath(libraryGlyph(name, weight), color);
+}
+
+QStringList libraryGlyphNames() {
+    return {QStringLiteral("books.vertical.fill"),
+            QStringLiteral("folder"),
+            QStringLiteral("folder.fill"),
+            QStringLiteral("folder.badge.plus"),
+            QStringLiteral("minus"),
+            QStringLiteral("arrow.clockwise"),
+            QStringLiteral("line.3.horizontal.decrease"),
+            QStringLiteral("checkmark"),
+            QStringLiteral("exclamationmark"),
+            QStringLiteral("sparkles"),
+            QStringLiteral("list.bullet"),
+            QStringLiteral("waveform.path.ecg"),
+            QStringLiteral("square.grid.3x3"),
+            QStringLiteral("clock.arrow.circlepath"),
+            QStringLiteral("list.bullet.rectangle"),
+            QStringLiteral("chevron.down"),
+            QStringLiteral("chevron.up"),
+            QStringLiteral("magnifyingglass"),
+            QStringLiteral("xmark.circle.fill"),
+            QStringLiteral("circle"),
+            QStringLiteral("pencil"),
+            QStringLiteral("arrow.uturn.backward"),
+            QStringLiteral("info.circle"),
+            QStringLiteral("exclamationmark.circle"),
+            QStringLiteral("exclamationmark.triangle"),
+            QStringLiteral("checkmark.seal"),
+            QStringLiteral("checkmark.seal.fill"),
+            QStringLiteral("arrow.triangle.2.circlepath")};
 }
 
 } // namespace
 
 LibraryGlyphs::LibraryGlyphs(QObject* parent)
-    : GlyphTable(entries(), Drawing::OnGrid, parent) {}
+    : GlyphTable(libraryGlyphNames(), fillLibraryGlyph, Drawing::OnGrid, parent) {}
 
 } // namespace library

@@ -6,21 +6,14 @@ namespace play {
 
 namespace {
 
-QList<ui::GlyphEntry> entries() {
-    const ui::GlyphPainter draw = [](QPainter& painter, const QString& name, const QRectF& box,
-                                     const QColor& color, double weight) {
-        paint::symbol(&painter, name, box, color, weight);
-    };
-    QList<ui::GlyphEntry> list;
-    for (const QString& name : paint::symbolNames()) {
-        list.append({name, draw});
-    }
-    return list;
+void paintSymbol(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
+                 double weight) {
+    paint::symbol(&painter, name, box, color, weight);
 }
 
 } // namespace
 
 PlayGlyphs::PlayGlyphs(QObject* parent)
-    : GlyphTable(entries(), Drawing::InBox, parent) {}
+    : GlyphTable(paint::symbolNames(), paintSymbol, Drawing::InBox, parent) {}
 
 } // namespace play

@@ -99,10 +99,10 @@ void paint(QPainter& p, const QString& name, const QRectF&, const QColor& color,
     }
 }
 
-QList<ui::GlyphEntry> entries() {
-    QList<ui::GlyphEntry> list;
+QStringList songFileGlyphNames() {
+    QStringList list;
     for (const QLatin1StringView name : kNames) {
-        list.append({name, paint});
+        list.append(name);
     }
     return list;
 }
@@ -110,6 +110,6 @@ QList<ui::GlyphEntry> entries() {
 } // namespace
 
 SongFileGlyphs::SongFileGlyphs(QObject* parent)
-    : GlyphTable(entries(), Drawing::OnGrid, parent) {}
+    : GlyphTable(songFileGlyphNames(), paint, Drawing::OnGrid, parent) {}
 
 } // namespace songfiles

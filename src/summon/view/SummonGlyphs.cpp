@@ -264,17 +264,9 @@ void paint(QPainter& painter, const QString& name, const QRectF&, const QColor& 
     (*found)(painter, pen, QBrush(color));
 }
 
-QList<ui::GlyphEntry> entries() {
-    QList<ui::GlyphEntry> list;
-    for (const QString& name : drawings().keys()) {
-        list.append({name, paint});
-    }
-    return list;
-}
-
 } // namespace
 
 SummonGlyphs::SummonGlyphs(QObject* parent)
-    : GlyphTable(entries(), Drawing::OnGrid, parent) {}
+    : GlyphTable(drawings().keys(), paint, Drawing::OnGrid, parent) {}
 
 } // namespace summon
