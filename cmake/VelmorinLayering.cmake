@@ -8,8 +8,9 @@
 # angle brackets) must lie in the file's own rule folder or in one the rule
 # allows; a bare name ("Foo.h") is the file's neighbour and always allowed.
 # Each `import Velmorin...` of a QML file stands for the folder of that
-# module (Velmorin: app, Velmorin.UI: ui, Velmorin.<Sub>: <sub>/view) and is
-# held to the same rule. Any other include or import stops the configure step
+# module (Velmorin: app, Velmorin.UI: ui, Velmorin.<Sub>: <sub>/view), and a
+# directory import (`import "../../lanes/view"`) for the folder it names; both
+# are held to the same rule, and a URL import is refused. Any other include or import stops the configure step
 # with the file and line.
 #
 # The block, one rule a line (`#` starts a comment):
@@ -152,13 +153,28 @@ function(velmorin_layering_breaches doc source_dir subsystems out)
         string(REPLACE "/" "__" key "${rule}")
         set(allowed ${rule} ${R_ALLOW_${key}})
         if(file MATCHES "\\.qml$")
-            file(STRINGS ${source_dir}/${file} lines REGEX "^[ \t]*import[ \t]+Velmorin")
+            file(STRINGS ${source_dir}/${file} lines REGEX "^[ \t]*import[ \t]+(Velmorin|\")")
+            get_filename_component(file_dir ${source_dir}/${file} DIRECTORY)
         else()
             file(STRINGS ${source_dir}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
         endif()
         foreach(line IN LISTS lines)
             if(line MATCHES "^[ \t]*import[ \t]+(Velmorin[A-Za-z.]*)")
                 _velmorin_layering_module_folder(${CMAKE_MATCH_1} path)
+            elseif(line MATCHES "^[ \t]*import[ \t]+\"([^\"]*)\"")
+                # A directory import names a folder relative to the file; a
+                # URL (qrc:, file:) cannot be held to a rule at all.
+                set(target ${CMAKE_MATCH_1})
+                if(target MATCHES "^[A-Za-z][A-Za-z0-9+.-]*:")
+                    list(APPEND found "src/${file}: ${line} (a URL import: import the module instead)")
+                    continue()
+                endif()
+                get_filename_component(target "${file_dir}/${target}" ABSOLUTE)
+                file(RELATIVE_PATH path ${source_dir} ${target})
+                if(path MATCHES "^\\.\\.(/|$)")
+                    list(APPEND found "src/${file}: ${line} (a folder outside src/)")
+                    continue()
+                endif()
             elseif(line MATCHES "\"([^\"]+)\"")
                 set(path ${CMAKE_MATCH_1})
             elseif(line MATCHES "<((${top_pattern})/[^>]+)>")
