@@ -50,7 +50,8 @@ ListView {
         folder: model.folder
         onImplicitWidthChanged: view.measure() // qmllint disable unqualified
         Component.onCompleted: view.measure() // qmllint disable unqualified
-        Component.onDestruction: Qt.callLater(view.measure) // qmllint disable unqualified
+        // Qt.callLater is a method the linter (Qt 6.4) does not know.
+        Component.onDestruction: Qt.callLater(view.measure) // qmllint disable unqualified type
     }
 
     add: Transition {

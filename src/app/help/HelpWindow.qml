@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtWebEngine
 import Velmorin
+import Velmorin.UI
 
 // The help window: a web view over the help scheme. Every decision (what may
 // load, what opens outside, what a failure shows) is the help object's: the
@@ -32,7 +33,7 @@ Window {
     // Escape and Ctrl+W close it, as they close any secondary window here;
     // the page keeps every other key.
     Shortcut {
-        sequences: [StandardKey.Cancel, StandardKey.Close] // qmllint disable unqualified
+        sequences: StandardKeys.dismiss
         context: Qt.WindowShortcut
         onActivated: helpWindow.close()
     }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import Velmorin
+import Velmorin.UI
 import Velmorin.SongFiles
 import Velmorin.Library
 
@@ -84,12 +85,12 @@ ApplicationWindow {
     // Menu shortcuts live on the window: the actions sit in menus that are
     // closed most of the time.
     Shortcut {
-        sequences: [StandardKey.Close] // qmllint disable unqualified
+        sequences: StandardKeys.close
         onActivated: closeAction.trigger()
     }
 
     Shortcut {
-        sequences: [StandardKey.Quit] // qmllint disable unqualified
+        sequences: StandardKeys.quit
         onActivated: quitAction.trigger()
     }
 
@@ -99,7 +100,12 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: [StandardKey.HelpContents, "Ctrl+?"] // qmllint disable unqualified
+        sequences: StandardKeys.helpContents
+        onActivated: helpAction.trigger()
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+?"]
         onActivated: helpAction.trigger()
     }
 

@@ -32,7 +32,7 @@ Window {
 
     // Escape and Ctrl+W close it, as they close any secondary window here.
     Shortcut {
-        sequences: [StandardKey.Cancel, StandardKey.Close] // qmllint disable unqualified
+        sequences: StandardKeys.dismiss
         context: Qt.WindowShortcut
         onActivated: root.close()
     }
