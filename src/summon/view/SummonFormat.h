@@ -54,10 +54,13 @@ public:
                                       const QStringList& unsureSections, const QString& section);
 
     // The prompt field's limit, what the field says when a paste was cut to
-    // it, and how many characters a paste now would bring.
+    // it, and what a paste into a field with `room` characters left brings:
+    // {text, cut}, the clipboard's text, read once, cut to the room, and
+    // whether it was cut. A clipboard owner may take a while to hand a long
+    // text over, so a paste reads it no more than this once.
     Q_INVOKABLE static int promptLimit();
     Q_INVOKABLE static QString promptCutNote();
-    Q_INVOKABLE static int clipboardLength();
+    Q_INVOKABLE static QVariantMap promptPaste(int room);
 
     Q_INVOKABLE static QString summonCaption(bool pending, bool fresh);
     Q_INVOKABLE static QString summonTooltip(bool fresh);
