@@ -168,8 +168,7 @@ QVariantMap SummonFormat::promptPaste(int room) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard != nullptr ? clipboard->text() : QString();
     const qsizetype fits = std::max(room, 0);
-    return {{QStringLiteral("text"), text.left(fits)},
-            {QStringLiteral("cut"), text.size() > fits}};
+    return {{QStringLiteral("text"), text.left(fits)}, {QStringLiteral("cut"), text.size() > fits}};
 }
 
 QString SummonFormat::summonCaption(bool pending, bool fresh) {

@@ -621,8 +621,8 @@ private slots:
             << words << 5 << 8 << book << QStringLiteral("dark ") + book.left(490) + " slow";
         QTest::newRow("words over a selection")
             << words << 5 << 8 << QStringLiteral("warm") << QStringLiteral("dark warm slow");
-        QTest::newRow("nothing over a selection") << words << 5 << 8 << QString()
-                                                  << QStringLiteral("dark  slow");
+        QTest::newRow("nothing over a selection")
+            << words << 5 << 8 << QString() << QStringLiteral("dark  slow");
     }
     void aPasteReadsTheClipboardOnce() {
         QFETCH(QString, typed);
@@ -634,7 +634,9 @@ private slots:
         QVERIFY(field);
         field->forceActiveFocus();
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClicks(m_window.get(), typed);
+        for (const QChar c : typed) {
+            QTest::keyClick(m_window.get(), c.toLatin1());
+        }
         QTRY_COMPARE(intent().text, typed);
         QMetaObject::invokeMethod(field, "select", Q_ARG(int, from), Q_ARG(int, to));
         const auto reads = std::make_shared<int>(0);
