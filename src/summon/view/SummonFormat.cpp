@@ -164,11 +164,12 @@ QString SummonFormat::promptCutNote() {
     return summon::promptCutNote();
 }
 
-QVariantMap SummonFormat::promptPaste(int room) {
+QVariant SummonFormat::promptPaste(int room) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard != nullptr ? clipboard->text() : QString();
     const qsizetype fits = std::max(room, 0);
-    return {{QStringLiteral("text"), text.left(fits)}, {QStringLiteral("cut"), text.size() > fits}};
+    return QVariantMap{{QStringLiteral("text"), text.left(fits)},
+                       {QStringLiteral("cut"), text.size() > fits}};
 }
 
 QString SummonFormat::summonCaption(bool pending, bool fresh) {

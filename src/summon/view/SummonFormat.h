@@ -60,7 +60,7 @@ public:
     // text over, so a paste reads it no more than this once.
     Q_INVOKABLE static int promptLimit();
     Q_INVOKABLE static QString promptCutNote();
-    Q_INVOKABLE static QVariantMap promptPaste(int room);
+    Q_INVOKABLE static QVariant promptPaste(int room);
 
     Q_INVOKABLE static QString summonCaption(bool pending, bool fresh);
     Q_INVOKABLE static QString summonTooltip(bool fresh);
