@@ -164,12 +164,11 @@ QString SummonFormat::promptCutNote() {
     return summon::promptCutNote();
 }
 
-QVariant SummonFormat::promptPaste(int room) {
+PromptPaste SummonFormat::promptPaste(int room) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard != nullptr ? clipboard->text() : QString();
     const qsizetype fits = std::max(room, 0);
-    return QVariantMap{{QStringLiteral("text"), text.left(fits)},
-                       {QStringLiteral("cut"), text.size() > fits}};
+    return {text.left(fits), text.size() > fits};
 }
 
 QString SummonFormat::summonCaption(bool pending, bool fresh) {
