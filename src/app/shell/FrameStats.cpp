@@ -77,13 +77,15 @@ QString formatFrameReport(const FrameReport& report) {
     const double render = t.renders > 0 ? t.renderMs / t.renders : 0;
     const double swap = t.swaps > 0 ? t.swapMs / t.swaps : 0;
     QString line =
-        QStringLiteral("frame-stats: fps %1 sync %2 ms render %3 ms (max %4) swap %5 ms (max %6)")
+        QStringLiteral("frame-stats: fps %1 sync %2 ms render %3 ms (max %4) swap %5 ms (max %6) "
+                       "worst gap %7 ms")
             .arg(fps, 0, 'f', 1)
             .arg(sync, 0, 'f', 2)
             .arg(render, 0, 'f', 2)
             .arg(t.renderMaxMs, 0, 'f', 2)
             .arg(swap, 0, 'f', 2)
-            .arg(t.swapMaxMs, 0, 'f', 2);
+            .arg(t.swapMaxMs, 0, 'f', 2)
+            .arg(t.gapMaxMs, 0, 'f', 1);
     if (report.cpuShare >= 0) {
         line += QStringLiteral(" cpu %1").arg(report.cpuShare, 0, 'f', 2);
     }
@@ -139,6 +141,10 @@ FrameStats::FrameStats(QQuickWindow* window, int periodMs, QObject* parent)
                 const qint64 now = m_clock.nsecsElapsed();
                 const QMutexLocker lock(&m_mutex);
                 ++m_totals.frames;
+                if (m_lastSwapNs >= 0) {
+                    m_totals.gapMaxMs = std::max(m_totals.gapMaxMs, msSince(m_lastSwapNs, now));
+                }
+                m_lastSwapNs = now;
                 if (m_renderEndNs >= 0) {
                     const double ms = msSince(m_renderEndNs, now);
                     ++m_totals.swaps;

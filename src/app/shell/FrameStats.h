@@ -25,6 +25,8 @@ struct FrameTotals {
     double swapMs = 0;      // from the end of the render pass to the swap's end: where a
                             // software GL rasterises
     double swapMaxMs = 0;   // the longest of them
+    double gapMaxMs = 0;    // the longest time from one swap to the next: how long the window
+                            // stood still, as when the main thread was held up
 };
 
 // One line of the frame-statistics log.
@@ -48,7 +50,7 @@ std::optional<qint64> cpuTicksFromProcStat(const QByteArray& stat);
 std::optional<double> memoryFieldMb(const QByteArray& status, const QByteArray& field);
 
 // The log line: "frame-stats: fps 59.9 sync 0.31 ms render 0.40 ms (max 0.90) swap 6.10 ms
-// (max 9.80) cpu 0.42 rss 181 MB peak 190 MB".
+// (max 9.80) worst gap 21.4 ms cpu 0.42 rss 181 MB peak 190 MB".
 QString formatFrameReport(const FrameReport& report);
 
 // Counts a window's frames and times its sync and render steps (the render
@@ -78,6 +80,7 @@ private:
     qint64 m_syncStartNs = 0;
     qint64 m_renderStartNs = 0;
     qint64 m_renderEndNs = -1;
+    qint64 m_lastSwapNs = -1;
 };
 
 } // namespace app

@@ -98,13 +98,9 @@ Item {
                 selectByMouse: true
                 maximumLength: SummonFormat.promptLimit()
                 Keys.onPressed: event => {
-                    if (event.matches(StandardKey.Paste)) {
-                        const room = maximumLength - text.length + selectedText.length;
-                        row.pasteCut = SummonFormat.clipboardLength() > room;
-                        if (row.pasteCut)
-                            cutNoteTimer.restart();
-                    }
-                    event.accepted = false;
+                    event.accepted = event.matches(StandardKey.Paste);
+                    if (event.accepted)
+                        row.paste();
                 }
                 onTextEdited: {
                     if (row.draft)
@@ -207,6 +203,34 @@ Item {
             anchors.fill: parent
             summon: row.summon
         }
+    }
+
+    // A paste: the clipboard's text, read once (an owner may take long to
+    // hand a long text over), cut to the room the field has left, in place
+    // of the selection; like the field's own paste it is an undo step of its
+    // own, and the cursor ends after it.
+    function paste() {
+        const from = field.selectionStart;
+        const to = field.selectionEnd;
+        const taken = SummonFormat.promptPaste(field.maximumLength - field.length + to - from);
+        row.pasteCut = taken.cut;
+        if (taken.cut)
+            cutNoteTimer.restart();
+        if (taken.text.length === 0 && from === to)
+            return;
+        row.endUndoStep();
+        field.remove(from, to);
+        field.insert(from, taken.text);
+        row.endUndoStep();
+    }
+
+    // A move of the cursor ends the field's undo step: there and back.
+    function endUndoStep() {
+        const at = field.cursorPosition;
+        if (field.length === 0)
+            return;
+        field.cursorPosition = at > 0 ? at - 1 : at + 1;
+        field.cursorPosition = at;
     }
 
     Timer {

@@ -164,9 +164,11 @@ QString SummonFormat::promptCutNote() {
     return summon::promptCutNote();
 }
 
-int SummonFormat::clipboardLength() {
+PromptPaste SummonFormat::promptPaste(int room) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard != nullptr ? static_cast<int>(clipboard->text().size()) : 0;
+    const QString text = clipboard != nullptr ? clipboard->text() : QString();
+    const qsizetype fits = std::max(room, 0);
+    return {text.left(fits), text.size() > fits};
 }
 
 QString SummonFormat::summonCaption(bool pending, bool fresh) {

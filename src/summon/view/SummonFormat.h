@@ -10,6 +10,19 @@
 
 namespace summon {
 
+// What a paste into the prompt brings: the clipboard's text cut to the room
+// the field has left, and whether it was cut.
+struct PromptPaste {
+    Q_GADGET
+    QML_VALUE_TYPE(promptPaste)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(bool cut MEMBER cut)
+
+public:
+    QString text;
+    bool cut = false;
+};
+
 // What the SUMMON panel's views show, for QML: the title row's words, the
 // intent menu's rows, the genre chips (rows, colours, outlines and tooltips),
 // the card frame's feedback and the SUMMON button's words. The views only
@@ -54,10 +67,13 @@ public:
                                       const QStringList& unsureSections, const QString& section);
 
     // The prompt field's limit, what the field says when a paste was cut to
-    // it, and how many characters a paste now would bring.
+    // it, and what a paste into a field with `room` characters left brings:
+    // the clipboard's text, read once, cut to the room, and whether it was
+    // cut. A clipboard owner may take a while to hand a long text over, so a
+    // paste reads it no more than this once.
     Q_INVOKABLE static int promptLimit();
     Q_INVOKABLE static QString promptCutNote();
-    Q_INVOKABLE static int clipboardLength();
+    Q_INVOKABLE static summon::PromptPaste promptPaste(int room);
 
     Q_INVOKABLE static QString summonCaption(bool pending, bool fresh);
     Q_INVOKABLE static QString summonTooltip(bool fresh);

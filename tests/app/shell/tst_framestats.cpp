@@ -100,19 +100,20 @@ private slots:
     void reportLine() {
         app::FrameReport r;
         r.seconds = 2;
-        r.totals = {120, 120, 24.0, 120, 48.0, 1.5, 120, 720.0, 9.25};
+        r.totals = {120, 120, 24.0, 120, 48.0, 1.5, 120, 720.0, 9.25, 41.26};
         r.cpuShare = 0.4249;
         r.rssMb = 181.2;
         r.peakRssMb = 190.6;
         QCOMPARE(app::formatFrameReport(r),
                  QStringLiteral("frame-stats: fps 60.0 sync 0.20 ms render 0.40 ms (max 1.50) "
-                                "swap 6.00 ms (max 9.25) cpu 0.42 rss 181 MB peak 191 MB"));
+                                "swap 6.00 ms (max 9.25) worst gap 41.3 ms cpu 0.42 rss 181 MB "
+                                "peak 191 MB"));
         // Nothing drawn and nothing known of the process: zeros, no CPU or memory.
         app::FrameReport idle;
         idle.seconds = 2;
         QCOMPARE(app::formatFrameReport(idle),
                  QStringLiteral("frame-stats: fps 0.0 sync 0.00 ms render 0.00 ms (max 0.00) "
-                                "swap 0.00 ms (max 0.00)"));
+                                "swap 0.00 ms (max 0.00) worst gap 0.0 ms"));
     }
 };
 

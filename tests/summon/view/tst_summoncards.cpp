@@ -19,6 +19,7 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -70,6 +71,27 @@ Window {
     }
 }
 )";
+
+// Clipboard contents that count how often their text is read, as an X
+// clipboard owner sees each paste ask for a long text anew.
+class CountedText : public QMimeData {
+public:
+    CountedText(const QString& text, std::shared_ptr<int> reads)
+        : reads_(std::move(reads)) {
+        setText(text);
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType wanted) const override {
+        if (type == QLatin1String("text/plain")) {
+            ++*reads_;
+        }
+        return QMimeData::retrieveData(type, wanted);
+    }
+
+private:
+    std::shared_ptr<int> reads_;
+};
 
 engine::PlanSection section(const char* name, qint64 start, qint64 bars) {
     return engine::PlanSection{QString::fromUtf8(name), start, bars};
@@ -580,6 +602,62 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_V, Qt::ControlModifier);
         QTRY_COMPARE(intent().text, QStringLiteral("warm house"));
         QVERIFY(!note->isVisible());
+    }
+
+    // A paste reads the clipboard once, however long its text, and takes
+    // the selection's place; what does not fit is cut and said, the cursor
+    // ends after the pasted words, and one undo gives back the typed words.
+    void aPasteReadsTheClipboardOnce_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("pasted");
+        const QString book = QStringLiteral("dark and slow ").repeated(7143).left(100000);
+        const QString words = QStringLiteral("dark and slow");
+        QTest::newRow("book, empty field") << QString() << 0 << 0 << book << book.left(500);
+        QTest::newRow("book after words") << words << 13 << 13 << book << words + book.left(487);
+        QTest::newRow("book over a selection")
+            << words << 5 << 8 << book << QStringLiteral("dark ") + book.left(490) + " slow";
+        QTest::newRow("words over a selection")
+            << words << 5 << 8 << QStringLiteral("warm") << QStringLiteral("dark warm slow");
+        QTest::newRow("nothing over a selection")
+            << words << 5 << 8 << QString() << QStringLiteral("dark  slow");
+    }
+    void aPasteReadsTheClipboardOnce() {
+        QFETCH(QString, typed);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, clip);
+        QFETCH(QString, pasted);
+        QQuickItem* field = item(QStringLiteral("promptField"));
+        QVERIFY(field);
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (const QChar c : typed) {
+            QTest::keyClick(m_window.get(), c.toLatin1());
+        }
+        QTRY_COMPARE(intent().text, typed);
+        QMetaObject::invokeMethod(field, "select", Q_ARG(int, from), Q_ARG(int, to));
+        const auto reads = std::make_shared<int>(0);
+        QGuiApplication::clipboard()->setMimeData(new CountedText(clip, reads));
+
+        QTest::keyClick(m_window.get(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(intent().text, pasted);
+        QCOMPARE(*reads, 1);
+        QCOMPARE(field->property("text").toString(), pasted);
+        QCOMPARE(field->property("cursorPosition").toInt(),
+                 from + pasted.size() - (typed.size() - (to - from)));
+        QQuickItem* note = item(QStringLiteral("promptNote"));
+        const bool cut = clip.size() > 500 - typed.size() + (to - from);
+        QTRY_COMPARE(note != nullptr && note->isVisible(), cut);
+        if (cut) {
+            QCOMPARE(note->property("text").toString(),
+                     QStringLiteral("pasted words cut to 500 characters"));
+        }
+
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(intent().text, typed);
     }
 
     // Words in a script the theme's face lacks show in a system font that has
