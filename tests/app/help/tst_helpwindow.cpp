@@ -157,8 +157,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QMetaObject::invokeMethod(view(), "forceActiveFocus");
         QTRY_VERIFY(view()->property("activeFocus").toBool());
-        QTest::keyClick(window, Qt::Key(key), modifiers);
-        QTRY_VERIFY(!window->isVisible());
+        // Under a bare X server the focus may still move after the window
+        // reports itself active, and a key sent in between meets no
+        // shortcut: the key goes again until the window has closed.
+        QTRY_VERIFY([&] {
+            QTest::keyClick(window, Qt::Key(key), modifiers);
+            return !window->isVisible();
+        }());
     }
 
     void unknownPageNameOpensNothing() {

@@ -750,8 +750,13 @@ private slots:
         QTRY_VERIFY((prefs = topLevel(u"preferencesWindow"_s)) != nullptr && prefs->isVisible());
         prefs->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(prefs));
-        QTest::keyClick(prefs, Qt::Key(key), modifiers);
-        QTRY_VERIFY(!prefs->isVisible());
+        // Under a bare X server the focus may still move after the window
+        // reports itself active, and a key sent in between meets no
+        // shortcut: the key goes again until the window has closed.
+        QTRY_VERIFY([&] {
+            QTest::keyClick(prefs, Qt::Key(key), modifiers);
+            return !prefs->isVisible();
+        }());
         // The main window stays, and nothing asked to quit.
         QVERIFY(window_->isVisible());
         QVERIFY(!files_->questions()->saveChangesOpen());
