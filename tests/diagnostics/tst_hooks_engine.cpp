@@ -29,6 +29,11 @@ int postHook(const QStringList& arguments) {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 bool serviceOnBus(const QString& name) {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     return bus != nullptr && bus->isServiceRegistered(name).value();
@@ -126,13 +131,17 @@ private slots:
         QVERIFY(run.linked());
         QTRY_VERIFY_WITH_TIMEOUT(serviceOnBus(platform::hookServiceName("e2e")), 10000);
 
-        // The song map's frames, counted over five seconds while the map shows.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(run.logs()).filePath("frames.log")), 20000);
-        QFile frames(QDir(run.logs()).filePath("frames.log"));
-        QVERIFY(frames.open(QIODevice::ReadOnly));
+        // The song map's frames, counted over five seconds while the map
+        // shows, with the redraws of its static slices.
+        const QString framesLog = QDir(run.logs()).filePath("frames.log");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(framesLog), 20000);
         QVERIFY(QRegularExpression(R"(^\S+Z fps \d+\.\d  worst gap \d+\.\d ms)")
-                    .match(QString::fromUtf8(frames.readLine()))
+                    .match(fileText(framesLog))
                     .hasMatch());
+        QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression(R"(  static map redraws \d+ \(\d+x\d+\))")
+                                     .match(fileText(framesLog))
+                                     .hasMatch(),
+                                 20000);
 
         QCOMPARE(postHook({"key.1"}), 1);
         const struct {
