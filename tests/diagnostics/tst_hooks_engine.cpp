@@ -1,7 +1,8 @@
 // The whole road, from outside: the application run as a player runs it
 // (off screen) against the simulated engine, on a session bus of the test's
 // own, driven by the velmorin-hook command; what each hook did is read in the
-// engine's request log and in the logs folder.
+// engine's request log and in the logs folder. The snapshot self-test runs
+// beside it once.
 
 #include "LinkRig.h"
 #include "PrivateBus.h"
@@ -29,9 +30,19 @@ int postHook(const QStringList& arguments) {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 bool serviceOnBus(const QString& name) {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     return bus != nullptr && bus->isServiceRegistered(name).value();
+}
+
+QString serviceOwner(const QString& name) {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus != nullptr ? bus->serviceOwner(name).value() : QString();
 }
 
 // The simulated engine and the application, each in a home of its own.
@@ -55,6 +66,7 @@ public:
         for (const QString& pair : environment) {
             env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
         }
+        env_ = env;
         engine_.setProcessEnvironment(env);
         engine_.start(QFileInfo(rig::simRunSh()).absolutePath() + "/velmorin-enginesim",
                       {"--request-log", requestLog()});
@@ -85,7 +97,24 @@ public:
     }
     QStringList actions(const QString& name) const { return rig::actionLines(requestLog(), name); }
 
+    // The application run again with these arguments, in the same home and
+    // environment, to its end: what it wrote, standard output and error.
+    QString runBeside(const QStringList& arguments) const {
+        QProcessEnvironment env = env_;
+        env.insert("QT_FORCE_STDERR_LOGGING", "1"); // its log lines here, never in the journal
+        QProcess beside;
+        beside.setProcessEnvironment(env);
+        beside.setProcessChannelMode(QProcess::MergedChannels);
+        beside.start(QDir(binFolder()).filePath("velmorin"), arguments);
+        if (!beside.waitForFinished(120000)) {
+            beside.kill();
+            beside.waitForFinished(3000);
+        }
+        return QString::fromUtf8(beside.readAll());
+    }
+
 private:
+    QProcessEnvironment env_;
     QTemporaryDir home_;
     int port_ = 0;
     QProcess engine_;
@@ -126,13 +155,17 @@ private slots:
         QVERIFY(run.linked());
         QTRY_VERIFY_WITH_TIMEOUT(serviceOnBus(platform::hookServiceName("e2e")), 10000);
 
-        // The song map's frames, counted over five seconds while the map shows.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(run.logs()).filePath("frames.log")), 20000);
-        QFile frames(QDir(run.logs()).filePath("frames.log"));
-        QVERIFY(frames.open(QIODevice::ReadOnly));
+        // The song map's frames, counted over five seconds while the map
+        // shows, with the redraws of its static slices.
+        const QString framesLog = QDir(run.logs()).filePath("frames.log");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(framesLog), 20000);
         QVERIFY(QRegularExpression(R"(^\S+Z fps \d+\.\d  worst gap \d+\.\d ms)")
-                    .match(QString::fromUtf8(frames.readLine()))
+                    .match(fileText(framesLog))
                     .hasMatch());
+        QTRY_VERIFY_WITH_TIMEOUT(QRegularExpression(R"(  static map redraws \d+ \(\d+x\d+\))")
+                                     .match(fileText(framesLog))
+                                     .hasMatch(),
+                                 20000);
 
         QCOMPARE(postHook({"key.1"}), 1);
         const struct {
@@ -173,6 +206,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             !QDir(run.logs()).entryList({"render-*x*.png"}, QDir::Files).isEmpty(), 10000);
         QVERIFY(QFileInfo::exists(QDir(run.logs()).filePath("review.state")));
+    }
+
+    // The snapshot self-test started beside a hooked run, under the same
+    // switch, tag and home: it registers no hooks and takes no bus name, and
+    // the run keeps its name and its hooks.
+    void selfTestLeavesTheRunsHooksAlone() {
+        AppRun run({"VELMORIN_TEST_HOOKS=1", "VELMORIN_HOOK_TAG=beside"});
+        QVERIFY(run.started());
+        QVERIFY(run.linked());
+        const QString name = platform::hookServiceName("beside");
+        QTRY_VERIFY_WITH_TIMEOUT(serviceOnBus(name), 10000);
+        const QString owner = serviceOwner(name);
+
+        const QString output = run.runBeside({"--fuzz-snapshots", "20", "--render-every", "10"});
+        QVERIFY2(output.contains("fuzz: 20 frames (seed 7)"), qPrintable(output));
+        QVERIFY2(!output.contains("test hooks"), qPrintable(output));
+
+        QCOMPARE(serviceOwner(name), owner);
+        QCOMPARE(postHook({"--tag", "beside", "key.2"}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!run.actions("press").filter(R"({"value":1})").isEmpty(), 10000);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +111,7 @@ bool HelpWindow::show(const QString& page, const QString& anchor) {
 bool HelpWindow::show(HelpPage page, const QString& anchor) {
     const QString root = helpRoot();
     if (root.isEmpty()) {
+        QApplication::beep();
         qWarning("Velmorin: the Help folder is missing from the app");
         return false;
     }

@@ -46,8 +46,8 @@ public:
     // The resources folder holding Help/index.html, canonical, or empty.
     static QString helpRoot();
 
-    // Opens the window at page and anchor (without "#"); false, with a log
-    // line, when the Help folder is missing.
+    // Opens the window at page and anchor (without "#"); false, with a beep
+    // and a log line, when the Help folder is missing.
     bool show(HelpPage page, const QString& anchor = {});
     // The same for QML, page given as "index", "licence" or "privacy".
     Q_INVOKABLE bool show(const QString& page, const QString& anchor = QString());

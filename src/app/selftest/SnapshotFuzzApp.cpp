@@ -26,14 +26,20 @@ FuzzWindow::FuzzWindow() {
     // Pictures come from the software renderer: no GPU, no display.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     shell_ = std::make_unique<AppShell>(nullptr);
+    // The window only renders: nothing starts when it appears (no client
+    // start, keyboard monitor or test hooks), so a self-test beside a running
+    // Velmorin leaves that one's hooks and bus names alone.
+    shell_->setRendersOffScreen(true);
     shell_->setClientFactory([this](QObject* parent) -> AppShell::ClientParts {
         auto* client = new engine::EngineClient({}, parent);
         auto* link = new engine::ClientLink(*client, client);
+        // No request leaves, and the port (resolved as usual when the link
+        // was made) is 9, where no engine listens.
         link->setOffline(true);
+        link->link().setConfiguredPort(9);
         features_ = installFeatures(*client, *link);
         return {client, features_};
     });
-    shell_->setClientStarter([](QObject*) {}); // never started
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -23,7 +23,8 @@ class Features;
 
 // The snapshot self-test's window: the application's main window over a
 // client of its own that is never started (its link offline, so no engine
-// is launched or contacted), drawn by Qt Quick's software renderer. Make it
+// is launched or contacted), drawn by Qt Quick's software renderer. Its
+// appearance starts nothing: no keyboard monitor, no test hooks. Make it
 // before any other window; one per process.
 class FuzzWindow {
 public:

@@ -128,6 +128,9 @@ QUrl AppShell::loopVideo() const {
 }
 
 void AppShell::rootViewShown(QQuickWindow* window) {
+    if (rendersOffScreen_) {
+        return;
+    }
     engine::EngineClient* c = client();
     if (!started_) {
         started_ = true;

@@ -74,6 +74,9 @@ public:
     void setClientFactory(ClientFactory factory) { factory_ = std::move(factory); }
     void setClientStarter(ClientStarter starter) { starter_ = std::move(starter); }
     void setRelaunch(std::function<void()> relaunch) { relaunch_ = std::move(relaunch); }
+    // The window is only ever rendered off screen (the snapshot self-test's):
+    // its appearance starts nothing.
+    void setRendersOffScreen(bool offScreen) { rendersOffScreen_ = offScreen; }
 
     engine::EngineClient* client();
     // Made with the client; null for a client without features (view tests).
@@ -87,7 +90,8 @@ public:
     QUrl loopVideo() const;
 
     // The root view appeared in its window: start the client, install the
-    // keyboard monitor and configure the window, each only once.
+    // keyboard monitor and the test hooks and configure the window, each
+    // only once; nothing for a window rendered off screen.
     Q_INVOKABLE void rootViewShown(QQuickWindow* window);
 
     // RELAUNCH: find or start the engine again.
@@ -121,6 +125,7 @@ private:
     QPointer<Features> features_;
     bool clientMade_ = false;
     bool started_ = false;
+    bool rendersOffScreen_ = false;
     QuitGuard* quit_;
     WindowState* windowState_;
     QPointer<QQuickWindow> window_;

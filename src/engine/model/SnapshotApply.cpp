@@ -96,10 +96,9 @@ void EngineClient::apply(const Snapshot& s) {
 
     // 4. Recording, then listening back. What the engine supports follows
     // from the blocks it sends, whether or not those features are installed:
-    // recording and inputs from a rec block, an audio block with its inputs or
-    // a monitor block; listening back from a review block.
-    setEngineHasRecording(s.rec.has_value() || (s.audio && s.audio->inputs) ||
-                          s.monitor.has_value());
+    // recording and inputs from a rec, audio or monitor block; listening back
+    // from a review block.
+    setEngineHasRecording(s.rec.has_value() || s.audio.has_value() || s.monitor.has_value());
     runApplier(ApplierSlot::Recording, s, now);
     setEngineHasReview(s.review.has_value());
     runApplier(ApplierSlot::Review, s, now);

@@ -38,6 +38,7 @@ Item {
         objectName: "staticMapLayer"
         anchors.fill: parent
         visible: root.hasMap
+        client: root.hasMap ? root.client : null
     }
 
     Binding {

@@ -1,5 +1,6 @@
 #include "songmap/view/StaticMapLayer.h"
 
+#include "engine/model/TimingProbes.h"
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 #include "songmap/model/MapTextMetrics.h"
@@ -94,6 +95,14 @@ void StaticMapLayer::setTestHooks(bool on) {
     }
     testHooks_ = on;
     invalidateType();
+}
+
+void StaticMapLayer::setClient(engine::EngineClient* client) {
+    if (client == client_) {
+        return;
+    }
+    client_ = client;
+    emit clientChanged();
 }
 
 int StaticMapLayer::layoutBuilds() const {
@@ -223,11 +232,14 @@ int StaticMapLayer::painting() const {
 void StaticMapLayer::slicePainted(const StaticMapSlice& slice) {
     ++repaints_;
     emit repaintsChanged();
-    if (testHooks_) {
+    // With the test hooks on, every redraw is counted with its drawn size,
+    // "<width>x<height>" in whole points.
+    if (engine::TimingProbes* probes = client_ != nullptr ? client_->probes() : nullptr) {
         const StaticMapInputs& in = slice.inputs();
-        emit redrawn(QStringLiteral("%1x%2")
-                         .arg(static_cast<qint64>(std::min(in.fullWidth, in.sliceW)))
-                         .arg(static_cast<qint64>(in.height)));
+        probes->bumpFrameCounter(QStringLiteral("static map redraws"),
+                                 QStringLiteral("%1x%2")
+                                     .arg(static_cast<qint64>(std::min(in.fullWidth, in.sliceW)))
+                                     .arg(static_cast<qint64>(in.height)));
     }
 }
 

@@ -6,6 +6,7 @@
 // what the live overlay above it draws from: the layout, the scroll and the
 // full width, all for the same playhead position.
 
+#include "engine/model/EngineClient.h"
 #include "engine/model/SongMapModel.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/MapLayout.h"
@@ -13,6 +14,7 @@
 #include "songmap/model/StaticMapGeometry.h"
 #include "songmap/view/MapFonts.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 #include <map>
@@ -35,8 +37,11 @@ class StaticMapLayer : public QQuickItem {
     Q_PROPERTY(QString textFamily READ textFamily WRITE setTextFamily NOTIFY typeChanged)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY typeChanged)
     Q_PROPERTY(QString fontsFolder READ fontsFolder WRITE setFontsFolder NOTIFY typeChanged)
-    // Rebuilt layouts go to the labels log and slice redraws are reported.
+    // Rebuilt layouts go to the labels log.
     Q_PROPERTY(bool testHooks READ testHooks WRITE setTestHooks NOTIFY typeChanged)
+    // The client whose test-hook probes count the slice redraws (none while
+    // the hooks are off).
+    Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
 
     // What the overlay reads.
     Q_PROPERTY(double scroll READ scroll NOTIFY scrollChanged)
@@ -61,6 +66,7 @@ public:
     double textScale() const { return textScale_; }
     QString fontsFolder() const { return fontsFolder_; }
     bool testHooks() const { return testHooks_; }
+    engine::EngineClient* client() const { return client_; }
 
     void setModel(const engine::SongMapModel& model);
     void setPosition(double position);
@@ -68,6 +74,7 @@ public:
     void setTextScale(double scale);
     void setFontsFolder(const QString& folder);
     void setTestHooks(bool on);
+    void setClient(engine::EngineClient* client);
 
     // The layout of the current model at (fullWidth, height), from the cache.
     const MapLayout& layout() const { return layout_; }
@@ -102,9 +109,7 @@ signals:
     void layoutChanged();
     void slicesChanged();
     void repaintsChanged();
-    // After a slice was painted with the test hooks on: its drawn size,
-    // "<width>x<height>" in whole points.
-    void redrawn(const QString& size);
+    void clientChanged();
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -123,6 +128,7 @@ private:
     double textScale_ = 1.0;
     QString fontsFolder_;
     bool testHooks_ = false;
+    QPointer<engine::EngineClient> client_;
 
     std::shared_ptr<const MapFonts> fonts_;
     std::unique_ptr<MapLayoutCache> cache_;

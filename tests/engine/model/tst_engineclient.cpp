@@ -241,12 +241,14 @@ private slots:
         QTest::newRow("audio block with inputs")
             << QByteArray(R"({"audio": {"inputs": ["Built-in"]}})") << true << false;
         QTest::newRow("audio block without inputs")
-            << QByteArray(R"({"audio": {"input": "Built-in"}})") << false << false;
+            << QByteArray(R"({"audio": {"input": "Built-in"}})") << true << false;
+        QTest::newRow("empty audio block") << QByteArray(R"({"audio": {}})") << true << false;
         QTest::newRow("monitor block")
             << QByteArray(R"({"monitor": {"on": false}})") << true << false;
         QTest::newRow("review block") << QByteArray(R"({"review": {}})") << false << true;
         QTest::newRow("blocks that are not objects")
-            << QByteArray(R"({"rec": 1, "monitor": null, "review": []})") << false << false;
+            << QByteArray(R"({"rec": 1, "audio": "on", "monitor": null, "review": []})") << false
+            << false;
     }
     void capabilityFlags() {
         QFETCH(QByteArray, json);

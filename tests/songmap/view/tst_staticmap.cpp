@@ -4,6 +4,8 @@
 #include "MapSongs.h"
 #include "Screenshots.h"
 #include "TestClass.h"
+#include "engine/model/EngineClient.h"
+#include "engine/model/TimingProbes.h"
 #include "platform/Folders.h"
 #include "songmap/model/MapGeometry.h"
 #include "songmap/model/StaticMapGeometry.h"
@@ -16,7 +18,6 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -60,6 +61,21 @@ struct MapRig {
     // A map point in window pixels.
     QPoint pixelOf(const QPointF& mapPoint) const {
         return QPointF(mapPoint.x() - layer->scroll(), mapPoint.y()).toPoint();
+    }
+};
+
+// The test hooks' probes as the layer sees them: the counters it bumps, in
+// order.
+class CountingProbes final : public engine::TimingProbes {
+public:
+    using engine::TimingProbes::TimingProbes;
+    QList<std::pair<QString, QString>> bumps;
+
+    void logRingTiming(qint64, std::optional<double>, bool, double, double) override {}
+    void recordRingFrame(bool, qint64, double, double) override {}
+    void logFrameRate() override {}
+    void bumpFrameCounter(const QString& name, const QString& note) override {
+        bumps.append({name, note});
     }
 };
 
@@ -334,17 +350,22 @@ private slots:
         QVERIFY(std::isfinite(rig.layer->fullWidth()));
     }
 
-    // With the test hooks on, every slice picture is reported with its drawn
-    // size, and every rebuilt layout writes its line to labels.log.
+    // With the test hooks on, every slice picture is counted by the client's
+    // probes with its drawn size, and every rebuilt layout writes its line to
+    // labels.log.
     void testHooksReportRedraws() {
         MapRig rig(1000, 360);
         rig.layer->setTestHooks(true);
-        QSignalSpy redrawn(rig.layer, &StaticMapLayer::redrawn);
+        engine::EngineClient client;
+        auto* probes = new CountingProbes(&client);
+        client.setProbes(probes);
+        rig.layer->setClient(&client);
         rig.show(mapsongs::song64(), 40);
-        QTRY_COMPARE(redrawn.size(), 3);
+        QTRY_COMPARE(probes->bumps.size(), 3);
         QStringList sizes;
-        for (const QList<QVariant>& call : redrawn) {
-            sizes.append(call.at(0).toString());
+        for (const auto& [name, note] : std::as_const(probes->bumps)) {
+            QCOMPARE(name, QStringLiteral("static map redraws"));
+            sizes.append(note);
         }
         sizes.sort();
         QCOMPARE(sizes, (QStringList{"1024x360", "1024x360", "472x360"}));
