@@ -1,10 +1,15 @@
 // The seed card's waveform: 180 peaks from the first 40 s of a 48 kHz stereo
-// 16-bit WAVE file (a minute long, so the cut applies). It runs on a worker
-// thread; goal: under 20 ms, so the waveform shows as the card appears.
+// 16-bit WAVE file (a minute long, so the cut applies), and of a 3-minute
+// 44.1 kHz stereo MP3 through the system's decoder. It runs on a worker
+// thread; goal for the WAVE file: under 20 ms, so the waveform shows as the
+// card appears.
 
+#include "BenchApp.h"
 #include "summon/model/SeedPeaks.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
@@ -56,5 +61,34 @@ void read_seed_peaks(benchmark::State& state) {
     }
 }
 BENCHMARK(read_seed_peaks)->Unit(benchmark::kMillisecond);
+
+// Only the first 40 s of the three minutes are decoded.
+void read_seed_peaks_mp3(benchmark::State& state) {
+    bench::ensureGuiApplication(); // the decoder's messages need an application
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        state.SkipWithError("ffmpeg is not installed: no MP3 to read");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seed.mp3"));
+    QProcess encoder;
+    encoder.start(ffmpeg, {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                           "sine=frequency=220:sample_rate=44100:duration=180", "-ac", "2", "-c:a",
+                           "libmp3lame", "-b:a", "192k", path});
+    if (!encoder.waitForFinished(-1) || encoder.exitCode() != 0) {
+        state.SkipWithError("ffmpeg could not make the MP3");
+        return;
+    }
+    for (auto _ : state) {
+        QList<double> peaks = summon::readSeedPeaks(path, summon::seedPeakCount);
+        benchmark::DoNotOptimize(peaks);
+        if (peaks.size() != summon::seedPeakCount) {
+            state.SkipWithError("the MP3 gave no waveform");
+            break;
+        }
+    }
+}
+BENCHMARK(read_seed_peaks_mp3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,7 +2,9 @@
 
 // The seed card's small waveform: the loudest sample per slice of the first
 // 40 s of the file, looking at every second frame, scaled so the loudest
-// slice is 1. Runs on any thread; reads the file and nothing else.
+// slice is 1. WAVE and AIFF are read directly; other formats go through the
+// system's decoder (SeedDecoder.h). Runs on any thread; touches nothing but
+// the file.
 
 #include <QList>
 #include <QString>
