@@ -41,8 +41,9 @@ bench: configure
 
 # The frame budget: Velmorin under Xvfb at 1440x900 against the simulated
 # engine, one summary line. PERF_ARGS passes options on, e.g.
-# PERF_ARGS="--paused --software", or the Library over 20,000 files with
-# PERF_ARGS="--library --page-turns 1000".
+# PERF_ARGS="--paused --software", or the Library over 20,000 files, scrolled
+# and paged while measuring, with PERF_ARGS="--library" (and its memory over
+# many page turns with PERF_ARGS="--library --page-turns 1000").
 perf: build
 	tools/frame-stats --build $(BUILD) $(PERF_ARGS)
 

@@ -7,21 +7,35 @@
 // key_wheel_paint: one paint of the key wheel (168 × 168), all 24 keys
 // holding loops. Goal: under 1 ms.
 //
-// browse_scroll_frame: the browse list with 20,000 rows, scrolled by 57 pt
-// (one and a half rows) a frame and rendered with the software renderer; one
-// iteration is one frame (build or reuse the rows that come into view, draw
-// the whole window). Goal: every frame under 8 ms of CPU. The largest frame's
-// wall time is reported as "worst_ms", and after the first 20 frames (the
-// delegate pool filled) as "worst_warm_ms".
+// browse_scroll_frame: the browse list with 20,000 rows of the simulated
+// engine's large library (long accented names, every role, key and kind of
+// evidence), scrolled by 57 pt (one and a half rows) a frame and rendered
+// with the software renderer; one iteration is one frame (build or reuse the
+// rows that come into view, draw the whole window). Goal: every frame under
+// 8 ms of CPU. The largest frame's wall time is reported as "worst_ms", and
+// after the first 20 frames (the delegate pool filled) as "worst_warm_ms".
+//
+// browse_page_turn: the BROWSE card (1100 × 700) over the simulated engine's
+// library of 20,000 files, read 60 rows down; one iteration is one turn of
+// the page by its arrow: the browse request, the engine's answer of 100 rows
+// taken in, and the frame that shows the new page, drawn with the software
+// renderer. Scrolling down before each turn is not counted. Goal: under 8 ms
+// of CPU.
 
+#include "ActionReply.h"
 #include "BenchApp.h"
+#include "LibrarySim.h"
 #include "engine/model/EngineClient.h"
+#include "engine/wire/LibraryAnswers.h"
+#include "library/model/AnswerBounds.h"
 #include "library/model/LibraryModel.h"
 #include "library/view/HeatGrid.h"
 #include "library/view/KeyWheel.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -31,7 +45,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <utility>
 
 Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
 Q_IMPORT_QML_PLUGIN(VelmorinLibraryPlugin)
@@ -101,38 +117,73 @@ void keyWheelPaint(benchmark::State& state) {
 }
 BENCHMARK(keyWheelPaint)->Name("key_wheel_paint")->Unit(benchmark::kMicrosecond);
 
-// A page set of 20,000 rows of every kind.
+// The simulated engine as the library model's sender: library ops are
+// answered by its large library, each answer held until deliver() as a
+// reply comes later. The answers are worked out ahead (the engine's time is
+// not the client's): every page of the first sort, and anything else when
+// asked.
+class SimSender : public engine::ActionSender {
+public:
+    explicit SimSender(int files) {
+        library_.startLarge(files);
+        for (int page = 0; page * 100 < files; ++page) {
+            answer(QJsonObject{{QStringLiteral("op"), QStringLiteral("browse")},
+                               {QStringLiteral("page"), page},
+                               {QStringLiteral("per_page"), 100},
+                               {QStringLiteral("sort"), QStringLiteral("name")}});
+        }
+    }
+
+    void act(const QString&, const QJsonValue&) override {}
+    void actWithReply(const QString& name, const QJsonValue& value,
+                      std::function<void(int, const QString&)> done) override {
+        const std::pair<int, QString> reply =
+            name == u"library" ? answer(value) : std::pair{200, QString()};
+        pending_.append([reply, done = std::move(done)] { done(reply.first, reply.second); });
+    }
+    bool actWithTimeout(const QString&, const QJsonValue&, double) override { return true; }
+
+    // Gives the client the answers it waits for.
+    void deliver() {
+        const QList<std::function<void()>> replies = std::exchange(pending_, {});
+        for (const std::function<void()>& reply : replies) {
+            reply();
+        }
+    }
+
+private:
+    std::pair<int, QString> answer(const QJsonValue& op) {
+        const QString key = QString::fromUtf8(QJsonDocument(op.toObject()).toJson());
+        auto found = answers_.constFind(key);
+        if (found == answers_.constEnd()) {
+            const enginesim::ActionReply reply = library_.act(op);
+            found = answers_.insert(
+                key, {reply.status, QString::fromUtf8(QJsonDocument(reply.body).toJson())});
+        }
+        return *found;
+    }
+
+    enginesim::LibrarySim library_;
+    QHash<QString, std::pair<int, QString>> answers_;
+    QList<std::function<void()>> pending_;
+};
+
+// The simulated engine's large library of 20,000 files, page by page as the
+// client takes it in.
 QList<engine::LibRow> manyRows() {
-    const QStringList roles{"drums", "bass", "pads", "multisample", "vocal", "fx"};
+    enginesim::LibrarySim sim;
+    sim.startLarge(20000);
     QList<engine::LibRow> rows;
     rows.reserve(20000);
-    for (int i = 0; i < 20000; ++i) {
-        engine::LibRow row;
-        row.id = i + 1;
-        row.name = QStringLiteral("Loop %1 %2 bpm").arg(i).arg(80 + i % 90);
-        row.path = QStringLiteral("/Volumes/Samples/Pack %1/%2.wav").arg(i / 50).arg(i);
-        row.duration = 4.0 + i % 8;
-        row.role = roles.at(i % roles.size());
-        row.roleSrc = QStringLiteral("filename");
-        row.roleConf = 0.5 + (i % 50) / 100.0;
-        if (i % 3 != 0) {
-            row.bpm = 80 + i % 90;
-            row.bpmSrc = QStringLiteral("analysis");
-            row.bpmConf = 0.9;
+    for (int page = 0; page < 200; ++page) {
+        const enginesim::ActionReply reply = sim.act(QJsonObject{
+            {QStringLiteral("op"), QStringLiteral("browse")}, {QStringLiteral("page"), page}});
+        std::optional<engine::BrowseAnswer> answer =
+            engine::decodeBrowseAnswer(QJsonDocument(reply.body).toJson());
+        if (answer) {
+            library::boundBrowse(*answer, page);
+            rows << answer->rows.value_or(QList<engine::LibRow>());
         }
-        if (i % 4 != 0) {
-            row.key = i % 2 == 0 ? QStringLiteral("F#m") : QStringLiteral("C");
-            row.keySrc = QStringLiteral("mik");
-        }
-        row.bars = i % 5 == 0 ? std::nullopt : std::optional<qint64>(4);
-        row.usable = i % 7 != 0;
-        row.you = i % 11 == 0;
-        if (row.you) {
-            row.override = engine::LibOverride{};
-            row.override->role = row.role;
-        }
-        row.evidence << engine::LibEvidence{QStringLiteral("filename"), {}, {}, {}, {}};
-        rows << row;
     }
     return rows;
 }
@@ -203,6 +254,72 @@ BENCHMARK(browseScrollFrame)
     ->Name("browse_scroll_frame")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(400)
+    ->MeasureProcessCPUTime();
+
+void browsePageTurn(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    engine::EngineClient client(std::make_unique<engine::ManualTimeBase>(1000));
+    auto owned = std::make_unique<SimSender>(20000);
+    SimSender& engine = *owned;
+    client.setActionSender(std::move(owned));
+    library::LibraryModel model(client);
+    model.browseLibrary();
+    engine.deliver();
+
+    QQmlEngine qml;
+    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    qml.rootContext()->setContextProperty(QStringLiteral("libraryModel"), &model);
+    QQmlComponent component(&qml);
+    component.setData(R"(
+import QtQuick
+import Velmorin.Library
+Window {
+    width: 1100
+    height: 700
+    visible: true
+    color: "#101218"
+    BrowseCard {
+        anchors.fill: parent
+        library: libraryModel
+    }
+}
+)",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (window == nullptr) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    auto* list = root->findChild<QQuickItem*>(QStringLiteral("browseList"));
+    if (list == nullptr) {
+        state.SkipWithError("no browse list");
+        return;
+    }
+    window->grabWindow();
+    const int pages = 200;
+    int page = 0;
+    int step = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list->setProperty("contentY", 60 * 38);
+        benchmark::DoNotOptimize(window->grabWindow().constBits());
+        if (page + step < 0 || page + step >= pages) {
+            step = -step;
+        }
+        page += step;
+        state.ResumeTiming();
+        model.turnLibraryPage(step);
+        engine.deliver();
+        const QImage frame = window->grabWindow();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+}
+BENCHMARK(browsePageTurn)
+    ->Name("browse_page_turn")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
     ->MeasureProcessCPUTime();
 
 } // namespace

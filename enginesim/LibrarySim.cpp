@@ -4,6 +4,7 @@
 
 #include "LibrarySim.h"
 
+#include "LargeLibrary.h"
 #include "SampleFolder.h"
 #include "Song.h"
 
@@ -157,19 +158,21 @@ int LibrarySim::fileCount(int rootId) const {
 }
 
 int LibrarySim::loopCount() const {
-    const QList<File> files = visibleFiles();
+    const QList<const File*> files = visibleFiles();
     return static_cast<int>(
-        std::count_if(files.begin(), files.end(), [](const File& file) { return file.usable; }));
+        std::count_if(files.begin(), files.end(), [](const File* file) { return file->usable; }));
 }
 
-// The files the scans have found: a folder's first `found` files.
-QList<LibrarySim::File> LibrarySim::visibleFiles() const {
-    QList<File> out;
+// The files the scans have found: a folder's first `found` files. Pointers into files_, good
+// until it changes: a large library is not copied for every snapshot.
+QList<const LibrarySim::File*> LibrarySim::visibleFiles() const {
+    QList<const File*> out;
+    out.reserve(files_.size());
     QHash<int, int> seen;
     for (const File& file : files_) {
         const Root* root = rootById(file.rootId);
         if (root != nullptr && seen[file.rootId]++ < root->found) {
-            out << file;
+            out << &file;
         }
     }
     return out;
@@ -177,10 +180,36 @@ QList<LibrarySim::File> LibrarySim::visibleFiles() const {
 
 void LibrarySim::startLarge(int files) {
     startEmpty();
-    addRoot(QStringLiteral("/srv/velmorin-samples/Large Library"), false, files);
-    Root& large = roots_.last();
-    large.found = fileCount(large.id);
-    large.lastScan = now() - kStarterScannedAgo;
+    const QStringList folders = largeLibraryFolders();
+    const QList<double> shares = largeLibraryShares();
+    int left = files;
+    for (qsizetype i = 0; i < folders.size() && left > 0; ++i) {
+        const int count = i + 1 == folders.size()
+                              ? left
+                              : std::min(left, std::max(1, static_cast<int>(files * shares.at(i))));
+        left -= count;
+        Root root;
+        root.id = nextRootId_++;
+        root.path = folders.at(i);
+        root.label = lastComponent(root.path);
+        root.found = count;
+        root.lastScan = now() - kStarterScannedAgo;
+        roots_ << root;
+        files_ << inventLargeFolder(static_cast<int>(i), root.path, root.id, nextFileId_, count);
+        nextFileId_ += count;
+    }
+    // One file in fifty carries a correction of the user's.
+    for (const File& file : std::as_const(files_)) {
+        if (file.id % 50 == 7) {
+            Override fix;
+            if (file.key) {
+                fix.key = file.key->endsWith(u'm') ? file.key->chopped(1) : *file.key + u'm';
+            } else {
+                fix.bpm = file.bpm ? *file.bpm * 2 : 120.0;
+            }
+            overrides_.insert(file.id, fix);
+        }
+    }
 }
 
 void LibrarySim::addRoot(const QString& path, bool scan, int invented) {
@@ -395,10 +424,10 @@ QJsonObject LibrarySim::jobJson() const {
 QJsonObject LibrarySim::rootJson(const Root& root) const {
     int found = 0;
     int usable = 0;
-    for (const File& file : visibleFiles()) {
-        if (file.rootId == root.id) {
+    for (const File* file : visibleFiles()) {
+        if (file->rootId == root.id) {
             ++found;
-            usable += file.usable ? 1 : 0;
+            usable += file->usable ? 1 : 0;
         }
     }
     return QJsonObject{
@@ -420,11 +449,20 @@ QJsonObject LibrarySim::rowJson(const File& file) const {
     QString role = file.role;
     QString roleSrc = file.roleSrc;
     std::optional<double> bpm = file.bpm;
-    std::optional<QString> bpmSrc = file.bpm ? std::optional<QString>(file.roleSrc) : std::nullopt;
+    std::optional<QString> bpmSrc =
+        file.bpm ? std::optional<QString>(file.bpmSrc.value_or(file.roleSrc)) : std::nullopt;
     std::optional<QString> key = file.key;
-    std::optional<QString> keySrc = file.key ? std::optional<QString>(file.roleSrc) : std::nullopt;
+    std::optional<QString> keySrc =
+        file.key ? std::optional<QString>(file.keySrc.value_or(file.roleSrc)) : std::nullopt;
     QJsonValue override = QJsonValue::Null;
     const auto found = overrides_.constFind(file.id);
+    // A role of the user's own is sure; their tempo or key carries no confidence.
+    const bool userRole = found != overrides_.constEnd() && found->role;
+    const QJsonValue roleConf = userRole ? 1.0 : file.roleConf;
+    const QJsonValue bpmConf =
+        found != overrides_.constEnd() && found->bpm ? QJsonValue() : orNull(file.bpmConf);
+    const QJsonValue keyConf =
+        found != overrides_.constEnd() && found->key ? QJsonValue() : orNull(file.keyConf);
     if (found != overrides_.constEnd()) {
         const Override& fix = found.value();
         override = QJsonObject{{QStringLiteral("role"), orNull(fix.role)},
@@ -445,38 +483,55 @@ QJsonObject LibrarySim::rowJson(const File& file) const {
             keySrc = QStringLiteral("user");
         }
     }
-    return QJsonObject{{QStringLiteral("id"), file.id},
-                       {QStringLiteral("name"), file.name},
-                       {QStringLiteral("path"), file.path},
-                       {QStringLiteral("pack"), file.pack},
-                       {QStringLiteral("root_id"), file.rootId},
-                       {QStringLiteral("missing"), false},
-                       {QStringLiteral("duration"), std::round(file.duration * 1000) / 1000},
-                       {QStringLiteral("role"), role},
-                       {QStringLiteral("role_src"), roleSrc},
-                       {QStringLiteral("role_conf"), roleSrc == u"user" ? 1.0 : 0.8},
-                       {QStringLiteral("bpm"), orNull(bpm)},
-                       {QStringLiteral("bpm_src"), orNull(bpmSrc)},
-                       {QStringLiteral("key"), orNull(key)},
-                       {QStringLiteral("key_src"), orNull(keySrc)},
-                       {QStringLiteral("bars"), orNull(file.bars)},
-                       {QStringLiteral("usable"), file.usable},
-                       {QStringLiteral("override"), override},
-                       {QStringLiteral("you"), found != overrides_.constEnd()},
-                       {QStringLiteral("evidence"),
-                        QJsonArray{QJsonObject{{QStringLiteral("source"), file.roleSrc},
-                                               {QStringLiteral("role"), file.role},
-                                               {QStringLiteral("bpm"), orNull(file.bpm)},
-                                               {QStringLiteral("conf"), 0.8}}}}};
+    QJsonArray evidence;
+    for (const QString& source : file.evidence.value_or(QStringList{file.roleSrc})) {
+        evidence.append(QJsonObject{
+            {QStringLiteral("source"), source},
+            {QStringLiteral("role"), file.role.isEmpty() ? QJsonValue() : QJsonValue(file.role)},
+            {QStringLiteral("bpm"), orNull(file.bpm)},
+            {QStringLiteral("conf"), 0.8}});
+    }
+    QJsonObject row{{QStringLiteral("id"), file.id},
+                    {QStringLiteral("name"), file.name},
+                    {QStringLiteral("path"), file.path},
+                    {QStringLiteral("pack"), file.pack},
+                    {QStringLiteral("root_id"), file.rootId},
+                    {QStringLiteral("missing"), file.missing},
+                    {QStringLiteral("duration"), std::round(file.duration * 1000) / 1000},
+                    {QStringLiteral("role"), role.isEmpty() ? QJsonValue() : QJsonValue(role)},
+                    {QStringLiteral("role_src"), roleSrc},
+                    {QStringLiteral("role_conf"), roleConf},
+                    {QStringLiteral("bpm"), orNull(bpm)},
+                    {QStringLiteral("bpm_src"), orNull(bpmSrc)},
+                    {QStringLiteral("bpm_conf"), bpmConf},
+                    {QStringLiteral("key"), orNull(key)},
+                    {QStringLiteral("key_src"), orNull(keySrc)},
+                    {QStringLiteral("key_conf"), keyConf},
+                    {QStringLiteral("bars"), orNull(file.bars)},
+                    {QStringLiteral("usable"), file.usable},
+                    {QStringLiteral("reason"), orNull(file.reason)},
+                    {QStringLiteral("override"), override},
+                    {QStringLiteral("you"), found != overrides_.constEnd()},
+                    {QStringLiteral("evidence"), evidence}};
+    if (file.heard) {
+        row.insert(QStringLiteral("analysis"),
+                   QJsonObject{{QStringLiteral("bpm"), orNull(file.bpm)},
+                               {QStringLiteral("bpm_conf"), orNull(file.bpmConf)},
+                               {QStringLiteral("key"), orNull(file.key)},
+                               {QStringLiteral("key_conf"), orNull(file.keyConf)},
+                               {QStringLiteral("bars"), orNull(file.bars)}});
+    }
+    return row;
 }
 
 QJsonObject LibrarySim::health() const {
-    const QList<File> files = visibleFiles();
+    const QList<const File*> files = visibleFiles();
     QJsonObject roles;
     QHash<QString, QHash<QString, int>> grid;
     QJsonObject keys;
     int usable = 0;
-    for (const File& file : files) {
+    for (const File* shown : files) {
+        const File& file = *shown;
         if (!file.usable) {
             continue;
         }
@@ -584,9 +639,9 @@ QJsonObject LibrarySim::healthOp() {
 QJsonObject LibrarySim::block() const {
     int files = 0;
     int usable = 0;
-    for (const File& file : visibleFiles()) {
+    for (const File* file : visibleFiles()) {
         ++files;
-        usable += file.usable ? 1 : 0;
+        usable += file->usable ? 1 : 0;
     }
     QJsonArray mounts;
     for (const Root& root : roots_) {
@@ -769,9 +824,9 @@ ActionReply LibrarySim::scanOp(const QJsonObject& op) {
 }
 
 ActionReply LibrarySim::browseOp(const QJsonObject& op) const {
-    QList<File> rows = visibleFiles();
+    QList<const File*> rows = visibleFiles();
     const auto keep = [&rows](auto&& pass) {
-        rows.removeIf([&pass](const File& file) { return !pass(file); });
+        rows.removeIf([&pass](const File* file) { return !pass(*file); });
     };
     const auto effectiveRole = [this](const File& f) {
         const auto fix = overrides_.constFind(f.id);
@@ -812,7 +867,9 @@ ActionReply LibrarySim::browseOp(const QJsonObject& op) const {
     if (descending) {
         sort.remove(0, 1);
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const File& a, const File& b) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const File* left, const File* right) {
+        const File& a = *left;
+        const File& b = *right;
         if (sort == u"bpm") {
             return effectiveBpm(a).value_or(0) < effectiveBpm(b).value_or(0);
         }
@@ -826,7 +883,7 @@ ActionReply LibrarySim::browseOp(const QJsonObject& op) const {
             // The user's own labels are the surest.
             return overrides_.contains(a.id) < overrides_.contains(b.id);
         }
-        return a.name.toLower() < b.name.toLower();
+        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
     });
     if (descending) {
         std::reverse(rows.begin(), rows.end());
@@ -839,7 +896,7 @@ ActionReply LibrarySim::browseOp(const QJsonObject& op) const {
     QJsonArray shown;
     for (qsizetype i = static_cast<qsizetype>(page) * perPage;
          i < rows.size() && i < static_cast<qsizetype>(page + 1) * perPage; ++i) {
-        shown.append(rowJson(rows.at(i)));
+        shown.append(rowJson(*rows.at(i)));
     }
     return ok({{QStringLiteral("total"), static_cast<int>(rows.size())},
                {QStringLiteral("page"), page},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QualitySim.h"
+#include "SimFile.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -28,7 +29,8 @@ public:
 
     // No folders at all: the library reports a first run.
     void startEmpty();
-    // One scanned folder of `files` invented files (a large library).
+    // Scanned folders of `files` invented files in all, as a user's large collection looks
+    // (LargeLibrary.h); a few of them carry the user's corrections.
     void startLarge(int files);
 
     // One "library" action; the value is the op dictionary.
@@ -57,20 +59,7 @@ private:
         QStringList known;     // its subfolders as the last finished scan saw them
         QStringList newOnDisk; // subfolders on disk since then, in name order
     };
-    struct File {
-        int id = 0;
-        int rootId = 0;
-        QString name;
-        QString path;
-        QString pack;
-        QString role;
-        QString roleSrc;
-        std::optional<double> bpm;
-        std::optional<QString> key;
-        std::optional<int> bars;
-        double duration = 0;
-        bool usable = false;
-    };
+    using File = SimFile;
     struct Override {
         std::optional<QString> role;
         std::optional<double> bpm;
@@ -88,7 +77,7 @@ private:
     const Root* rootById(int id) const;
     Root* rootById(int id);
     const File* fileById(int id) const;
-    QList<File> visibleFiles() const;
+    QList<const File*> visibleFiles() const;
     int fileCount(int rootId) const;
     int loopCount() const; // usable files the scorer listens to
     // `invented`: how many files a folder not on disk gets (0: the usual number).

@@ -121,7 +121,8 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     flagOption(QStringLiteral("library-empty"),
                QStringLiteral("Start with no sample folders (the library's first run)."));
     valueOption(QStringLiteral("library-files"),
-                QStringLiteral("Start with one scanned folder of N invented files (1-200000)."),
+                QStringLiteral(
+                    "Start with a large library of N invented files (1-200000) in four folders."),
                 QStringLiteral("N"));
     valueOption(QStringLiteral("bpm"), QStringLiteral("Tempo of the song (20-400)."),
                 QStringLiteral("BPM"));

@@ -8,9 +8,11 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 
 using enginesim::ActionReply;
 using enginesim::LibrarySim;
@@ -191,6 +193,67 @@ private slots:
                  QStringLiteral("add a sample folder to begin"));
         QCOMPARE(sim.error(op("scan")), QStringLiteral("add a sample folder first"));
         QCOMPARE(sim.act(op("browse")).value("total").toInt(), 0);
+    }
+
+    // The large library reads as a user's collection does: four folders,
+    // every role and key, long names with accents, tempos with decimals, odd
+    // bar counts, missing, retired and corrected files, varied evidence.
+    void aLargeLibraryLooksLikeAUsersOwn() {
+        Sim sim;
+        sim.library.startLarge(2000);
+        const QJsonObject block = sim.library.block();
+        QCOMPARE(block.value("n_roots").toInt(), 4);
+        QCOMPARE(block.value("n_files").toInt(), 2000);
+        QSet<QString> roles;
+        QSet<QString> keys;
+        QSet<qint64> evidence;
+        QSet<QString> reasons;
+        int longest = 0;
+        int accented = 0;
+        int decimalTempos = 0;
+        int oddBars = 0;
+        int missing = 0;
+        int corrected = 0;
+        int heard = 0;
+        for (int page = 0; page < 4; ++page) {
+            const QJsonObject answer =
+                sim.act(op("browse", {{"page", page}, {"per_page", 500}, {"sort", "bpm"}}));
+            QCOMPARE(answer.value("total").toInt(), 2000);
+            for (const QJsonValue value : answer.value("rows").toArray()) {
+                const QJsonObject row = value.toObject();
+                const QString name = row.value("name").toString();
+                roles.insert(row.value("role").isNull() ? QStringLiteral("(none)")
+                                                        : row.value("role").toString());
+                if (row.value("key").isString()) {
+                    keys.insert(row.value("key").toString());
+                }
+                longest = std::max(longest, static_cast<int>(name.size()));
+                accented += std::any_of(name.cbegin(), name.cend(),
+                                        [](QChar c) { return c.unicode() > 127; });
+                const double bpm = row.value("bpm").toDouble();
+                decimalTempos += bpm != std::floor(bpm);
+                const int bars = row.value("bars").toInt(4);
+                oddBars += bars != 1 && bars != 2 && bars != 4 && bars != 8;
+                missing += row.value("missing").toBool();
+                corrected += row.value("you").toBool();
+                heard += row.value("analysis").isObject();
+                evidence.insert(row.value("evidence").toArray().size());
+                if (row.value("reason").isString()) {
+                    reasons.insert(row.value("reason").toString());
+                }
+            }
+        }
+        QCOMPARE(roles.size(), 16); // the 15 library roles and none
+        QCOMPARE(keys.size(), 24);
+        QVERIFY(longest > 60);
+        QVERIFY(accented > 200);
+        QVERIFY(decimalTempos > 20);
+        QVERIFY(oddBars > 20);
+        QVERIFY(missing > 0);
+        QCOMPARE(corrected, 40);
+        QVERIFY(heard > 500);
+        QCOMPARE(evidence, (QSet<qint64>{0, 1, 2, 3, 4}));
+        QCOMPARE(reasons, (QSet<QString>{"low quality", "role unsure", "texture"}));
     }
 
     void aScanFindsTheFolder() {

@@ -1,5 +1,6 @@
 #include "app/shell/FrameStats.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMutexLocker>
 #include <QQuickWindow>
@@ -98,6 +99,14 @@ QString formatFrameReport(const FrameReport& report) {
     return line;
 }
 
+QString formatFrameTimes(const QList<qint64>& swappedAtNs) {
+    QString line = QStringLiteral("frame-times:");
+    for (const qint64 ns : swappedAtNs) {
+        line += u' ' + QString::number(static_cast<double>(ns) / 1e6, 'f', 1);
+    }
+    return line;
+}
+
 FrameStats::FrameStats(QQuickWindow* window, int periodMs, QObject* parent)
     : QObject(parent)
     , m_window(window) {
@@ -139,12 +148,14 @@ FrameStats::FrameStats(QQuickWindow* window, int periodMs, QObject* parent)
             window, &QQuickWindow::frameSwapped, this,
             [this] {
                 const qint64 now = m_clock.nsecsElapsed();
+                const qint64 monotonicNs = QDeadlineTimer::current().deadlineNSecs();
                 const QMutexLocker lock(&m_mutex);
                 ++m_totals.frames;
                 if (m_lastSwapNs >= 0) {
                     m_totals.gapMaxMs = std::max(m_totals.gapMaxMs, msSince(m_lastSwapNs, now));
                 }
                 m_lastSwapNs = now;
+                m_totals.swappedAtNs.append(monotonicNs);
                 if (m_renderEndNs >= 0) {
                     const double ms = msSince(m_renderEndNs, now);
                     ++m_totals.swaps;
@@ -180,6 +191,7 @@ void FrameStats::report() {
     r.rssMb = memoryFieldMb(status, "VmRSS").value_or(-1);
     r.peakRssMb = memoryFieldMb(status, "VmHWM").value_or(-1);
     qInfo().noquote() << formatFrameReport(r);
+    qInfo().noquote() << formatFrameTimes(r.totals.swappedAtNs);
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
@@ -15,18 +16,19 @@ namespace app {
 
 // What one reporting period of a window's frames adds up to.
 struct FrameTotals {
-    int frames = 0;         // frames swapped
-    int syncs = 0;          // scene-graph synchronisations
-    double syncMs = 0;      // their total time
-    int renders = 0;        // scene-graph render passes
-    double renderMs = 0;    // their total time
-    double renderMaxMs = 0; // the longest of them
-    int swaps = 0;          // swaps after a render pass
-    double swapMs = 0;      // from the end of the render pass to the swap's end: where a
-                            // software GL rasterises
-    double swapMaxMs = 0;   // the longest of them
-    double gapMaxMs = 0;    // the longest time from one swap to the next: how long the window
-                            // stood still, as when the main thread was held up
+    int frames = 0;            // frames swapped
+    int syncs = 0;             // scene-graph synchronisations
+    double syncMs = 0;         // their total time
+    int renders = 0;           // scene-graph render passes
+    double renderMs = 0;       // their total time
+    double renderMaxMs = 0;    // the longest of them
+    int swaps = 0;             // swaps after a render pass
+    double swapMs = 0;         // from the end of the render pass to the swap's end: where a
+                               // software GL rasterises
+    double swapMaxMs = 0;      // the longest of them
+    double gapMaxMs = 0;       // the longest time from one swap to the next: how long the window
+                               // stood still, as when the main thread was held up
+    QList<qint64> swappedAtNs; // when each frame was swapped, on the monotonic clock
 };
 
 // One line of the frame-statistics log.
@@ -53,9 +55,15 @@ std::optional<double> memoryFieldMb(const QByteArray& status, const QByteArray& 
 // (max 9.80) worst gap 21.4 ms cpu 0.42 rss 181 MB peak 190 MB".
 QString formatFrameReport(const FrameReport& report);
 
+// The second log line, for tools that look at single frames: when each frame
+// of the period was swapped, in ms on the monotonic clock (CLOCK_MONOTONIC, as
+// other processes read it): "frame-times: 5021.3 5038.0 5054.6".
+QString formatFrameTimes(const QList<qint64>& swappedAtNs);
+
 // Counts a window's frames and times its sync and render steps (the render
-// thread's signals, connected directly) and logs one line every period on the
-// main thread, with the process's CPU share and memory from /proc.
+// thread's signals, connected directly) and logs two lines every period on the
+// main thread: the totals with the process's CPU share and memory from /proc,
+// and the frames' swap times.
 class FrameStats : public QObject {
     Q_OBJECT
 

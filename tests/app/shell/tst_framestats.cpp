@@ -100,7 +100,7 @@ private slots:
     void reportLine() {
         app::FrameReport r;
         r.seconds = 2;
-        r.totals = {120, 120, 24.0, 120, 48.0, 1.5, 120, 720.0, 9.25, 41.26};
+        r.totals = {120, 120, 24.0, 120, 48.0, 1.5, 120, 720.0, 9.25, 41.26, {}};
         r.cpuShare = 0.4249;
         r.rssMb = 181.2;
         r.peakRssMb = 190.6;
@@ -114,6 +114,10 @@ private slots:
         QCOMPARE(app::formatFrameReport(idle),
                  QStringLiteral("frame-stats: fps 0.0 sync 0.00 ms render 0.00 ms (max 0.00) "
                                 "swap 0.00 ms (max 0.00) worst gap 0.0 ms"));
+        // The frames' swap times, in ms on the monotonic clock, for frame-stats.
+        QCOMPARE(app::formatFrameTimes({5021'345'678, 5038'000'049}),
+                 QStringLiteral("frame-times: 5021.3 5038.0"));
+        QCOMPARE(app::formatFrameTimes({}), QStringLiteral("frame-times:"));
     }
 };
 
