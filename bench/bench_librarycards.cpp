@@ -158,7 +158,8 @@ private:
         if (found == answers_.constEnd()) {
             const enginesim::ActionReply reply = library_.act(op);
             found = answers_.insert(
-                key, {reply.status, QString::fromUtf8(QJsonDocument(reply.body).toJson())});
+                key, {reply.status,
+                      QString::fromUtf8(QJsonDocument(reply.body).toJson(QJsonDocument::Compact))});
         }
         return *found;
     }

@@ -224,6 +224,55 @@ private slots:
                  QVariant(QStringLiteral("B")));
     }
 
+    // A turned page, or another filter's, replaces the rows at once: one
+    // dataChanged over the rows both pages hold, the rest removed or added at
+    // the end, and views are told to start it from its top. The same page
+    // again changes only the rows that differ, where they are read.
+    void aNewPageReplacesTheRowsAtOnce() {
+        Rig rig;
+        LibRowListModel* rows = rig.model->requests().rowsModel();
+        rig.model->browseLibrary();
+        rig.answer(0, 200,
+                   R"({"total":250,"rows":[{"id":1,"name":"a"},{"id":2,"name":"b"},)"
+                   R"({"id":3,"name":"c"}]})");
+        QSignalSpy data(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy shown(rows, &LibRowListModel::pageShown);
+        rig.model->turnLibraryPage(1);
+        rig.answer(1, 200, R"({"total":250,"rows":[{"id":101,"name":"d"},{"id":102,"name":"e"}]})");
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(data.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(rowIds(*rig.model), (QList<qint64>{101, 102}));
+        QCOMPARE(rows->data(rows->index(1), LibRowListModel::NameRole),
+                 QVariant(QStringLiteral("e")));
+
+        // A sort that gives more rows: the two held change at once, one comes.
+        data.clear();
+        removed.clear();
+        shown.clear();
+        rig.model->toggleSort(QStringLiteral("bpm"));
+        rig.answer(2, 200, R"({"total":250,"rows":[{"id":7},{"id":8},{"id":9}]})");
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(shown.count(), 1);
+
+        // The same page again: only the row that differs; the place stays.
+        data.clear();
+        shown.clear();
+        rig.model->browseLibrary();
+        rig.answer(3, 200, R"({"total":250,"rows":[{"id":7},{"id":8,"name":"h"},{"id":9}]})");
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data.first().at(0).toModelIndex().row(), 1);
+        QCOMPARE(data.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(shown.count(), 0);
+    }
+
     // A failed answer to the latest browse ends the wait and keeps the rows
     // shown; a failed older one leaves the wait for the latest.
     void failedBrowse() {

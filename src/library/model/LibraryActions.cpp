@@ -98,7 +98,7 @@ void LibraryModel::browseLibrary() {
     requests_->setLoading(true);
     requests_->libraryPost(
         request,
-        [this, seq, page = filter.page](const QJsonObject&, const QByteArray& body) {
+        [this, seq, sent = filter](const QJsonObject&, const QByteArray& body) {
             if (seq != browseSeq_) {
                 return; // a newer browse is on its way
             }
@@ -107,9 +107,16 @@ void LibraryModel::browseLibrary() {
             if (!answer) {
                 return;
             }
-            boundBrowse(*answer, page);
+            boundBrowse(*answer, sent.page);
             const QList<engine::LibRow> rows = answer->rows.value_or(QList<engine::LibRow>());
-            requests_->setRows(rows);
+            // The same page again keeps the place read; another one starts
+            // from its first row.
+            if (shownFilter_ == sent) {
+                requests_->setRows(rows);
+            } else {
+                requests_->showPage(rows);
+                shownFilter_ = sent;
+            }
             requests_->setTotal(answer->total.value_or(rows.size()));
             QSet<qint64> shown;
             for (const engine::LibRow& row : rows) {

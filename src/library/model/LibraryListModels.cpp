@@ -3,6 +3,8 @@
 #include "library/model/BrowseRules.h"
 #include "library/model/LibraryRules.h"
 
+#include <algorithm>
+
 namespace library {
 
 namespace {
@@ -155,6 +157,35 @@ void LibRowListModel::setOfflinePaths(const QStringList& paths) {
         emit dataChanged(index(0), index(static_cast<int>(rows_.size()) - 1),
                          {OfflineRole, StateToneRole, StateTextRole});
     }
+}
+
+bool LibRowListModel::showPage(const QList<engine::LibRow>& rows) {
+    const auto oldCount = static_cast<int>(rows_.size());
+    const auto newCount = static_cast<int>(rows.size());
+    const int common = std::min(oldCount, newCount);
+    const bool changed = rows_ != rows;
+    if (newCount < oldCount) {
+        beginRemoveRows({}, newCount, oldCount - 1);
+        rows_.resize(newCount);
+        endRemoveRows();
+    }
+    std::copy(rows.cbegin(), rows.cbegin() + common, rows_.begin());
+    if (newCount > oldCount) {
+        beginInsertRows({}, oldCount, newCount - 1);
+        rows_.append(rows.mid(oldCount));
+        endInsertRows();
+    }
+    if (newCount != oldCount) {
+        emit countChanged();
+    }
+    // The rows are in place before views hear of the page: a view that
+    // goes back to the top makes the rows it then shows from the new page,
+    // and the change that follows finds them up to date.
+    emit pageShown();
+    if (common > 0 && changed) {
+        emit dataChanged(index(0), index(common - 1));
+    }
+    return changed;
 }
 
 bool LibRowListModel::replaceAt(qsizetype index, const engine::LibRow& row) {

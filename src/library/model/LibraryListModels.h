@@ -2,7 +2,7 @@
 
 // The library's lists as views repeat them: the browse page's file rows and
 // the sample folders. Updated row by row, so an unchanged row keeps its
-// delegate.
+// delegate; a new page of rows replaces the old one at once.
 
 #include "engine/model/RowListModel.h"
 #include "engine/wire/LibraryRecords.h"
@@ -60,12 +60,22 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<engine::LibRow>& rows() const { return rows_; }
-    // Returns whether anything changed.
+    // The same page again (a refresh): only the rows that differ change, and
+    // the place read stays. Returns whether anything changed.
     bool setRows(const QList<engine::LibRow>& rows) { return syncRows(rows_, rows); }
+    // Another page in place of the one shown (the next page, or a page of
+    // another filter): every row at once, with one dataChanged over the rows
+    // both pages hold and the rest added or removed at the end; then
+    // pageShown. Returns whether any row changed.
+    bool showPage(const QList<engine::LibRow>& rows);
     // Replaces the row at `index` (one notification) when it differs.
     bool replaceAt(qsizetype index, const engine::LibRow& row);
     // The paths of the folders that are offline now; rows under them say so.
     void setOfflinePaths(const QStringList& paths);
+
+signals:
+    // A new page is shown: views start it from its first row.
+    void pageShown();
 
 private:
     QList<engine::LibRow> rows_;

@@ -154,6 +154,8 @@ private:
     std::optional<double> lastFinished_;
     // The latest browse request; an older answer is dropped.
     qint64 browseSeq_ = 0;
+    // The filter (page included) of the answer whose rows are shown.
+    std::optional<LibFilter> shownFilter_;
 };
 
 } // namespace library

@@ -242,6 +242,12 @@ void LibraryRequests::setRows(const QList<engine::LibRow>& rows) {
     }
 }
 
+void LibraryRequests::showPage(const QList<engine::LibRow>& rows) {
+    if (rowsModel_->showPage(rows)) {
+        emit rowsChanged();
+    }
+}
+
 void LibraryRequests::setTotal(qint64 total) {
     publishIfChanged(this, total_, total, &LibraryRequests::totalChanged);
 }

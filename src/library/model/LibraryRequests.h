@@ -114,6 +114,8 @@ public:
     LibRowListModel* rowsModel() const { return rowsModel_; }
     const QList<engine::LibRow>& rows() const { return rowsModel_->rows(); }
     void setRows(const QList<engine::LibRow>& rows);
+    // Rows of another page or filter in place of those shown, at once.
+    void showPage(const QList<engine::LibRow>& rows);
     qint64 total() const { return total_; }
     void setTotal(qint64 total);
     bool loading() const { return loading_; }

@@ -179,13 +179,8 @@ QVariant PanelState::pickerForValue() const {
     return optionalValue(pickerFor_);
 }
 
-QVariantMap PanelState::editValue() const {
-    if (!edit_) {
-        return {};
-    }
-    return {{QStringLiteral("id"), QVariant::fromValue(edit_->id)},
-            {QStringLiteral("field"), libEditFieldText(edit_->field)},
-            {QStringLiteral("text"), edit_->text}};
+QString PanelState::editField() const {
+    return edit_ ? libEditFieldText(edit_->field) : QString();
 }
 
 QVariant PanelState::auditionLocalValue() const {

@@ -28,8 +28,11 @@ class PanelState final : public QObject {
     Q_PROPERTY(
         QVariant pickerFor READ pickerForValue WRITE setPickerForValue NOTIFY pickerForChanged)
     Q_PROPERTY(bool editOpen READ editOpen NOTIFY editChanged)
-    // The open edit: id, field ("key" or "bpm") and text; empty when none.
-    Q_PROPERTY(QVariantMap editValue READ editValue NOTIFY editChanged)
+    // The open edit: the file's id, the field ("key" or "bpm") and the text
+    // typed; -1 and empty texts when none is open.
+    Q_PROPERTY(qint64 editId READ editId NOTIFY editChanged)
+    Q_PROPERTY(QString editField READ editField NOTIFY editChanged)
+    Q_PROPERTY(QString editText READ editText NOTIFY editChanged)
     Q_PROPERTY(QVariant auditionLocal READ auditionLocalValue NOTIFY auditionLocalChanged)
     Q_PROPERTY(QVariant removeAsk READ removeAskValue NOTIFY removeAskChanged)
     Q_PROPERTY(QVariant filterRootId READ filterRootIdValue NOTIFY filterChanged)
@@ -98,7 +101,9 @@ public:
     QVariantList selectionValue() const;
     QVariant pickerForValue() const;
     void setPickerForValue(const QVariant& id);
-    QVariantMap editValue() const;
+    qint64 editId() const { return edit_ ? edit_->id : -1; }
+    QString editField() const;
+    QString editText() const { return edit_ ? edit_->text : QString(); }
     QVariant auditionLocalValue() const;
     QVariant removeAskValue() const;
     QVariant filterRootIdValue() const;

@@ -112,9 +112,23 @@ LibCard {
             boundsBehavior: Flickable.StopAtBounds
             model: root.library.requests.rows
             reuseItems: true
+            // Only the rows in view are made: rows made ahead cost every
+            // frame of a scroll and every page turn as much as those shown,
+            // and reusing one as it comes into view is quick.
+            cacheBuffer: 0
 
             ScrollBar.vertical: ScrollBar {
                 policy: ScrollBar.AsNeeded
+            }
+
+            // A new page (turned, or another filter's) is read from its top,
+            // even while the wheel still moves the old one.
+            Connections {
+                target: root.library.requests.rows
+
+                function onPageShown() {
+                    list.positionViewAtBeginning();
+                }
             }
 
             delegate: BrowseRow {

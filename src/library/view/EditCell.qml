@@ -14,10 +14,7 @@ Item {
     property string value: ""
     property var tag
     property bool dim: false
-    readonly property bool editing: {
-        const edit = library.panel.editValue;
-        return edit.id !== undefined && edit.id === fileId && edit.field === field;
-    }
+    readonly property bool editing: library.panel.editOpen && library.panel.editId === fileId && library.panel.editField === field
 
     height: 20 + 1 + 12
 
@@ -118,7 +115,7 @@ Item {
                 height: 20
                 verticalAlignment: TextInput.AlignVCenter
                 clip: true
-                text: root.library.panel.editValue.text === undefined ? "" : root.library.panel.editValue.text // qmllint disable unqualified
+                text: root.library.panel.editText // qmllint disable unqualified
                 color: "white"
                 selectionColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.4)
                 font: Theme.font(true, true, false, 12, Theme.Medium)

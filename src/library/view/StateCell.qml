@@ -104,14 +104,20 @@ Item {
         spacing: 3
         visible: !root.you
 
+        // Three slots, made once with the row: a row reused for another
+        // file only changes their texts.
         Repeater {
-            model: root.you ? [] : root.evidenceTags
+            model: 3
 
             Item {
-                required property string modelData
+                id: slot
+
+                required property int index
+                readonly property string tagText: index < root.evidenceTags.length ? root.evidenceTags[index] : ""
 
                 objectName: "evidenceTag"
-                width: tagText.implicitWidth + 7
+                visible: tagText !== ""
+                width: label.implicitWidth + 7
                 height: 13
 
                 Rectangle {
@@ -123,10 +129,10 @@ Item {
                 }
 
                 Text {
-                    id: tagText
+                    id: label
 
                     anchors.centerIn: parent
-                    text: parent.modelData
+                    text: slot.tagText
                     textFormat: Text.PlainText
                     color: Qt.rgba(1, 1, 1, 0.5)
                     font: Theme.trackedFont(true, false, false, 7.5, Theme.Semibold, 0.2)

@@ -243,6 +243,45 @@ private slots:
         QVERIFY(find(u"pageBack"_s)->property("usable").toBool());
     }
 
+    // A page turned while its last rows are read shows the new page from its
+    // first row; a sort does the same.
+    void newPageStartsAtItsTop() {
+        scene(u"scanning"_s);
+        QQuickItem* list = find(u"browseList"_s);
+        QVERIFY(list != nullptr);
+        QTRY_VERIFY(list->property("contentHeight").toReal() > 2 * list->height());
+        const qreal top = list->property("originY").toReal();
+        // The index of the row at the top of the list's view (-1: none).
+        const auto topIndex = [&] {
+            for (QQuickItem* row : rows()) {
+                if (std::abs(row->mapToItem(list, QPointF()).y()) < row->height() / 2) {
+                    return row->property("index").toInt();
+                }
+            }
+            return -1;
+        };
+        const auto readToTheEnd = [&] {
+            list->setProperty("contentY",
+                              top + list->property("contentHeight").toReal() - list->height());
+            QTRY_VERIFY(topIndex() > 10);
+        };
+        const auto startsAtItsTop = [&] {
+            QTRY_COMPARE(list->property("contentY").toReal(), top);
+            QTRY_COMPARE(topIndex(), 0);
+            QCOMPARE(rowAt(0)->property("fileId").toLongLong(),
+                     library_->requests().rows().first().id);
+        };
+        readToTheEnd();
+        click(u"pageForward"_s);
+        QTRY_COMPARE(text(u"browseRange"_s), u"101–200 of 12,400"_s);
+        startsAtItsTop();
+
+        readToTheEnd();
+        library_->toggleSort(u"bpm"_s);
+        QTRY_COMPARE(text(u"browseRange"_s), u"1–100 of 12,400"_s);
+        startsAtItsTop();
+    }
+
     // The filter bar: typing pauses, Return, the tempo fields, a menu entry
     // and "clear", each with the requests it makes.
     void filterBar() {
