@@ -28,9 +28,10 @@ class PanelState final : public QObject {
     Q_PROPERTY(
         QVariant pickerFor READ pickerForValue WRITE setPickerForValue NOTIFY pickerForChanged)
     Q_PROPERTY(bool editOpen READ editOpen NOTIFY editChanged)
-    // The open edit: the file's id, the field ("key" or "bpm") and the text
-    // typed; -1 and empty texts when none is open.
-    Q_PROPERTY(qint64 editId READ editId NOTIFY editChanged)
+    // The open edit: the file's id (as QML's numbers hold it), the field
+    // ("key" or "bpm") and the text typed; -1 and empty texts when none is
+    // open.
+    Q_PROPERTY(double editId READ editIdValue NOTIFY editChanged)
     Q_PROPERTY(QString editField READ editField NOTIFY editChanged)
     Q_PROPERTY(QString editText READ editText NOTIFY editChanged)
     Q_PROPERTY(QVariant auditionLocal READ auditionLocalValue NOTIFY auditionLocalChanged)
@@ -101,7 +102,7 @@ public:
     QVariantList selectionValue() const;
     QVariant pickerForValue() const;
     void setPickerForValue(const QVariant& id);
-    qint64 editId() const { return edit_ ? edit_->id : -1; }
+    double editIdValue() const { return edit_ ? static_cast<double>(edit_->id) : -1; }
     QString editField() const;
     QString editText() const { return edit_ ? edit_->text : QString(); }
     QVariant auditionLocalValue() const;

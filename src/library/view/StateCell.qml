@@ -113,7 +113,7 @@ Item {
                 id: slot
 
                 required property int index
-                readonly property string tagText: index < root.evidenceTags.length ? root.evidenceTags[index] : ""
+                readonly property string tagText: index < root.evidenceTags.length ? root.evidenceTags[index] : "" // qmllint disable unqualified
 
                 objectName: "evidenceTag"
                 visible: tagText !== ""
