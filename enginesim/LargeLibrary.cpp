@@ -11,7 +11,7 @@ namespace enginesim {
 
 namespace {
 
-struct RoleWords {
+struct LargeRoleWords {
     const char* role; // "" for a file the engine has no role for
     int weight;       // how common the role is, out of the sum of the weights
     bool pitched;     // has a key as a rule
@@ -20,7 +20,7 @@ struct RoleWords {
 };
 
 // Every library role, and files without one.
-const std::array<RoleWords, 16> kRoles{{
+const std::array<LargeRoleWords, 16> kLargeRoles{{
     {"drums", 14, false, true, {"Drum Loop", "Full Kit Groove", "Breakbeat Top"}},
     {"kick", 5, false, false, {"Kick", "808 Kick Tail", "Punchy Kick"}},
     {"snare", 5, false, false, {"Snare", "Rimshot & Snare Roll", "Clap Snare Layer"}},
@@ -43,23 +43,24 @@ const std::array<RoleWords, 16> kRoles{{
     {"", 1, false, false, {"Stem Export", "Bounce Final v2", "Idée Sans Titre"}},
 }};
 
-const std::array<const char*, 12> kNotes{"C",  "C#", "D",  "D#", "E",  "F",
-                                         "F#", "G",  "G#", "A",  "A#", "B"};
-const std::array<double, 24> kTempos{70,    75,  80,  84,  85,  87.5, 90,  92,  94,  96,  98,  100,
-                                     102.5, 105, 110, 115, 120, 122,  124, 126, 128, 140, 150, 174};
-const std::array<const char*, 20> kWords{
+const std::array<const char*, 12> kLargeNotes{"C",  "C#", "D",  "D#", "E",  "F",
+                                              "F#", "G",  "G#", "A",  "A#", "B"};
+const std::array<double, 24> kLargeTempos{70,  75,  80,  84,  85,    87.5, 90,  92,
+                                          94,  96,  98,  100, 102.5, 105,  110, 115,
+                                          120, 122, 124, 126, 128,   140,  150, 174};
+const std::array<const char*, 20> kLargeWords{
     "Dusty", "Velvet", "Crème Brûlée", "Señorita",  "Über-Wide", "Fröhlich",  "Naïve",
     "Noir",  "Glassy", "Bittersweet",  "Half-Time", "Déjà Vu",   "Sunkissed", "Große Halle",
     "Élan",  "Mañana", "Smörgåsbord",  "Ōsaka",     "Ça Va",     "Zoë's"};
-const std::array<const char*, 8> kEndings{"",
-                                          " (Wet)",
-                                          " (Dry, Mono)",
-                                          " (Tape-Saturated, Wide Stereo Bus)",
-                                          " – Alt Take",
-                                          " [Bus Processed]",
-                                          " (Résonance Édit)",
-                                          " – Live Room Mic Ü87"};
-const std::array<const char*, 16> kPacks{
+const std::array<const char*, 8> kLargeEndings{"",
+                                               " (Wet)",
+                                               " (Dry, Mono)",
+                                               " (Tape-Saturated, Wide Stereo Bus)",
+                                               " – Alt Take",
+                                               " [Bus Processed]",
+                                               " (Résonance Édit)",
+                                               " – Live Room Mic Ü87"};
+const std::array<const char*, 16> kLargePacks{
     "Night Drive Vol. 2",          "Süße Träume – Lo-Fi Chords",
     "Café Olé: Flamenco Guitars",  "Björk-Style Glitch Percussion",
     "São Paulo Baile Funk Kit",    "Crème Brûlée Neo-Soul Keys",
@@ -68,34 +69,34 @@ const std::array<const char*, 16> kPacks{
     "Mañana Reggaetón Essentials", "Smörgåsbord of One-Shots",
     "Tōkyō Midnight City Pop",     "Dæmon Bass Weight",
     "Ça Va Disco Edits",           "Ōsaka Jazz Trio Sessions"};
-const std::array<const char*, 9> kSources{"filename", "manifest", "folder", "mik",     "audio_db",
-                                          "analysis", "model",    "rules",  "fallback"};
+const std::array<const char*, 9> kLargeSources{
+    "filename", "manifest", "folder", "mik", "audio_db", "analysis", "model", "rules", "fallback"};
 
-const RoleWords& pickRole(Random& r) {
+const LargeRoleWords& pickLargeRole(Random& r) {
     int total = 0;
-    for (const RoleWords& role : kRoles) {
+    for (const LargeRoleWords& role : kLargeRoles) {
         total += role.weight;
     }
     int at = r.below(total);
-    for (const RoleWords& role : kRoles) {
+    for (const LargeRoleWords& role : kLargeRoles) {
         if (at < role.weight) {
             return role;
         }
         at -= role.weight;
     }
-    return kRoles.front();
+    return kLargeRoles.front();
 }
 
-template <typename T, std::size_t N> const T& pick(Random& r, const std::array<T, N>& from) {
+template <typename T, std::size_t N> const T& pickOne(Random& r, const std::array<T, N>& from) {
     return from[static_cast<std::size_t>(r.below(static_cast<int>(N)))];
 }
 
 // A confidence in hundredths, mostly sure, some unsure.
-double confidence(Random& r) {
+double largeConfidence(Random& r) {
     return std::round((r.unit() < 0.15 ? r.between(0.3, 0.6) : r.between(0.6, 1.0)) * 100) / 100;
 }
 
-bool keysUse(int bars) {
+bool largeKeysUse(int bars) {
     return bars == 1 || bars == 2 || bars == 4 || bars == 8;
 }
 
@@ -118,18 +119,18 @@ QList<SimFile> inventLargeFolder(int folder, const QString& path, int rootId, in
     out.reserve(count);
     Random r = Random::derived(0x5EED'1A7B'0000'0000ULL, {static_cast<quint64>(folder)});
     for (int i = 0; i < count; ++i) {
-        const RoleWords& kind = pickRole(r);
+        const LargeRoleWords& kind = pickLargeRole(r);
         SimFile file;
         file.id = firstId + i;
         file.rootId = rootId;
         file.role = QString::fromUtf8(kind.role);
-        file.pack = QString::fromUtf8(pick(r, kPacks));
-        file.roleSrc = QString::fromLatin1(pick(r, kSources));
-        file.roleConf = confidence(r);
+        file.pack = QString::fromUtf8(pickOne(r, kLargePacks));
+        file.roleSrc = QString::fromLatin1(pickOne(r, kLargeSources));
+        file.roleConf = largeConfidence(r);
         if (kind.loop ? r.unit() < 0.92 : r.unit() < 0.1) {
-            file.bpm = pick(r, kTempos);
-            file.bpmSrc = QString::fromLatin1(pick(r, kSources));
-            file.bpmConf = confidence(r);
+            file.bpm = pickOne(r, kLargeTempos);
+            file.bpmSrc = QString::fromLatin1(pickOne(r, kLargeSources));
+            file.bpmConf = largeConfidence(r);
             const double bars = r.unit();
             if (bars < 0.85) {
                 file.bars = 1 << r.below(4);
@@ -138,15 +139,15 @@ QList<SimFile> inventLargeFolder(int folder, const QString& path, int rootId, in
             }
         }
         if (kind.pitched ? r.unit() < 0.85 : r.unit() < 0.05) {
-            file.key =
-                QString::fromLatin1(pick(r, kNotes)) + QLatin1String(r.unit() < 0.6 ? "m" : "");
-            file.keySrc = QString::fromLatin1(pick(r, kSources));
-            file.keyConf = confidence(r);
+            file.key = QString::fromLatin1(pickOne(r, kLargeNotes)) +
+                       QLatin1String(r.unit() < 0.6 ? "m" : "");
+            file.keySrc = QString::fromLatin1(pickOne(r, kLargeSources));
+            file.keyConf = largeConfidence(r);
         }
         file.evidence = QStringList();
         const int kinds = r.below(5);
         for (int k = 0; k < kinds; ++k) {
-            file.evidence->append(QString::fromLatin1(pick(r, kSources)));
+            file.evidence->append(QString::fromLatin1(pickOne(r, kLargeSources)));
         }
         file.heard = r.unit() < 0.6;
         file.missing = r.unit() < 0.01;
@@ -159,8 +160,8 @@ QList<SimFile> inventLargeFolder(int folder, const QString& path, int rootId, in
             file.reason = QStringLiteral("texture");
         }
 
-        QString name = QString::fromUtf8(pick(r, kWords)) + u' ' +
-                       QString::fromUtf8(pick(r, kind.words)) +
+        QString name = QString::fromUtf8(pickOne(r, kLargeWords)) + u' ' +
+                       QString::fromUtf8(pickOne(r, kind.words)) +
                        QStringLiteral(" %1").arg(i % 97 + 1, 2, 10, QChar(u'0'));
         if (file.bpm) {
             name += QStringLiteral(" %1 BPM").arg(*file.bpm);
@@ -168,11 +169,11 @@ QList<SimFile> inventLargeFolder(int folder, const QString& path, int rootId, in
         if (file.key) {
             name += u' ' + *file.key;
         }
-        name += QString::fromUtf8(pick(r, kEndings));
+        name += QString::fromUtf8(pickOne(r, kLargeEndings));
         file.name = name;
         file.path = path + u'/' + file.pack + u'/' + name + QStringLiteral(".wav");
         file.duration = file.bpm && file.bars ? *file.bars * 240.0 / *file.bpm : r.between(0.2, 9);
-        file.usable = file.bpm && file.bars && keysUse(*file.bars) && !file.role.isEmpty() &&
+        file.usable = file.bpm && file.bars && largeKeysUse(*file.bars) && !file.role.isEmpty() &&
                       file.role != u"oneshot" && file.role != u"multisample" &&
                       file.role != u"unknown" && !file.missing && !file.reason;
         out << file;
