@@ -189,6 +189,22 @@ QList<engine::LibRow> manyRows() {
     return rows;
 }
 
+// A window over the library model from `source`, in an engine that reaches the
+// app's modules; null (and the benchmark skipped) when it cannot be made.
+std::unique_ptr<QObject> libraryWindow(QQmlEngine& qml, library::LibraryModel& model,
+                                       const char* source, benchmark::State& state) {
+    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    qml.rootContext()->setContextProperty(QStringLiteral("libraryModel"), &model);
+    QQmlComponent component(&qml);
+    component.setData(source, QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    if (qobject_cast<QQuickWindow*>(root.get()) == nullptr) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return nullptr;
+    }
+    return root;
+}
+
 void browseScrollFrame(benchmark::State& state) {
     bench::ensureGuiApplication();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -197,10 +213,7 @@ void browseScrollFrame(benchmark::State& state) {
     model.requests().rowsModel()->setRows(manyRows());
 
     QQmlEngine qml;
-    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    qml.rootContext()->setContextProperty(QStringLiteral("libraryModel"), &model);
-    QQmlComponent component(&qml);
-    component.setData(R"(
+    const std::unique_ptr<QObject> root = libraryWindow(qml, model, R"(
 import QtQuick
 import Velmorin.Library
 Window {
@@ -221,13 +234,11 @@ Window {
     }
 }
 )",
-                      QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (window == nullptr) {
-        state.SkipWithError(qPrintable(component.errorString()));
+                                                        state);
+    if (!root) {
         return;
     }
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
     auto* list = root->property("list").value<QQuickItem*>();
     window->grabWindow(); // the first frame builds the first screenful
     double y = 0;
@@ -269,10 +280,7 @@ void browsePageTurn(benchmark::State& state) {
     engine.deliver();
 
     QQmlEngine qml;
-    qml.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    qml.rootContext()->setContextProperty(QStringLiteral("libraryModel"), &model);
-    QQmlComponent component(&qml);
-    component.setData(R"(
+    const std::unique_ptr<QObject> root = libraryWindow(qml, model, R"(
 import QtQuick
 import Velmorin.Library
 Window {
@@ -286,13 +294,11 @@ Window {
     }
 }
 )",
-                      QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (window == nullptr) {
-        state.SkipWithError(qPrintable(component.errorString()));
+                                                        state);
+    if (!root) {
         return;
     }
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
     auto* list = root->findChild<QQuickItem*>(QStringLiteral("browseList"));
     if (list == nullptr) {
         state.SkipWithError("no browse list");
