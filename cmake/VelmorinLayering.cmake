@@ -10,8 +10,8 @@
 # Each `import Velmorin...` of a QML file stands for the folder of that
 # module (Velmorin: app, Velmorin.UI: ui, Velmorin.<Sub>: <sub>/view), and a
 # directory import (`import "../../lanes/view"`) for the folder it names; both
-# are held to the same rule, and a URL import is refused. Any other include or import stops the configure step
-# with the file and line.
+# are held to the same rule, and a URL import is refused. Any other include or
+# import stops the configure step with the file and line.
 #
 # The block, one rule a line (`#` starts a comment):
 #

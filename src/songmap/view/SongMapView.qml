@@ -38,7 +38,7 @@ Item {
         objectName: "staticMapLayer"
         anchors.fill: parent
         visible: root.hasMap
-        client: root.hasMap ? root.client : null
+        client: root.client
     }
 
     Binding {
@@ -54,7 +54,7 @@ Item {
         objectName: "liveMapOverlay"
         anchors.fill: parent
         visible: root.hasMap
-        client: root.hasMap ? root.client : null
+        client: root.client
         review: root.review
         drafts: root.drafts
         gestures: gestures
@@ -68,7 +68,7 @@ Item {
         objectName: "mapGestures"
         anchors.fill: parent
         visible: root.hasMap
-        client: root.hasMap ? root.client : null
+        client: root.client
         review: root.review
         drafts: root.drafts
         summon: root.summon
