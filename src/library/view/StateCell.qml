@@ -105,7 +105,8 @@ Item {
         visible: !root.you
 
         // Three slots, made once with the row: a row reused for another
-        // file only changes their texts.
+        // file only changes their texts. A slot shows while the row has a
+        // tag for it, an empty one too (evidence without a source).
         Repeater {
             model: 3
 
@@ -113,10 +114,11 @@ Item {
                 id: slot
 
                 required property int index
-                readonly property string tagText: index < root.evidenceTags.length ? root.evidenceTags[index] : "" // qmllint disable unqualified
+                readonly property bool hasTag: index < root.evidenceTags.length // qmllint disable unqualified
+                readonly property string tagText: hasTag ? root.evidenceTags[index] : "" // qmllint disable unqualified
 
                 objectName: "evidenceTag"
-                visible: tagText !== ""
+                visible: hasTag
                 width: label.implicitWidth + 7
                 height: 13
 

@@ -1,10 +1,10 @@
 // The HEALTH and BROWSE cards in the main window over the mock library, on
 // hand-moved time: the heat grid's hover and click, the change line, the page
 // header and arrows, the filter bar's controls and search pause, the sort
-// titles, a row's audition, tick, picker and edits, revert, and the batch bar
-// with APPLY TO THE KEYS. What reaches the library is read from the mock's
-// log of ops. With VELMORIN_TEST_SCREENSHOTS set, "complete" and "relabel"
-// are saved there.
+// titles, a row's evidence tags, audition, tick, picker and edits, revert,
+// and the batch bar with APPLY TO THE KEYS. What reaches the library is read
+// from the mock's log of ops. With VELMORIN_TEST_SCREENSHOTS set, "complete"
+// and "relabel" are saved there.
 #include "ClientSetters.h"
 #include "FakeSender.h"
 #include "Screenshots.h"
@@ -280,6 +280,77 @@ private slots:
         library_->toggleSort(u"bpm"_s);
         QTRY_COMPARE(text(u"browseRange"_s), u"1–100 of 12,400"_s);
         startsAtItsTop();
+    }
+
+    // A row's evidence tags, in order, one capsule each: evidence without a
+    // source keeps its place as an empty capsule, and a row shows only as
+    // many capsules as it has tags. The rows reuse the page's delegates.
+    void evidenceTagsKeepTheirPlaces() {
+        scene(u"complete"_s);
+        const auto file = [](qint64 id, const QStringList& sources, bool heardKey) {
+            engine::LibRow row;
+            row.id = id;
+            row.name = u"tags %1"_s.arg(id);
+            row.path = u"/Volumes/Samples/Tags/tags %1.wav"_s.arg(id);
+            for (const QString& source : sources) {
+                engine::LibEvidence item;
+                item.source = source;
+                row.evidence << item;
+            }
+            if (heardKey) {
+                row.analysis.emplace().key = u"A minor"_s;
+            }
+            return row;
+        };
+        library_->requests().showPage({file(1, {u""_s, u"mik"_s}, true), file(2, {u"mik"_s}, true),
+                                       file(3, {u"filename"_s}, false), file(4, {}, false)});
+        // The row showing file `id` (the list keeps rows it no longer shows
+        // for reuse, with what they showed last).
+        const auto rowOf = [&](qint64 id) -> QQuickItem* {
+            for (QQuickItem* row : rows()) {
+                if (row->property("fileId").toLongLong() == id) {
+                    return row;
+                }
+            }
+            return nullptr;
+        };
+        // The capsules a row shows, left to right.
+        const auto shownTags = [&](qint64 id) {
+            QList<QQuickItem*> tags = kit::findItems(rowOf(id), u"evidenceTag"_s);
+            tags.removeIf([](QQuickItem* tag) { return !tag->isVisible(); });
+            std::sort(tags.begin(), tags.end(),
+                      [](QQuickItem* a, QQuickItem* b) { return a->x() < b->x(); });
+            return tags;
+        };
+        const auto texts = [](const QList<QQuickItem*>& tags) {
+            QStringList out;
+            for (QQuickItem* tag : tags) {
+                out << tag->property("tagText").toString();
+            }
+            return out;
+        };
+        const QList<QStringList> expected{
+            {u""_s, u"MIK"_s, u"EAR"_s}, {u"MIK"_s, u"EAR"_s}, {u"NAME"_s}, {}};
+        for (int index = 0; index < expected.size(); ++index) {
+            QTRY_VERIFY(rowOf(index + 1) != nullptr);
+            QCOMPARE(rowOf(index + 1)->property("index").toInt(), index);
+            QTRY_COMPARE(texts(shownTags(index + 1)), expected.at(index));
+        }
+
+        // The empty capsule is its padding alone, and the tags after it move
+        // right by it and the spacing.
+        const QList<QQuickItem*> first = shownTags(1);
+        const QList<QQuickItem*> second = shownTags(2);
+        const auto endOf = [](QQuickItem* tag, QQuickItem* row) {
+            return tag->mapToItem(row, QPointF(tag->width(), 0)).x();
+        };
+        QTRY_COMPARE(endOf(first.constLast(), rowOf(1)), endOf(second.constLast(), rowOf(2)) + 10);
+        QCOMPARE(first.at(0)->width(), 7.0);
+        QCOMPARE(first.at(0)->height(), 13.0);
+        for (int i = 1; i < first.size(); ++i) {
+            QCOMPARE(first.at(i)->x(), first.at(i - 1)->x() + first.at(i - 1)->width() + 3);
+            QCOMPARE(first.at(i)->width(), second.at(i - 1)->width());
+        }
     }
 
     // The filter bar: typing pauses, Return, the tempo fields, a menu entry
