@@ -14,6 +14,7 @@
 #include "engine/link/ClientLink.h"
 #include "engine/link/EnginePort.h"
 #include "engine/model/EngineClient.h"
+#include "platform/BrokenDisplay.h"
 #include "platform/HeapArenas.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -106,6 +107,20 @@ int main(int argc, char* argv[]) {
     // (AppShell.features).
     engine::ClientLink* link = nullptr;
     app::Features* features = nullptr;
+    // A confirmed quit (Quit, Close, a signal) launches no engine from then on.
+    shell.quit()->setTerminate([&link] {
+        if (link != nullptr) {
+            link->beginQuit();
+        }
+        QCoreApplication::quit();
+    });
+    // When the display goes away Qt ends the process on the spot: the engine
+    // we launched goes too, as at an ordinary quit.
+    const platform::BrokenDisplay brokenDisplay([&link] {
+        if (link != nullptr) {
+            link->handleSuddenEnd();
+        }
+    });
     shell.setClientFactory(
         [&link, &features, songs](QObject* parent) -> app::AppShell::ClientParts {
             auto* client = new engine::EngineClient({}, parent);

@@ -42,9 +42,14 @@ public:
     // the application's quit; effective once.
     Q_INVOKABLE void start();
     Q_INVOKABLE void relaunch() { link_->relaunch(); }
+    // The quit is confirmed: nothing is launched from now on.
+    void beginQuit() { link_->beginQuit(); }
     // The application is about to end: the features' last steps (the client's
     // will-terminate steps), then the engine shut down as preferred. Once.
     Q_INVOKABLE void handleWillTerminate();
+    // The process ends at once, with no will-terminate (the display is gone):
+    // the launched engine is told to end as preferred, asking nothing.
+    void handleSuddenEnd() { link_->handleSuddenEnd(); }
 
     Q_INVOKABLE void press(int index) { play_->press(index); }
     Q_INVOKABLE void undo() { play_->undo(); }

@@ -124,6 +124,9 @@ void EngineLink::probeCandidates(QList<int> candidates, qsizetype index, quint64
 }
 
 void EngineLink::startLaunchWait(quint64 run) {
+    if (quitBegun()) {
+        return;
+    }
     currentPort_ = configuredPort_;
     launchEngine();
     waitStart_ = time_.now();
@@ -160,6 +163,11 @@ void EngineLink::launchWaitStep(quint64 run) {
 }
 
 void EngineLink::launchEngine() {
+    // A quit under way launches nothing: at will-terminate the process might
+    // still be starting, or not even made, and would outlive the window.
+    if (quitBegun()) {
+        return;
+    }
     const EngineScript script = locateEngineScript(lookup_());
     launchWallTime_ = QDateTime::currentDateTime();
     const bool keepEngine = !quitEngineWithApp_();
@@ -287,6 +295,17 @@ void EngineLink::relaunch() {
     launchEngine();
 }
 
+bool EngineLink::engineEndsWithWindow() const {
+    // An engine that other windows use too keeps running for them.
+    return quitEngineWithApp_() && host_.engineClients() <= 1;
+}
+
+void EngineLink::terminateLaunchedEngine() {
+    if (process_->isRunning() || process_->isStarting()) {
+        process_->terminate();
+    }
+}
+
 void EngineLink::handleWillTerminate() {
     // Runs once, however many observers of the application's end call it.
     if (quitting_) {
@@ -294,8 +313,7 @@ void EngineLink::handleWillTerminate() {
     }
     quitting_ = true;
     ++run_;
-    // An engine that other windows use too keeps running for them.
-    const bool quitEngine = quitEngineWithApp_() && host_.engineClients() <= 1;
+    const bool quitEngine = engineEndsWithWindow();
     bool acknowledged = false;
     if (quitEngine && host_.connected()) {
         QJsonObject why;
@@ -306,8 +324,20 @@ void EngineLink::handleWillTerminate() {
     if (stream_->hasSocket()) {
         stream_->closeGoingAway();
     }
-    if (quitEngine && !acknowledged && process_->isRunning()) {
-        process_->terminate();
+    if (quitEngine && !acknowledged) {
+        terminateLaunchedEngine();
+    }
+}
+
+void EngineLink::handleSuddenEnd() {
+    // After will-terminate the engine has been dealt with already.
+    if (quitting_) {
+        return;
+    }
+    quitting_ = true;
+    ++run_;
+    if (engineEndsWithWindow()) {
+        terminateLaunchedEngine();
     }
 }
 

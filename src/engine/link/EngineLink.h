@@ -74,10 +74,18 @@ public:
     void relaunch();
     // The launched engine ended with this status.
     void engineProcessEnded(int status);
+    // The quit is confirmed and the application is on its way out: nothing is
+    // launched from now on (probes and the socket go on until it ends).
+    void beginQuit() { quitBegun_ = true; }
     // The application is about to end (effective once).
     void handleWillTerminate();
+    // The process ends at once, without its will-terminate (the display is
+    // gone): the engine this window launched is told to end, as at
+    // will-terminate, but nothing is sent to it and nothing waits.
+    void handleSuddenEnd();
 
     bool started() const { return started_; }
+    bool quitBegun() const { return quitBegun_ || quitting_; }
     bool quitting() const { return quitting_; }
     bool reconnecting() const { return reconnecting_; }
     bool hasSocket() const { return stream_->hasSocket(); }
@@ -106,6 +114,11 @@ private:
     void declareStopped(bool shuttingDown);
     void staleCheck();
     void failPhase(const QString& message);
+    // The engine goes with this window at quit: the preference is on and no
+    // other window uses it.
+    bool engineEndsWithWindow() const;
+    // The engine this window launched, starting or running, is told to end.
+    void terminateLaunchedEngine();
 
     LinkHost& host_;
     TimeBase& time_;
@@ -124,6 +137,7 @@ private:
     bool socketGaveState_ = false;
     int emptySockets_ = 0;
     bool started_ = false;
+    bool quitBegun_ = false;
     bool quitting_ = false;
     bool reconnecting_ = false;
     std::optional<double> relaunchAt_;

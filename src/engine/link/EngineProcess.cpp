@@ -56,6 +56,9 @@ void EngineProcess::launch(const EngineScript& script, const QProcessEnvironment
                     return;
                 }
                 const QString reason = process->errorString();
+                if (starting_ == process) {
+                    starting_ = nullptr;
+                }
                 process->deleteLater();
                 emit launchFailed(QStringLiteral("Could not start %1: %2").arg(path, reason));
             });
@@ -64,12 +67,20 @@ void EngineProcess::launch(const EngineScript& script, const QProcessEnvironment
                 process->deleteLater();
                 emit ended(exitCode);
             });
+    starting_ = process;
     process->start();
 }
 
 void EngineProcess::adopt(QProcess* process) {
     // A previous engine keeps running; its handle stays until it ends.
     current_ = process;
+    if (starting_ == process) {
+        starting_ = nullptr;
+    }
+}
+
+bool EngineProcess::isStarting() const {
+    return starting_ != nullptr && starting_->state() == QProcess::Starting;
 }
 
 bool EngineProcess::isRunning() const {
@@ -81,6 +92,10 @@ qint64 EngineProcess::processId() const {
 }
 
 bool EngineProcess::terminate() {
+    if (isStarting()) {
+        // Reports the start (or the failure) at once, through the handlers above.
+        starting_->waitForStarted(startWaitMs);
+    }
     if (!isRunning()) {
         return false;
     }

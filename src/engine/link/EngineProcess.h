@@ -35,7 +35,11 @@ public:
 
     // The launched engine's process is still running.
     bool isRunning() const;
+    // A launch has made its process, whose start is not reported yet.
+    bool isStarting() const;
     // Sends SIGTERM to the launched engine's process group when it still runs.
+    // A launch still starting is first seen through its start (for at most
+    // startWaitMs), so that the group it makes for itself exists.
     bool terminate();
     // The process id of the current launched engine, or 0.
     qint64 processId() const;
@@ -50,10 +54,16 @@ private:
     void adopt(QProcess* process);
 
     QPointer<QProcess> current_;
+    // The latest launch until its start is reported (or fails).
+    QPointer<QProcess> starting_;
 };
 
 // The engine log: appSupportFolder()/logs/server.log.
 QString engineLogFilePath();
+
+// How long a termination request waits for a launch still starting: the
+// fork is made, only the start of the shell is not reported yet.
+inline constexpr int startWaitMs = 3000;
 
 // The program that runs the engine's script.
 inline constexpr auto engineShell = "/bin/bash";

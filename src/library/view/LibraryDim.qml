@@ -29,8 +29,10 @@ Item {
         anchors.fill: parent
         enabled: root.shown
         acceptedButtons: Qt.AllButtons
-        // Takes the hover too, so the surface's tooltips stay behind the dim.
+        // Takes the hover and the wheel too: nothing of the pointer reaches the
+        // surface, not even the wheel steps the panel's lists leave at their ends.
         hoverEnabled: true
         onClicked: root.library.closeLibrary()
+        onWheel: wheel => wheel.accepted = true
     }
 }

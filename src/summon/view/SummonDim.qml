@@ -23,12 +23,14 @@ Item {
         objectName: "summonDim"
         anchors.fill: parent
         enabled: dim.shown
-        // Takes the hover too, so the surface's tooltips stay behind the dim.
+        // Takes the hover and the wheel too: nothing of the pointer reaches the
+        // surface, not even the wheel steps the panel's lists leave at their ends.
         hoverEnabled: true
         onClicked: {
             if (dim.summon)
                 dim.summon.closeSummon(false);
         }
+        onWheel: wheel => wheel.accepted = true
     }
 
     Behavior on opacity  {

@@ -1,6 +1,7 @@
 // The real application, asked to end by a signal while the simulated engine
 // it launched from the build tree runs: it must quit the ordinary way, so its
 // will-terminate step stops that engine, and exit with status 0.
+#include "ProcessTable.h"
 #include "TestClass.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <optional>
 
 namespace {
 
@@ -26,46 +26,13 @@ bool listening(int port) {
     return socket.waitForConnected(200);
 }
 
-// The fields of /proc/<pid>/stat after the command name: state, parent, ….
-std::optional<QList<QByteArray>> statFields(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray line = stat.readAll();
-    const qsizetype end = line.lastIndexOf(')');
-    if (end < 0) {
-        return std::nullopt;
-    }
-    return line.mid(end + 2).split(' ');
-}
-
-// Running, not a zombie waiting for a parent to collect it.
-bool alive(qint64 pid) {
-    const auto fields = statFields(pid);
-    return fields && !fields->isEmpty() && fields->first() != "Z" && fields->first() != "X";
-}
-
 // The living engine processes whose parent is `parent`.
 QList<qint64> enginesOf(qint64 parent) {
-    QList<qint64> found;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString& entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number) {
-            continue;
-        }
-        const auto fields = statFields(pid);
-        if (!fields || fields->size() < 2 || fields->at(1).toLongLong() != parent || !alive(pid)) {
-            continue;
-        }
-        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
-        if (exe.endsWith(QLatin1String("/velmorin-enginesim"))) {
-            found << pid;
-        }
-    }
-    return found;
+    return proc::livingWhere([parent](qint64 pid, const QList<QByteArray>& fields) {
+        return fields.at(1).toLongLong() == parent &&
+               QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))
+                   .endsWith(QLatin1String("/velmorin-enginesim"));
+    });
 }
 
 QStringList lines(const QString& path) {
@@ -94,7 +61,7 @@ private slots:
     }
 
     void cleanup() {
-        if (engine_ > 1 && alive(engine_)) {
+        if (engine_ > 1 && proc::alive(engine_)) {
             ::kill(-static_cast<pid_t>(engine_), SIGKILL);
         }
         engine_ = 0;
@@ -144,7 +111,7 @@ private slots:
         QVERIFY(app_->waitForFinished(30000));
         QCOMPARE(app_->exitStatus(), QProcess::NormalExit);
         QCOMPARE(app_->exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!alive(engine_), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!proc::alive(engine_), 10000);
         QVERIFY(!listening(port));
     }
 };

@@ -2,6 +2,7 @@
 // the test's own and the simulated engine the first start launched: the
 // later start hands its song to the first, which opens it, and ends with
 // status 0; a start under a test-hook tag runs on its own.
+#include "LinkRig.h"
 #include "PrivateBus.h"
 #include "TestClass.h"
 
@@ -92,6 +93,9 @@ private slots:
                 }
             }
         }
+        // The last window to end takes the engine with it, whichever launched
+        // it and however far the later start had come.
+        QTRY_VERIFY_WITH_TIMEOUT(!rig::listening(port_), 10000);
     }
 
     void laterStartHandsItsSongToTheFirst() {

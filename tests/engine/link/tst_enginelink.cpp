@@ -544,6 +544,56 @@ private slots:
         QCOMPARE(c.client.phase().kind(), Kind::Launching);
     }
 
+    // The quit comes between the launch and the report of its start: the
+    // process is still starting at will-terminate and must end all the same,
+    // its whole group with it.
+    void quitWhileTheLaunchIsStartingEndsIt() {
+        // A run.sh that keeps a child instead of handing over to it.
+        const QString run = path(QStringLiteral("starting/run.sh"));
+        rig::writeFile(run, "#!/bin/bash\nsleep 30 &\nwait\n", true);
+        qputenv("VELMORIN_RUN_SH", run.toUtf8());
+        rig::Client c(rig::freePort());
+        c.link.setQuitEngineWithApp([] { return true; });
+        QSignalSpy ended(&c.link.link().process(), &engine::EngineProcess::ended);
+
+        c.link.link().launchEngine();
+        c.link.handleWillTerminate(); // before the event loop reports the start
+        const auto group = static_cast<pid_t>(c.link.link().process().processId());
+        QVERIFY(group > 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 10000);
+        QVERIFY(!c.link.link().process().isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(-group, 0) != 0, 5000);
+    }
+
+    // A quit confirmed while connect-or-launch is on its way: its probe still
+    // runs, but finding no engine it launches none.
+    void aLaunchDueWhenTheQuitBeginsDoesNotHappen() {
+        // Looks like the engine but belongs to another user: the probe says no.
+        kit::PageServer server("<html><title>Velmorin</title></html>");
+        const quint16 port = server.listen();
+        QVERIFY(port != 0);
+        const QString run = path(QStringLiteral("late/run.sh"));
+        rig::writeFile(run, "#!/bin/bash\nexec sleep 30\n", true);
+        qputenv("VELMORIN_RUN_SH", run.toUtf8());
+        rig::Client c(port);
+        bool answered = false;
+        // Asked as the probe's answer is read, just before the link acts on it.
+        c.link.link().setListenerOwnerCheck([&answered](int) {
+            answered = true;
+            return engine::ListenerCheck::OtherUser;
+        });
+        c.link.start();
+        c.link.beginQuit();
+        QTRY_VERIFY(answered);
+        QVERIFY(!c.phases.contains(EnginePhase::launching(0)));
+        QVERIFY(!c.link.link().process().isStarting());
+        QVERIFY(!c.link.link().process().isRunning());
+        // Nor does a launch asked for directly.
+        c.link.link().launchEngine();
+        QVERIFY(!c.link.link().process().isStarting());
+        QVERIFY(!c.link.link().process().isRunning());
+    }
+
     void quitKeepsTheEngineWhenPreferred() {
         const QString log = path(QStringLiteral("keep.log"));
         qputenv(
