@@ -300,12 +300,6 @@ bool EngineLink::engineEndsWithWindow() const {
     return quitEngineWithApp_() && host_.engineClients() <= 1;
 }
 
-void EngineLink::terminateLaunchedEngine() {
-    if (process_->isRunning() || process_->isStarting()) {
-        process_->terminate();
-    }
-}
-
 void EngineLink::handleWillTerminate() {
     // Runs once, however many observers of the application's end call it.
     if (quitting_) {
@@ -325,7 +319,7 @@ void EngineLink::handleWillTerminate() {
         stream_->closeGoingAway();
     }
     if (quitEngine && !acknowledged) {
-        terminateLaunchedEngine();
+        process_->terminate(); // the launched engine, starting or running
     }
 }
 
@@ -337,7 +331,7 @@ void EngineLink::handleSuddenEnd() {
     quitting_ = true;
     ++run_;
     if (engineEndsWithWindow()) {
-        terminateLaunchedEngine();
+        process_->terminate(); // the launched engine, starting or running
     }
 }
 

@@ -85,7 +85,6 @@ public:
     void handleSuddenEnd();
 
     bool started() const { return started_; }
-    bool quitBegun() const { return quitBegun_ || quitting_; }
     bool quitting() const { return quitting_; }
     bool reconnecting() const { return reconnecting_; }
     bool hasSocket() const { return stream_->hasSocket(); }
@@ -117,8 +116,8 @@ private:
     // The engine goes with this window at quit: the preference is on and no
     // other window uses it.
     bool engineEndsWithWindow() const;
-    // The engine this window launched, starting or running, is told to end.
-    void terminateLaunchedEngine();
+    // A quit is confirmed or under way: nothing is launched.
+    bool quitBegun() const { return quitBegun_ || quitting_; }
 
     LinkHost& host_;
     TimeBase& time_;

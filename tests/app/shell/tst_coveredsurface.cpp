@@ -18,10 +18,10 @@
 
 namespace {
 
-// The child of `item` whose class is named `className`.
+// The child of `item` of that class.
 QObject* childOfClass(const QQuickItem* item, const char* className) {
     for (QObject* child : item->children()) {
-        if (qstrcmp(child->metaObject()->className(), className) == 0) {
+        if (child->inherits(className)) {
             return child;
         }
     }
