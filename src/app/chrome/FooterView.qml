@@ -12,7 +12,7 @@ Item {
     required property var client
 
     // What the footer reads of features that are not part of the client
-    // itself; the parts that own them bind these.
+    // itself; the surface binds them to the features that own them.
     property bool reviewActive: false // listening back
     property bool mockRec: false      // the recording mock runs
     property bool mockReview: false   // the listening-back mock runs
@@ -174,6 +174,7 @@ Item {
             }
 
             Text {
+                objectName: "driveMessage"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, 380 - driveIcon.width - 5)
                 text: footer.driveMessage

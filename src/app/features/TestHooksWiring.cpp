@@ -3,6 +3,7 @@
 #include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/RootViewRender.h"
 #include "diagnostics/model/MockAtmos.h"
 #include "diagnostics/model/TestHooks.h"
 #include "diagnostics/view/WindowHooks.h"
@@ -186,8 +187,13 @@ void installTestHooksFor(AppShell& shell, Features& features, QQuickWindow* wind
     targets.summon = features.summon();
     targets.songFiles = features.songFiles();
     targets.app = appActions(shell, mainWindow);
+    const auto renderContent = [mainWindow](QSize size) {
+        QQmlEngine* engine = mainWindow != nullptr ? qmlEngine(mainWindow.data()) : nullptr;
+        return engine != nullptr ? renderRootView(*engine, size) : QImage();
+    };
     diagnostics::installTestHooks(
-        targets, std::make_unique<diagnostics::WindowHooks>(window, mapAccess(mainWindow)),
+        targets,
+        std::make_unique<diagnostics::WindowHooks>(window, mapAccess(mainWindow), renderContent),
         &features);
 }
 

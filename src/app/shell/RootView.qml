@@ -21,6 +21,9 @@ Item {
 
     readonly property bool live: client !== null && client.connected && client.ready
     property bool motion: true
+    // Set while the view is rendered to an image (the test hooks' window
+    // render): the lanes show the top of their rows without a scroll view.
+    property bool offscreen: false
     // Neither hidden nor minimised.
     readonly property bool windowShown: Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     // SUMMON and the Library, once installed: features.summon, features.library.
@@ -63,6 +66,7 @@ Item {
             client: root.client // qmllint disable unqualified
             features: root.features // qmllint disable unqualified
             motion: root.motion // qmllint disable unqualified
+            offscreen: root.offscreen // qmllint disable unqualified
             covered: root.summonShown || root.libraryShown // qmllint disable unqualified
         }
 

@@ -21,6 +21,8 @@ Item {
     // The typed features (app::Features): each slot's view takes its own.
     property Features features: null
     property bool motion: true
+    // Rendered to an image: the lanes without their scroll view.
+    property bool offscreen: false
     // A panel (SUMMON, the Library) lies over everything below the top bar:
     // what it hides keeps its state but stops moving, so its frames cost
     // nothing. The top bar stays live.
@@ -203,6 +205,7 @@ Item {
                         devices: root.features ? root.features.devices : null
                         vocalSpace: root.features ? root.features.vocalSpace : null
                         motion: root.motionBelow
+                        offscreen: root.offscreen
                         barsBadge: Component {
                             BarsBadge {
                             }
@@ -310,6 +313,10 @@ Item {
                     anchors.fill: parent
                     client: root.client
                     motion: root.motionBelow
+                    reviewActive: root.features !== null && root.features.review.review.active
+                    mockReview: root.features !== null && root.features.review.mockPresent
+                    mockRec: root.features !== null && root.features.recorder.mockPresent
+                    driveMessage: root.features !== null ? root.features.library.requests.driveMessage : ""
                     onSummonRequested: {
                         const summon = root.features ? root.features.summon : null;
                         if (!summon)

@@ -17,6 +17,7 @@ list(APPEND VELMORIN_APP_SOURCES
     shell/KeyboardTarget.h
     shell/QuitGuard.cpp shell/QuitGuard.h
     shell/RestingHoverRefresh.cpp shell/RestingHoverRefresh.h
+    shell/RootViewRender.cpp shell/RootViewRender.h
     shell/SurfaceLayout.cpp shell/SurfaceLayout.h
     shell/WarmingModel.cpp shell/WarmingModel.h
     shell/WindowMotionWatcher.cpp shell/WindowMotionWatcher.h
@@ -26,6 +27,7 @@ list(APPEND VELMORIN_APP_QML
     shell/AboutDialog.qml
     shell/Backdrop.qml
     shell/NebulaLoop.qml
+    shell/OffscreenRootView.qml
     shell/QuitDialog.qml
     shell/RelaunchButton.qml
     shell/RootView.qml

@@ -95,7 +95,8 @@ public:
     virtual QRectF frame() const = 0;
     // The content's size in logical pixels (the window without its menu bar).
     virtual QSizeF contentSize() const = 0;
-    // Renders the window's content to a PNG file; false when nothing came out.
+    // Renders the window's content, built anew off screen at the content's
+    // size, to a PNG file; false when nothing came out.
     virtual bool renderTo(const QString& path) = 0;
 };
 

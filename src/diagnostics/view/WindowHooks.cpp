@@ -54,9 +54,10 @@ QQuickItem* deepestAt(QQuickItem* item, const QPointF& scenePoint) {
 
 } // namespace
 
-WindowHooks::WindowHooks(QQuickWindow* window, MapAccess map)
+WindowHooks::WindowHooks(QQuickWindow* window, MapAccess map, ContentRender render)
     : window_(window)
-    , map_(std::move(map)) {}
+    , map_(std::move(map))
+    , render_(std::move(render)) {}
 
 bool WindowHooks::visible() const {
     return window_ != nullptr && window_->isVisible();
@@ -208,22 +209,13 @@ QSizeF WindowHooks::contentSize() const {
 }
 
 bool WindowHooks::renderTo(const QString& path) {
-    if (window_ == nullptr) {
+    if (window_ == nullptr || !render_) {
         return false;
     }
-    const QImage grabbed = window_->grabWindow();
-    if (grabbed.isNull()) {
-        return false;
-    }
-    // The content below the menu bar, at one pixel per point.
-    const double ratio = grabbed.width() / std::max(1.0, static_cast<double>(window_->width()));
-    const int top = static_cast<int>(menuBarHeight() * ratio);
-    QImage content = grabbed.copy(0, top, grabbed.width(), grabbed.height() - top);
-    const QSize size = contentSize().toSize();
-    if (content.size() != size && !size.isEmpty()) {
-        content = content.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return content.save(path, "PNG");
+    // The content below the menu bar, built anew rather than grabbed: what
+    // the live window shows of a moment (a scrolled list, a hover) stays out.
+    const QImage content = render_(contentSize().toSize());
+    return !content.isNull() && content.save(path, "PNG");
 }
 
 } // namespace diagnostics

@@ -2,8 +2,10 @@
 
 #include "diagnostics/model/HookTargets.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QQuickWindow>
+#include <functional>
 
 namespace diagnostics {
 
@@ -12,7 +14,11 @@ namespace diagnostics {
 // meets (the keyboard monitor, focus, the items under the pointer).
 class WindowHooks final : public HookWindow {
 public:
-    WindowHooks(QQuickWindow* window, MapAccess map);
+    // Draws the window's content anew at a size, off screen; the application
+    // gives it, since it builds the content.
+    using ContentRender = std::function<QImage(QSize size)>;
+
+    WindowHooks(QQuickWindow* window, MapAccess map, ContentRender render);
 
     bool visible() const override;
     void postKey(const HookKey& key) override;
@@ -36,6 +42,7 @@ private:
 
     QPointer<QQuickWindow> window_;
     MapAccess map_;
+    ContentRender render_;
 };
 
 } // namespace diagnostics

@@ -119,6 +119,14 @@ void Recorder::applyLanes() {
 
 // ---- Operations ------------------------------------------------------------------------------
 
+void Recorder::setMock(MockRecorder* mock) {
+    if (mock_ == mock) {
+        return;
+    }
+    mock_ = mock;
+    emit mockChanged();
+}
+
 void Recorder::setListeningBack(const songmap::ListeningBack* listening) {
     listening_ = listening;
 }

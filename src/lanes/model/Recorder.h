@@ -36,6 +36,8 @@ class Recorder final : public lanes::Recording {
     Q_OBJECT
     Q_PROPERTY(bool inputPanelOpen READ inputPanelOpen WRITE setInputPanelOpen NOTIFY
                    inputPanelOpenChanged)
+    // The in-app recording mock answers in place of the engine's recorder.
+    Q_PROPERTY(bool mockPresent READ mockPresent NOTIFY mockChanged)
 
 public:
     static constexpr double toastSeconds = 5;
@@ -54,8 +56,9 @@ public:
     Recorder(engine::EngineClient& client, Mixer& mixer, QObject* parent = nullptr);
 
     Hooks& hooks() { return hooks_; }
-    void setMock(MockRecorder* mock) { mock_ = mock; }
+    void setMock(MockRecorder* mock);
     MockRecorder* mock() const { return mock_; }
+    bool mockPresent() const { return mock_ != nullptr; }
     // Listening back, during which R does not arm (none: never listening
     // back).
     void setListeningBack(const songmap::ListeningBack* listening);
@@ -97,6 +100,7 @@ public:
 
 signals:
     void inputPanelOpenChanged();
+    void mockChanged();
 
 private:
     void refreshTarget();

@@ -191,6 +191,8 @@ void boundBlock(engine::LibraryWire& block) {
     }
     cutList(block.unmounted, maxRoots);
     cutList(block.newFolders, maxRoots);
+    // Shown on one line in the footer's drive badge.
+    cutName(block.driveMessage);
 }
 
 } // namespace library

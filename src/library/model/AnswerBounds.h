@@ -7,7 +7,8 @@
 // - at most maxRoots folders, rowsPerPage rows a page, and short lists in a
 //   health report;
 // - labels (folder labels, roles, keys, label sources) keep at most
-//   labelGraphemes characters, file names and packs nameGraphemes;
+//   labelGraphemes characters, file names, packs and the drive message
+//   nameGraphemes;
 // - counts are never negative, never above the total they are part of;
 //   tempo and bars outside what music holds are absent.
 
@@ -33,7 +34,7 @@ void boundRow(engine::LibRow& row);
 // Rows cut to a page; the total never negative nor below what the page shows.
 void boundBrowse(engine::BrowseAnswer& answer, qint64 page);
 void boundHealth(engine::LibHealth& health);
-// The block's scan job and folder count.
+// The block's scan job, folder count and drive message.
 void boundBlock(engine::LibraryWire& block);
 
 } // namespace library

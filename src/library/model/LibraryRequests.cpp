@@ -204,8 +204,12 @@ void LibraryRequests::replaceRow(const engine::LibRow& row) {
 // ---- Setters ---------------------------------------------------------------------
 
 void LibraryRequests::setWire(const engine::LibraryWire& wire) {
+    const QString drive = driveMessage();
     if (publishIfChanged(this, wire_, wire, &LibraryRequests::wireChanged)) {
         emit derivedChanged();
+        if (driveMessage() != drive) {
+            emit driveMessageChanged();
+        }
     }
 }
 

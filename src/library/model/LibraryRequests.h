@@ -42,6 +42,9 @@ class LibraryRequests final : public QObject {
     Q_PROPERTY(QStringList libraryRoles READ libraryRoleList CONSTANT)
     Q_PROPERTY(qint64 changedSinceApply READ changedSinceApply NOTIFY changedSinceApplyChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY wireChanged)
+    // The engine's message about a sample drive that is not mounted; empty
+    // while it sends none.
+    Q_PROPERTY(QString driveMessage READ driveMessage NOTIFY driveMessageChanged)
     Q_PROPERTY(QStringList thinRoles READ thinRoles NOTIFY healthChanged)
     Q_PROPERTY(QStringList offlineFolderNames READ offlineFolderNames NOTIFY derivedChanged)
     Q_PROPERTY(qint64 presentFileCount READ presentFileCount NOTIFY derivedChanged)
@@ -126,6 +129,7 @@ public:
     // ---- Computed ----------------------------------------------------------------------
 
     bool scanning() const { return wire_.job.has_value(); }
+    QString driveMessage() const { return wire_.driveMessage.value_or(QString()); }
     QStringList thinRoles() const;
     bool rootMounted(const engine::LibRoot& root) const;
     QStringList offlineFolderPaths() const;
@@ -143,6 +147,7 @@ public:
 
 signals:
     void wireChanged();
+    void driveMessageChanged();
     void rootsChanged();
     void healthChanged();
     void rowsChanged();

@@ -47,6 +47,10 @@ Item {
     }
     readonly property bool pickerOpen: library.panel.pickerFor !== undefined && library.panel.pickerFor === fileId
     readonly property bool hovered: rowHover.hovered
+    // Over one of its controls (the tick, the role chip, the key and tempo
+    // values, the state's badge, button and dot) that control's help shows
+    // alone; the row's shows everywhere else on it.
+    readonly property bool controlHovered: tickHover.hovered || roleChip.hovered || keyCell.hovered || bpmCell.hovered || stateCell.hovered
 
     objectName: "browseRow"
     height: 38 + (pickerOpen ? 33 + 8 : 0)
@@ -89,7 +93,7 @@ Item {
         }
 
         RowTip {
-            hovered: rowHover.hovered
+            hovered: rowHover.hovered && !root.controlHovered
             text: root.playing ? "Playing once at \u22126 dB. Click again to stop." : "Click to hear it once (the song is not touched)"
         }
 
@@ -195,6 +199,8 @@ Item {
             }
 
             RoleChip {
+                id: roleChip
+
                 width: 104
                 anchors.verticalCenter: parent.verticalCenter
                 library: root.library
@@ -207,6 +213,8 @@ Item {
             }
 
             EditCell {
+                id: keyCell
+
                 objectName: "keyCell"
                 width: 70
                 anchors.verticalCenter: parent.verticalCenter
@@ -219,6 +227,8 @@ Item {
             }
 
             EditCell {
+                id: bpmCell
+
                 objectName: "bpmCell"
                 width: 70
                 anchors.verticalCenter: parent.verticalCenter
@@ -239,6 +249,8 @@ Item {
             }
 
             StateCell {
+                id: stateCell
+
                 width: 112
                 anchors.verticalCenter: parent.verticalCenter
                 library: root.library

@@ -15,6 +15,12 @@ Item {
     property var tag
     property bool dim: false
     readonly property bool editing: library.panel.editOpen && library.panel.editId === fileId && library.panel.editField === field
+    // The pointer is over the open field (the field sets it: a page of rows
+    // makes no field until one is edited).
+    property bool fieldHovered: false
+    // The pointer is over the value or the open field: the cell's own
+    // control, where the row's help does not show.
+    readonly property bool hovered: editing ? fieldHovered : valueHover.hovered
 
     height: 20 + 1 + 12
 
@@ -96,6 +102,14 @@ Item {
         sourceComponent: Item {
             width: 58
             height: 33
+
+            Component.onDestruction: root.fieldHovered = false // qmllint disable unqualified
+
+            HoverHandler {
+                id: fieldHover
+
+                onHoveredChanged: root.fieldHovered = fieldHover.hovered // qmllint disable unqualified
+            }
 
             Rectangle {
                 width: 58

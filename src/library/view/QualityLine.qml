@@ -22,8 +22,9 @@ Item {
         enabled: root.running
     }
 
+    // The line's help shows where STOP's does not.
     ChromeToolTip {
-        hovered: root.running && runningHover.hovered
+        hovered: root.running && runningHover.hovered && !stop.hover
         text: "The Culvane listens to each loop in the background; the keys keep playing"
     }
 

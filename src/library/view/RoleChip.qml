@@ -15,6 +15,8 @@ Item {
     property var tag
     property bool open: false
     readonly property color chipColor: Theme.laneColor(role)
+    // The pointer is over the capsule, whose help shows instead of the row's.
+    readonly property bool hovered: chipHover.hovered
 
     function tinted(opacity) {
         return Qt.rgba(chipColor.r, chipColor.g, chipColor.b, opacity);

@@ -15,6 +15,9 @@ Item {
     property string overrideSummary: ""
     property string tone: "ready"
     property string stateText: ""
+    // The pointer is over the YOU badge, the revert button or the dot, each
+    // with help of its own that shows instead of the row's.
+    readonly property bool hovered: youHover.hovered || revertHover.hovered || dotHover.hovered
 
     height: 20
 

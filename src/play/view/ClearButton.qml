@@ -33,12 +33,9 @@ Item {
         onClearRequested: clear.clearRequested()
     }
 
-    HoverHandler {
-        id: hover
-    }
-
+    // Over the button and its label; the button takes the hover itself.
     ChromeToolTip {
-        hovered: hover.hovered
+        hovered: item.faceHovered
         text: PlayTexts.clearTooltip()
     }
 }

@@ -100,16 +100,30 @@ void ControlItem::setHovered(bool hovered) {
     refresh();
 }
 
+void ControlItem::setFaceHovered(bool hovered) {
+    if (faceHovered_ == hovered) {
+        return;
+    }
+    faceHovered_ = hovered;
+    emit faceHoveredChanged();
+}
+
+void ControlItem::followPointer(const QPointF& point) {
+    setFaceHovered(face().contains(point));
+    setHovered(hits(point));
+}
+
 void ControlItem::hoverEnterEvent(QHoverEvent* event) {
-    setHovered(hits(event->position()));
+    followPointer(event->position());
 }
 
 void ControlItem::hoverMoveEvent(QHoverEvent* event) {
-    setHovered(hits(event->position()));
+    followPointer(event->position());
 }
 
 void ControlItem::hoverLeaveEvent(QHoverEvent* event) {
     Q_UNUSED(event);
+    setFaceHovered(false);
     setHovered(false);
 }
 

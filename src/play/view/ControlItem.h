@@ -15,12 +15,18 @@ namespace play {
 // visible, hover with the pointing-hand cursor, and a margin around the control's face (`bleed`) so
 // glows and shadows are not cut off. The face is the item's rectangle inset by the bleed; QML
 // places the item with that margin.
+//
+// The item takes the hover events over its whole rectangle, so it is the one hover path of the
+// control: `hovered` follows the pointer over the hit shape (the look and the cursor), and
+// `faceHovered` over the whole face, which is where the control's tooltip shows (a knob's dial
+// and title, CLEAR's button and label).
 class ControlItem : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(engine::EngineClient* client READ engineClient WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
     Q_PROPERTY(double bleed READ bleed WRITE setBleed NOTIFY bleedChanged)
     Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(bool faceHovered READ faceHovered NOTIFY faceHoveredChanged)
     // The timeline runs (for tests and the benchmark).
     Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
 
@@ -34,6 +40,7 @@ public:
     double bleed() const { return bleed_; }
     void setBleed(double bleed);
     bool hovered() const { return hovered_; }
+    bool faceHovered() const { return faceHovered_; }
     bool ticking() const { return ticker_.isActive(); }
 
     // Seconds since 2001 on the client's time base (the wall clock without
@@ -47,6 +54,7 @@ signals:
     void motionChanged();
     void bleedChanged();
     void hoveredChanged();
+    void faceHoveredChanged();
     void tickingChanged();
 
 protected:
@@ -70,12 +78,15 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    void setFaceHovered(bool hovered);
+    void followPointer(const QPointF& point);
     void updateTimeline();
 
     QPointer<engine::EngineClient> client_;
     bool motion_ = true;
     double bleed_ = 0;
     bool hovered_ = false;
+    bool faceHovered_ = false;
     ui::FrameTicker ticker_;
 };
 

@@ -52,12 +52,9 @@ Row {
                 }
             }
 
-            HoverHandler {
-                id: hover
-            }
-
+            // Over the knob's dial and title; the knob takes the hover itself.
             ChromeToolTip {
-                hovered: hover.hovered
+                hovered: knob.faceHovered
                 text: slot.modelData.tooltip
             }
         }

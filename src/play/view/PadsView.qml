@@ -32,6 +32,8 @@ Row {
             height: row.side // qmllint disable unqualified
 
             PadItem {
+                id: pad
+
                 objectName: "pad" + slot.index
                 x: -bleed
                 y: -bleed
@@ -49,14 +51,10 @@ Row {
                 }
             }
 
-            HoverHandler {
-                id: hover
-
-                cursorShape: Qt.PointingHandCursor
-            }
-
+            // Over the whole pad; the pad takes the hover (and shows the
+            // pointing hand) itself.
             ChromeToolTip {
-                hovered: hover.hovered
+                hovered: pad.faceHovered
                 text: slot.face.tooltip
             }
         }

@@ -55,4 +55,13 @@ struct ListeningBackType {
     QML_UNCREATABLE("read through its owner")
 };
 
+// What listening back is doing, read as `review.review` (the footer's
+// status reads whether it is active).
+struct ReviewUIType {
+    Q_GADGET
+    QML_FOREIGN(songmap::ReviewUI)
+    QML_ANONYMOUS
+    QML_UNCREATABLE("read through its owner")
+};
+
 } // namespace songmap::qml

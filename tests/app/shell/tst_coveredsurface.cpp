@@ -18,16 +18,6 @@
 
 namespace {
 
-// The child of `item` of that class.
-QObject* childOfClass(const QQuickItem* item, const char* className) {
-    for (QObject* child : item->children()) {
-        if (child->inherits(className)) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 // The list of the window that scrolls under a point: the last visible
 // flickable there (the one drawn on top) whose content is taller than it.
 QQuickItem* scrollingListAt(QQuickItem* item, QPointF scenePoint) {
@@ -112,11 +102,10 @@ private slots:
 
         QQuickItem* knob = nullptr;
         QTRY_VERIFY((knob = app_->item("knobWander")) != nullptr && knob->isVisible());
-        // The knob's own hover and that of its slot, which shows the tooltip.
-        QObject* slotHover = childOfClass(knob->parentItem(), "QQuickHoverHandler");
-        QVERIFY(slotHover != nullptr);
-        const auto hovered = [knob, slotHover] {
-            return knob->property("hovered").toBool() || slotHover->property("hovered").toBool();
+        // The knob's hover on its dial, and on its face, which shows the
+        // tooltip.
+        const auto hovered = [knob] {
+            return knob->property("hovered").toBool() || knob->property("faceHovered").toBool();
         };
         // Hovered before the panel opens (the pointer follows the knob while
         // the window settles); the hover ends as it opens.

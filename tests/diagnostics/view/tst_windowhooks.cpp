@@ -6,6 +6,7 @@
 
 #include "ClientSetters.h"
 #include "FakeSender.h"
+#include "ImageCompare.h"
 #include "MainWindowRig.h"
 #include "PrivateBus.h"
 #include "Snapshots.h"
@@ -19,9 +20,11 @@
 #include "lanes/model/FaderTaper.h"
 #include "lanes/view/FaderPill.h"
 #include "platform/Folders.h"
+#include "summon/model/SummonModel.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -199,6 +202,79 @@ private slots:
             QFile::exists(QDir(platform::logsFolder()).filePath(QStringLiteral("r8-window.txt"))));
         QVERIFY(app_->item(QStringLiteral("fileNew")) != nullptr);
         QVERIFY(app_->item(QStringLiteral("fileNew"))->isVisible());
+    }
+
+    // window.render draws the content anew at its size, off screen: lanes
+    // the player has scrolled show from their top, without a scroll bar,
+    // exactly as before the scroll.
+    void renderShowsTheLanesFromTheirTop() {
+        QQuickWindow* window = app_->window();
+        const int menuBar = window->property("menuBarHeight").toInt();
+        const QSize content(window->width(), window->height() - menuBar);
+        QTest::mouseMove(window, QPoint(2, window->height() / 2));
+        QStringList lanes;
+        for (const char* role : {"drums", "bass", "pads", "lead", "keys", "fx", "vox", "perc",
+                                 "strings", "brass", "arp", "sub"}) {
+            lanes << QString::fromLatin1(role) + QStringLiteral(":-6");
+        }
+        kit::applySnapshot(*app_->client(), kit::lanesSnapshot(lanes, R"("ready":true)"));
+        // The fresh song's SUMMON, which would cover the lanes, goes.
+        app_->features()->summon()->closeSummon();
+        QTRY_VERIFY(!app_->shown("summonLayerSlot"));
+        // The lane row has grown for the lanes.
+        const QObject* surface = app_->item("surfaceLayer")->property("item").value<QObject*>();
+        QTRY_COMPARE(app_->item("laneRow")->height(),
+                     262 + surface->property("extraLaneHeight").toDouble());
+        QQuickItem* scroll = app_->item(QStringLiteral("lanesScroll"));
+        QVERIFY(scroll != nullptr);
+        QTRY_VERIFY(scroll->property("contentHeight").toDouble() > scroll->height() + 40);
+
+        const QString path =
+            QDir(platform::logsFolder())
+                .filePath(
+                    QStringLiteral("render-%1x%2.png").arg(content.width()).arg(content.height()));
+        const auto render = [this, &path] {
+            QFile::remove(path);
+            QImage image;
+            if (hooks()->deliverPath(QStringLiteral("window.render"), 0)) {
+                image.load(path);
+            }
+            return image.convertToFormat(QImage::Format_ARGB32);
+        };
+        // The lanes' strips, left of their meters (which fall as time goes
+        // on), in the render (the content without the menu bar) and in the
+        // live window.
+        const QQuickItem* slot = app_->item(QStringLiteral("lanesSlot"));
+        const QObject* panel = slot->childItems().value(0)->property("panel").value<QObject*>();
+        QVERIFY(panel != nullptr);
+        const double strips = panel->property("stripWidth").toDouble() - 51;
+        const QRect lanesRect = slot->mapRectToItem(app_->item(QStringLiteral("rootView")),
+                                                    QRectF(0, 0, strips, slot->height()))
+                                    .toAlignedRect();
+        const QRect liveLanesRect = lanesRect.translated(0, menuBar);
+
+        const QImage atTop = render();
+        QVERIFY2(!atTop.isNull(), qPrintable(path));
+        QCOMPARE(atTop.size(), content);
+        // Before the scroll, the render shows the lanes as the window does.
+        // Between two drawings the backdrop drifts a little behind the glass
+        // of the strips; another row in their place differs by far more.
+        constexpr int drift = 48;
+        const QImage liveAtTop = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(kit::largestDifference(atTop.copy(lanesRect), liveAtTop.copy(liveLanesRect)) <=
+                drift);
+        scroll->setProperty("contentY",
+                            scroll->property("contentHeight").toDouble() - scroll->height());
+        QTRY_VERIFY(scroll->property("contentY").toDouble() > 40);
+        // The live window shows them scrolled; the render does not.
+        QVERIFY(kit::drawFrames(window, 2));
+        const QImage liveScrolled = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(kit::largestDifference(liveScrolled.copy(liveLanesRect),
+                                       liveAtTop.copy(liveLanesRect)) > drift);
+        const QImage scrolled = render();
+        QVERIFY(!scrolled.isNull());
+        QVERIFY(kit::largestDifference(scrolled.copy(lanesRect), atTop.copy(lanesRect)) <= drift);
+        scroll->setProperty("contentY", 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "MainWindowRig.h"
 
+#include "ClientSetters.h"
 #include "FakeSender.h"
 #include "LinkRig.h"
 #include "ViewHarness.h"
@@ -85,6 +86,15 @@ QString MainWindowRig::text(const char* name) const {
 bool MainWindowRig::shown(const QString& name) const {
     const QQuickItem* found = item(name);
     return found != nullptr && found->isVisible() && found->opacity() > 0;
+}
+
+bool MainWindowRig::showSurface() {
+    ClientSetters(*client_).setConnected(true);
+    ClientSetters(*client_).setReady(true);
+    return QTest::qWaitFor([this] {
+        const QQuickItem* surface = item("surfaceLayer");
+        return surface != nullptr && surface->opacity() == 1.0;
+    });
 }
 
 QVariant MainWindowRig::eval(const QString& expression) const {

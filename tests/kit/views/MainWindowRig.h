@@ -64,6 +64,9 @@ public:
     // go: they are looked up anew, never kept.
     bool shown(const QString& name) const;
     bool shown(const char* name) const { return shown(QString::fromLatin1(name)); }
+    // The offline client connected and ready: the surface shows, faded in
+    // over the start-up view. False when it did not.
+    bool showSurface();
     // A JavaScript expression evaluated in Main.qml (its ids and the window's
     // properties in scope).
     QVariant eval(const QString& expression) const;

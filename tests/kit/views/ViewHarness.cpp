@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,18 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found, b
             found.append(child);
         }
         collect(child, name, found, firstOnly);
+    }
+}
+
+// The tooltips are QObject children of the items that declare them.
+void collectToolTips(QQuickItem* item, QSet<QObject*>& found) {
+    for (QObject* child : item->children()) {
+        if (child->inherits("QQuickToolTip")) {
+            found.insert(child);
+        }
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectToolTips(child, found);
     }
 }
 
@@ -58,6 +71,20 @@ QQuickItem* findItem(QQuickWindow* window, const QString& name) {
 
 QPoint centreOf(const QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+QStringList shownToolTips(QQuickWindow* window) {
+    QSet<QObject*> tips;
+    if (window != nullptr) {
+        collectToolTips(window->contentItem(), tips);
+    }
+    QStringList shown;
+    for (QObject* tip : std::as_const(tips)) {
+        if (tip->property("visible").toBool()) {
+            shown << tip->property("text").toString();
+        }
+    }
+    return shown;
 }
 
 bool drawFrames(QQuickWindow* window, int frames, int timeoutMs) {

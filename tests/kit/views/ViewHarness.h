@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <memory>
 
@@ -28,6 +29,8 @@ QQuickItem* findVisibleItem(QQuickItem* root, const QString& name);
 QQuickItem* findItem(QQuickWindow* window, const QString& name);
 // The centre of an item in window coordinates.
 QPoint centreOf(const QQuickItem* item);
+// The texts of the tooltips the window shows now (those past their delay).
+QStringList shownToolTips(QQuickWindow* window);
 // Waits until the window has drawn `frames` more frames (each asked for, as a
 // still window draws none): the positive end of a wait that shows something
 // did not happen on the way. False when they did not come within `timeoutMs`.

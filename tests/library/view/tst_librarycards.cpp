@@ -601,6 +601,39 @@ private slots:
         library_->panel().clearSelection();
     }
 
+    // Resting on a row shows one help text: a control's own where the
+    // pointer is on one, the row's everywhere else.
+    void rowHelpGivesWayToItsControls_data() {
+        QTest::addColumn<QStringList>("path"); // from the row to the place
+        QTest::addColumn<QString>("help");     // how the one tooltip begins
+        QTest::newRow("role chip")
+            << QStringList{u"roleChip"_s} << u"Relabel this file's role (now "_s;
+        QTest::newRow("key value")
+            << QStringList{u"keyCell"_s, u"editValue"_s} << u"Edit the key"_s;
+        QTest::newRow("tick") << QStringList{u"rowTick"_s} << u"Select for a batch relabel"_s;
+        QTest::newRow("name") << QStringList{u"rowName"_s}
+                              << u"Click to hear it once (the song is not touched)"_s;
+    }
+    void rowHelpGivesWayToItsControls() {
+        QFETCH(QStringList, path);
+        QFETCH(QString, help);
+        scene(u"complete"_s);
+        QQuickItem* place = rowAt(1);
+        for (const QString& name : path) {
+            place = kit::findItem(place, name);
+            QVERIFY2(place != nullptr, qPrintable(name));
+        }
+        QVERIFY(kit::shownToolTips(window_).isEmpty());
+        QTest::mouseMove(window_, kit::centreOf(place) + QPoint(1, 0));
+        QTest::mouseMove(window_, kit::centreOf(place));
+        QTRY_VERIFY(!kit::shownToolTips(window_).isEmpty());
+        // Past the row's own rest and delay, still only the one.
+        QVERIFY(!QTest::qWaitFor([this] { return kit::shownToolTips(window_).size() > 1; }, 1500));
+        const QStringList shown = kit::shownToolTips(window_);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(help), qPrintable(shown.first()));
+    }
+
     // The role chip opens the strip under its row only; a pick relabels that
     // one file. A tempo edit that does not parse explains; revert sends
     // clear_override.
