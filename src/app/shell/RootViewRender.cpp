@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -44,8 +45,11 @@ void settle(QQuickItem* root) {
     while (idleRounds < 2 && waited.elapsed() < backgroundPaintMs) {
         polishAll(root);
         background.waitForDone(static_cast<int>(backgroundPaintMs - waited.elapsed()));
+        // The pictures that came in are handed over and the views' own
+        // timers run; no input is taken meanwhile (a click, another hook).
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers);
         idleRounds = background.activeThreadCount() == 0 ? idleRounds + 1 : 0;
     }
     polishAll(root);
