@@ -36,6 +36,21 @@ void collectToolTips(QQuickItem* item, QSet<QObject*>& found) {
     }
 }
 
+// The texts of the window's tooltips whose property of that name is true.
+QStringList toolTipsWith(QQuickWindow* window, const char* property) {
+    QSet<QObject*> tips;
+    if (window != nullptr) {
+        collectToolTips(window->contentItem(), tips);
+    }
+    QStringList texts;
+    for (QObject* tip : std::as_const(tips)) {
+        if (tip->property(property).toBool()) {
+            texts << tip->property("text").toString();
+        }
+    }
+    return texts;
+}
+
 } // namespace
 
 QQuickItem* findItem(QQuickItem* root, const QString& name) {
@@ -74,17 +89,11 @@ QPoint centreOf(const QQuickItem* item) {
 }
 
 QStringList shownToolTips(QQuickWindow* window) {
-    QSet<QObject*> tips;
-    if (window != nullptr) {
-        collectToolTips(window->contentItem(), tips);
-    }
-    QStringList shown;
-    for (QObject* tip : std::as_const(tips)) {
-        if (tip->property("visible").toBool()) {
-            shown << tip->property("text").toString();
-        }
-    }
-    return shown;
+    return toolTipsWith(window, "visible");
+}
+
+QStringList askedToolTips(QQuickWindow* window) {
+    return toolTipsWith(window, "hovered");
 }
 
 bool drawFrames(QQuickWindow* window, int frames, int timeoutMs) {

@@ -31,6 +31,9 @@ QQuickItem* findItem(QQuickWindow* window, const QString& name);
 QPoint centreOf(const QQuickItem* item);
 // The texts of the tooltips the window shows now (those past their delay).
 QStringList shownToolTips(QQuickWindow* window);
+// The texts of the tooltips the pointer rests on now (a ChromeToolTip's
+// `hovered`), shown or still in their delay.
+QStringList askedToolTips(QQuickWindow* window);
 // Waits until the window has drawn `frames` more frames (each asked for, as a
 // still window draws none): the positive end of a wait that shows something
 // did not happen on the way. False when they did not come within `timeoutMs`.

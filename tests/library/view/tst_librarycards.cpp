@@ -627,11 +627,12 @@ private slots:
         QTest::mouseMove(window_, kit::centreOf(place) + QPoint(1, 0));
         QTest::mouseMove(window_, kit::centreOf(place));
         QTRY_VERIFY(!kit::shownToolTips(window_).isEmpty());
-        // Past the row's own rest and delay, still only the one.
-        QVERIFY(!QTest::qWaitFor([this] { return kit::shownToolTips(window_).size() > 1; }, 1500));
+        // The row's help and its controls' rest on the same timings: by the
+        // time one shows, any other the pointer rests on has been asked for.
         const QStringList shown = kit::shownToolTips(window_);
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().startsWith(help), qPrintable(shown.first()));
+        QCOMPARE(kit::askedToolTips(window_), shown);
     }
 
     // The role chip opens the strip under its row only; a pick relabels that
