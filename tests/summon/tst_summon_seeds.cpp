@@ -77,6 +77,9 @@ private slots:
         // One reader at a time, so results come back in the order asked.
         QThreadPool::globalInstance()->setMaxThreadCount(1);
     }
+    // A case ends with the waveform reads it started: a read still going
+    // when the next case writes its file again would meet half a file.
+    void cleanup() { QThreadPool::globalInstance()->waitForDone(); }
 
     void analysisAnswers_data();
     void analysisAnswers();

@@ -80,11 +80,12 @@ class SummonPanelTest : public QObject {
         QTRY_VERIFY(panelSettled());
     }
 
-    // A song under way: one step played.
+    // A song under way: one step played. The press lands on the next bar,
+    // which on a loaded machine can be more than a few seconds away.
     void midSong() {
         app_->link()->press(0);
-        QTRY_VERIFY(!app_->client()->map().path.isEmpty());
-        QTRY_VERIFY(!summon().conversation().transportStopped());
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->client()->map().path.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!summon().conversation().transportStopped(), 20000);
     }
 
     void typeIntoPrompt(const QString& words) {
