@@ -101,19 +101,19 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 6
 
-                MapCardButton {
+                BannerButton {
                     objectName: "mapBranchButton"
                     title: "BRANCH"
                     filled: true
-                    tone: Theme.cyan
+                    color: Theme.cyan
                     onClicked: root.branch()
                 }
 
-                MapCardButton {
+                BannerButton {
                     objectName: "mapCancelButton"
                     title: "CANCEL"
                     filled: false
-                    tone: Qt.rgba(1, 1, 1, 0.7)
+                    color: Qt.rgba(1, 1, 1, 0.7)
                     onClicked: root.cancel()
                 }
             }

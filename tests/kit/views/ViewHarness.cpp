@@ -106,6 +106,12 @@ bool drawFrames(QQuickWindow* window, int frames, int timeoutMs) {
         timeoutMs);
 }
 
+Qt::CursorShape cursorAt(QQuickWindow* window, const QPointF& scenePos) {
+    QTest::mouseMove(window, scenePos.toPoint());
+    QCoreApplication::processEvents();
+    return window->cursor().shape();
+}
+
 QQuickWindow* topLevelWindow(const QString& name) {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->objectName() == name) {

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -38,6 +39,10 @@ QStringList askedToolTips(QQuickWindow* window);
 // still window draws none): the positive end of a wait that shows something
 // did not happen on the way. False when they did not come within `timeoutMs`.
 bool drawFrames(QQuickWindow* window, int frames, int timeoutMs = 10000);
+// Rests the pointer at `scenePos` (a real move through the window) and returns
+// the cursor the window then shows: how a person tells whether a control
+// answers there.
+Qt::CursorShape cursorAt(QQuickWindow* window, const QPointF& scenePos);
 // A top-level window by objectName (a second window the app opened).
 QQuickWindow* topLevelWindow(const QString& name);
 

@@ -3,6 +3,7 @@ import Velmorin.UI
 
 // A capsule button of the listening-back banner and the map's branch card:
 // filled in its colour, or quiet with an outline; brighter under the pointer.
+// The capsule is its hit area.
 Item {
     id: button
 
@@ -43,6 +44,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
         onClicked: button.clicked()
     }
 
