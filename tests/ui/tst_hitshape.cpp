@@ -8,8 +8,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QtTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(VelmorinUIPlugin)
 
@@ -30,21 +30,30 @@ private slots:
         const auto rounded = int(HitForm::Rounded);
         const auto rect = int(HitForm::Rectangle);
         // A 54-point round button: its centre, its rim, a corner 31 from the centre.
-        QTest::newRow("circle centre") << circle << QSizeF(54, 54) << 0.0 << QPointF(27, 27) << true;
+        QTest::newRow("circle centre")
+            << circle << QSizeF(54, 54) << 0.0 << QPointF(27, 27) << true;
         QTest::newRow("circle rim") << circle << QSizeF(54, 54) << 0.0 << QPointF(27, 0.5) << true;
         QTest::newRow("circle corner") << circle << QSizeF(54, 54) << 0.0 << QPointF(5, 5) << false;
         // The circle inscribed in a frame taller than wide (a 19 × 24 M button).
-        QTest::newRow("inscribed above") << circle << QSizeF(19, 24) << 0.0 << QPointF(9.5, 1) << false;
-        QTest::newRow("inscribed middle") << circle << QSizeF(19, 24) << 0.0 << QPointF(9.5, 12) << true;
+        QTest::newRow("inscribed above")
+            << circle << QSizeF(19, 24) << 0.0 << QPointF(9.5, 1) << false;
+        QTest::newRow("inscribed middle")
+            << circle << QSizeF(19, 24) << 0.0 << QPointF(9.5, 12) << true;
         // A 100 × 24 capsule: its straight middle, its round ends.
-        QTest::newRow("capsule top edge") << capsule << QSizeF(100, 24) << 0.0 << QPointF(50, 0.5) << true;
-        QTest::newRow("capsule corner") << capsule << QSizeF(100, 24) << 0.0 << QPointF(2, 2) << false;
+        QTest::newRow("capsule top edge")
+            << capsule << QSizeF(100, 24) << 0.0 << QPointF(50, 0.5) << true;
+        QTest::newRow("capsule corner")
+            << capsule << QSizeF(100, 24) << 0.0 << QPointF(2, 2) << false;
         QTest::newRow("capsule end") << capsule << QSizeF(100, 24) << 0.0 << QPointF(1, 12) << true;
-        QTest::newRow("capsule outside") << capsule << QSizeF(100, 24) << 0.0 << QPointF(101, 12) << false;
-        QTest::newRow("rounded corner") << rounded << QSizeF(80, 60) << 14.0 << QPointF(2, 2) << false;
-        QTest::newRow("rounded edge") << rounded << QSizeF(80, 60) << 14.0 << QPointF(14, 0.5) << true;
+        QTest::newRow("capsule outside")
+            << capsule << QSizeF(100, 24) << 0.0 << QPointF(101, 12) << false;
+        QTest::newRow("rounded corner")
+            << rounded << QSizeF(80, 60) << 14.0 << QPointF(2, 2) << false;
+        QTest::newRow("rounded edge")
+            << rounded << QSizeF(80, 60) << 14.0 << QPointF(14, 0.5) << true;
         // A radius beyond half the short side is a capsule.
-        QTest::newRow("rounded huge") << rounded << QSizeF(80, 20) << 99.0 << QPointF(1, 10) << true;
+        QTest::newRow("rounded huge")
+            << rounded << QSizeF(80, 20) << 99.0 << QPointF(1, 10) << true;
         QTest::newRow("rect corner") << rect << QSizeF(80, 60) << 0.0 << QPointF(0, 0) << true;
         QTest::newRow("empty") << circle << QSizeF(0, 0) << 0.0 << QPointF(0, 0) << false;
     }
