@@ -169,7 +169,8 @@ void FaderPill::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-// A press taken away (a scroll that starts) ends without its first change.
+// A press taken away (a scroll that starts) ends there; one still waiting for
+// its first change makes none.
 void FaderPill::mouseUngrabEvent() {
     held_.reset();
     if (gesture_.pressed()) {
