@@ -37,17 +37,23 @@ Item {
         }
     }
 
+    // Over the whole window the layer takes the pointer, its hover and its
+    // cursor too, from what lies beneath, also while it fades out: the rest
+    // of a double click that closed it does not reach the song below.
     MouseArea {
         objectName: "exportDim"
         anchors.fill: parent
-        enabled: root.shown
+        hoverEnabled: true
+        cursorShape: Qt.ArrowCursor
         // A second click soon after the first arrives as a double click.
         onClicked: root.close()
         onDoubleClicked: root.close()
     }
 
+    // A menu that is closing offers nothing.
     ExportMenu {
         objectName: "exportMenu"
+        enabled: root.shown
         x: root.anchorRect.x + root.anchorRect.width / 2 - 132
         y: root.anchorRect.y + root.anchorRect.height + 8
         client: root.client

@@ -4,13 +4,15 @@
 // its gain. A click jumps the fader to the pointer, a drag moves it (Shift:
 // 0.15 of the speed, no jump), Alt- or Meta-click or a double click returns it
 // to the role's default. It asks for changes through its signals and shows
-// whatever gain it is given.
+// whatever gain it is given. It answers the pointer over its rounded shape
+// only.
 
 #include "lanes/model/FaderTaper.h"
 
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 namespace lanes {
 
@@ -59,6 +61,7 @@ public:
     void setCompact(bool v);
 
     void paint(QPainter* painter) override;
+    bool contains(const QPointF& point) const override;
 
 signals:
     void lookChanged();
@@ -73,9 +76,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hoverEnterEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
+    void mouseUngrabEvent() override;
 
 private:
     void handle(double x, Qt::KeyboardModifiers mods, bool doubleClick);
+    // Runs the first change of a press that waited (see mousePressEvent).
+    void takeHeldPress();
 
     QString role_;
     double gainDb_ = 0;
@@ -88,6 +94,8 @@ private:
     bool compact_ = false;
     bool hovered_ = false;
     double pressX_ = 0;
+    // The modifiers of a press whose first change waits for the event after it.
+    std::optional<Qt::KeyboardModifiers> held_;
     FaderGesture gesture_;
 };
 

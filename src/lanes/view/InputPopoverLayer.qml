@@ -37,10 +37,14 @@ Item {
         }
     }
 
+    // Over the whole window the layer takes the pointer, its hover and its
+    // cursor too, from what lies beneath, also while it fades out: the rest
+    // of a double click that closed it does not reach the lanes below.
     MouseArea {
         objectName: "inputDim"
         anchors.fill: parent
-        enabled: root.shown
+        hoverEnabled: true
+        cursorShape: Qt.ArrowCursor
         // A second click soon after the first arrives as a double click.
         onClicked: root.close()
         onDoubleClicked: root.close()

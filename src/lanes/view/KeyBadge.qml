@@ -5,6 +5,7 @@ import Velmorin.Lanes
 // Whether a take's detected key suits the song: a dot in aqua or pink, the
 // key and "in key" or "clashes"; in a lane too narrow for that, the dot and
 // the key alone, and narrower still the dot alone (the tooltip says the rest).
+// Its tooltip answers over the capsule only.
 Rectangle {
     id: root
 
@@ -20,6 +21,9 @@ Rectangle {
     width: line.width + framing
     height: compact ? 17 : 20
     radius: height / 2
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
     color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.9)
     border.width: 0.8
     border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.4)

@@ -86,6 +86,7 @@ Item {
             StretchedBadge {
                 id: stretched
 
+                objectName: "stretched-" + (root.row.role || "")
                 visible: root.row.stretched === true
                 anchors.verticalCenter: parent.verticalCenter
                 help: root.row.stretchHelp || ""
@@ -135,6 +136,7 @@ Item {
         }
 
         StretchedBadge {
+            objectName: "stretched-" + (root.row.role || "")
             visible: root.row.stretched === true
             anchors.verticalCenter: parent.verticalCenter
             help: root.row.stretchHelp || ""

@@ -2,7 +2,8 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Lanes
 
-// A round mute or solo button: 19 wide, `h` high, the circle inscribed.
+// A round mute or solo button: 19 wide, `h` high, the circle inscribed;
+// the circle is its hit area.
 Item {
     id: root
 
@@ -67,6 +68,9 @@ Item {
         height: root.d
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        containmentMask: HitShape {
+            shape: HitShape.Circle
+        }
         onClicked: root.clicked()
     }
 

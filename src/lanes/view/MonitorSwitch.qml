@@ -2,7 +2,8 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Lanes
 
-// Hear the input through the song: a 38 x 22 switch.
+// Hear the input through the song: a 38 x 22 switch, answering inside its
+// capsule.
 Item {
     id: root
 
@@ -44,6 +45,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: root.enabled2 ? Qt.PointingHandCursor : Qt.ArrowCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
         onClicked: {
             if (root.enabled2)
                 root.toggled();

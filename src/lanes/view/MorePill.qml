@@ -2,7 +2,8 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Lanes
 
-// How many lanes are scrolled out of sight below.
+// How many lanes are scrolled out of sight below. It takes no clicks; its
+// tooltip answers over the capsule only.
 Rectangle {
     id: root
 
@@ -12,6 +13,9 @@ Rectangle {
     width: label.implicitWidth + 16
     height: 18
     radius: 9
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
     color: Qt.rgba(0.09, 0.1, 0.14, 0.72)
     border.width: 0.8
     border.color: Theme.whiteOpacity(0.25)

@@ -2,7 +2,8 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Lanes
 
-// A lane played away from its own tempo.
+// A lane played away from its own tempo. Its tooltip answers over the capsule
+// only.
 Rectangle {
     id: root
 
@@ -12,6 +13,9 @@ Rectangle {
     width: line.width + 10
     height: compact ? 13 : 15
     radius: height / 2
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
     color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.88)
     border.width: 0.8
     border.color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.55)

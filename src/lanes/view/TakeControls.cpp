@@ -5,6 +5,7 @@
 #include "lanes/view/LaneGlyphs.h"
 #include "lanes/view/WaveFrame.h"
 #include "ui/Colors.h"
+#include "ui/HitShape.h"
 #include "ui/Theme.h"
 #include "ui/ThemeFont.h"
 
@@ -217,16 +218,11 @@ void RemoveTakeRing::refresh() {
     }
 }
 
-bool RemoveTakeRing::inCircle(QPointF p) const {
-    const double r = std::min(width(), height()) / 2;
-    return std::hypot(p.x() - width() / 2, p.y() - height() / 2) <= r;
+bool RemoveTakeRing::contains(const QPointF& point) const {
+    return ui::hitShapeContains(ui::HitForm::Circle, size(), 0, point);
 }
 
 void RemoveTakeRing::mousePressEvent(QMouseEvent* event) {
-    if (!inCircle(event->position())) {
-        event->ignore();
-        return;
-    }
     event->accept();
     const double start = now();
     pressStart_ = start;

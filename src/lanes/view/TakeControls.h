@@ -91,6 +91,8 @@ public:
     double progress() const;
 
     void paint(QPainter* painter) override;
+    // The circle is the button's hit area, for presses, hover and the cursor.
+    bool contains(const QPointF& point) const override;
 
 signals:
     void lookChanged();
@@ -105,7 +107,6 @@ protected:
 
 private:
     double now() const;
-    bool inCircle(QPointF p) const;
     void refresh();
 
     QPointer<engine::EngineClient> client_;

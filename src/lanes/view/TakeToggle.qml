@@ -3,7 +3,8 @@ import Velmorin.UI
 import Velmorin.Lanes
 
 // START/STOP of a take lane: switches it at the next bar line; while the
-// switch waits, the ring counts the beats to the bar.
+// switch waits, the ring counts the beats to the bar. The capsule is its hit
+// area.
 Item {
     id: root
 
@@ -82,6 +83,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
         onClicked: root.clicked()
     }
 

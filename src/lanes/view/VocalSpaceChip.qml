@@ -3,7 +3,8 @@ import Velmorin.UI
 import Velmorin.Lanes
 
 // The vocal space switch: shows whether the engine leaves room for a voice;
-// a click switches it, Alt-, Meta- or right-click makes it automatic.
+// a click switches it, Alt-, Meta- or right-click makes it automatic. The
+// capsule is its hit area.
 Item {
     id: root
 
@@ -112,6 +113,9 @@ Item {
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.PointingHandCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
         onClicked: mouse => {
             if (root.vocalSpace === null)
                 return;

@@ -13,6 +13,7 @@
 #include "lanes/view/LanesPanel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -102,6 +103,51 @@ QByteArray threeLanesAndTake() {
         R"("vocal_space":{"on":false,"auto":true,"you_live":false,"dip_active":false,"dip_db":0})");
 }
 
+QByteArray tenLanes() {
+    return rig::lanesSnapshot(
+        {"drums", "kick", "snare", "hat", "perc", "bass", "chords", "pads", "lead", "arp"});
+}
+
+// The take with its detected key and played stretched, and an input chosen.
+QByteArray takeWithBadges() {
+    QByteArray json = threeLanesAndTake();
+    json.replace(R"("role":"you","name":"you",)",
+                 R"("role":"you","name":"you","stretched":true,"stretch":0.05,)"
+                 R"("detectedKey":{"tonic":9,"minor":true,"confidence":0.9},)");
+    json.replace(R"("vocal_space":)", R"("audio":{"inputs":["Mic"],"input":"Mic"},"vocal_space":)");
+    return json;
+}
+
+// A point on the diagonal towards the top-left corner of a shape drawn in
+// `size`: `distance` from the centre of the corner's arc (the circle's centre
+// for a circle), so that a distance a little above the radius lies just
+// outside the shape and a little below it just inside.
+QPointF besideCorner(const QSizeF& size, const QString& shape, double radius, double distance) {
+    QPointF centre(radius, radius);
+    if (shape == QLatin1String("circle")) {
+        radius = std::min(size.width(), size.height()) / 2;
+        centre = QPointF(size.width() / 2, size.height() / 2);
+    } else if (shape == QLatin1String("capsule")) {
+        radius = size.height() / 2;
+        centre = QPointF(radius, radius);
+    }
+    const double d = (radius + distance) / std::sqrt(2.0);
+    return centre - QPointF(d, d);
+}
+
+// The fader log's action words, in order ("jump", "reset", "drag"…).
+QStringList faderLogWords() {
+    QFile file(lanes::faderLogPath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList words;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        words += line.section(u' ', 2, 2);
+    }
+    return words;
+}
+
 } // namespace
 
 class TestLanesViews : public QObject {
@@ -126,9 +172,41 @@ class TestLanesViews : public QObject {
     }
     QPoint centre(const QString& name) const { return rectOf(name).center().toPoint(); }
     QStringList tracks() const { return m_lanes->wire->jsonOf(QStringLiteral("track")); }
+    int tracksWith(const char* key) const {
+        return static_cast<int>(tracks().filter(QString::fromLatin1(key)).size());
+    }
+
+    // One mouse event as the window system hands it over, `afterMs` after the
+    // one before on the event clock; the client's clock moves on as much.
+    void sendMouse(QEvent::Type type, const QPoint& at, int afterMs) {
+        QTest::lastMouseTimestamp += afterMs;
+        m_lanes->time->advance(afterMs / 1000.0);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        qt_handleMouseEvent(m_window.get(), at, m_window->mapToGlobal(at), held,
+                            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, {},
+                            QTest::lastMouseTimestamp);
+    }
+    // A person's double click: two 60 ms presses 80 ms apart, the second at
+    // `second` (a hand's double click often lands a few px off the first).
+    // The window detects it as it does for a real mouse.
+    void doubleClick(const QPoint& first, const QPoint& second) {
+        sendMouse(QEvent::MouseButtonPress, first, QTest::mouseDoubleClickInterval);
+        QCoreApplication::processEvents();
+        sendMouse(QEvent::MouseButtonRelease, first, 60);
+        sendMouse(QEvent::MouseButtonPress, second, 80);
+        sendMouse(QEvent::MouseButtonRelease, second, 60);
+        QCoreApplication::processEvents();
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    }
     void shoot(const QString& name) { QVERIFY(kit::screenshot(m_window.get(), name, 300)); }
 
 private slots:
+    void initTestCase() {
+        // The fader log is written while the test hooks are on.
+        qputenv("VELMORIN_TEST_HOOKS", "1");
+    }
+
     void init() {
         m_lanes = std::make_unique<rig::Lanes>();
         kit::ClientSetters(*m_lanes->client).setConnected(true);
@@ -384,6 +462,166 @@ private slots:
         QTest::mouseClick(m_window.get(), Qt::RightButton, {}, centre("vocalChip"));
         QCOMPARE(m_lanes->wire->jsonOf("vocal_space").last(), QStringLiteral("\"auto\""));
         QVERIFY(vocal->automatic());
+    }
+
+    // A click jumps the fader at once; the second press of a double click
+    // only resets it, wherever within the double-click distance it lands,
+    // also in lanes that scroll.
+    void faderDoubleClickOnlyResets_data() {
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("scrolling");
+        QTest::newRow("a click") << false << QPoint() << false;
+        QTest::newRow("double click on one pixel") << true << QPoint() << false;
+        QTest::newRow("double click 4 px apart") << true << QPoint(4, 0) << false;
+        QTest::newRow("double click 3 px left, 2 down") << true << QPoint(-3, 2) << false;
+        QTest::newRow("double click 4 px apart, scrolling lanes") << true << QPoint(4, 0) << true;
+    }
+
+    void faderDoubleClickOnlyResets() {
+        QFETCH(bool, twice);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, scrolling);
+        if (scrolling) {
+            m_lanes->apply(tenLanes());
+            QTRY_VERIFY(item("lanesScroll")->property("interactive").toBool());
+        }
+        QFile::remove(lanes::faderLogPath());
+        QTRY_VERIFY(item("fader-bass") != nullptr);
+        const QRectF r = rectOf("fader-bass");
+        const QPoint first(static_cast<int>(r.left() + 0.3 * r.width()),
+                           static_cast<int>(r.center().y()));
+        // The first press jumps at once, before it is released.
+        sendMouse(QEvent::MouseButtonPress, first, QTest::mouseDoubleClickInterval);
+        QCoreApplication::processEvents();
+        QCOMPARE(tracksWith("gain_db"), 1);
+        sendMouse(QEvent::MouseButtonRelease, first, 60);
+        if (twice) {
+            // Dragging on after the reset press changes nothing.
+            sendMouse(QEvent::MouseButtonPress, first + offset, 80);
+            sendMouse(QEvent::MouseMove, first + offset + QPoint(12, 0), 20);
+            sendMouse(QEvent::MouseButtonRelease, first + offset + QPoint(12, 0), 40);
+        }
+        QCoreApplication::processEvents();
+        m_lanes->time->advance(1);
+        QCOMPARE(tracksWith("gain_db"), 1);
+        QCOMPARE(tracksWith("reset"), twice ? 1 : 0);
+        QCOMPARE(faderLogWords(), twice ? QStringList({"jump", "reset"}) : QStringList{"jump"});
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    }
+
+    // Each control answers the pointer inside its shape only: just outside
+    // its circle or capsule (still inside its rectangle) the pointer finds
+    // no hand, no tooltip, and a click does nothing; just inside, all three.
+    void hitAreasFollowShapes_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<double>("hold");
+        QTest::addColumn<QString>("setup");
+        const struct {
+            const char* control;
+            const char* shape;
+            double radius;
+            Qt::CursorShape cursor;
+            const char* action;
+            double hold;
+            const char* setup;
+        } controls[] = {
+            {"mute-pads", "circle", 0, Qt::PointingHandCursor, "track", 0, ""},
+            {"toggle-you", "capsule", 0, Qt::PointingHandCursor, "track", 0, ""},
+            {"remove-you", "circle", 0, Qt::PointingHandCursor, "track", 0.3, ""},
+            {"fader-bass", "rounded", 9, Qt::SizeHorCursor, "track", 0, ""},
+            {"keyBadge-you", "capsule", 0, Qt::ArrowCursor, "", 0, ""},
+            {"stretched-you", "capsule", 0, Qt::ArrowCursor, "", 0, ""},
+            {"vocalChip", "capsule", 0, Qt::PointingHandCursor, "vocal_space", 0, ""},
+            {"monitorSwitch", "capsule", 0, Qt::PointingHandCursor, "monitor", 0, "input panel"},
+            {"morePill", "capsule", 0, Qt::ArrowCursor, "", 0, "ten lanes"},
+        };
+        for (const auto& c : controls) {
+            for (const bool inside : {false, true}) {
+                QTest::addRow("%s %s", c.control, inside ? "inside" : "outside")
+                    << QString::fromLatin1(c.control) << QString::fromLatin1(c.shape) << c.radius
+                    << static_cast<int>(inside ? c.cursor : Qt::ArrowCursor)
+                    << QString::fromLatin1(inside ? c.action : "") << c.hold
+                    << QString::fromLatin1(c.setup);
+            }
+        }
+    }
+
+    void hitAreasFollowShapes() {
+        QFETCH(QString, control);
+        QFETCH(QString, shape);
+        QFETCH(double, radius);
+        QFETCH(int, cursor);
+        QFETCH(QString, action);
+        QFETCH(double, hold);
+        QFETCH(QString, setup);
+        const bool inside = QString::fromLatin1(QTest::currentDataTag()).endsWith(u"inside");
+        m_lanes->apply(setup == QLatin1String("ten lanes") ? tenLanes() : takeWithBadges());
+        if (setup == QLatin1String("input panel")) {
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+            QTRY_VERIFY(item("inputPanel") != nullptr);
+        }
+        QTRY_VERIFY(item(control) != nullptr && item(control)->isVisible());
+        QQuickItem* target = item(control);
+        // The rows lay out their badges on the next frame.
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        const QPointF local = besideCorner(target->size(), shape, radius, inside ? -2 : 2);
+        QVERIFY(QRectF(QPointF(0, 0), target->size()).contains(local));
+        const QPoint at = target->mapToScene(local).toPoint();
+        m_lanes->wire->requests.clear();
+
+        QCOMPARE(static_cast<int>(kit::cursorAt(m_window.get(), at)), cursor);
+        QCOMPARE(!kit::askedToolTips(m_window.get()).isEmpty(), inside);
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, at);
+        m_lanes->time->advance(hold);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, at);
+        QCOMPARE(m_lanes->wire->requests.size(), action.isEmpty() ? 0 : 1);
+        if (!action.isEmpty()) {
+            QCOMPARE(m_lanes->wire->requests.constFirst().name, action);
+        }
+    }
+
+    // An open popover keeps the pointer from what lies beneath it: a
+    // control under its dim area shows no cursor and no hover, and a double
+    // click there closes the popover and reaches nothing else.
+    void popoverKeepsThePointer_data() {
+        QTest::addColumn<bool>("exportMenu");
+        QTest::addColumn<QString>("beneath");
+        QTest::newRow("export menu over a fader") << true << QStringLiteral("fader-drums");
+        QTest::newRow("input panel over the vocal chip") << false << QStringLiteral("vocalChip");
+    }
+
+    void popoverKeepsThePointer() {
+        QFETCH(bool, exportMenu);
+        QFETCH(QString, beneath);
+        const auto open = [&] {
+            return exportMenu ? m_window->property("exportMenuOpen").toBool()
+                              : m_lanes->features.recorder->inputPanelOpen();
+        };
+        if (exportMenu) {
+            m_window->setProperty("exportMenuOpen", true);
+            QTRY_VERIFY(item("exportMenu") != nullptr && item("exportMenu")->isVisible());
+        } else {
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+            QTRY_VERIFY(item("inputPanel") != nullptr);
+        }
+        QVERIFY(open());
+        // Shown in full, as a person sees it before clicking beside it.
+        QQuickItem* layer = item(exportMenu ? "exportDim" : "inputDim")->parentItem();
+        QTRY_COMPARE(layer->opacity(), 1.0);
+        const QPoint at = centre(beneath);
+        QCOMPARE(kit::cursorAt(m_window.get(), at), Qt::ArrowCursor);
+        QVERIFY(!item(beneath)->property("hovered").toBool());
+        QVERIFY(kit::askedToolTips(m_window.get()).isEmpty());
+        m_lanes->wire->requests.clear();
+        doubleClick(at, at + QPoint(3, 0));
+        QVERIFY(!open());
+        m_lanes->time->advance(1);
+        QCOMPARE(m_lanes->wire->sent(), QStringList());
     }
 };
 
