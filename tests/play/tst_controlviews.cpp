@@ -112,6 +112,26 @@ Window {
 }
 )";
 
+// A hand's double click at `first` and `second` (a few px apart, 70 ms
+// apart, each press held 50 ms), the hand drifting to `release` before it
+// lets go the second time.
+void handDoubleClick(QQuickWindow* window, QPoint first, QPoint second, QPoint release) {
+    const auto send = [window](QPoint at, Qt::MouseButtons state, Qt::MouseButton button,
+                               QEvent::Type type, int afterMs) {
+        QTest::lastMouseTimestamp += afterMs;
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), state, button, type, {},
+                            QTest::lastMouseTimestamp);
+        QCoreApplication::processEvents();
+    };
+    send(first, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, 1);
+    send(first, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, 50);
+    send(second, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, 20);
+    send(release, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove, 25);
+    send(release, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, 25);
+    // What follows is a new gesture, not a third click.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
 } // namespace
 
 // The controls beside the lanes, loaded offscreen over a client fed by
@@ -340,6 +360,23 @@ private slots:
                  QStringLiteral(R"(knob {"name":"length","value":64})"));
         QCOMPARE(m_rig->client->knobs().length, 64.0);
         QCOMPARE(knob->property("valueText").toString(), QStringLiteral("64 bars"));
+    }
+
+    // A double click resets the knob and does nothing else: its second press
+    // starts no drag, so the hand moving a few px before it lets go leaves
+    // the default alone.
+    void aKnobDoubleClickOnlyResets() {
+        engine::Knobs knobs = m_rig->client->knobs();
+        knobs.energy = 0.8;
+        kit::ClientSetters(*m_rig->client).setKnobs(knobs);
+        QQuickItem* knob = item(QStringLiteral("knobEnergy"));
+        const QPoint dial = knob->mapToScene(knob->property("dialCentre").toPointF()).toPoint();
+        handDoubleClick(m_window.get(), dial, dial + QPoint(3, 2), dial + QPoint(3, 6));
+        m_rig->time->advance(1); // anything the knob still holds goes out
+        QCOMPARE(sent(QStringLiteral("knob")),
+                 QStringList{R"(knob {"name":"energy","value":0.5})"});
+        QCOMPARE(m_rig->client->knobs().energy, 0.5);
+        QVERIFY(!knob->property("active").toBool());
     }
 
     void padClickAndKeySendTheSameId() {
