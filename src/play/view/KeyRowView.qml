@@ -158,6 +158,7 @@ Item {
         motion: row.motion
         opacity: rowModel.listening ? 1 : 0
         visible: opacity > 0
+        enabled: rowModel.listening
 
         Behavior on opacity  {
             NumberAnimation {

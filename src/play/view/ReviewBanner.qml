@@ -71,6 +71,17 @@ Item {
         }
     }
 
+    // The capsule takes the pointer: a click or the pointer beside its
+    // button never reaches the map or the keys under it.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.ArrowCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
+    }
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 16
