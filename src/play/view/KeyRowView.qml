@@ -155,7 +155,6 @@ Item {
         width: Math.max(row.width - 8, 0)
         client: row.client
         review: row.review
-        motion: row.motion
         opacity: rowModel.listening ? 1 : 0
         visible: opacity > 0
         enabled: rowModel.listening

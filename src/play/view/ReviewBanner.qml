@@ -11,7 +11,6 @@ Item {
 
     property EngineClient client: null
     property ListeningBack review: null
-    property bool motion: true
     property alias face: bannerModel
 
     height: 32
@@ -22,7 +21,6 @@ Item {
         client: banner.client
         review: banner.review
         active: banner.visible
-        motion: banner.motion
     }
 
     // Shadows: a dark one 4 below, a faint aqua halo.
