@@ -10,6 +10,7 @@
 #include "play/model/AtmosInstall.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QQmlComponent>
@@ -17,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 using namespace rig;
@@ -82,6 +84,53 @@ Window {
     }
 }
 )";
+
+// The ATMOS lane's plate on its own, on a row `rowH` tall.
+constexpr auto captionQml = R"(
+import QtQuick
+import Velmorin.UI
+import Velmorin.Play
+
+Window {
+    id: root
+    property var atmos: undefined
+    property string fallbackName: ""
+    property real rowH: 40
+    width: 300
+    height: 80
+    visible: true
+    color: Theme.ink
+
+    AtmosLaneCaption {
+        objectName: "plate"
+        x: 20
+        y: 20
+        atmos: root.atmos
+        fallbackName: root.fallbackName
+        rowH: root.rowH
+    }
+}
+)";
+
+// A hand's double click at `first` and `second` (a few px apart, 70 ms
+// apart, each press held 50 ms), the hand drifting to `release` before it
+// lets go the second time.
+void handDoubleClick(QQuickWindow* window, QPoint first, QPoint second, QPoint release) {
+    const auto send = [window](QPoint at, Qt::MouseButtons state, Qt::MouseButton button,
+                               QEvent::Type type, int afterMs) {
+        QTest::lastMouseTimestamp += afterMs;
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), state, button, type, {},
+                            QTest::lastMouseTimestamp);
+        QCoreApplication::processEvents();
+    };
+    send(first, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, 1);
+    send(first, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, 50);
+    send(second, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, 20);
+    send(release, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove, 25);
+    send(release, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, 25);
+    // What follows is a new gesture, not a third click.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
 
 } // namespace
 
@@ -313,6 +362,23 @@ private slots:
         QCOMPARE(knob->property("valueText").toString(), QStringLiteral("64 bars"));
     }
 
+    // A double click resets the knob and does nothing else: its second press
+    // starts no drag, so the hand moving a few px before it lets go leaves
+    // the default alone.
+    void aKnobDoubleClickOnlyResets() {
+        engine::Knobs knobs = m_rig->client->knobs();
+        knobs.energy = 0.8;
+        kit::ClientSetters(*m_rig->client).setKnobs(knobs);
+        QQuickItem* knob = item(QStringLiteral("knobEnergy"));
+        const QPoint dial = knob->mapToScene(knob->property("dialCentre").toPointF()).toPoint();
+        handDoubleClick(m_window.get(), dial, dial + QPoint(3, 2), dial + QPoint(3, 6));
+        m_rig->time->advance(1); // anything the knob still holds goes out
+        QCOMPARE(sent(QStringLiteral("knob")),
+                 QStringList{R"(knob {"name":"energy","value":0.5})"});
+        QCOMPARE(m_rig->client->knobs().energy, 0.5);
+        QVERIFY(!knob->property("active").toBool());
+    }
+
     void padClickAndKeySendTheSameId() {
         kit::ClientSetters(*m_rig->client)
             .setPads({{2, QStringLiteral("CLAP"), QStringLiteral("909 clap")}});
@@ -417,6 +483,93 @@ private slots:
         click(QStringLiteral("cardCancel"));
         QVERIFY(!m_atmos->atmosConfirm());
         QTRY_VERIFY(!card->isVisible());
+    }
+
+    // The lane's plate takes its widest line, up to 210 pt: the name is shown
+    // whole whenever it fits, and cut only at that width.
+    void laneCaptionTakesItsWidestLine_data() {
+        QTest::addColumn<QVariant>("atmos");
+        QTest::addColumn<double>("rowH");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut"); // the name cut at the plate's full width
+
+        const auto record = [](const QString& name, const QString& kind, const QString& pack) {
+            return QVariant(QVariantMap{{QStringLiteral("name"), name},
+                                        {QStringLiteral("kind"), kind},
+                                        {QStringLiteral("pack"), pack},
+                                        {QStringLiteral("state"), QStringLiteral("on")}});
+        };
+        const QString longName =
+            QStringLiteral("Glass Choir Drift over the Long Harbour at Low Tide, Slowly Turning");
+        QTest::newRow("no record") << QVariant() << 40.0 << "Atmos lane" << false;
+        QTest::newRow("empty name, noise")
+            << record({}, QStringLiteral("noise"), {}) << 40.0 << "Atmos lane" << false;
+        QTest::newRow("with its pack")
+            << record(QStringLiteral("Low Tide"), QStringLiteral("pitched"),
+                      QStringLiteral("Night Textures Vol 2"))
+            << 40.0 << "Low Tide" << false;
+        QTest::newRow("long name")
+            << record(longName, QStringLiteral("noise"), {}) << 40.0 << longName << true;
+        QTest::newRow("short row")
+            << record({}, QStringLiteral("noise"), {}) << 24.0 << "Atmos lane" << false;
+        QTest::newRow("short row, long name")
+            << record(longName, QStringLiteral("noise"), {}) << 24.0 << longName << true;
+    }
+
+    void laneCaptionTakesItsWidestLine() {
+        QFETCH(QVariant, atmos);
+        QFETCH(double, rowH);
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        QQmlEngine engine;
+        QString error;
+        const std::unique_ptr<QQuickWindow> window =
+            kit::loadWindow(engine, captionQml, {}, &error);
+        QVERIFY2(window, qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // As the lane row hands them over: once the plate is made.
+        window->setProperty("fallbackName", QStringLiteral("Atmos lane"));
+        window->setProperty("rowH", rowH);
+        window->setProperty("atmos", atmos);
+        QVERIFY(kit::drawFrames(window.get(), 2));
+        QQuickItem* plate = kit::findItem(window.get(), QStringLiteral("plate"));
+        QVERIFY(kit::screenshot(
+            window.get(),
+            QStringLiteral("lane-caption-") +
+                QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','),
+            0));
+        // Every text on the plate: shown whole (or the name cut at full width),
+        // and inside the plate with 9 pt on each side.
+        QList<QQuickItem*> texts;
+        double widest = 0;
+        for (QQuickItem* text : plate->findChildren<QQuickItem*>()) {
+            if (!text->inherits("QQuickText") || !text->isVisible()) {
+                continue;
+            }
+            texts << text;
+            const QRectF box = text->mapRectToItem(plate, text->boundingRect());
+            const QString shown = text->property("text").toString();
+            QVERIFY2(box.left() >= 9 - 0.01 && box.right() <= plate->width() - 9 + 0.01,
+                     qPrintable(shown));
+            // The text's own width in its font.
+            const double natural =
+                QFontMetricsF(text->property("font").value<QFont>()).horizontalAdvance(shown);
+            widest = std::max(widest, box.left() - 9 + std::min(natural, box.width()));
+            const bool cutHere = cut && shown == name;
+            QCOMPARE(text->property("truncated").toBool(), cutHere);
+            if (!cutHere) {
+                QVERIFY2(box.width() + 0.5 >= natural, qPrintable(shown));
+            }
+        }
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(), [&name](const QQuickItem* text) {
+            return text->property("text").toString() == name;
+        }));
+        if (cut) {
+            QCOMPARE(plate->width(), 210.0);
+        } else {
+            QVERIFY(plate->width() < 210);
+            QVERIFY2(plate->width() - 18 - widest < 1, qPrintable(QString::number(widest)));
+        }
     }
 
     void recordFieldShowsTheStatusLine() {

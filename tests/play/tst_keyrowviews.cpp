@@ -45,6 +45,7 @@ Window {
     property QtObject review: null
     property real rowWidth: 1380
     property real rowMaxHeight: 0
+    property bool rowMotion: true
     width: rowWidth + 60
     height: 320
     visible: true
@@ -59,7 +60,7 @@ Window {
         client: root.client
         link: root.link
         review: root.review
-        motion: true
+        motion: root.rowMotion
     }
 }
 )";
@@ -429,6 +430,32 @@ private slots:
         QVERIFY(returningFace());
         QTRY_COMPARE(key(0)->opacity(), 1.0);
         QTRY_COMPARE(banner->opacity(), 0.0);
+    }
+
+    // The banner's pulse never rests while it is shown, even with the rest of
+    // the surface still: paused at the end of what was made, the dot still
+    // breathes.
+    void theListeningDotPulsesWhileTheSurfaceRests() {
+        show();
+        m_window->setProperty("rowMotion", false);
+        rig::Snap paused;
+        paused.bar = 31;
+        paused.running = false;
+        paused.transport = QStringLiteral("paused");
+        paused.review = rig::reviewBlock(true, 31, 31, true);
+        m_rig->apply(paused);
+        QQuickItem* dot = find(QStringLiteral("pulseDot"));
+        QTRY_VERIFY(dot->isVisible());
+        QTRY_COMPARE(find(QStringLiteral("reviewBanner"))->opacity(), 1.0);
+        QCOMPARE(text(find(QStringLiteral("listeningLabel"))), QStringLiteral("LISTENING"));
+        // Through a pulse of about 2 s, a quarter of a second at a time.
+        const double first = dot->opacity();
+        bool moved = false;
+        for (int i = 0; i < 8 && !moved; ++i) {
+            m_rig->time->advance(0.25);
+            moved = QTest::qWaitFor([&] { return std::abs(dot->opacity() - first) > 0.1; }, 1000);
+        }
+        QVERIFY(moved);
     }
 
     // The status line is cut only when the banner has no room for it: as

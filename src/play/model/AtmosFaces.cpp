@@ -144,6 +144,26 @@ double laneCaptionShortHeight(double rowH) {
     return std::min(rowH - 6, 20.0);
 }
 
+LaneCaptionWidths laneCaptionWidths(bool tall, double name, double caption, double pack) {
+    constexpr double padding = 9;
+    constexpr double widest = 210;
+    // The gap between the texts of a line.
+    const double gap = tall ? 5 : 6;
+    const auto sum = [gap](double a, double b) { return a > 0 && b > 0 ? a + gap + b : a + b; };
+    const double content =
+        std::ceil(tall ? std::max(name, sum(caption, pack)) : sum(name, caption));
+    LaneCaptionWidths widths;
+    widths.plate = std::min(content + 2 * padding, widest);
+    const double room = widths.plate - 2 * padding;
+    if (tall) {
+        widths.name = room;
+        widths.pack = pack > 0 ? std::max(room - (caption > 0 ? caption + gap : 0), 0.0) : 0;
+    } else {
+        widths.name = std::max(room - (caption > 0 ? caption + gap : 0), 0.0);
+    }
+    return widths;
+}
+
 QString barsBadgeTooltip(qint64 bars) {
     return QStringLiteral("A %1-bar loop: it plays whole, %1 bars before it repeats").arg(bars);
 }

@@ -40,6 +40,17 @@ bool laneCaptionTall(double rowH);
 // The short plate's height: min(rowH − 6, 20).
 double laneCaptionShortHeight(double rowH);
 
+// The lane caption's widths from its texts' natural widths (0 for a text
+// not shown): the plate takes its widest line and 9 pt on each side, up to
+// 210 pt; what does not fit is cut from the name (and, on the tall plate's
+// second line, from the pack), never from the caption.
+struct LaneCaptionWidths {
+    double plate = 0;
+    double name = 0; // the name's text
+    double pack = 0; // the pack's text (tall plate)
+};
+LaneCaptionWidths laneCaptionWidths(bool tall, double name, double caption, double pack);
+
 // "A 8-bar loop: it plays whole, 8 bars before it repeats".
 QString barsBadgeTooltip(qint64 bars);
 

@@ -62,10 +62,13 @@ Item {
         }
     }
 
-    // The whole card takes the pointer; a click outside the buttons stays here.
+    // The whole card takes the pointer: a click or the pointer outside the
+    // buttons stays here, under the arrow.
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton
+        hoverEnabled: true
+        cursorShape: Qt.ArrowCursor
     }
 
     Column {
@@ -130,11 +133,13 @@ Item {
         }
     }
 
+    // A capsule button; the capsule is its hit area.
     component CardButton: Item {
         id: button
 
         property string title: ""
         property bool filled: false
+        readonly property bool hovered: mouse.containsMouse
 
         signal clicked
 
@@ -143,7 +148,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: button.filled ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, hover.hovered ? 1 : 0.88) : Qt.rgba(1, 1, 1, hover.hovered ? 0.14 : 0.06)
+            color: button.filled ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, button.hovered ? 1 : 0.88) : Qt.rgba(1, 1, 1, button.hovered ? 0.14 : 0.06)
             border.width: button.filled ? 0 : 1
             border.color: Qt.rgba(1, 1, 1, 0.25)
         }
@@ -151,18 +156,19 @@ Item {
         Text {
             anchors.centerIn: parent
             text: button.title
-            color: button.filled ? Qt.rgba(0, 0, 0, 0.85) : Qt.rgba(1, 1, 1, hover.hovered ? 0.95 : 0.72)
+            color: button.filled ? Qt.rgba(0, 0, 0, 0.85) : Qt.rgba(1, 1, 1, button.hovered ? 0.95 : 0.72)
             font: Theme.font(true, false, false, 11, Theme.Semibold)
         }
 
-        HoverHandler {
-            id: hover
-
-            cursorShape: Qt.PointingHandCursor
-        }
-
         MouseArea {
+            id: mouse
+
             anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            containmentMask: HitShape {
+                shape: HitShape.Capsule
+            }
             onClicked: button.clicked()
         }
     }

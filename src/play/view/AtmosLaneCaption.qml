@@ -3,8 +3,8 @@ import Velmorin.UI
 import Velmorin.Play
 
 // The plate that names the texture on the ATMOS lane: name, fit and kind,
-// and (on rows 34 pt or taller) the pack on a second line. The lanes view
-// places it.
+// and (on rows 34 pt or taller) the pack on a second line. It takes its
+// widest line's width, up to 210 pt. The lanes view places it.
 Item {
     id: plate
 
@@ -13,11 +13,40 @@ Item {
     property string fallbackName: ""
     property real rowH: 34
     readonly property var view: PlayTexts.laneCaption(atmos, fallbackName, rowH)
+    // From the texts' own widths in their fonts, which do not follow the
+    // plate's.
+    readonly property var widths: PlayTexts.laneCaptionWidths(view.tall, nameWidth.advanceWidth, view.caption.length > 0 ? captionWidth.advanceWidth : 0, view.tall && view.pack.length > 0 ? packWidth.advanceWidth : 0)
 
-    implicitWidth: Math.min(210, (view.tall ? tallColumn.implicitWidth : shortRow.implicitWidth) + 18)
+    implicitWidth: widths.plate
     implicitHeight: view.tall ? tallColumn.implicitHeight + 6 : view.shortHeight
     width: implicitWidth
     height: implicitHeight
+    // The rounded plate, not its corners, shows the tooltip.
+    containmentMask: HitShape {
+        shape: HitShape.Rounded
+        radius: 8
+    }
+
+    TextMetrics {
+        id: nameWidth
+
+        text: plate.view.name
+        font: plate.view.tall ? tallName.font : shortName.font
+    }
+
+    TextMetrics {
+        id: captionWidth
+
+        text: plate.view.caption
+        font: tallCaption.font
+    }
+
+    TextMetrics {
+        id: packWidth
+
+        text: plate.view.pack
+        font: tallPack.font
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -33,12 +62,13 @@ Item {
         visible: plate.view.tall
         x: 9
         y: 3
-        width: plate.width - 18
         spacing: 1
 
         Text {
+            id: tallName
+
             objectName: "laneCaptionName"
-            width: parent.width
+            width: plate.widths.name
             text: plate.view.name
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -50,6 +80,8 @@ Item {
             spacing: 5
 
             Text {
+                id: tallCaption
+
                 visible: text.length > 0
                 text: plate.view.caption
                 textFormat: Text.PlainText
@@ -58,7 +90,10 @@ Item {
             }
 
             Text {
+                id: tallPack
+
                 visible: text.length > 0
+                width: plate.widths.pack
                 text: plate.view.pack
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -77,6 +112,9 @@ Item {
         spacing: 6
 
         Text {
+            id: shortName
+
+            width: plate.widths.name
             text: plate.view.name
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -67,6 +67,7 @@ Item {
         }
         opacity: pill.confirming ? 1 : 0
         visible: opacity > 0
+        enabled: pill.confirming
         onBranch: {
             if (pill.atmos)
                 pill.atmos.confirmAtmosBranch();

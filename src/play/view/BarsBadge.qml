@@ -13,6 +13,10 @@ Item {
     implicitHeight: compact ? 13 : 15
     width: implicitWidth
     height: implicitHeight
+    // The capsule, not its corners, shows the tooltip.
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -35,10 +35,13 @@ Item {
         }
     }
 
+    // The whole card takes the pointer: a tap or the pointer beside the
+    // buttons stays here, under the arrow, and never reaches the key.
     MouseArea {
         anchors.fill: parent
         hoverEnabled: true
         acceptedButtons: Qt.AllButtons
+        cursorShape: Qt.ArrowCursor
     }
 
     Column {

@@ -2,7 +2,8 @@ import QtQuick
 import Velmorin.UI
 
 // A button of the key's branch card: a capsule 24 pt tall, filled amber for
-// the branch, quiet for the cancel; brighter under the pointer.
+// the branch, quiet for the cancel; brighter under the pointer. The capsule
+// is its hit area.
 Item {
     id: button
 
@@ -40,6 +41,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
         onClicked: button.clicked()
     }
 }

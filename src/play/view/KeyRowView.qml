@@ -155,9 +155,9 @@ Item {
         width: Math.max(row.width - 8, 0)
         client: row.client
         review: row.review
-        motion: row.motion
         opacity: rowModel.listening ? 1 : 0
         visible: opacity > 0
+        enabled: rowModel.listening
 
         Behavior on opacity  {
             NumberAnimation {

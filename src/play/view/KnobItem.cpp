@@ -140,6 +140,12 @@ void KnobItem::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+    if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
+        // The second press of a double click only resets (the double-click
+        // event follows); it starts no drag, so the hand's small movement
+        // until the release changes nothing.
+        return;
+    }
     pressY_ = event->position().y();
     dragChanged(0, event->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
 }

@@ -152,6 +152,15 @@ QVariantMap PlayTexts::laneCaption(const QVariant& atmos, const QString& fallbac
     };
 }
 
+QVariantMap PlayTexts::laneCaptionWidths(bool tall, double name, double caption, double pack) {
+    const LaneCaptionWidths widths = play::laneCaptionWidths(tall, name, caption, pack);
+    return {
+        {QStringLiteral("plate"), widths.plate},
+        {QStringLiteral("name"), widths.name},
+        {QStringLiteral("pack"), widths.pack},
+    };
+}
+
 QString PlayTexts::barsBadgeTooltip(qint64 bars) {
     return play::barsBadgeTooltip(bars);
 }

@@ -3,7 +3,7 @@ import Velmorin.UI
 import Velmorin.Play
 
 // A small glass capsule with a symbol and a title; brighter at once under
-// the pointer.
+// the pointer. The capsule is its hit area.
 Item {
     id: button
 
@@ -68,6 +68,9 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
         onClicked: button.clicked()
     }
 }

@@ -11,7 +11,6 @@ Item {
 
     property EngineClient client: null
     property ListeningBack review: null
-    property bool motion: true
     property alias face: bannerModel
 
     height: 32
@@ -22,7 +21,6 @@ Item {
         client: banner.client
         review: banner.review
         active: banner.visible
-        motion: banner.motion
     }
 
     // Shadows: a dark one 4 below, a faint aqua halo.
@@ -68,6 +66,17 @@ Item {
                 position: 0.5
                 color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0)
             }
+        }
+    }
+
+    // The capsule takes the pointer: a click or the pointer beside its
+    // button never reaches the map or the keys under it.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.ArrowCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
         }
     }
 

@@ -34,15 +34,6 @@ void ReviewBannerModel::setActive(bool active) {
     }
 }
 
-void ReviewBannerModel::setMotion(bool motion) {
-    if (motion_ != motion) {
-        motion_ = motion;
-        emit motionChanged();
-        refresh();
-        updateTimeline();
-    }
-}
-
 void ReviewBannerModel::rewire() {
     for (const QMetaObject::Connection& c : std::as_const(connections_)) {
         disconnect(c);
@@ -98,7 +89,7 @@ void ReviewBannerModel::refresh() {
 }
 
 void ReviewBannerModel::updateTimeline() {
-    const bool run = active_ && motion_ && client_;
+    const bool run = active_ && client_;
     if (run != timer_.isActive()) {
         if (run) {
             timer_.start();

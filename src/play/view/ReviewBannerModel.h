@@ -12,7 +12,8 @@
 namespace play {
 
 // The listening-back banner's content, re-read at most 30 times a second
-// while the banner is `active` (on screen) and `motion` is on, and at once on
+// while the banner is `active` (on screen), whether or not the rest of the
+// surface moves: its pulse keeps going while the song is paused. At once on
 // every change of listening back; still otherwise. Once the player neither
 // listens back nor returns to the end, the content stays as it was, so the
 // banner fades out with the face it had.
@@ -23,7 +24,6 @@ class ReviewBannerModel : public QObject {
     Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(songmap::ListeningBack* review READ review WRITE setReview NOTIFY reviewChanged)
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
-    Q_PROPERTY(bool motion READ motion WRITE setMotion NOTIFY motionChanged)
 
     Q_PROPERTY(bool returning READ returning NOTIFY faceChanged)
     Q_PROPERTY(QString label READ label NOTIFY faceChanged)
@@ -46,8 +46,6 @@ public:
     void setReview(songmap::ListeningBack* review);
     bool active() const { return active_; }
     void setActive(bool active);
-    bool motion() const { return motion_; }
-    void setMotion(bool motion);
 
     const ReviewBannerFace& face() const { return face_; }
     bool returning() const { return face_.returning; }
@@ -69,7 +67,6 @@ signals:
     void clientChanged();
     void reviewChanged();
     void activeChanged();
-    void motionChanged();
     void faceChanged();
     void tickingChanged();
 
@@ -82,7 +79,6 @@ private:
     QPointer<songmap::ListeningBack> review_;
     QList<QMetaObject::Connection> connections_;
     bool active_ = false;
-    bool motion_ = true;
     ReviewBannerFace face_;
     QTimer timer_;
 };

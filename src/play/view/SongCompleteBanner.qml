@@ -26,6 +26,18 @@ Item {
         bodyOpacity: 0.85
     }
 
+    // The banner takes the pointer over its glass: a click or the pointer
+    // beside its buttons never reaches the keys under it.
+    MouseArea {
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.ArrowCursor
+        containmentMask: HitShape {
+            shape: HitShape.Rounded
+            radius: 18
+        }
+    }
+
     Column {
         id: column
 

@@ -2,7 +2,8 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Play
 
-// The small capsule that removes the last overdub pass.
+// The small capsule that removes the last overdub pass; the capsule is its
+// hit area.
 Item {
     id: button
 
@@ -10,6 +11,10 @@ Item {
 
     width: 22
     height: 18
+    // The capsule, not its corners, takes the pointer.
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     Rectangle {
         anchors.fill: parent

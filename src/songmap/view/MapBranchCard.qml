@@ -51,9 +51,13 @@ Item {
         bodyOpacity: 0.9
     }
 
+    // The whole card takes the pointer: a tap that misses the buttons is
+    // absorbed, and the pointer over it, under the arrow, never reaches the
+    // map beneath.
     MouseArea {
-        // Absorbs a tap that misses the buttons.
         anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.ArrowCursor
     }
 
     Row {

@@ -82,6 +82,7 @@ Item {
         confirm: root.cardShown ? root.confirm : null
         texts: gestures
         visible: opacity > 0
+        enabled: root.cardShown
         opacity: root.cardShown ? 1 : 0
         x: root.cardShown ? gestures.cardCentreX(root.confirm.bar, staticLayer.scroll) - width / 2 : x
         y: 70 - height / 2

@@ -4,8 +4,10 @@
 // the map shows.
 
 #include "ReviewRig.h"
+#include "Screenshots.h"
 #include "SongMapPlugins.h"
 #include "TestClass.h"
+#include "ViewHarness.h"
 #include "engine/model/KeyNames.h"
 #include "lanes/model/LanesInstall.h"
 #include "songmap/model/MapDrafts.h"
@@ -15,12 +17,14 @@
 #include "songmap/view/StaticMapLayer.h"
 #include "summon/model/SummonInstall.h"
 #include "summon/model/SummonModel.h"
+#include "ui/ThemeFont.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -59,6 +63,16 @@ rig::Snap playing(qint64 bar = 8) {
     snap.stepBars = {0, 2, 4, 6, 8};
     snap.review = rig::reviewBlock(false, bar, bar);
     return snap;
+}
+
+// The first child item of `item` of a QML type ("QQuickText", "QQuickRectangle").
+QQuickItem* childOfType(QQuickItem* item, const char* type) {
+    for (QQuickItem* child : item->childItems()) {
+        if (child->inherits(type)) {
+            return child;
+        }
+    }
+    return nullptr;
 }
 
 // x on screen of a bar while the map is not scrolled (1000 wide, 64 bars).
@@ -194,6 +208,74 @@ private slots:
         QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, at(1.5));
         QVERIFY(!rig_->review->branchCard()->mapConfirm());
         QVERIFY(rig_->sender->sentNamed(QStringLiteral("review")).isEmpty());
+    }
+
+    // The card is a place of its own over the map: the pointer resting on it
+    // beside its buttons, or a tap there, never reaches the map. Its buttons
+    // are the banner's: a 10.5 pt semibold title, the banner's fills and
+    // outline, and CANCEL's title white under the pointer.
+    void theBranchCardKeepsThePointer() {
+        QVERIFY(load(playing()));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::AltModifier, at(3.5));
+        auto* card = find<QQuickItem>("mapBranchCard");
+        auto* gestures = find<songmap::MapGestureArea>("mapGestures");
+        auto* branch = find<QQuickItem>("mapBranchButton");
+        auto* cancel = find<QQuickItem>("mapCancelButton");
+        QVERIFY(card && gestures && branch && cancel);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        rig_->sender->clearSent();
+        const auto title = [](QQuickItem* button) { return childOfType(button, "QQuickText"); };
+        const auto capsule = [](QQuickItem* button) {
+            return childOfType(button, "QQuickRectangle");
+        };
+        const auto colour = [](QQuickItem* item, const char* name) {
+            return item->property(name).value<QColor>();
+        };
+        const auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+
+        const QFont expected = ui::themeFont({true, false, false, 10.5, ui::FontWeight::semibold});
+        for (QQuickItem* button : {branch, cancel}) {
+            const QFont font = title(button)->property("font").value<QFont>();
+            QCOMPARE(font.family(), expected.family());
+            QCOMPARE(font.pointSizeF(), expected.pointSizeF());
+            QCOMPARE(font.weight(), expected.weight());
+            QCOMPARE(button->height(), 22.0);
+        }
+        QCOMPARE(colour(capsule(branch), "color").name(), QStringLiteral("#4fe3ff"));
+        QVERIFY(near(colour(capsule(branch), "color").alphaF(), 0.9));
+        // CANCEL is white at 0.7: its fill 0.1 of that, its outline 0.55.
+        QVERIFY(near(colour(capsule(cancel), "color").alphaF(), 0.07));
+        QVERIFY(near(capsule(cancel)
+                         ->property("border")
+                         .value<QObject*>()
+                         ->property("color")
+                         .value<QColor>()
+                         .alphaF(),
+                     0.385));
+        QVERIFY(near(colour(title(cancel), "color").alphaF(), 0.7));
+
+        // Over the map the map answers; on the card, beside the buttons and
+        // in CANCEL's corner outside its capsule, nothing under it does.
+        QCOMPARE(kit::cursorAt(window_.get(), at(3.5)), Qt::CrossCursor);
+        QCOMPARE(gestures->hoverText(), QStringLiteral("bar 3"));
+        const QPoint beside = card->mapToScene(QPointF(6, card->height() / 2)).toPoint();
+        const QPoint corner = cancel->mapToScene(QPointF(1.5, 1.5)).toPoint();
+        for (const QPoint& p : {beside, corner}) {
+            QCOMPARE(kit::cursorAt(window_.get(), p), Qt::ArrowCursor);
+            QCOMPARE(gestures->hoverText(), QString());
+            QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, p);
+            QVERIFY(rig_->review->branchCard()->mapConfirm());
+        }
+        QCOMPARE(rig_->sender->sent(), QStringList());
+
+        // Resting on CANCEL: its title turns white, its fill brightens.
+        const QPoint onCancel = kit::centreOf(cancel);
+        QCOMPARE(kit::cursorAt(window_.get(), onCancel), Qt::PointingHandCursor);
+        QCOMPARE(colour(title(cancel), "color"), QColor(Qt::white));
+        QVERIFY(near(colour(capsule(cancel), "color").alphaF(), 0.154));
+        QVERIFY(kit::screenshot(window_.get(), QStringLiteral("map-card-cancel-hovered"), 0));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, onCancel);
+        QVERIFY(!rig_->review->branchCard()->mapConfirm());
     }
 
     // Shift-drag draws a live draft while dragging and asks for the loop on release.
