@@ -112,22 +112,14 @@ Window {
 }
 )";
 
-// A hand's double click at `first` and `second` (a few px apart, 70 ms
-// apart, each press held 50 ms), the hand drifting to `release` before it
-// lets go the second time.
-void handDoubleClick(QQuickWindow* window, QPoint first, QPoint second, QPoint release) {
-    const auto send = [window](QPoint at, Qt::MouseButtons state, Qt::MouseButton button,
-                               QEvent::Type type, int afterMs) {
-        QTest::lastMouseTimestamp += afterMs;
-        qt_handleMouseEvent(window, at, window->mapToGlobal(at), state, button, type, {},
-                            QTest::lastMouseTimestamp);
-        QCoreApplication::processEvents();
-    };
-    send(first, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, 1);
-    send(first, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, 50);
-    send(second, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, 20);
-    send(release, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove, 25);
-    send(release, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, 25);
+// A hand's double click at `first` and `second` (a few px apart), the hand
+// drifting to `release` before it lets go the second time.
+void driftingDoubleClick(QQuickWindow* window, QPoint first, QPoint second, QPoint release) {
+    kit::sendMouse(window, QEvent::MouseButtonPress, first, QTest::mouseDoubleClickInterval);
+    kit::sendMouse(window, QEvent::MouseButtonRelease, first, 50);
+    kit::sendMouse(window, QEvent::MouseButtonPress, second, 20);
+    kit::sendMouse(window, QEvent::MouseMove, release, 25);
+    kit::sendMouse(window, QEvent::MouseButtonRelease, release, 25);
     // What follows is a new gesture, not a third click.
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
@@ -371,7 +363,7 @@ private slots:
         kit::ClientSetters(*m_rig->client).setKnobs(knobs);
         QQuickItem* knob = item(QStringLiteral("knobEnergy"));
         const QPoint dial = knob->mapToScene(knob->property("dialCentre").toPointF()).toPoint();
-        handDoubleClick(m_window.get(), dial, dial + QPoint(3, 2), dial + QPoint(3, 6));
+        driftingDoubleClick(m_window.get(), dial, dial + QPoint(3, 2), dial + QPoint(3, 6));
         m_rig->time->advance(1); // anything the knob still holds goes out
         QCOMPARE(sent(QStringLiteral("knob")),
                  QStringList{R"(knob {"name":"energy","value":0.5})"});

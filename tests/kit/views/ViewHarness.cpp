@@ -112,6 +112,24 @@ Qt::CursorShape cursorAt(QQuickWindow* window, const QPointF& scenePos) {
     return window->cursor().shape();
 }
 
+void sendMouse(QQuickWindow* window, QEvent::Type type, QPoint at, int afterMs) {
+    QTest::lastMouseTimestamp += afterMs;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), held, button, type, {},
+                        QTest::lastMouseTimestamp);
+    QCoreApplication::processEvents();
+}
+
+void handDoubleClick(QQuickWindow* window, QPoint first, QPoint second) {
+    sendMouse(window, QEvent::MouseButtonPress, first, QTest::mouseDoubleClickInterval);
+    sendMouse(window, QEvent::MouseButtonRelease, first, 60);
+    sendMouse(window, QEvent::MouseButtonPress, second, 80);
+    sendMouse(window, QEvent::MouseButtonRelease, second, 60);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
 QQuickWindow* topLevelWindow(const QString& name) {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->objectName() == name) {

@@ -5,6 +5,7 @@
 // Delegates and popups hang in the item tree, not the object tree, so the
 // search walks childItems().
 
+#include <QEvent>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
@@ -43,6 +44,15 @@ bool drawFrames(QQuickWindow* window, int frames, int timeoutMs = 10000);
 // the cursor the window then shows: how a person tells whether a control
 // answers there.
 Qt::CursorShape cursorAt(QQuickWindow* window, const QPointF& scenePos);
+// One mouse event as the window system hands it over, `afterMs` after the one
+// before on the test's event clock, so the window tells clicks from double
+// clicks as it does for a real mouse: a press or a move holds the left
+// button, a release lets it go.
+void sendMouse(QQuickWindow* window, QEvent::Type type, QPoint at, int afterMs);
+// A hand's double click: two 60 ms presses 80 ms apart, the second at
+// `second` (a hand's double click often lands a few px off the first). What
+// follows on the event clock is a new gesture, not a third click.
+void handDoubleClick(QQuickWindow* window, QPoint first, QPoint second);
 // A top-level window by objectName (a second window the app opened).
 QQuickWindow* topLevelWindow(const QString& name);
 

@@ -179,13 +179,8 @@ class TestLanesViews : public QObject {
     // One mouse event as the window system hands it over, `afterMs` after the
     // one before on the event clock; the client's clock moves on as much.
     void sendMouse(QEvent::Type type, const QPoint& at, int afterMs) {
-        QTest::lastMouseTimestamp += afterMs;
         m_lanes->time->advance(afterMs / 1000.0);
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-        qt_handleMouseEvent(m_window.get(), at, m_window->mapToGlobal(at), held,
-                            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, {},
-                            QTest::lastMouseTimestamp);
+        kit::sendMouse(m_window.get(), type, at, afterMs);
     }
     // A person's double click: two 60 ms presses 80 ms apart, the second at
     // `second` (a hand's double click often lands a few px off the first).
