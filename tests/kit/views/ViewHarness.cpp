@@ -122,14 +122,6 @@ void sendMouse(QQuickWindow* window, QEvent::Type type, QPoint at, int afterMs) 
     QCoreApplication::processEvents();
 }
 
-void handDoubleClick(QQuickWindow* window, QPoint first, QPoint second) {
-    sendMouse(window, QEvent::MouseButtonPress, first, QTest::mouseDoubleClickInterval);
-    sendMouse(window, QEvent::MouseButtonRelease, first, 60);
-    sendMouse(window, QEvent::MouseButtonPress, second, 80);
-    sendMouse(window, QEvent::MouseButtonRelease, second, 60);
-    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
-}
-
 QQuickWindow* topLevelWindow(const QString& name) {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->objectName() == name) {

@@ -49,10 +49,6 @@ Qt::CursorShape cursorAt(QQuickWindow* window, const QPointF& scenePos);
 // clicks as it does for a real mouse: a press or a move holds the left
 // button, a release lets it go.
 void sendMouse(QQuickWindow* window, QEvent::Type type, QPoint at, int afterMs);
-// A hand's double click: two 60 ms presses 80 ms apart, the second at
-// `second` (a hand's double click often lands a few px off the first). What
-// follows on the event clock is a new gesture, not a third click.
-void handDoubleClick(QQuickWindow* window, QPoint first, QPoint second);
 // A top-level window by objectName (a second window the app opened).
 QQuickWindow* topLevelWindow(const QString& name);
 
