@@ -46,6 +46,9 @@ SummonCard {
                 width: previewText.implicitWidth + 16
                 height: 18
                 radius: height / 2
+                containmentMask: HitShape {
+                    shape: HitShape.Capsule
+                }
                 color: Qt.rgba(1, 1, 1, 0.06)
                 border.width: 1
                 border.color: previewRow.preview ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.22) : Qt.rgba(1, 1, 1, 0.22)
@@ -107,6 +110,9 @@ SummonCard {
             width: parent.width
             height: 24
             radius: height / 2
+            containmentMask: HitShape {
+                shape: HitShape.Capsule
+            }
             gradient: Gradient {
                 GradientStop {
                     position: 0

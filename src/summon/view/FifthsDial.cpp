@@ -5,6 +5,7 @@
 #include "summon/model/SummonDraft.h"
 #include "summon/view/CardPaint.h"
 #include "ui/Colors.h"
+#include "ui/HitShape.h"
 
 #include <QEasingCurve>
 #include <QFontMetricsF>
@@ -315,12 +316,11 @@ void FifthsDial::setTurning(bool turning) {
     }
 }
 
+bool FifthsDial::contains(const QPointF& point) const {
+    return ui::hitShapeContains(ui::HitForm::Circle, size(), 0, point);
+}
+
 void FifthsDial::mousePressEvent(QMouseEvent* event) {
-    const QPointF offset = event->position() - centre();
-    if (std::hypot(offset.x(), offset.y()) > radius()) {
-        event->ignore(); // the dial takes clicks on its circle only
-        return;
-    }
     pressed_ = true;
     pressAt_ = event->position();
     setKeepMouseGrab(true);

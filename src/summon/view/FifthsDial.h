@@ -28,6 +28,9 @@ public:
     int position() const { return position_; }
 
     void paint(QPainter* painter) override;
+    // The dial answers the pointer (presses, hover, its tooltip) on its
+    // circle only.
+    bool contains(const QPointF& point) const override;
 
     // Whether the dial at its size sets every label apart: neighbouring keys
     // on each ring clear of one another, and the relative key's words within

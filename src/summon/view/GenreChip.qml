@@ -4,6 +4,7 @@ import Velmorin.Summon
 
 // One genre chip: its title on a capsule, lit in the genre's colour while it
 // is the draft's genre; a preset chip is larger and carries a round mark.
+// The capsule is its hit area.
 Item {
     id: chip
 
@@ -23,6 +24,9 @@ Item {
 
     objectName: "genreChip_" + (genre.id || "")
     height: big ? 42 : 36
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     SoftGlow {
         anchors.fill: parent

@@ -3,7 +3,7 @@ import Velmorin.UI
 import Velmorin.Summon
 
 // The Intent button at the left end of the prompt capsule: opens and closes
-// the intent menu.
+// the intent menu. The capsule is its hit area.
 Item {
     id: button
 
@@ -14,6 +14,9 @@ Item {
     objectName: "intentButton"
     width: label.implicitWidth + 36
     height: 40
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -49,6 +49,9 @@ SummonCard {
                         width: segmentText.implicitWidth + 16
                         height: 17
                         radius: height / 2
+                        containmentMask: HitShape {
+                            shape: HitShape.Capsule
+                        }
                         color: chosen ? Theme.cyan : "transparent"
 
                         Text {

@@ -2,9 +2,10 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Summon
 
-// The round microphone button of the prompt row: a click starts listening,
-// or, while listening, finishes and reads what was said. It pulses pink while
-// listening (at most 30 frames a second, still otherwise).
+// The round microphone button of the prompt row (the circle is its hit
+// area): a click starts listening, or, while listening, finishes and reads
+// what was said. It pulses pink while listening (at most 30 frames a second,
+// still otherwise).
 Item {
     id: orb
 
@@ -18,6 +19,9 @@ Item {
     objectName: "micOrb"
     width: 70
     height: 70
+    containmentMask: HitShape {
+        shape: HitShape.Circle
+    }
 
     MicOrbFace {
         id: face
@@ -43,10 +47,8 @@ Item {
     }
 
     TapHandler {
-        onTapped: function (point) {
-            const dx = point.position.x - orb.width / 2;
-            const dy = point.position.y - orb.height / 2;
-            if (dx * dx + dy * dy > orb.width * orb.width / 4 || !orb.speech)
+        onTapped: {
+            if (!orb.speech)
                 return;
             if (orb.listening)
                 orb.speech.endListening(true);

@@ -5,6 +5,7 @@
 #include "summon/view/CardPaint.h"
 #include "summon/view/PanelBackground.h"
 #include "ui/Colors.h"
+#include "ui/HitShape.h"
 
 #include <QCursor>
 #include <QLinearGradient>
@@ -258,11 +259,11 @@ void MoodPad::dragTo(QPointF point) {
     draft()->setMood(mood.bright, mood.intense);
 }
 
+bool MoodPad::contains(const QPointF& point) const {
+    return ui::hitShapeContains(ui::HitForm::Rounded, size(), cornerRadius, point);
+}
+
 void MoodPad::mousePressEvent(QMouseEvent* event) {
-    if (!padShape(size()).contains(event->position())) {
-        event->ignore();
-        return;
-    }
     setKeepMouseGrab(true);
     dragTo(event->position());
     event->accept();

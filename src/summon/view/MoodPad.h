@@ -24,6 +24,9 @@ public:
     bool dragging() const { return dragging_; }
 
     void paint(QPainter* painter) override;
+    // The pad answers the pointer (presses, hover, the crosshair, its
+    // tooltip) on its rounded rectangle only.
+    bool contains(const QPointF& point) const override;
 
     // The layers under the guides for a pad of `size` (the nebula), without
     // the cache.

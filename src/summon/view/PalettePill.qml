@@ -3,7 +3,8 @@ import Velmorin.UI
 import Velmorin.Summon
 
 // One lane of the palette card: its symbol and name on a capsule, lit when
-// the engine may add the lane, struck through when it is left out.
+// the engine may add the lane, struck through when it is left out. The
+// capsule is its hit area.
 Item {
     id: pill
 
@@ -15,6 +16,9 @@ Item {
     readonly property color laneColour: Theme.laneColor(role)
 
     objectName: "palettePill_" + role
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     SoftGlow {
         anchors.fill: parent

@@ -4,7 +4,7 @@ import Velmorin.Summon
 
 // The panel's title row: SUMMON and its subtitle, the song's state with the
 // bar readout while playing, the mock badge or the note about an older
-// engine, the Esc hint and the close button.
+// engine, the Esc hint and the close button (its disc is its hit area).
 Item {
     id: title
 
@@ -210,6 +210,9 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
+            containmentMask: HitShape {
+                shape: HitShape.Circle
+            }
 
             Rectangle {
                 anchors.fill: parent

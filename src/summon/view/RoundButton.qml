@@ -3,7 +3,8 @@ import Velmorin.UI
 import Velmorin.Summon
 
 // A round 54-point button of the summon bar: a symbol on a dark glass disc.
-// A click acts only while enabled; the tooltip shows either way.
+// The disc is its hit area. A click acts only while enabled; the tooltip
+// shows either way.
 Item {
     id: button
 
@@ -15,6 +16,9 @@ Item {
 
     width: 54
     height: 54
+    containmentMask: HitShape {
+        shape: HitShape.Circle
+    }
 
     SoftGlow {
         anchors.fill: parent

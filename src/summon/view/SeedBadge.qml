@@ -4,6 +4,7 @@ import Velmorin.Summon
 
 // A detected value of the seed: a dot, the value and its confidence in a
 // capsule, warm when it can be used; a click uses it when it is clickable.
+// The capsule is its hit area.
 Item {
     id: badge
 
@@ -18,6 +19,9 @@ Item {
     visible: shown
     width: shown ? content.width + 20 : 0
     height: 26
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
 
     Rectangle {

@@ -32,6 +32,9 @@ SummonCard {
             objectName: "seedRemove"
             width: 18
             height: 18
+            containmentMask: HitShape {
+                shape: HitShape.Circle
+            }
 
             Rectangle {
                 anchors.fill: parent
@@ -88,6 +91,10 @@ SummonCard {
             objectName: "seedZone"
             width: parent.width
             height: parent.height - badges.height - parent.spacing
+            containmentMask: HitShape {
+                shape: HitShape.Rounded
+                radius: 11
+            }
 
             SeedZoneFrame {
                 anchors.fill: parent
@@ -115,6 +122,10 @@ SummonCard {
             DropArea {
                 anchors.fill: parent
                 keys: ["text/uri-list"]
+                containmentMask: HitShape {
+                    shape: HitShape.Rounded
+                    radius: 11
+                }
                 onEntered: function (drag) {
                     zone.targeted = drag.hasUrls;
                 }
@@ -141,6 +152,9 @@ SummonCard {
                         objectName: "seedOrb"
                         width: 38
                         height: 38
+                        containmentMask: HitShape {
+                            shape: HitShape.Circle
+                        }
                         anchors.verticalCenter: parent.verticalCenter
 
                         SeedOrbFace {
@@ -236,6 +250,9 @@ SummonCard {
                 anchors.margins: 7
                 width: chipRow.width + 14
                 height: 18
+                containmentMask: HitShape {
+                    shape: HitShape.Capsule
+                }
 
                 Timer {
                     interval: 50

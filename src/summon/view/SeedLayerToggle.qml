@@ -3,7 +3,7 @@ import Velmorin.UI
 import Velmorin.Summon
 
 // LAYER: asks for the seed to become a layer of its own in the song. Dimmed
-// and without effect until there is a seed.
+// and without effect until there is a seed. The capsule is its hit area.
 Item {
     id: toggle
 
@@ -13,6 +13,9 @@ Item {
 
     width: row.width + 18
     height: 26
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
     opacity: enabled ? 1 : 0.55
 
     Rectangle {

@@ -2,7 +2,8 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Summon
 
-// A round button beside the key dial that steps the key a fifth.
+// A round button beside the key dial that steps the key a fifth; the disc is
+// its hit area.
 Item {
     id: button
 
@@ -13,6 +14,9 @@ Item {
 
     width: 36
     height: 36
+    containmentMask: HitShape {
+        shape: HitShape.Circle
+    }
 
     SoftGlow {
         anchors.fill: face

@@ -2,15 +2,16 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Summon
 
-// The SUMMON button: a glowing capsule whose sheen sweeps across every 6 s.
-// Idle it reads SUMMON; while a mid-song summon waits for its bar it shows
-// the ring counting the beats and ON THE BAR. A click summons the draft.
+// The SUMMON button: a glowing capsule whose sheen sweeps across every 6 s,
+// all the time it is on screen, on a fresh song as on a playing one. Idle it
+// reads SUMMON; while a mid-song summon waits for its bar it shows the ring
+// counting the beats and ON THE BAR. The capsule is its hit area; a click
+// summons the draft.
 Item {
     id: button
 
     property EngineClient client: null
     property SummonModel summon: null
-    property bool motion: true
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
     readonly property bool pending: talk !== null && talk.pendingSince !== undefined && talk.pendingSince !== null
@@ -18,6 +19,9 @@ Item {
 
     objectName: "summonButton"
     height: 60
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     SoftGlow {
         anchors.fill: parent
@@ -40,7 +44,7 @@ Item {
         anchors.fill: parent
         client: button.client
         hovered: hover.hovered
-        running: button.motion && button.visible
+        running: button.visible && Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
         pendingSince: button.talk ? button.talk.pendingSince : undefined
         pendingDue: button.talk ? button.talk.pendingDue : undefined
     }

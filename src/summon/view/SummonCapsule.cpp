@@ -15,6 +15,9 @@ namespace summon {
 
 namespace {
 
+// The sheen's frames: at most 30 a second.
+constexpr int sheenFrameMs = 33;
+
 QPainterPath capsule(const QRectF& rect) {
     QPainterPath path;
     const double r = rect.height() / 2;
@@ -37,7 +40,7 @@ SummonCapsule::SummonCapsule(QQuickItem* parent)
     : QQuickPaintedItem(parent)
     , ticker_([this] { tick(); }) {
     setAntialiasing(true);
-    ticker_.setInterval(1); // every frame
+    ticker_.setInterval(sheenFrameMs);
     tick();
 }
 
@@ -85,9 +88,9 @@ void SummonCapsule::setPendingDue(const QVariant& at) {
     }
 }
 
-// While running, the sheen moves on with every frame the window draws, in
-// step with the display rather than beating against it from a timer of its
-// own.
+// While running, the sheen moves on with the window's frames, at most 30 a
+// second, in step with the display rather than beating against it from a
+// timer of its own.
 void SummonCapsule::follow() {
     ticker_.setWindow(window());
     if (running_ && window() != nullptr) {

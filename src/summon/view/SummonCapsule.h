@@ -11,7 +11,8 @@ namespace summon {
 
 // The SUMMON button's capsule: its base, tint, shade and rim painted once per
 // size and hover, and the white sheen that sweeps across it every 6 s added
-// on top each frame the window draws (only while `running`). While a
+// on top, up to 30 times a second while `running` (the button runs it all the
+// time it is shown, whether or not the song moves). While a
 // summon waits for its bar it also gives the pending face: how much of the
 // wait has passed and the beats left, from the client's clock.
 class SummonCapsule : public QQuickPaintedItem {

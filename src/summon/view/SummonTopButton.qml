@@ -3,7 +3,7 @@ import Velmorin.UI
 import Velmorin.Summon
 
 // The top bar's SUMMON button: opens the panel, or closes it keeping the
-// draft.
+// draft. The capsule is its hit area.
 Item {
     id: button
 
@@ -14,6 +14,9 @@ Item {
     implicitHeight: 26
     width: implicitWidth
     height: implicitHeight
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     SoftGlow {
         anchors.fill: parent

@@ -41,6 +41,9 @@ SummonCard {
                 width: halfText.implicitWidth + 14
                 height: 17
                 radius: height / 2
+                containmentMask: HitShape {
+                    shape: HitShape.Capsule
+                }
                 color: halfTimeRow.halfTime ? Theme.cyan : Qt.rgba(1, 1, 1, 0.05)
                 border.width: halfTimeRow.halfTime ? 0 : 1
                 border.color: Qt.rgba(1, 1, 1, 0.14)

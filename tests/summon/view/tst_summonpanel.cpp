@@ -2,7 +2,7 @@
 // against the simulated engine: opening and closing it (Ctrl+K, the dim, the
 // top bar's button, Escape peeling menu, listening and panel), the two
 // Returns of the prompt, the intent menu's rows, the genre chips, and the
-// SUMMON button's wait for the bar.
+// SUMMON button: its sheen on a still song and its wait for the bar.
 #include "LinkRig.h"
 #include "MainWindowRig.h"
 #include "Screenshots.h"
@@ -10,11 +10,14 @@
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/features/Features.h"
+#include "app/shell/AppShell.h"
+#include "app/shell/WindowState.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/CardHelpers.h"
 #include "summon/model/SummonModel.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -328,6 +331,23 @@ private slots:
         QCOMPARE(s.draft().intent().bpm, 124.0);
         QTRY_VERIFY(app_->item(QStringLiteral("genreChip_house"))->property("selected").toBool());
         QVERIFY(!app_->item(QStringLiteral("genreChip_trap"))->property("selected").toBool());
+    }
+
+    // A fresh song wants no motion and the window rests, yet the SUMMON
+    // button's sheen sweeps on: pictures of the button a moment apart differ.
+    void sheenSweepsOnAFreshSong() {
+        start({QStringLiteral("--stopped")});
+        openByKeys();
+        QTRY_VERIFY(!app_->shell().windowState()->motion());
+        const QQuickItem* button = app_->item(QStringLiteral("summonButton"));
+        QVERIFY(button != nullptr);
+        const qreal scale = app_->window()->effectiveDevicePixelRatio();
+        const QRect area = QRectF(button->mapToScene(QPointF(0, 0)) * scale, button->size() * scale)
+                               .toAlignedRect();
+        const auto picture = [this, area] { return app_->window()->grabWindow().copy(area); };
+        const QImage first = picture();
+        QVERIFY(!first.isNull());
+        QTRY_VERIFY(picture() != first);
     }
 
     // Mid-song, SUMMON waits for the next bar: ON THE BAR with the ring
