@@ -5,10 +5,13 @@ import Velmorin.Library
 
 // A pill of the filter bar that opens a pull-down list of entries. `entries`
 // holds {text, value} objects and {divider: true} lines; picking an entry
-// reports its value. An active pill is drawn in its tint. The pill is at most
-// `maxWidth` wide, its title cut at the end beyond that; the list is as wide
-// as its widest entry within the window, and is made only while it is open
-// (a menu of a thousand folders costs nothing while closed).
+// reports its value. An active pill is drawn in its tint; the capsule is its
+// hit area. The pill is at most `maxWidth` wide, its title cut at the end
+// beyond that; the list is as wide as its widest entry within the window, and
+// is made only while it is open (a menu of a thousand folders costs nothing
+// while closed). While open, the list holds the keys and the pointer: Escape
+// or a click beside it closes the list and nothing else, and the keys go
+// back to where they were.
 Item {
     id: root
 
@@ -27,6 +30,9 @@ Item {
 
     width: Math.min(pill.implicitWidth + 18, maxWidth)
     height: 24
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
     // The list goes with its pill (the Library closing, the bar hidden).
     onVisibleChanged: {
         if (!visible)
@@ -86,6 +92,8 @@ Item {
     Popup {
         id: popup
 
+        // The item that had the keys when the list opened.
+        property Item keysBefore: null
         // The widest entry's text, worked out while the list is open.
         readonly property real widest: {
             if (!visible)
@@ -99,11 +107,26 @@ Item {
         }
 
         objectName: "filterMenuPopup"
+        // The keys come to the list (the window's key rules leave a popup
+        // that holds them alone), and a click beside it only closes it: the
+        // list keeps the press and closes as it is let go, so that nothing
+        // beneath takes the click.
+        focus: true
+        modal: true
+        dim: false
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
         y: root.height + 4
         padding: 4
         // Kept inside the window, moved left where it would run out of it.
         margins: 8
         width: Math.min(Math.max(160, Math.ceil(widest) + 24 + 8), root.Window.width > 0 ? root.Window.width - 16 : Infinity)
+        onAboutToShow: keysBefore = root.Window.activeFocusItem
+        onClosed: {
+            const before = keysBefore;
+            keysBefore = null;
+            if (before !== null && before.visible)
+                before.forceActiveFocus();
+        }
 
         background: Rectangle {
             color: "#15171E"

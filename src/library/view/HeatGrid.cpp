@@ -209,6 +209,11 @@ void HeatGrid::setHover(const QString& key) {
     }
 }
 
+// The pointer coming onto a cell marks it at once, as moving over it does.
+void HeatGrid::hoverEnterEvent(QHoverEvent* event) {
+    hoverMoveEvent(event);
+}
+
 void HeatGrid::hoverMoveEvent(QHoverEvent* event) {
     const auto [row, band] = cellAt(event->position());
     if (row >= 0) {

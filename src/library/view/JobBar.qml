@@ -5,13 +5,13 @@ import Velmorin.Library
 // The running scan in the sources card: the phase word, the folder being
 // scanned and STOP; the progress bar (a sweep until the files are counted);
 // the counts with the speed, and the time left. It shows only what the engine
-// reports: after STOP it waits for the engine to say it is stopping.
+// reports: after STOP it waits for the engine to say it is stopping. The sweep
+// moves for as long as it shows, whether or not the song plays.
 Item {
     id: root
 
     required property LibraryModel library
     required property LibraryState panel
-    property bool motion: true
 
     objectName: "jobBar"
     implicitHeight: column.implicitHeight + 20
@@ -125,7 +125,7 @@ Item {
                 objectName: "jobSweep"
                 anchors.fill: parent
                 visible: root.panel.jobIndeterminate
-                running: root.motion && root.panel.scanning
+                running: root.panel.scanning
                 client: root.library.client
                 color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.8)
             }

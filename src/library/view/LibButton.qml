@@ -5,7 +5,8 @@ import Velmorin.Library
 // The capsule button of the Library, 22 high: an optional glyph and a tracked
 // title. Strong buttons are filled with the tint and glow; the others are
 // outlined and light up under the pointer. A disabled button ignores taps and
-// does not react to the pointer, but still shows its tooltip.
+// does not react to the pointer, but still shows its tooltip. The capsule is
+// its hit area: taps, hover, tooltip and cursor.
 Item {
     id: root
 
@@ -29,6 +30,9 @@ Item {
     implicitHeight: 22
     width: implicitWidth
     height: implicitHeight
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     SoftGlow {
         anchors.fill: parent

@@ -116,7 +116,6 @@ Item {
                 height: cardArea.sourcesHeight
                 library: root.library
                 panel: libraryState
-                motion: root.motion
                 onAddFolder: root.chooseFolders()
             }
 

@@ -4,7 +4,8 @@ import Velmorin.Library
 
 // The top bar's scan pill, shown while a scan runs and the Library is
 // closed: a progress ring (faint, without an arc, until the scan knows its
-// total) and the scan's progress. A tap opens the Library.
+// total) and the scan's progress. A tap opens the Library; the capsule is its
+// hit area.
 Item {
     id: root
 
@@ -19,6 +20,9 @@ Item {
     // No room in the top bar while hidden.
     width: visible ? implicitWidth : 0
     height: implicitHeight
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
     opacity: shown ? 1 : 0
     visible: opacity > 0
 

@@ -155,11 +155,15 @@ Item {
             }
         }
 
+        // The circle is the button.
         Item {
             objectName: "libraryClose"
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
+            containmentMask: HitShape {
+                shape: HitShape.Circle
+            }
 
             Rectangle {
                 anchors.fill: parent

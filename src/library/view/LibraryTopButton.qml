@@ -5,7 +5,7 @@ import Velmorin.Library
 // The top bar's LIBRARY button: glyph, name, shortcut and, when the library
 // needs attention, a dot (cyan on a first run, amber while every folder is
 // offline and nothing can play), on a glass capsule. A tap opens or closes
-// the Library.
+// the Library; the capsule is its hit area.
 Item {
     id: root
 
@@ -17,6 +17,9 @@ Item {
     implicitHeight: 26
     width: implicitWidth
     height: implicitHeight
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     LibraryState {
         id: libraryState

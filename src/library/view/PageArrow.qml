@@ -3,7 +3,7 @@ import Velmorin.UI
 import Velmorin.Library
 
 // A page arrow of the BROWSE card's heading: a chevron on a faint circle,
-// dimmed and inert while it cannot turn.
+// dimmed and inert while it cannot turn. The circle takes the taps.
 Item {
     id: root
 
@@ -14,6 +14,9 @@ Item {
 
     width: 20
     height: 20
+    containmentMask: HitShape {
+        shape: HitShape.Circle
+    }
 
     Rectangle {
         anchors.fill: parent

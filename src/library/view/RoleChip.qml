@@ -31,6 +31,10 @@ Item {
         // Never wider than the role column: a long role gives way.
         width: Math.min(chipRow.implicitWidth, Math.max(0, root.width - 14)) + 14
         height: 18
+        // The capsule is the chip; beside it, the row's own tap plays.
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
 
         Rectangle {
             anchors.fill: parent

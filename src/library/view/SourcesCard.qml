@@ -12,7 +12,6 @@ LibCard {
 
     required property LibraryModel library
     required property LibraryState panel
-    property bool motion: true
 
     signal addFolder
 
@@ -196,7 +195,6 @@ LibCard {
             height: implicitHeight
             library: root.library
             panel: root.panel
-            motion: root.motion
         }
 
         Text {

@@ -64,11 +64,15 @@ Item {
             }
         }
 
+        // The circle is the button; beside it, the row's own tap plays.
         Item {
             objectName: "revertButton"
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 20
+            containmentMask: HitShape {
+                shape: HitShape.Circle
+            }
 
             Rectangle {
                 anchors.fill: parent

@@ -3,7 +3,7 @@ import Velmorin.UI
 import Velmorin.Library
 
 // One role of a relabel strip: the role upper-cased on a capsule of its lane
-// colour, filled when it is the current role.
+// colour, filled when it is the current role. The capsule is its hit area.
 Item {
     id: root
 
@@ -20,6 +20,9 @@ Item {
     objectName: "stripChip"
     width: label.implicitWidth + 14
     height: 19
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     Rectangle {
         anchors.fill: parent

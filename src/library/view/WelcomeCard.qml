@@ -43,9 +43,12 @@ Item {
         kind: "welcome"
     }
 
-    // Taps on the card stay on the card.
+    // Taps and the hover on the card stay on the card: nothing of the
+    // browser beneath it reacts to the pointer.
     MouseArea {
         anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
     }
 
     Column {

@@ -14,6 +14,7 @@
 #include "app/QmlModules.h"
 #include "app/features/Features.h"
 #include "app/shell/AppShell.h"
+#include "app/shell/WindowState.h"
 #include "library/model/LibraryModel.h"
 #include "library/model/MockLibrary.h"
 #include "library/view/SweepBar.h"
@@ -23,6 +24,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using library::LibraryModel;
@@ -101,7 +104,23 @@ class LibraryCardsTest : public QObject {
                      library_->requests().mock()->roots().size());
         QTRY_VERIFY(!library_->requests().rows().isEmpty());
         QTRY_VERIFY(!library_->requests().loading());
+        // The panel done sliding in: what a test clicks stays where it is.
+        standStill(find(u"libraryPanel"_s));
         takeOps();
+    }
+    // Waits until `item` stands still in the window (the panel slides in as
+    // it opens).
+    void standStill(QQuickItem* item) {
+        QPointF last(-1e9, -1e9);
+        QTRY_VERIFY([&] {
+            const QPointF now = item->mapToScene({0, 0});
+            const bool still = now == last;
+            last = now;
+            if (!still) {
+                kit::drawFrames(window_, 1);
+            }
+            return still;
+        }());
     }
     QList<QQuickItem*> rows() const {
         QList<QQuickItem*> out;
@@ -570,6 +589,226 @@ private slots:
         library_->panel().setFilter({});
     }
 
+    // An open filter list is the innermost thing in the Library: Escape, or a
+    // click beside the list, closes the list alone. The Library stays open,
+    // the row clicked plays nothing, the keys go back where they were, and
+    // the next Escape closes the Library.
+    void menuClosesAlone_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<bool>("fromSearch"); // the search field takes the keys first
+        QTest::newRow("role, Escape") << u"roleMenu"_s << false << false;
+        QTest::newRow("key, Escape") << u"keyMenu"_s << false << false;
+        QTest::newRow("readiness, Escape") << u"readinessMenu"_s << false << false;
+        QTest::newRow("folder, Escape") << u"folderMenu"_s << false << false;
+        QTest::newRow("key, Escape, typing a search") << u"keyMenu"_s << false << true;
+        QTest::newRow("role, a click on a row") << u"roleMenu"_s << true << false;
+        QTest::newRow("folder, a click on a row") << u"folderMenu"_s << true << false;
+    }
+    void menuClosesAlone() {
+        QFETCH(QString, menu);
+        QFETCH(bool, byClick);
+        QFETCH(bool, fromSearch);
+        scene(u"complete"_s);
+        QQuickItem* input = find(u"searchInput"_s);
+        if (fromSearch) {
+            click(input);
+            QTRY_VERIFY(input->hasActiveFocus());
+        }
+        QQuickItem* pill = find(menu);
+        QVERIFY2(pill != nullptr, qPrintable(menu));
+        QObject* list = pill->property("menu").value<QObject*>();
+        QVERIFY(list != nullptr);
+        const bool typing = input->hasActiveFocus();
+        click(pill);
+        QTRY_VERIFY(list->property("opened").toBool());
+        if (byClick) {
+            // The name of a whole row below the list.
+            const auto* frame = list->property("background").value<QQuickItem*>();
+            const qreal listBottom = frame->mapToScene({0, frame->height()}).y();
+            QQuickItem* view = find(u"browseList"_s);
+            const qreal viewBottom = view->mapToScene({0, view->height()}).y();
+            QQuickItem* below = nullptr;
+            for (QQuickItem* row : rows()) {
+                const QRectF box = row->mapRectToScene(row->boundingRect());
+                if (box.top() > listBottom + 4 && box.bottom() < viewBottom) {
+                    below = row;
+                    break;
+                }
+            }
+            QVERIFY(below != nullptr);
+            click(kit::findItem(below, u"rowName"_s));
+        } else {
+            QTest::keyClick(window_, Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!list->property("visible").toBool());
+        QVERIFY(library_->panel().open());
+        QVERIFY(named(takeOps(), u"audition"_s).isEmpty());
+        QCOMPARE(input->hasActiveFocus(), typing);
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(!library_->panel().open());
+    }
+
+    // The controls drawn as a capsule or a circle answer the pointer in that
+    // shape only: resting just outside it (in a corner of its rectangle) the
+    // pointer gets the plain cursor, no hover and no help, and a click there
+    // does nothing; just inside, the hand, the hover, the help, and the click
+    // acts.
+    void controlsAnswerInTheirShape_data() {
+        QTest::addColumn<QString>("sceneName");
+        QTest::addColumn<bool>("open");        // the Library open
+        QTest::addColumn<QStringList>("path"); // from the window ("row N": that row)
+        QTest::addColumn<bool>("round");       // a circle, else a capsule
+        QTest::addColumn<QString>("effect");   // open, close, menu, picker, or "op <name>"
+        QTest::addColumn<QString>("help");     // how its tooltip begins (none: no tooltip)
+        QTest::addColumn<bool>("hand");        // the pointing hand inside it
+        QTest::newRow("LIBRARY button")
+            << u"complete"_s << false << QStringList{u"libraryTopButton"_s} << false << u"open"_s
+            << u"Library: your sample folders"_s << true;
+        QTest::newRow("scan pill") << u"scanning"_s << false << QStringList{u"libraryPill"_s}
+                                   << false << u"open"_s << u"A scan is running"_s << true;
+        QTest::newRow("close button") << u"complete"_s << true << QStringList{u"libraryClose"_s}
+                                      << true << u"close"_s << u"Close (Esc"_s << true;
+        QTest::newRow("card button")
+            << u"complete"_s << true << QStringList{u"rescanAll"_s} << false << u"op scan"_s
+            << u"Look for new, changed and removed files"_s << true;
+        QTest::newRow("page arrow") << u"scanning"_s << true << QStringList{u"pageForward"_s}
+                                    << true << u"op browse"_s << QString() << false;
+        QTest::newRow("filter menu") << u"complete"_s << true << QStringList{u"keyMenu"_s} << false
+                                     << u"menu"_s << QString() << false;
+        QTest::newRow("role chip")
+            << u"complete"_s << true << QStringList{u"row 1"_s, u"roleChip"_s} << false
+            << u"picker"_s << u"Relabel this file's role"_s << true;
+        QTest::newRow("revert button")
+            << u"relabel"_s << true << QStringList{u"row 1"_s, u"revertButton"_s} << true
+            << u"op clear_override"_s << u"Revert to what Velmorin heard"_s << false;
+        QTest::newRow("strip chip")
+            << u"relabel"_s << true << QStringList{u"batchStrip"_s, u"stripChip"_s} << false
+            << u"op relabel"_s << QString() << true;
+    }
+    void controlsAnswerInTheirShape() {
+        QFETCH(QString, sceneName);
+        QFETCH(bool, open);
+        QFETCH(QStringList, path);
+        QFETCH(bool, round);
+        QFETCH(QString, effect);
+        QFETCH(QString, help);
+        QFETCH(bool, hand);
+        scene(sceneName);
+        if (sceneName == u"relabel"_s) {
+            advance(0.5); // the scene ticks three rows
+            QTRY_COMPARE(library_->panel().selection().size(), 3);
+        }
+        if (!open) {
+            library_->closeLibrary();
+            QTRY_VERIFY(!find(u"libraryPanel"_s)->isVisible());
+        }
+        QQuickItem* control = nullptr;
+        for (const QString& name : path) {
+            if (name.startsWith(u"row "_s)) {
+                QTRY_VERIFY((control = rowAt(name.mid(4).toInt())) != nullptr);
+            } else {
+                control = control == nullptr ? find(name) : kit::findVisibleItem(control, name);
+            }
+            QVERIFY2(control != nullptr, qPrintable(name));
+        }
+        QTRY_VERIFY(control->isVisible() && control->opacity() > 0.99);
+        standStill(control);
+        takeOps();
+        // Its rectangle's corner lies outside the shape; the middle of its
+        // top edge inside it.
+        const QPointF outside = control->mapToScene({1.5, 1.5});
+        const QPointF inside = control->mapToScene({control->width() / 2, round ? 3.0 : 2.0});
+        QList<QObject*> hovers;
+        for (QObject* child : control->children()) {
+            if (child->inherits("QQuickHoverHandler")) {
+                hovers << child;
+            }
+        }
+        const auto hovered = [&] {
+            return std::any_of(hovers.cbegin(), hovers.cend(),
+                               [](QObject* h) { return h->property("hovered").toBool(); });
+        };
+        const auto helps = [&](const QStringList& tips) {
+            return !help.isEmpty() &&
+                   std::any_of(tips.cbegin(), tips.cend(),
+                               [&](const QString& t) { return t.startsWith(help); });
+        };
+        const auto acted = [&] {
+            if (effect == u"open"_s) {
+                return library_->panel().open();
+            }
+            if (effect == u"close"_s) {
+                return !library_->panel().open();
+            }
+            if (effect == u"menu"_s) {
+                return control->property("menu").value<QObject*>()->property("visible").toBool();
+            }
+            if (effect == u"picker"_s) {
+                return library_->panel().pickerFor().has_value();
+            }
+            return !named(takeOps(), effect.mid(3)).isEmpty();
+        };
+
+        QTest::mouseMove(window_, QPoint(4, window_->height() - 4));
+        QCOMPARE(kit::cursorAt(window_, outside), Qt::ArrowCursor);
+        QVERIFY(!hovered());
+        QVERIFY(!helps(kit::askedToolTips(window_)));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, outside.toPoint());
+        QVERIFY2(!acted(), "a click outside the shape acted");
+
+        QCOMPARE(kit::cursorAt(window_, inside), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QVERIFY(hovers.isEmpty() || hovered());
+        if (!help.isEmpty()) {
+            QTRY_VERIFY(helps(kit::shownToolTips(window_)));
+        }
+        // Back out of the shape, the pointer leaves the control.
+        QCOMPARE(kit::cursorAt(window_, outside), Qt::ArrowCursor);
+        QVERIFY(!hovered());
+        QTest::mouseClick(window_, Qt::LeftButton, {}, inside.toPoint());
+        QVERIFY2(acted(), "a click inside the shape did nothing");
+        if (effect == u"menu"_s) {
+            QTest::keyClick(window_, Qt::Key_Escape);
+        }
+        library_->panel().setPickerFor(std::nullopt);
+    }
+
+    // The first-run card over the rows keeps the pointer to itself: resting
+    // on it hovers no row beneath, asks for no row's help and shows the plain
+    // cursor, though a row's key cell lies beneath; a click plays nothing.
+    void welcomeCardKeepsThePointer() {
+        scene(u"complete"_s);
+        library_->firstRun().setWelcome(WelcomeStage::Ready);
+        QQuickItem* card = find(u"welcomeCard"_s);
+        QTRY_VERIFY(card->isVisible() && card->opacity() == 1);
+        standStill(card);
+        const QRectF cardBox = card->mapRectToScene(card->boundingRect());
+        QQuickItem* playRow = find(u"welcomePlayRow"_s);
+        const QRectF playBox = playRow->mapRectToScene(playRow->boundingRect());
+        // The middle of a row's key value under the card, away from its buttons.
+        QPointF at(-1, -1);
+        for (QQuickItem* row : rows()) {
+            QQuickItem* value = kit::findItem(kit::findItem(row, u"keyCell"_s), u"editValue"_s);
+            const QPointF centre = value->mapToScene({value->width() / 2, value->height() / 2});
+            if (cardBox.adjusted(8, 8, -8, -8).contains(centre) &&
+                !playBox.adjusted(-8, -8, 8, 8).contains(centre)) {
+                at = centre;
+                break;
+            }
+        }
+        QVERIFY(at.x() >= 0);
+        QCOMPARE(kit::cursorAt(window_, at), Qt::ArrowCursor);
+        for (QQuickItem* row : rows()) {
+            QVERIFY2(!row->property("hovered").toBool(),
+                     qPrintable(row->property("name").toString()));
+        }
+        QVERIFY(kit::askedToolTips(window_).isEmpty());
+        QTest::mouseClick(window_, Qt::LeftButton, {}, at.toPoint());
+        QVERIFY(named(takeOps(), u"audition"_s).isEmpty());
+        QVERIFY(!library_->panel().editOpen());
+        library_->firstRun().setWelcome(WelcomeStage::None);
+    }
+
     // A tap on a row plays it once (the bars move only then), again stops it;
     // the tick does not play.
     void auditionAndTick() {
@@ -655,6 +894,11 @@ private slots:
                 bass = chip;
             }
         }
+        // The rows below have made room for the strip (the list lays them
+        // out a frame after the row has grown).
+        const QQuickItem* strip = kit::findItem(row, u"rowRoleStrip"_s);
+        QTRY_VERIFY(rowAt(2)->mapToScene({0, 0}).y() >=
+                    strip->mapToScene({0, strip->height()}).y());
         click(bass);
         QList<QVariantMap> relabels = named(takeOps(), u"relabel"_s);
         QCOMPARE(relabels.size(), 1);
@@ -765,6 +1009,22 @@ private slots:
         QTRY_VERIFY(contentX() < down);
         library_->panel().setPickerFor(std::nullopt);
         window_->resize(1440, 900 + menuBar);
+    }
+
+    // Until the scan has counted its files, the job bar's sweep moves on a
+    // song that is not playing too (the window's motion off).
+    void sweepNeverPauses() {
+        scene(u"scanning"_s);
+        QTRY_VERIFY(!shell_->windowState()->motion());
+        engine::LibraryWire wire = library_->requests().wire();
+        QVERIFY(wire.job.has_value());
+        wire.job->total.reset();
+        wire.job->phase = u"walk"_s;
+        library_->requests().setWire(wire);
+        QQuickItem* sweep = nullptr;
+        QTRY_VERIFY((sweep = find(u"jobSweep"_s)) != nullptr && sweep->isVisible());
+        const int frames = sweep->property("frames").toInt();
+        QTRY_VERIFY(sweep->property("frames").toInt() > frames + 3);
     }
 
     // The sweep stands where the client's clock puts it (not the wall

@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using library::LibraryModel;
@@ -194,12 +195,17 @@ private slots:
         }
         click(chip);
         QTRY_COMPARE(library_->panel().pickerFor(), std::optional<qint64>(id));
-        // The row has made room for its strip.
+        // The row has made room for its strip, and the rows below it have
+        // moved down (the list lays them out a frame after the row has grown).
         QTRY_VERIFY([this] {
-            for (QQuickItem* row : kit::findItems(window_->contentItem(), u"browseRow"_s)) {
+            const QList<QQuickItem*> rows = kit::findItems(window_->contentItem(), u"browseRow"_s);
+            for (QQuickItem* row : rows) {
                 if (row->isVisible() && row->property("pickerOpen").toBool() &&
                     row->height() >= 38 + 33 + 8) {
-                    return true;
+                    return std::none_of(rows.cbegin(), rows.cend(), [row](QQuickItem* other) {
+                        return other != row && other->isVisible() && other->y() > row->y() &&
+                               other->y() < row->y() + row->height();
+                    });
                 }
             }
             return false;
