@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.UI
 
 // A small round glass button with a plus; a tap says `tapped`.
 Item {
@@ -31,16 +32,21 @@ Item {
         weight: 1.1
     }
 
-    TapHandler {
-        onTapped: button.tapped()
-    }
+    // The whole circle, and only the circle, is the button.
+    MouseArea {
+        id: area
 
-    HoverHandler {
-        id: hover
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        containmentMask: HitShape {
+            shape: HitShape.Circle
+        }
+        onClicked: button.tapped()
     }
 
     ChromeToolTip {
-        hovered: hover.hovered
+        hovered: area.containsMouse
         text: button.tooltip
     }
 }

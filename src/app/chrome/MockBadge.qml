@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.UI
 
 // A capsule badge that says a mock mode answers in place of the engine.
 Rectangle {
@@ -20,6 +21,11 @@ Rectangle {
         anchors.centerIn: parent
         color: Qt.rgba(0, 0, 0, 0.8)
         font: Theme.trackedFont(true, false, false, 9.5, Theme.Bold, 0.8)
+    }
+
+    // Its help shows on the capsule, not on the corners around it.
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
     }
 
     HoverHandler {

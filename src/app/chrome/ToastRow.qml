@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.UI
 import Velmorin.Play
 
 // One toast: kind icon, title, optional detail, Reveal for exports, close.
@@ -57,6 +58,20 @@ Item {
         color: Qt.rgba(21 / 255, 23 / 255, 30 / 255, 0.96)
         border.width: 1
         border.color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.45)
+    }
+
+    // The row floats over the song map: it takes the presses and the hover
+    // on its capsule itself, so that nothing reaches the map beneath, and
+    // does nothing with them.
+    MouseArea {
+        objectName: "toastBody"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        cursorShape: Qt.ArrowCursor
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
     }
 
     Row {
@@ -134,18 +149,20 @@ Item {
                 font: Theme.font(true, false, false, 11.5, Theme.Semibold)
             }
 
-            TapHandler {
-                onTapped: row.revealed()
-            }
+            MouseArea {
+                id: revealArea
 
-            HoverHandler {
-                id: revealHover
-
+                anchors.fill: parent
+                hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
+                containmentMask: HitShape {
+                    shape: HitShape.Capsule
+                }
+                onClicked: row.revealed()
             }
 
             ChromeToolTip {
-                hovered: revealHover.hovered
+                hovered: revealArea.containsMouse
                 text: Chrome.revealTooltip(row.folder)
             }
         }
@@ -165,8 +182,11 @@ Item {
                 weight: 1.3
             }
 
-            TapHandler {
-                onTapped: row.client.dismissToast(row.toastId)
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: row.client.dismissToast(row.toastId)
             }
         }
     }

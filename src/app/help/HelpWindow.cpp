@@ -207,16 +207,18 @@ bool HelpWindow::acceptNavigation(const QUrl& url) {
     return false;
 }
 
-void HelpWindow::pageLoaded(const QString& documentTitle) {
-    if (m_window.isNull()) {
+void HelpWindow::pageLoaded(const QString& documentTitle, const QUrl& url) {
+    QObject* view = webView();
+    if (m_window.isNull() || view == nullptr) {
         return;
     }
-    if (!documentTitle.isEmpty()) {
+    const QUrl shown = view->property("url").toUrl();
+    const bool current = shown.adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment);
+    // A page without a title keeps the window's: the one show() gave it.
+    if (current && !documentTitle.isEmpty()) {
         m_window->setTitle(documentTitle);
     }
-    if (QObject* view = webView()) {
-        emit loaded(view->property("url").toUrl());
-    }
+    emit loaded(shown);
 }
 
 void HelpWindow::pageFailed(int domain, int code, const QString& description) {

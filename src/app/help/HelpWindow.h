@@ -64,7 +64,9 @@ public:
 
     // Called by the window's view.
     Q_INVOKABLE bool acceptNavigation(const QUrl& url);
-    Q_INVOKABLE void pageLoaded(const QString& documentTitle);
+    // The page at `url` has loaded; its document's title (empty when it has
+    // none) names the window unless a newer page is on its way.
+    Q_INVOKABLE void pageLoaded(const QString& documentTitle, const QUrl& url);
     Q_INVOKABLE void pageFailed(int domain, int code, const QString& description);
     Q_INVOKABLE void contentProcessEnded();
     Q_INVOKABLE void writeProbe(const QString& folder, const QString& text);

@@ -54,9 +54,14 @@ Window {
                 view.url = request.requestedUrl;
         }
         onLoadingChanged: function (info) {
-            if (info.status === WebEngineView.LoadSucceededStatus)
-                Help.pageLoaded(view.title);
-            else if (info.status === WebEngineView.LoadFailedStatus)
+            if (info.status === WebEngineView.LoadSucceededStatus) {
+                // The document's own title: the view names a page that has
+                // none after its address.
+                const url = info.url;
+                view.runJavaScript("document.title", function (title) {
+                        Help.pageLoaded(typeof title === "string" ? title : "", url);
+                    });
+            } else if (info.status === WebEngineView.LoadFailedStatus)
                 Help.pageFailed(info.errorDomain, info.errorCode, info.errorString);
         }
         onRenderProcessTerminated: function (status, exitCode) {

@@ -48,8 +48,11 @@ std::optional<KeyFocus> KeyboardMonitor::focusOf(QWindow* window) {
             return std::nullopt;
         }
     }
+    // A read-only text holds the focus only to select and copy from it: the
+    // instrument's keys still play, and Copy (a Control chord) reaches it.
     if (focus != nullptr &&
-        (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))) {
+        (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")) &&
+        !focus->property("readOnly").toBool()) {
         return KeyFocus::textField;
     }
     return KeyFocus::surface;

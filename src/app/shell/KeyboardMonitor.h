@@ -14,8 +14,9 @@ namespace app {
 // application event filter) and turns the instrument's keys into operations
 // on the target. It acts only on key events delivered to the main window
 // while no modal window is up and no popup or dialog inside the window has
-// the focus; with a text field focused only ⌘K, ⌘L and Escape of an open
-// panel act. Everything else continues to the focused control and the menus.
+// the focus; with a field the player types in focused only ⌘K, ⌘L and
+// Escape of an open panel act. Everything else continues to the focused
+// control and the menus.
 class KeyboardMonitor : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import Velmorin
+import Velmorin.UI
 
 // RELAUNCH: a glass capsule with a cyan rim and glow.
 Item {
@@ -64,10 +64,15 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        // The whole capsule, and only the capsule, is the button.
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
         onClicked: root.clicked()
     }
 
-    ToolTip.visible: area.containsMouse
-    ToolTip.delay: 700
-    ToolTip.text: "Start the sound engine again"
+    ChromeToolTip {
+        hovered: area.containsMouse
+        text: "Start the sound engine again"
+    }
 }

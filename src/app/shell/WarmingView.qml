@@ -152,7 +152,10 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.62)
             selectionColor: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.35)
             font: Theme.font(true, false, false, 12, Theme.Regular)
-            activeFocusOnPress: false
+            // A press gives it the keyboard focus, so that the desktop's Copy
+            // (Ctrl+C) copies what the pointer selected; the keyboard monitor
+            // still plays every other key as on the bare view.
+            activeFocusOnPress: true
         }
 
         RelaunchButton {

@@ -18,6 +18,10 @@ Item {
     implicitWidth: content.implicitWidth + 20
     implicitHeight: 22
     opacity: enabled ? 1 : 0.4
+    // The capsule, and only the capsule, is the button.
+    containmentMask: HitShape {
+        shape: HitShape.Capsule
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -62,6 +62,20 @@ Item {
         color: Qt.rgba(21 / 255, 23 / 255, 30 / 255, 0.97)
         border.width: 1
         border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
+
+        // The card floats over the song map: it takes the presses and the
+        // hover on itself, so that nothing reaches the map beneath.
+        MouseArea {
+            objectName: "recoverCardBody"
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            cursorShape: Qt.ArrowCursor
+            containmentMask: HitShape {
+                shape: HitShape.Rounded
+                radius: card.radius
+            }
+        }
     }
 
     Row {
@@ -163,21 +177,23 @@ Item {
                 font: Theme.trackedFont(false, false, false, 11, Theme.Regular, 1.6)
             }
 
-            HoverHandler {
-                id: freshHover
+            MouseArea {
+                id: freshArea
 
+                anchors.fill: parent
+                hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-            }
-
-            TapHandler {
-                onTapped: {
+                containmentMask: HitShape {
+                    shape: HitShape.Capsule
+                }
+                onClicked: {
                     if (root.songFiles)
                         root.songFiles.startFresh();
                 }
             }
 
             ChromeToolTip {
-                hovered: freshHover.hovered
+                hovered: freshArea.containsMouse
                 text: root.songFiles ? root.songFiles.startFreshTooltip : ""
             }
         }
@@ -201,21 +217,23 @@ Item {
                 font: Theme.trackedFont(false, false, false, 11, Theme.Semibold, 1.6)
             }
 
-            HoverHandler {
-                id: recoverHover
+            MouseArea {
+                id: recoverArea
 
+                anchors.fill: parent
+                hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-            }
-
-            TapHandler {
-                onTapped: {
+                containmentMask: HitShape {
+                    shape: HitShape.Capsule
+                }
+                onClicked: {
                     if (root.songFiles)
                         root.songFiles.recoverSong();
                 }
             }
 
             ChromeToolTip {
-                hovered: recoverHover.hovered
+                hovered: recoverArea.containsMouse
                 text: root.songFiles ? root.songFiles.recoverTooltip : ""
             }
         }

@@ -50,6 +50,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 6
         height: 6
+        // Its help shows on the round dot, not on the corners around it.
+        containmentMask: HitShape {
+            shape: HitShape.Circle
+        }
 
         SoftGlow {
             anchors.fill: dot

@@ -141,6 +141,20 @@ private slots:
         QCOMPARE(probe().split(QStringLiteral(" | ")).value(3), QStringLiteral("1"));
     }
 
+    // A page without a title of its own, a font's full notice opened from
+    // the Licence page, keeps the window's title.
+    void pageWithoutTitleKeepsTheWindowTitle() {
+        QVERIFY(showAndWait(HelpPage::Licence));
+        QCOMPARE(help()->window()->title(), QStringLiteral("Licence"));
+        QSignalSpy loaded(help(), &HelpWindow::loaded);
+        run(QStringLiteral("document.querySelector('a[href$=\"-LICENCE.txt\"]').click()"));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        QVERIFY2(loaded.first().first().toUrl().path().endsWith(QStringLiteral("-LICENCE.txt")),
+                 qPrintable(loaded.first().first().toUrl().toString()));
+        QCOMPARE(probe().section(QStringLiteral(" | "), 1, 1), QString());
+        QCOMPARE(help()->window()->title(), QStringLiteral("Licence"));
+    }
+
     // Escape and Ctrl+W close the window, with the page holding the keys.
     void closesWithEscapeAndCtrlW_data() {
         QTest::addColumn<int>("key");
