@@ -15,8 +15,8 @@ namespace summon {
 
 namespace {
 
-// The sheen's frames: at most 30 a second.
-constexpr int sheenFrameMs = 33;
+// The sheen's frames while the song rests: at most 30 a second.
+constexpr int restingFrameMs = 33;
 
 QPainterPath capsule(const QRectF& rect) {
     QPainterPath path;
@@ -40,7 +40,7 @@ SummonCapsule::SummonCapsule(QQuickItem* parent)
     : QQuickPaintedItem(parent)
     , ticker_([this] { tick(); }) {
     setAntialiasing(true);
-    ticker_.setInterval(sheenFrameMs);
+    ticker_.setInterval(restingFrameMs);
     tick();
 }
 
@@ -72,6 +72,14 @@ void SummonCapsule::setRunning(bool running) {
     }
 }
 
+void SummonCapsule::setEveryFrame(bool everyFrame) {
+    if (everyFrame_ != everyFrame) {
+        everyFrame_ = everyFrame;
+        ticker_.setInterval(everyFrame ? 1 : restingFrameMs);
+        emit everyFrameChanged();
+    }
+}
+
 void SummonCapsule::setPendingSince(const QVariant& at) {
     if (pendingSince_ != at) {
         pendingSince_ = at;
@@ -88,9 +96,9 @@ void SummonCapsule::setPendingDue(const QVariant& at) {
     }
 }
 
-// While running, the sheen moves on with the window's frames, at most 30 a
-// second, in step with the display rather than beating against it from a
-// timer of its own.
+// While running, the sheen moves on with the window's frames (every one of
+// them while the song moves, else at most 30 a second), in step with the
+// display rather than beating against it from a timer of its own.
 void SummonCapsule::follow() {
     ticker_.setWindow(window());
     if (running_ && window() != nullptr) {

@@ -11,16 +11,17 @@ namespace summon {
 
 // The SUMMON button's capsule: its base, tint, shade and rim painted once per
 // size and hover, and the white sheen that sweeps across it every 6 s added
-// on top, up to 30 times a second while `running` (the button runs it all the
-// time it is shown, whether or not the song moves). While a
-// summon waits for its bar it also gives the pending face: how much of the
-// wait has passed and the beats left, from the client's clock.
+// on top while `running` (the button runs it all the time it is shown, whether
+// or not the song moves): with every frame the window draws while
+// `everyFrame`, else up to 30 times a second. While a summon waits for its bar it also gives the
+// pending face: how much of the wait has passed and the beats left, from the client's clock.
 class SummonCapsule : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(engine::EngineClient* client READ client WRITE setClient NOTIFY clientChanged)
     Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY hoveredChanged)
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(bool everyFrame READ everyFrame WRITE setEveryFrame NOTIFY everyFrameChanged)
     Q_PROPERTY(QVariant pendingSince READ pendingSince WRITE setPendingSince NOTIFY pendingChanged)
     Q_PROPERTY(QVariant pendingDue READ pendingDue WRITE setPendingDue NOTIFY pendingChanged)
     Q_PROPERTY(double sheen READ sheen NOTIFY frameChanged)
@@ -38,6 +39,8 @@ public:
     void setHovered(bool hovered);
     bool running() const { return running_; }
     void setRunning(bool running);
+    bool everyFrame() const { return everyFrame_; }
+    void setEveryFrame(bool everyFrame);
     QVariant pendingSince() const { return pendingSince_; }
     void setPendingSince(const QVariant& at);
     QVariant pendingDue() const { return pendingDue_; }
@@ -58,6 +61,7 @@ signals:
     void clientChanged();
     void hoveredChanged();
     void runningChanged();
+    void everyFrameChanged();
     void pendingChanged();
     void frameChanged();
 
@@ -71,6 +75,7 @@ private:
     engine::EngineClient* client_ = nullptr;
     bool hovered_ = false;
     bool running_ = false;
+    bool everyFrame_ = false;
     QVariant pendingSince_;
     QVariant pendingDue_;
     double sheen_ = -0.3;
