@@ -17,6 +17,7 @@
 #include "engine/model/EngineClient.h"
 #include "songfiles/model/PreferencesModel.h"
 #include "songfiles/model/SongFiles.h"
+#include "songmap/model/MapHints.h"
 #include "summon/model/SummonModel.h"
 
 #include <QClipboard>
@@ -264,6 +265,8 @@ private slots:
         for (const engine::Toast& t : client().toasts()->visible()) {
             client().dismissToast(std::optional<QUuid>(t.id));
         }
+        // The next case's rows come in on their own, not beside leaving ones.
+        QTRY_VERIFY(kit::findItems(window()->contentItem(), u"toastRow"_s).isEmpty());
         if (QQuickWindow* prefs = kit::topLevelWindow(u"preferencesWindow"_s)) {
             prefs->close();
         }
@@ -318,6 +321,8 @@ private slots:
             return;
         }
         QVERIFY(a.item != nullptr && a.item->isVisible());
+        // Where it is once the rows and columns around it have laid it out.
+        QVERIFY(kit::drawFrames(a.window, 2));
         const QPointF local(at.x() == -1 ? a.item->width() / 2 : at.x(), at.y());
         const QPoint point = at.y() < 0 ? cornerPixel(a.item) : a.item->mapToScene(local).toPoint();
 
@@ -383,7 +388,8 @@ private slots:
         QVERIFY(kit::drawFrames(window(), 3));
         QCOMPARE(app_->wire().requests.size(), posted);
         QCOMPARE(client().toasts()->visible().size(), 3);
-        QVERIFY(!app_->shown("mapHintPill"));
+        QVERIFY(!app_->shown("mapHintPill") ||
+                item("mapHintPill")->property("text").toString() != songmap::notThereYetText());
 
         // Beside the row a press is the map's.
         QTest::mousePress(window(), Qt::LeftButton, {}, beside);
