@@ -9,7 +9,6 @@ Item {
 
     property EngineClient client: null
     property SummonModel summon: null
-    property bool motion: true
 
     readonly property SummonSeed seed: summon ? summon.seed : null
 
@@ -33,7 +32,6 @@ Item {
             width: bar.width - 2 * 54 - 2 * 24
             client: bar.client
             summon: bar.summon
-            motion: bar.motion
         }
 
         RoundButton {

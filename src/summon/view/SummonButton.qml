@@ -12,9 +12,6 @@ Item {
 
     property EngineClient client: null
     property SummonModel summon: null
-    // The song moves: the sheen follows every frame the window draws, as
-    // the rest of it does; while the song rests, 30 frames a second.
-    property bool motion: true
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
     readonly property bool pending: talk !== null && talk.pendingSince !== undefined && talk.pendingSince !== null
@@ -48,7 +45,9 @@ Item {
         client: button.client
         hovered: hover.hovered
         running: button.visible && Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
-        everyFrame: button.motion
+        // While the song plays the sheen follows every frame the window
+        // draws; while it is still, 30 frames a second.
+        everyFrame: button.client !== null && button.client.running
         pendingSince: button.talk ? button.talk.pendingSince : undefined
         pendingDue: button.talk ? button.talk.pendingDue : undefined
     }

@@ -42,7 +42,6 @@ Item {
         sourceComponent: SummonPanel {
             client: slot.client // qmllint disable unqualified
             summon: slot.summon // qmllint disable unqualified
-            motion: slot.motion // qmllint disable unqualified
             vocalSpacePresent: slot.vocalSpacePresent // qmllint disable unqualified
             vocalSpaceChip: slot.vocalSpaceChip // qmllint disable unqualified
         }

@@ -11,8 +11,6 @@ Item {
 
     property EngineClient client: null
     property SummonModel summon: null
-    // The song moves: the SUMMON button's sheen then follows every frame.
-    property bool motion: true
     // The vocal space feature and its chip for the palette card.
     property bool vocalSpacePresent: false
     property Component vocalSpaceChip: null
@@ -97,7 +95,6 @@ Item {
             height: 64
             client: panel.client
             summon: panel.summon
-            motion: panel.motion
         }
     }
 
