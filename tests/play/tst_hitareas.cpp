@@ -4,6 +4,7 @@
 // control answer: its cursor, its tooltip and its click.
 
 #include "ClientSetters.h"
+#include "LanesRig.h"
 #include "PlayPlugins.h"
 #include "ReviewRig.h"
 #include "TestClass.h"
@@ -24,12 +25,6 @@
 using namespace rig;
 
 namespace {
-
-class NoOutputs final : public lanes::OutputWatcher {
-public:
-    std::optional<QString> defaultOutputName() const override { return std::nullopt; }
-    void start() override {}
-};
 
 // The key row over the transport bar and the knobs, and a lane's badge and
 // ATMOS plate, as the surface places them.
@@ -191,7 +186,7 @@ private slots:
     void init() {
         m_rig = std::make_unique<ReviewRig>();
         m_recorder =
-            lanes::installLanes(*m_rig->client, *m_rig->link, std::make_unique<NoOutputs>())
+            lanes::installLanes(*m_rig->client, *m_rig->link, std::make_unique<FakeWatcher>())
                 .recorder;
         m_atmos = play::installAtmos(*m_rig->client, *m_rig->link, *m_rig->review);
         kit::ClientSetters setters(*m_rig->client);
