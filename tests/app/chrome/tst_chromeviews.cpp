@@ -1,6 +1,8 @@
 #include "ClientSetters.h"
 #include "Screenshots.h"
+#include "ShownFiles.h"
 #include "TestClass.h"
+#include "Toasts.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "app/shell/AppShell.h"
@@ -61,23 +63,6 @@ Window {
     }
 }
 )";
-
-Toast makeToast(Toast::Kind kind, const QString& title, const QString& detail = {},
-                std::optional<QString> path = std::nullopt) {
-    Toast toast;
-    toast.kind = kind;
-    toast.title = title;
-    toast.detail = detail;
-    toast.path = std::move(path);
-    return toast;
-}
-
-// The desktop the client's link shows exported files in, recording instead.
-struct ShownFiles final : engine::Desktop {
-    QStringList calls;
-    void openFolder(const QString& folder) override { calls << QStringLiteral("open ") + folder; }
-    void showFile(const QString& file) override { calls << QStringLiteral("show ") + file; }
-};
 
 } // namespace
 
@@ -178,16 +163,17 @@ private slots:
     void toastsShowAtMostThreeRows() {
         QVERIFY(rows().isEmpty());
         QCOMPARE(item("toasts")->height(), 0.0);
-        m_client->toast(makeToast(Toast::Kind::Exported, QStringLiteral("Exported mix"),
-                                  QStringLiteral("song.wav · 2:14"),
-                                  QStringLiteral("/tmp/song.wav")),
+        m_client->toast(kit::makeToast(Toast::Kind::Exported, QStringLiteral("Exported mix"),
+                                       QStringLiteral("song.wav · 2:14"),
+                                       QStringLiteral("/tmp/song.wav")),
                         12);
-        m_client->toast(makeToast(Toast::Kind::Failed, QStringLiteral("Could not export"),
-                                  QStringLiteral("the disk is full"),
-                                  QStringLiteral("/tmp/song.wav")),
+        m_client->toast(kit::makeToast(Toast::Kind::Failed, QStringLiteral("Could not export"),
+                                       QStringLiteral("the disk is full"),
+                                       QStringLiteral("/tmp/song.wav")),
                         20);
-        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Loop set to 4 bars")), 5);
-        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Waiting")), 5);
+        m_client->toast(kit::makeToast(Toast::Kind::Notice, QStringLiteral("Loop set to 4 bars")),
+                        5);
+        m_client->toast(kit::makeToast(Toast::Kind::Notice, QStringLiteral("Waiting")), 5);
         QTRY_COMPARE(rows().size(), 3);
         // The rows have slid in (the transitions run on the window's frames,
         // which come slowly on a loaded machine): two with a detail line, one
@@ -214,8 +200,8 @@ private slots:
         // Reveal hands the toast's file to the link, which shows it (an engine
         // without a transport cannot); the row stays.
         auto* link = new engine::ClientLink(*m_client, this);
-        auto desktop = std::make_unique<ShownFiles>();
-        const ShownFiles* files = desktop.get();
+        auto desktop = std::make_unique<kit::ShownFiles>();
+        const kit::ShownFiles* files = desktop.get();
         link->exporter().setDesktop(std::move(desktop));
         kit::ClientSetters(*m_client).setEngineHasTransport(false);
         item("toasts")->setProperty("link", QVariant::fromValue(link));
@@ -240,10 +226,10 @@ private slots:
     // as an older notice ends) is pushed up in the middle of its fade-in: it
     // still ends fully shown, and stays for its time.
     void toastComingInWhileAnotherLeaves() {
-        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Older notice")), 5);
+        m_client->toast(kit::makeToast(Toast::Kind::Notice, QStringLiteral("Older notice")), 5);
         QTRY_COMPARE(settledTops().size(), 1);
-        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Summoned on bar 9"),
-                                  QStringLiteral("House \u00b7 C minor \u00b7 124 BPM")),
+        m_client->toast(kit::makeToast(Toast::Kind::Notice, QStringLiteral("Summoned on bar 9"),
+                                       QStringLiteral("House \u00b7 C minor \u00b7 124 BPM")),
                         4);
         QTRY_VERIFY(rows().size() == 2 && rows().last()->opacity() > 0.05 &&
                     rows().last()->opacity() < 0.9);
@@ -257,9 +243,10 @@ private slots:
 
     void toastDetailStopsAtTwoLines() {
         const QString longLine = QStringLiteral("a detail long enough to need the whole width ");
-        m_client->toast(makeToast(Toast::Kind::Exported, QStringLiteral("Exported"),
-                                  longLine.repeated(8) + QStringLiteral("\n<b>second</b>\nthird")),
-                        12);
+        m_client->toast(
+            kit::makeToast(Toast::Kind::Exported, QStringLiteral("Exported"),
+                           longLine.repeated(8) + QStringLiteral("\n<b>second</b>\nthird")),
+            12);
         QTRY_COMPARE(rows().size(), 1);
         QQuickItem* detail = childNamed(rows().first(), "toastDetail");
         QCOMPARE(rows().first()->height(), 54.0);
@@ -383,14 +370,15 @@ private slots:
         QVERIFY2(made, qPrintable(component.errorString()));
         auto* window = qobject_cast<QQuickWindow*>(made.get());
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        m_client->toast(makeToast(Toast::Kind::Exported, QStringLiteral("Exported mix"),
-                                  QStringLiteral("song.wav · 2:14"),
-                                  QStringLiteral("/tmp/song.wav")),
+        m_client->toast(kit::makeToast(Toast::Kind::Exported, QStringLiteral("Exported mix"),
+                                       QStringLiteral("song.wav · 2:14"),
+                                       QStringLiteral("/tmp/song.wav")),
                         12);
-        m_client->toast(makeToast(Toast::Kind::Failed, QStringLiteral("Could not export"),
-                                  QStringLiteral("the disk is full")),
+        m_client->toast(kit::makeToast(Toast::Kind::Failed, QStringLiteral("Could not export"),
+                                       QStringLiteral("the disk is full")),
                         20);
-        m_client->toast(makeToast(Toast::Kind::Notice, QStringLiteral("Loop set to 4 bars")), 5);
+        m_client->toast(kit::makeToast(Toast::Kind::Notice, QStringLiteral("Loop set to 4 bars")),
+                        5);
         QList<QQuickItem*> shown;
         // All three rows, once they have faded and slid in, top row first.
         const auto settled = [&] {

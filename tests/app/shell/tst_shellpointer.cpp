@@ -6,14 +6,15 @@
 #include "FakeSender.h"
 #include "MainWindowRig.h"
 #include "MapSongs.h"
+#include "ShownFiles.h"
 #include "Snapshots.h"
 #include "TestClass.h"
+#include "Toasts.h"
 #include "ViewHarness.h"
 #include "app/chrome/ToastStyle.h"
 #include "app/features/Features.h"
 #include "app/shell/AppShell.h"
 #include "engine/link/ClientLink.h"
-#include "engine/link/Reveal.h"
 #include "engine/model/EngineClient.h"
 #include "songfiles/model/PreferencesModel.h"
 #include "songfiles/model/SongFiles.h"
@@ -36,13 +37,6 @@ using engine::Toast;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The desktop the link shows exported files in, counting instead.
-struct CountedDesktop final : engine::Desktop {
-    int* shown = nullptr;
-    void openFolder(const QString&) override { ++*shown; }
-    void showFile(const QString&) override { ++*shown; }
-};
 
 // The controls whose hit area is a shape of their own.
 enum class Control {
@@ -76,23 +70,13 @@ class ShellPointerTest : public QObject {
 
     std::unique_ptr<kit::MainWindowRig> app_;
     int relaunches_ = 0;
-    int shownFiles_ = 0;
+    const kit::ShownFiles* shownFiles_ = nullptr;
 
     QQuickWindow* window() const { return app_->window(); }
     engine::EngineClient& client() const { return *app_->client(); }
     app::Features& features() const { return *app_->features(); }
     songfiles::SongFiles& songFiles() const { return *features().songFiles(); }
     QQuickItem* item(const char* name) const { return app_->item(name); }
-
-    Toast toast(Toast::Kind kind, const QString& title, const QString& detail = {},
-                std::optional<QString> path = std::nullopt) const {
-        Toast t;
-        t.kind = kind;
-        t.title = title;
-        t.detail = detail;
-        t.path = std::move(path);
-        return t;
-    }
 
     // The visible toast rows, top first, once all have slid in.
     QList<QQuickItem*> settledRows() const {
@@ -153,17 +137,18 @@ class ShellPointerTest : public QObject {
         case Control::Reveal:
         case Control::ToastClose: {
             live();
-            client().toast(toast(Toast::Kind::Exported, u"Exported mix"_s, u"song.wav · 2:14"_s,
-                                 u"/tmp/song.wav"_s),
+            client().toast(kit::makeToast(Toast::Kind::Exported, u"Exported mix"_s,
+                                          u"song.wav · 2:14"_s, u"/tmp/song.wav"_s),
                            60);
             QList<QQuickItem*> rows;
             QTRY_COMPARE((rows = settledRows()).size(), 1);
             if (control == Control::Reveal) {
                 a.item = kit::findItem(rows.first(), u"toastReveal"_s);
                 a.help = app::revealTooltip(false);
-                a.acted = [this, before = shownFiles_,
+                a.acted = [this, before = shownFiles_->calls.size(),
                            posted = app_->wire().named(u"reveal"_s).size()] {
-                    return shownFiles_ > before || app_->wire().named(u"reveal"_s).size() > posted;
+                    return shownFiles_->calls.size() > before ||
+                           app_->wire().named(u"reveal"_s).size() > posted;
                 };
             } else {
                 a.item = kit::findItem(rows.first(), u"toastClose"_s);
@@ -251,8 +236,8 @@ private slots:
         window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window()));
         app_->shell().setRelaunch([this] { ++relaunches_; });
-        auto desktop = std::make_unique<CountedDesktop>();
-        desktop->shown = &shownFiles_;
+        auto desktop = std::make_unique<kit::ShownFiles>();
+        shownFiles_ = desktop.get();
         app_->link()->exporter().setDesktop(std::move(desktop));
         // A song map under the toasts and the recover card.
         kit::ClientSetters(client()).setMap(mapsongs::eightOptions());
@@ -357,7 +342,8 @@ private slots:
         closeSummon();
         kit::ClientSetters(client()).setMap(mapsongs::eightOptions());
         for (int i = 1; i <= 3; ++i) {
-            client().toast(toast(Toast::Kind::Notice, u"Notice %1"_s.arg(i), u"a detail"_s), 60);
+            client().toast(
+                kit::makeToast(Toast::Kind::Notice, u"Notice %1"_s.arg(i), u"a detail"_s), 60);
         }
         QList<QQuickItem*> rows;
         QTRY_COMPARE((rows = settledRows()).size(), 3);
