@@ -32,12 +32,6 @@ QColor desaturated(const QColor& c, double saturation) {
     return QColor::fromRgbF(mix(c.redF()), mix(c.greenF()), mix(c.blueF()), c.alphaF());
 }
 
-// Alt held, or Meta (window managers often take Alt with the mouse).
-bool resetModifiers(Qt::KeyboardModifiers mods) {
-    mods |= QGuiApplication::queryKeyboardModifiers();
-    return mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::MetaModifier);
-}
-
 } // namespace
 
 FaderPill::FaderPill(QQuickItem* parent)
@@ -85,7 +79,8 @@ void FaderPill::handle(double x, Qt::KeyboardModifiers mods, bool doubleClick) {
     mods |= QGuiApplication::queryKeyboardModifiers();
     FaderMods m;
     m.shift = mods.testFlag(Qt::ShiftModifier);
-    m.reset = resetModifiers(mods) || doubleClick;
+    // Window managers often take Alt with the mouse: Meta resets as well.
+    m.reset = mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::MetaModifier) || doubleClick;
     const bool wasPressed = gesture_.pressed();
     gesture_.move(
         pressX_, x, width(), m, [this] { return gainDb_; }, [this] { return defaultDb_; },
@@ -118,44 +113,26 @@ bool FaderPill::contains(const QPointF& point) const {
     return ui::hitShapeContains(ui::HitForm::Rounded, size(), std::min(rowH_ / 2.6, 9.0), point);
 }
 
-// A press's first change waits for the event that follows it. When the press
-// is the second of a double click, the window delivers the double click right
-// after it, in the same dispatch, and the press resets the fader instead of
-// jumping; a move or the release, or the queued call that runs once the
-// dispatch is over, take it as an ordinary press. A reset by modifier needs
-// no wait.
 void FaderPill::mousePressEvent(QMouseEvent* event) {
     event->accept();
     pressX_ = event->position().x();
     gesture_.end();
-    held_.reset();
-    if (resetModifiers(event->modifiers())) {
-        handle(pressX_, event->modifiers(), false);
+    // The second press of a double click makes no change of its own: the
+    // double click the window delivers right after it resets the fader.
+    if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
         return;
     }
-    held_ = event->modifiers();
-    QMetaObject::invokeMethod(this, &FaderPill::takeHeldPress, Qt::QueuedConnection);
-}
-
-void FaderPill::takeHeldPress() {
-    if (!held_) {
-        return;
-    }
-    const Qt::KeyboardModifiers mods = *held_;
-    held_.reset();
-    handle(pressX_, mods, false);
+    handle(pressX_, event->modifiers(), false);
 }
 
 void FaderPill::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    held_.reset();
     pressX_ = event->position().x();
     gesture_.end();
     handle(pressX_, event->modifiers(), true);
 }
 
 void FaderPill::mouseMoveEvent(QMouseEvent* event) {
-    takeHeldPress();
     if (gesture_.pressed()) {
         handle(event->position().x(), event->modifiers(), false);
     }
@@ -163,16 +140,13 @@ void FaderPill::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FaderPill::mouseReleaseEvent(QMouseEvent* event) {
-    takeHeldPress();
     gesture_.end();
     emit stateChanged();
     event->accept();
 }
 
-// A press taken away (a scroll that starts) ends there; one still waiting for
-// its first change makes none.
+// A press taken away (a scroll that starts) ends there.
 void FaderPill::mouseUngrabEvent() {
-    held_.reset();
     if (gesture_.pressed()) {
         gesture_.end();
         emit stateChanged();

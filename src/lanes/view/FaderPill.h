@@ -12,7 +12,6 @@
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 
 namespace lanes {
 
@@ -80,8 +79,6 @@ protected:
 
 private:
     void handle(double x, Qt::KeyboardModifiers mods, bool doubleClick);
-    // Runs the first change of a press that waited (see mousePressEvent).
-    void takeHeldPress();
 
     QString role_;
     double gainDb_ = 0;
@@ -94,8 +91,6 @@ private:
     bool compact_ = false;
     bool hovered_ = false;
     double pressX_ = 0;
-    // The modifiers of a press whose first change waits for the event after it.
-    std::optional<Qt::KeyboardModifiers> held_;
     FaderGesture gesture_;
 };
 
