@@ -339,6 +339,8 @@ private slots:
         start({QStringLiteral("--stopped")});
         openByKeys();
         QTRY_VERIFY(!app_->shell().windowState()->motion());
+        // Still in its place: only the sheen can change the picture.
+        QTRY_VERIFY(panelSettled());
         const QQuickItem* button = app_->item(QStringLiteral("summonButton"));
         QVERIFY(button != nullptr);
         const qreal scale = app_->window()->effectiveDevicePixelRatio();
