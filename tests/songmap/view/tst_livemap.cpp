@@ -623,6 +623,8 @@ private slots:
         QVERIFY(map && layer && overlay);
         map->setProperty("motion", false);
         QTRY_VERIFY(!overlay->ticking());
+        // The pointer is away: nothing passes over the map after the resize.
+        QTest::mouseMove(window_.get(), QPoint(-40, -40));
         const auto pausedPill = [overlay] {
             for (const songmap::DrawnCaption& caption : overlay->drawnCaptions()) {
                 if (caption.text.contains(QStringLiteral("PAUSED"))) {
