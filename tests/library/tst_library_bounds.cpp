@@ -150,9 +150,8 @@ private slots:
         QTest::newRow("done below zero")
             << QByteArray(R"({"state":"running","done":-5,"total":100})")
             << u"listening · -5 / 100"_s << u"-5 / 100 files"_s << 0.0;
-        QTest::newRow("within")
-            << QByteArray(R"({"state":"running","done":25,"total":100})")
-            << u"listening · 25 / 100"_s << u"25 / 100 files"_s << 0.25;
+        QTest::newRow("within") << QByteArray(R"({"state":"running","done":25,"total":100})")
+                                << u"listening · 25 / 100"_s << u"25 / 100 files"_s << 0.25;
     }
     void scanCountsAsSent() {
         QFETCH(QByteArray, job);

@@ -875,14 +875,14 @@ private slots:
                                      {QStringLiteral("n_present"), id != count ? 1 : 0},
                                      {QStringLiteral("n_usable"), id != count ? 1 : 0}});
         }
-        const QByteArray block = QJsonDocument(
-                                     QJsonObject{{QStringLiteral("n_roots"), count},
-                                                 {QStringLiteral("n_files"), count},
-                                                 {QStringLiteral("n_usable"), count - 1},
-                                                 {QStringLiteral("roots"), mounts},
-                                                 {QStringLiteral("unmounted"),
-                                                  QJsonArray{QStringLiteral("/samples/1001")}}})
-                                     .toJson(QJsonDocument::Compact);
+        const QByteArray block =
+            QJsonDocument(QJsonObject{{QStringLiteral("n_roots"), count},
+                                      {QStringLiteral("n_files"), count},
+                                      {QStringLiteral("n_usable"), count - 1},
+                                      {QStringLiteral("roots"), mounts},
+                                      {QStringLiteral("unmounted"),
+                                       QJsonArray{QStringLiteral("/samples/1001")}}})
+                .toJson(QJsonDocument::Compact);
         rig.model->requests().applyRoots({});
         rig.apply(R"({"n_roots":1001,"n_files":1001,"n_usable":1001})");
         qsizetype sent = rig.requests.size();

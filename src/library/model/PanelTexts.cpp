@@ -144,8 +144,9 @@ QString rootsLeftOutLine(qsizetype count, const QLocale& locale) {
     if (count < 1) {
         return {};
     }
-    return formatCount(count, locale) + (count == 1 ? QStringLiteral(" more folder is not listed here")
-                                                    : QStringLiteral(" more folders are not listed here"));
+    return formatCount(count, locale) + (count == 1
+                                             ? QStringLiteral(" more folder is not listed here")
+                                             : QStringLiteral(" more folders are not listed here"));
 }
 
 std::optional<double> jobFraction(const engine::LibJob& job) {

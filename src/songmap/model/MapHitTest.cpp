@@ -53,8 +53,7 @@ std::optional<MapHover> mapHitTest(const engine::SongMapModel& model, const MapL
         if (label.kind != MapLabel::Kind::ghost) {
             continue;
         }
-        if (!label.visible &&
-            (!(revealedStep && label.owner == *revealedStep) || shownByPill(j))) {
+        if (!label.visible && (!(revealedStep && label.owner == *revealedStep) || shownByPill(j))) {
             continue;
         }
         const QRectF area = label.rect.adjusted(-2, -4, 2, 4);

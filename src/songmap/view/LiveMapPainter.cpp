@@ -309,7 +309,9 @@ QList<LiveMapPainter::RevealedPill> LiveMapPainter::revealedPills(const LiveMapF
     std::sort(options.begin(), options.end());
     std::stable_partition(options.begin(), options.end(),
                           [&](qsizetype l) { return layout.labels.at(l).visible; });
-    const auto hoveredText = [](const MapLabel& label) { return label.full + QStringLiteral("  ▸"); };
+    const auto hoveredText = [](const MapLabel& label) {
+        return label.full + QStringLiteral("  ▸");
+    };
     QList<QRectF> room;
     for (const qsizetype l : std::as_const(options)) {
         const MapLabel& label = layout.labels.at(l);

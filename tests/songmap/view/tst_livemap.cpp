@@ -90,9 +90,9 @@ QByteArray songWithTakes(const QList<std::pair<int, QStringList>>& takes) {
     snap.songBars = 24;
     snap.plan = {{QStringLiteral("intro"), 0, 8}, {QStringLiteral("verse"), 8, 16}};
     QJsonObject song = QJsonDocument::fromJson(snap.json()).object();
-    const QStringList names{QStringLiteral("INTRO"), QStringLiteral("BUILD"),
+    const QStringList names{QStringLiteral("INTRO"),     QStringLiteral("BUILD"),
                             QStringLiteral("BREAKDOWN"), QStringLiteral("DRUM FILL"),
-                            QStringLiteral("DROP"), QStringLiteral("LIFT")};
+                            QStringLiteral("DROP"),      QStringLiteral("LIFT")};
     QJsonArray path;
     for (int i = 0; i < names.size(); ++i) {
         path.append(QJsonObject{{QStringLiteral("bar"), 2 * i},
@@ -366,8 +366,33 @@ private slots:
         QCOMPARE(drafts_->loopDraft()->span.start, start);
         QCOMPARE(drafts_->loopDraft()->span.bars, bars);
         QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::ShiftModifier, to);
-        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("loop")),
-                 QStringList{QStringLiteral(R"(loop {"bars":%1,"start":%2})").arg(bars).arg(start)});
+        QCOMPARE(
+            rig_->sender->sentNamed(QStringLiteral("loop")),
+            QStringList{QStringLiteral(R"(loop {"bars":%1,"start":%2})").arg(bars).arg(start)});
+    }
+
+    // The same for a scrub: released where the pointer last was, it listens
+    // from the bar its target showed.
+    void aScrubListensFromTheBarItShows() {
+        QVERIFY(load(playing(20)));
+        auto* layer = find<songmap::StaticMapLayer>("staticMapLayer");
+        auto* gestures = find<songmap::MapGestureArea>("mapGestures");
+        QVERIFY(layer && gestures);
+        QTRY_VERIFY(layer->scroll() > 0);
+        const QPoint head(
+            qRound(layer->barToViewX(rig_->client->playheadBarAt(rig_->client->now()))), 300);
+        const QPoint to = head - QPoint(150, 0);
+        QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, head);
+        QTest::mouseMove(window_.get(), to);
+        QVERIFY(gestures->scrubBar());
+        const qint64 shown = std::llround(*gestures->scrubBar());
+        const double scroll = layer->scroll();
+        rig_->time->advance(6.0);
+        rig_->apply(playing(23));
+        QTRY_VERIFY(layer->scroll() > scroll + 2 * layer->pixelsPerBar());
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("review")),
+                 QStringList{QStringLiteral(R"(review {"bar":%1})").arg(shown)});
     }
 
     // Ctrl-drag (Ctrl) shapes the section's energy and commits it on release.
@@ -458,14 +483,16 @@ private slots:
         using Takes = QList<std::pair<int, QStringList>>;
         QTest::addColumn<QSize>("size");
         QTest::addColumn<Takes>("takes");
-        const Takes crowded{
-            {4, {QStringLiteral("DRUM FILL"), QStringLiteral("BREAKDOWN"),
-                 QStringLiteral("HALF TIME"), QStringLiteral("FILTER SWEEP")}},
-            {6, {QStringLiteral("TAPE STOP"), QStringLiteral("RISER")}},
-            {8, {QStringLiteral("LIFT"), QStringLiteral("DROP"), QStringLiteral("SWAP BASS"),
-                 QStringLiteral("KEY CHANGE")}}};
-        const Takes apart{{2, {QStringLiteral("ALPHA TAKE"), QStringLiteral("BETA TAKE"),
-                               QStringLiteral("GAMMA TAKE"), QStringLiteral("DELTA TAKE")}}};
+        const Takes crowded{{4,
+                             {QStringLiteral("DRUM FILL"), QStringLiteral("BREAKDOWN"),
+                              QStringLiteral("HALF TIME"), QStringLiteral("FILTER SWEEP")}},
+                            {6, {QStringLiteral("TAPE STOP"), QStringLiteral("RISER")}},
+                            {8,
+                             {QStringLiteral("LIFT"), QStringLiteral("DROP"),
+                              QStringLiteral("SWAP BASS"), QStringLiteral("KEY CHANGE")}}};
+        const Takes apart{{2,
+                           {QStringLiteral("ALPHA TAKE"), QStringLiteral("BETA TAKE"),
+                            QStringLiteral("GAMMA TAKE"), QStringLiteral("DELTA TAKE")}}};
         QTest::newRow("crowded, 1000 x 360") << QSize(1000, 360) << crowded;
         QTest::newRow("crowded, 1180 x 300") << QSize(1180, 300) << crowded;
         QTest::newRow("four takes, 1180 x 300") << QSize(1180, 300) << apart;
