@@ -7,6 +7,8 @@
 #include "library/model/AnswerBounds.h"
 #include "library/model/BrowseRules.h"
 #include "library/model/LibraryReply.h"
+#include "library/model/LibraryTexts.h"
+#include "library/model/PanelTexts.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -89,7 +91,7 @@ private slots:
     }
 
     void folderCounts() {
-        QList<engine::LibRoot> roots(3000);
+        QList<engine::LibRoot> roots(library::maxRoots + 5);
         roots[0].label = QString(300, u'l');
         roots[0].nFiles = -50;
         roots[0].nPresent = -1;
@@ -120,19 +122,50 @@ private slots:
         QCOMPARE(health.roles.value(u"bass"_s), 0);
         QCOMPARE(health.keys.size(), library::maxReportEntries);
 
+        // The engine's own counts in a block stay as sent: the folder count,
+        // and a scan's counts, whose done may pass its total.
         engine::LibraryWire block;
         block.nRoots = 1000000000;
         block.job = engine::LibJob{};
-        block.job->done = -50;
-        block.job->total = -1;
-        library::boundBlock(block);
-        QCOMPARE(block.nRoots, library::maxFolderCount);
-        QCOMPARE(block.job->done, 0);
-        QCOMPARE(*block.job->total, 0);
         block.job->done = 70;
         block.job->total = 40;
+        block.job->roots = QList<qint64>(20000);
         library::boundBlock(block);
-        QCOMPARE(block.job->done, 40);
+        QCOMPARE(block.nRoots, 1000000000);
+        QCOMPARE(block.job->done, 70);
+        QCOMPARE(*block.job->total, 40);
+        QCOMPARE(block.job->roots.size(), library::maxRoots);
+    }
+
+    // A scan's counts as the engine sent them are what the pill and the job
+    // bar say; only the drawn fill keeps within its track.
+    void scanCountsAsSent_data() {
+        QTest::addColumn<QByteArray>("job");
+        QTest::addColumn<QString>("pill");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("done past the total")
+            << QByteArray(R"({"state":"running","done":120,"total":100,"rate":13})")
+            << u"listening · 120 / 100 · 13/s"_s << u"120 / 100 files · 13 a second"_s << 1.0;
+        QTest::newRow("done below zero")
+            << QByteArray(R"({"state":"running","done":-5,"total":100})")
+            << u"listening · -5 / 100"_s << u"-5 / 100 files"_s << 0.0;
+        QTest::newRow("within") << QByteArray(R"({"state":"running","done":25,"total":100})")
+                                << u"listening · 25 / 100"_s << u"25 / 100 files"_s << 0.25;
+    }
+    void scanCountsAsSent() {
+        QFETCH(QByteArray, job);
+        QFETCH(QString, pill);
+        QFETCH(QString, counts);
+        QFETCH(double, fraction);
+        librig::Rig rig;
+        rig.apply(R"({"n_roots":1,"job":)" + job + "}");
+        const std::optional<engine::LibJob>& kept = rig.model->requests().wire().job;
+        QVERIFY(kept);
+        const QLocale english(QLocale::English);
+        QCOMPARE(library::jobProgressText(*kept, english), pill);
+        QCOMPARE(library::jobCountsText(*kept, english), counts);
+        QCOMPARE(library::jobFraction(*kept), std::optional(fraction));
     }
 
     // Through the model: an answer beyond the bound is refused whole with a
@@ -148,6 +181,19 @@ private slots:
         QVERIFY(
             rig.model->panel().note()->startsWith(u"the sound engine's answer was too large ("_s));
         QVERIFY(rig.model->requests().roots().isEmpty());
+
+        // A folder list past the most kept: the rest are counted, not hidden.
+        QJsonArray many;
+        for (int id = 1; id <= library::maxRoots + 3; ++id) {
+            many.append(QJsonObject{{u"id"_s, id}, {u"path"_s, u"/f"_s}});
+        }
+        rig.model->requests().askLibraryRoots();
+        rig.answerLast(u"roots"_s, json({{u"roots"_s, many}}));
+        QCOMPARE(rig.model->requests().roots().size(), library::maxRoots);
+        QCOMPARE(rig.model->requests().rootsLeftOut(), 3);
+        QCOMPARE(library::rootsLeftOutLine(3, QLocale(QLocale::English)),
+                 u"3 more folders are not listed here"_s);
+        QCOMPARE(library::rootsLeftOutLine(0), QString());
 
         QJsonArray rows;
         for (int i = 0; i < 130; ++i) {

@@ -6,6 +6,9 @@
 #include "TestClass.h"
 #include "library/model/LibraryTexts.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 using namespace library;
@@ -849,6 +852,54 @@ private slots:
         sent = rig.requests.size();
         rig.time->advance(5);
         rig.apply(block);
+        QCOMPARE(rig.ops(sent), QStringList());
+    }
+
+    // More folders than a thousand, one on a drive that is out: the folder
+    // list is asked for once, holds them all, and the same block again asks
+    // nothing more.
+    void manyFoldersWithOneOffline() {
+        Rig rig;
+        rig.connectReady();
+        constexpr int count = 1001;
+        QJsonArray mounts;
+        QJsonArray roots;
+        for (int id = 1; id <= count; ++id) {
+            const QString path = QStringLiteral("/samples/%1").arg(id);
+            mounts.append(QJsonObject{{QStringLiteral("id"), id},
+                                      {QStringLiteral("path"), path},
+                                      {QStringLiteral("mounted"), id != count}});
+            roots.append(QJsonObject{{QStringLiteral("id"), id},
+                                     {QStringLiteral("path"), path},
+                                     {QStringLiteral("n_files"), 1},
+                                     {QStringLiteral("n_present"), id != count ? 1 : 0},
+                                     {QStringLiteral("n_usable"), id != count ? 1 : 0}});
+        }
+        const QByteArray block =
+            QJsonDocument(QJsonObject{{QStringLiteral("n_roots"), count},
+                                      {QStringLiteral("n_files"), count},
+                                      {QStringLiteral("n_usable"), count - 1},
+                                      {QStringLiteral("roots"), mounts},
+                                      {QStringLiteral("unmounted"),
+                                       QJsonArray{QStringLiteral("/samples/1001")}}})
+                .toJson(QJsonDocument::Compact);
+        rig.model->requests().applyRoots({});
+        rig.apply(R"({"n_roots":1001,"n_files":1001,"n_usable":1001})");
+        qsizetype sent = rig.requests.size();
+        rig.apply(block);
+        QCOMPARE(rig.ops(sent), QStringList{"roots"});
+        rig.answerLast(QStringLiteral("roots"),
+                       QJsonDocument(QJsonObject{{QStringLiteral("roots"), roots}})
+                           .toJson(QJsonDocument::Compact));
+        QCOMPARE(rig.model->requests().roots().size(), count);
+        QCOMPARE(rig.model->requests().roots().constLast().id, count);
+        QCOMPARE(rig.model->requests().wire().nRoots, count);
+        QCOMPARE(rig.model->requests().wire().mounts.size(), count);
+        sent = rig.requests.size();
+        for (int i = 0; i < 2; ++i) {
+            rig.time->advance(1);
+            rig.apply(block);
+        }
         QCOMPARE(rig.ops(sent), QStringList());
     }
 

@@ -82,11 +82,8 @@ void boundCounts(QMap<QString, qint64>& counts) {
     counts = cut;
 }
 
+// Its counts stay as sent: what is drawn from them bounds itself.
 void boundJob(engine::LibJob& job) {
-    if (job.total) {
-        *job.total = atLeastZero(*job.total);
-    }
-    job.done = std::clamp<qint64>(job.done, 0, job.total.value_or(job.done < 0 ? 0 : job.done));
     cutList(job.roots, maxRoots);
 }
 
@@ -176,7 +173,7 @@ void boundHealth(engine::LibHealth& health) {
 }
 
 void boundBlock(engine::LibraryWire& block) {
-    block.nRoots = std::clamp<qint64>(block.nRoots, 0, maxFolderCount);
+    block.nRoots = atLeastZero(block.nRoots);
     block.nFiles = atLeastZero(block.nFiles);
     block.nUsable = atLeastZero(block.nUsable);
     if (block.job) {

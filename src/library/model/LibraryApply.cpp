@@ -51,10 +51,11 @@ void LibraryModel::applyLibraryWire(const engine::LibraryWire& block) {
         requests_->scanStarted();
     }
 
-    // 3. Drives going offline or coming back.
+    // 3. Drives going offline or coming back: the stored block against the
+    // incoming one as it will be stored, so that the same block twice agrees.
     const bool offlineChange =
-        (offline(last) || offline(block)) &&
-        (last.unmounted != block.unmounted || mountedFlags(last) != mountedFlags(block));
+        (offline(last) || offline(stored)) &&
+        (last.unmounted != stored.unmounted || mountedFlags(last) != mountedFlags(stored));
 
     // 4. Store.
     requests_->setWire(stored);

@@ -175,7 +175,13 @@ void LibraryRequests::clearOverride(qint64 fileId) {
 // ---- Answers -----------------------------------------------------------------------------
 
 void LibraryRequests::applyRoots(QList<engine::LibRoot> roots) {
+    const qsizetype sent = roots.size();
     boundRoots(roots);
+    const qsizetype leftOut = sent - roots.size();
+    if (leftOut != rootsLeftOut_) {
+        rootsLeftOut_ = leftOut;
+        emit rootsChanged();
+    }
     setRoots(roots);
     setRootsStamp(rootsStampNow());
 }

@@ -108,6 +108,9 @@ public:
 
     LibRootListModel* rootsModel() const { return rootsModel_; }
     const QList<engine::LibRoot>& roots() const { return rootsModel_->roots(); }
+    // Folders of the last folder list past the most kept (none in a library
+    // of any likely size): the panel says they are not listed.
+    qsizetype rootsLeftOut() const { return rootsLeftOut_; }
     const std::optional<QList<qint64>>& rootsStamp() const { return rootsStamp_; }
     double rootsAskedAt() const { return rootsAskedAt_; }
     const std::optional<engine::LibHealth>& health() const { return health_; }
@@ -177,6 +180,7 @@ private:
     engine::LibraryWire wire_;
     LibRootListModel* rootsModel_;
     std::optional<QList<qint64>> rootsStamp_;
+    qsizetype rootsLeftOut_ = 0;
     double rootsAskedAt_ = engine::distantPast; // client time
     std::optional<engine::LibHealth> health_;
     std::optional<engine::LibHealth> preScan_;

@@ -140,6 +140,15 @@ QString jobCountsText(const engine::LibJob& job, const QLocale& locale) {
     return text;
 }
 
+QString rootsLeftOutLine(qsizetype count, const QLocale& locale) {
+    if (count < 1) {
+        return {};
+    }
+    return formatCount(count, locale) + (count == 1
+                                             ? QStringLiteral(" more folder is not listed here")
+                                             : QStringLiteral(" more folders are not listed here"));
+}
+
 std::optional<double> jobFraction(const engine::LibJob& job) {
     if (!job.total) {
         return std::nullopt;

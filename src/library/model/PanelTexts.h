@@ -68,6 +68,10 @@ std::optional<QString> lastScanLine(const std::optional<engine::LibJob>& lastJob
 QString rootCountsLine(const engine::LibRoot& root, bool reachable, bool scanningThis,
                        double nowUnix, const QLocale& locale = QLocale());
 
+// "1,204 more folders are not listed here": those past the most the list
+// keeps; empty for none.
+QString rootsLeftOutLine(qsizetype count, const QLocale& locale = QLocale());
+
 // The folder's path, or "not mounted · " and its drive (its path when it is
 // on no drive) while offline.
 QString rootPathLine(const engine::LibRoot& root, bool reachable);

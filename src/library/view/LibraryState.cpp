@@ -275,6 +275,7 @@ LibraryState::Shown LibraryState::work() const {
                                        {QStringLiteral("pathLine"), unmountedPathLine(mount)},
                                        {QStringLiteral("path"), mount.path}};
     }
+    s.rootsLeftOut = rootsLeftOutLine(m.rootsLeftOut());
     const QList<engine::LibRoot>& roots = m.roots();
     const QList<bool> mounted = rootsMounted(roots, wire);
     const std::optional<qint64> showingId = library_->panel().filter().rootId;

@@ -71,6 +71,8 @@ class LibraryState : public QObject {
     Q_PROPERTY(bool bannerShown READ bannerShown NOTIFY changed)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY changed)
     Q_PROPERTY(QVariantList unmountedRows READ unmountedRows NOTIFY changed)
+    // The folders past the most the list keeps; empty when it holds them all.
+    Q_PROPERTY(QString rootsLeftOut READ rootsLeftOut NOTIFY changed)
 
 public:
     explicit LibraryState(QObject* parent = nullptr);
@@ -127,6 +129,7 @@ public:
     bool bannerShown() const { return shown_.bannerShown; }
     const QString& bannerText() const { return shown_.bannerText; }
     const QVariantList& unmountedRows() const { return shown_.unmountedRows; }
+    const QString& rootsLeftOut() const { return shown_.rootsLeftOut; }
 
 signals:
     void libraryChanged();
@@ -182,6 +185,7 @@ private:
         bool bannerShown = false;
         QString bannerText;
         QVariantList unmountedRows;
+        QString rootsLeftOut;
         QList<RootRowShown> rootRows;
 
         bool operator==(const Shown&) const = default;

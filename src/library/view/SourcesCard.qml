@@ -104,6 +104,19 @@ LibCard {
                         entry: modelData
                     }
                 }
+
+                // Folders past the most the list keeps are counted, not hidden.
+                Text {
+                    objectName: "rootsLeftOut"
+                    visible: text.length > 0
+                    width: parent.width
+                    leftPadding: 4
+                    text: root.panel.rootsLeftOut // qmllint disable unqualified
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: Qt.rgba(1, 1, 1, 0.4)
+                    font: Theme.font(true, false, false, 10.5, Theme.Regular)
+                }
             }
 
             // While the list is taller than its room, a bar at its edge says

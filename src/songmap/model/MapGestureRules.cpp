@@ -153,6 +153,7 @@ QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double p
 
 QList<QRectF> placeRevealedPills(const MapLayout& layout, const QList<QRectF>& pills,
                                  const QList<qsizetype>& own, const QRectF& view) {
+    constexpr double nodeReach = 12; // a node answers the pointer this near
     QList<QRectF> placed;
     const double top = 28;
     const double bottom = layout.size.height() - 18;
@@ -163,6 +164,14 @@ QList<QRectF> placeRevealedPills(const MapLayout& layout, const QList<QRectF>& p
             for (qsizetype i = 0; i < layout.labels.size(); ++i) {
                 const MapLabel& label = layout.labels.at(i);
                 if (i != self && label.visible && grown.intersects(label.rect)) {
+                    return false;
+                }
+            }
+            // A pill answers the pointer where it lies: over a node it would
+            // take the node's hover.
+            for (const QPointF& node : layout.nodes) {
+                if (grown.intersects(QRectF(node - QPointF(nodeReach, nodeReach),
+                                            QSizeF(2 * nodeReach, 2 * nodeReach)))) {
                     return false;
                 }
             }

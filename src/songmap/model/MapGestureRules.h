@@ -56,8 +56,9 @@ QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double p
 
 // Where the caption pills a hover reveals (`pills`, at their labels' places;
 // `own[k]` the index of pill k's own label in the layout, -1 for none) are
-// drawn: at their places where they meet no visible label of the layout and
-// no pill placed before them, else the nearest free row, a pill's height and
+// drawn: at their places where they meet no visible label of the layout, no
+// node (within the 12 pt a node answers the pointer) and no pill placed
+// before them, else the nearest free row, a pill's height and
 // 2 pt up or down at a time (within y 28 and the layout's height − 18), else
 // the free place nearest theirs within three widths aside and in `view` (the
 // map's visible part, map coordinates), else where they were.

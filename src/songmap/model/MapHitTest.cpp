@@ -9,9 +9,22 @@ namespace songmap {
 
 std::optional<MapHover> mapHitTest(const engine::SongMapModel& model, const MapLayout& layout,
                                    const QPointF& point, std::optional<double> playheadX,
-                                   std::optional<qsizetype> revealedStep) {
+                                   std::optional<qsizetype> revealedStep,
+                                   const QList<ShownPill>& pills) {
     const double x = point.x();
     const double y = point.y();
+
+    // 0. The pills over the map, the topmost first: each answers where it is drawn.
+    for (auto it = pills.crbegin(); it != pills.crend(); ++it) {
+        if (it->label >= 0 && it->label < layout.labels.size() &&
+            layout.labels.at(it->label).kind == MapLabel::Kind::ghost && it->rect.contains(point)) {
+            return MapHover::ghost(it->label);
+        }
+    }
+    const auto shownByPill = [&](qsizetype j) {
+        return std::any_of(pills.cbegin(), pills.cend(),
+                           [j](const ShownPill& pill) { return pill.label == j; });
+    };
 
     // 1. The playhead's grip band above the map.
     if (playheadX && std::abs(x - *playheadX) <= 7 && y >= 20 && y <= 36) {
@@ -40,7 +53,7 @@ std::optional<MapHover> mapHitTest(const engine::SongMapModel& model, const MapL
         if (label.kind != MapLabel::Kind::ghost) {
             continue;
         }
-        if (!label.visible && !(revealedStep && label.owner == *revealedStep)) {
+        if (!label.visible && (!(revealedStep && label.owner == *revealedStep) || shownByPill(j))) {
             continue;
         }
         const QRectF area = label.rect.adjusted(-2, -4, 2, 4);

@@ -81,6 +81,19 @@ void LiveMapOverlay::itemChange(ItemChange change, const ItemChangeData& value) 
     }
 }
 
+void LiveMapOverlay::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        // Gathered at the next polish, once the map layer beside it has its
+        // new size too (both follow the same parent).
+        polish();
+    }
+}
+
+void LiveMapOverlay::updatePolish() {
+    advance();
+}
+
 void LiveMapOverlay::setClient(engine::EngineClient* client) {
     if (client_ != client) {
         client_ = client;
@@ -135,6 +148,15 @@ void LiveMapOverlay::reconnect() {
         connections_ << connect(client_, &engine::EngineClient::mapChanged, this,
                                 &LiveMapOverlay::advance);
     }
+    if (layer_ != nullptr) {
+        // A layout the map layer rebuilt by itself (a new size, a new type
+        // preset) is drawn over at once, also at rest.
+        connections_ << connect(layer_, &StaticMapLayer::layoutChanged, this, [this] {
+            if (!gathering_) {
+                polish();
+            }
+        });
+    }
     if (review_ != nullptr) {
         connections_ << connect(review_, &Review::reviewChanged, this, &LiveMapOverlay::advance);
         connections_ << connect(review_->branchCard(), &BranchCard::mapConfirmChanged, this,
@@ -168,7 +190,13 @@ void LiveMapOverlay::reconnect() {
 void LiveMapOverlay::advance() {
     // Gathered here, on the thread the items live on: painting may run on
     // the scene graph's thread and only reads the gathered frame.
+    gathering_ = true;
     frame_ = currentFrame();
+    gathering_ = false;
+    if (gestures_ != nullptr) {
+        // The options a hover reveals answer the pointer where they are drawn.
+        gestures_->setShownPills(livePainter().shownPills(frame_));
+    }
     update();
     // The frame just gathered says whether the next one will differ.
     updateTicking();

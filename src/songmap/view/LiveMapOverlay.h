@@ -81,6 +81,10 @@ public:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    // A new size needs a frame of its own, also while the surface rests: the
+    // layout, scroll and play x all follow the width and height.
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void updatePolish() override;
 
 signals:
     void inputsChanged();
@@ -106,6 +110,7 @@ private:
     ui::FrameTicker breathing_; // on a timer of its own: no window
     int frames_ = 0;
     int particles_ = 0;
+    bool gathering_ = false; // a frame is being gathered (it syncs the map layer)
 };
 
 } // namespace songmap

@@ -291,41 +291,60 @@ QList<LiveMapPainter::RevealedPill> LiveMapPainter::revealedPills(const LiveMapF
         return out;
     }
     const qint64 owner = ghost ? layout.labels.at(index).owner : index;
-    QList<qsizetype> own;
-    for (const GhostFork& fork : layout.forks) {
-        if (fork.owner != owner || fork.label < 0 || fork.label >= layout.labels.size() ||
-            fork.label == index) {
-            continue;
-        }
-        const MapLabel& label = layout.labels.at(fork.label);
-        if (ghost && label.visible) {
-            continue;
-        }
-        const QColor colour = rgb(ui::rgb::lavender, ghost ? 0.8 : 0.9);
-        out.append({label.full, colour, 9,
-                    captionPillRect(label.full, 9, label.at.x() - 6, label.at.y()), fork.label});
-        own.append(fork.label);
-    }
+    // The step's options: the labels of its forks (and the hovered one).
+    QList<qsizetype> options;
     if (ghost) {
-        // The hovered option's own pill stays on its label; the others move.
-        const MapLabel& label = layout.labels.at(index);
-        const QString text = label.full + QStringLiteral("  ▸");
-        out.prepend({text, rgb(ui::rgb::lavender), 9.5,
-                     captionPillRect(text, 9.5, label.at.x() - 6, label.at.y()), index});
-        own.prepend(index);
+        options.append(index);
     }
-    QList<QRectF> rects;
-    for (const RevealedPill& pill : std::as_const(out)) {
-        rects.append(pill.rect);
+    for (const GhostFork& fork : layout.forks) {
+        if (fork.owner == owner && fork.label >= 0 && fork.label < layout.labels.size() &&
+            !options.contains(fork.label)) {
+            options.append(fork.label);
+        }
+    }
+    // Every option has one place, whichever of them the pointer is on, with
+    // room for its hovered look: a pill the pointer moves onto stays under
+    // it. Visible labels claim theirs first (on their own label where that
+    // is free), then the hidden ones in the layout's order.
+    std::sort(options.begin(), options.end());
+    std::stable_partition(options.begin(), options.end(),
+                          [&](qsizetype l) { return layout.labels.at(l).visible; });
+    const auto hoveredText = [](const MapLabel& label) {
+        return label.full + QStringLiteral("  ▸");
+    };
+    QList<QRectF> room;
+    for (const qsizetype l : std::as_const(options)) {
+        const MapLabel& label = layout.labels.at(l);
+        room.append(captionPillRect(hoveredText(label), 9.5, label.at.x() - 6, label.at.y()));
     }
     const QList<QRectF> placed =
-        placeRevealedPills(layout, rects, own, QRectF(f.scroll, 0, f.viewWidth, f.height));
-    for (qsizetype k = 0; k < out.size(); ++k) {
-        out[k].rect = placed.at(k);
+        placeRevealedPills(layout, room, options, QRectF(f.scroll, 0, f.viewWidth, f.height));
+    std::optional<RevealedPill> hovered;
+    for (qsizetype k = 0; k < options.size(); ++k) {
+        const qsizetype l = options.at(k);
+        const MapLabel& label = layout.labels.at(l);
+        const QRectF& at = placed.at(k);
+        if (ghost && l == index) {
+            // The hovered option, drawn last, over its siblings.
+            const QString text = hoveredText(label);
+            hovered = RevealedPill{text, rgb(ui::rgb::lavender), 9.5,
+                                   captionPillRect(text, 9.5, at.x(), at.center().y()), l};
+        } else if (!ghost || !label.visible) {
+            // A step hover shows all its options; a ghost hover the hidden ones.
+            out.append({label.full, rgb(ui::rgb::lavender, ghost ? 0.8 : 0.9), 9,
+                        captionPillRect(label.full, 9, at.x(), at.center().y()), l});
+        }
     }
-    if (ghost) {
-        // Drawn last, over its siblings.
-        out.move(0, out.size() - 1);
+    if (hovered) {
+        out.append(*hovered);
+    }
+    return out;
+}
+
+QList<ShownPill> LiveMapPainter::shownPills(const LiveMapFrame& f) const {
+    QList<ShownPill> out;
+    for (const RevealedPill& pill : revealedPills(f)) {
+        out.append({pill.label, pill.rect});
     }
     return out;
 }

@@ -38,6 +38,11 @@ public:
     // The info pill of the frame's hover, measured on `device`'s resolution.
     std::optional<InfoPill> infoPill(const LiveMapFrame& frame) const;
 
+    // The caption pills the frame's hover shows for its step's options,
+    // where they are drawn (map coordinates): where those options answer the
+    // pointer.
+    QList<ShownPill> shownPills(const LiveMapFrame& frame) const;
+
     // Particles placed by the last frame (at most 400).
     int lastParticles() const { return lastParticles_; }
     // The captions, pills and flag the last frame drew, in drawing order.
@@ -51,8 +56,9 @@ private:
     // Where the caption pill of `text` at (x, centre y) lies.
     QRectF captionPillRect(const QString& text, double size, double x, double cy) const;
     // A caption pill a step or ghost hover shows for an option of its step,
-    // in drawing order, each moved off the map's labels and the pills before
-    // it; the info pill keeps clear of them.
+    // in drawing order (the hovered option last), each at the place its step
+    // keeps for it off the map's labels and the other options, whichever of
+    // them is hovered; the info pill keeps clear of them.
     struct RevealedPill {
         QString text;
         QColor colour;

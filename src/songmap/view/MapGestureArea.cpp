@@ -161,11 +161,13 @@ std::optional<MapHover> MapGestureArea::hoverAt(const QPointF& point) const {
     const double scroll = currentScroll();
     const MapLayout& layout = layer_->layout();
     const engine::SongMapModel& model = layer_->model();
+    // With the overlay telling where it draws the hovered step's options,
+    // they answer there; else the hidden ones of that step on their own labels.
     std::optional<qsizetype> revealed;
-    if (hover_ && hover_->kind == MapHover::Kind::node) {
+    if (!shownPills_ && hover_ && hover_->kind == MapHover::Kind::node) {
         revealed = hover_->index;
-    } else if (hover_ && hover_->kind == MapHover::Kind::ghost && hover_->index >= 0 &&
-               hover_->index < layout.labels.size()) {
+    } else if (!shownPills_ && hover_ && hover_->kind == MapHover::Kind::ghost &&
+               hover_->index >= 0 && hover_->index < layout.labels.size()) {
         revealed = layout.labels.at(hover_->index).owner;
     }
     std::optional<double> playheadX;
@@ -174,11 +176,16 @@ std::optional<MapHover> MapGestureArea::hoverAt(const QPointF& point) const {
                                 model.songBars);
     }
     const std::optional<MapHover> hit =
-        mapHitTest(model, layout, QPointF(point.x() + scroll, point.y()), playheadX, revealed);
+        mapHitTest(model, layout, QPointF(point.x() + scroll, point.y()), playheadX, revealed,
+                   shownPills_.value_or(QList<ShownPill>{}));
     if (canSeek() || (hit && hit->kind == MapHover::Kind::node)) {
         return hit;
     }
     return std::nullopt;
+}
+
+void MapGestureArea::setShownPills(const QList<ShownPill>& pills) {
+    shownPills_ = pills;
 }
 
 std::optional<MapHover> MapGestureArea::overlayHover() const {
@@ -300,7 +307,12 @@ void MapGestureArea::mouseMoveEvent(QMouseEvent* event) {
 void MapGestureArea::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     modifiers_ = event->modifiers();
-    dragChange(pressAt_, event->position(), event->modifiers());
+    // A release where the pointer last was ends the gesture with what it
+    // showed: the map may have moved under the still pointer since, and the
+    // bar under it with the map.
+    if (!drag_ || event->position() != lastChangeAt_) {
+        dragChange(pressAt_, event->position(), event->modifiers());
+    }
     dragEnd(event->position());
 }
 
@@ -329,6 +341,7 @@ void MapGestureArea::writeLiveDraft(double a, double b) {
 
 void MapGestureArea::dragChange(const QPointF& start, const QPointF& location,
                                 Qt::KeyboardModifiers mods) {
+    lastChangeAt_ = location;
     if (drag_ && (!dragOrigin_ || *dragOrigin_ != start)) {
         setDrag(std::nullopt);
     }

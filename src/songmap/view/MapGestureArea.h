@@ -108,6 +108,11 @@ public:
     // Asks to branch onto ghost label `label` of the layout (shows the card).
     Q_INVOKABLE void branchOnGhost(qint64 label);
 
+    // The pills the overlay shows for the options of the hovered step, where
+    // it draws them (map coordinates): those options answer the pointer
+    // there, and a hidden one nowhere else.
+    void setShownPills(const QList<ShownPill>& pills);
+
 signals:
     void inputsChanged();
     void hoverChanged();
@@ -145,12 +150,14 @@ private:
     summon::MapEnergyEditor* energy_ = nullptr; // summon_'s, while it lives
     QPointer<StaticMapLayer> layer_;
     std::optional<int> debugHover_;
+    std::optional<QList<ShownPill>> shownPills_; // none: no overlay tells
 
     std::optional<MapHover> hover_;
     std::optional<QPointF> pointer_;
     std::optional<Drag> drag_;
     std::optional<QPointF> dragOrigin_;
     QPointF pressAt_;
+    QPointF lastChangeAt_; // where the drag's last change was
     Qt::KeyboardModifiers modifiers_;
     int cursorShape_ = Qt::ArrowCursor;
 };

@@ -154,7 +154,7 @@ private slots:
         wire_->answerAll(u"library"_s, u"browse"_s, 200, page);
         framesPass(10);
         phase(u"page"_s);
-        QCOMPARE(library_->requests().roots().size(), library::maxRoots);
+        QCOMPARE(library_->requests().roots().size(), 2000);
         QCOMPARE(library_->requests().total(), 100);
         QCOMPARE(library_->requests().roots().constFirst().nFiles, 0);
         QTRY_COMPARE(find(u"browseRange"_s)->property("text").toString(), u"1–100 of 100"_s);
@@ -182,7 +182,7 @@ private slots:
         framesPass(5);
         phase(u"too large"_s);
         QVERIFY(library_->panel().note()->startsWith(u"the sound engine's answer was too large"_s));
-        QCOMPARE(library_->requests().roots().size(), library::maxRoots);
+        QCOMPARE(library_->requests().roots().size(), 2000);
 
         // The folders go.
         library_->requests().askLibraryRoots();

@@ -19,6 +19,9 @@
 #include "summon/model/SummonModel.h"
 #include "ui/ThemeFont.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -80,6 +83,35 @@ double xOfBar(double bar) {
     return 44 + 38 * bar;
 }
 
+// A 24-bar song (the map does not scroll) playing at bar 10 with committed
+// steps every two bars, named, and the given takes not chosen: (bar, labels).
+QByteArray songWithTakes(const QList<std::pair<int, QStringList>>& takes) {
+    rig::Snap snap = playing(10);
+    snap.songBars = 24;
+    snap.plan = {{QStringLiteral("intro"), 0, 8}, {QStringLiteral("verse"), 8, 16}};
+    QJsonObject song = QJsonDocument::fromJson(snap.json()).object();
+    const QStringList names{QStringLiteral("INTRO"),     QStringLiteral("BUILD"),
+                            QStringLiteral("BREAKDOWN"), QStringLiteral("DRUM FILL"),
+                            QStringLiteral("DROP"),      QStringLiteral("LIFT")};
+    QJsonArray path;
+    for (int i = 0; i < names.size(); ++i) {
+        path.append(QJsonObject{{QStringLiteral("bar"), 2 * i},
+                                {QStringLiteral("label"), names.at(i)},
+                                {QStringLiteral("move"), QStringLiteral("build")},
+                                {QStringLiteral("step"), i}});
+    }
+    QJsonArray ghosts;
+    for (const auto& [bar, labels] : takes) {
+        ghosts.append(QJsonObject{{QStringLiteral("bar"), bar},
+                                  {QStringLiteral("labels"), QJsonArray::fromStringList(labels)}});
+    }
+    song.insert(QStringLiteral("map"),
+                QJsonObject{{QStringLiteral("path"), path},
+                            {QStringLiteral("ghosts"), ghosts},
+                            {QStringLiteral("energy"), QJsonArray{0.2, 0.4, 0.6, 0.8}}});
+    return QJsonDocument(song).toJson(QJsonDocument::Compact);
+}
+
 } // namespace
 
 class TestLiveMap : public QObject {
@@ -92,12 +124,13 @@ private:
     std::unique_ptr<QQmlEngine> engine_;
     std::unique_ptr<QQuickWindow> window_;
 
-    bool load(const rig::Snap& snap) {
+    bool load(const rig::Snap& snap) { return load(snap.json()); }
+    bool load(const QByteArray& snapshot) {
         rig_ = std::make_unique<rig::ReviewRig>();
         lanes::installLanes(*rig_->client, *rig_->link);
         drafts_ = songmap::installMapDrafts(*rig_->client, *rig_->review);
         summon_ = summon::installSummon(*rig_->client, *rig_->link);
-        rig_->apply(snap);
+        kit::applySnapshot(*rig_->client, snapshot);
         engine_ = std::make_unique<QQmlEngine>();
         engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(engine_.get());
@@ -311,6 +344,57 @@ private slots:
         QVERIFY(!drafts_->loopDraft()->live);
     }
 
+    // The song plays on while the pointer holds still: the map scrolls under
+    // it, and the release asks for the span the draft showed at the last
+    // move, not for the bar under the pointer after the scroll.
+    void aLoopDragSendsTheSpanItShows() {
+        QVERIFY(load(playing(20)));
+        auto* layer = find<songmap::StaticMapLayer>("staticMapLayer");
+        QVERIFY(layer);
+        QTRY_VERIFY(layer->scroll() > 0);
+        const QPoint from(300, 300);
+        const QPoint to(420, 300);
+        QTest::mousePress(window_.get(), Qt::LeftButton, Qt::ShiftModifier, from);
+        QTest::mouseMove(window_.get(), to);
+        QVERIFY(drafts_->loopDraft());
+        const qint64 start = drafts_->loopDraft()->span.start;
+        const qint64 bars = drafts_->loopDraft()->span.bars;
+        const double scroll = layer->scroll();
+        rig_->time->advance(6.0); // three bars on
+        rig_->apply(playing(23));
+        QTRY_VERIFY(layer->scroll() > scroll + 2 * layer->pixelsPerBar());
+        QCOMPARE(drafts_->loopDraft()->span.start, start);
+        QCOMPARE(drafts_->loopDraft()->span.bars, bars);
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::ShiftModifier, to);
+        QCOMPARE(
+            rig_->sender->sentNamed(QStringLiteral("loop")),
+            QStringList{QStringLiteral(R"(loop {"bars":%1,"start":%2})").arg(bars).arg(start)});
+    }
+
+    // The same for a scrub: released where the pointer last was, it listens
+    // from the bar its target showed.
+    void aScrubListensFromTheBarItShows() {
+        QVERIFY(load(playing(20)));
+        auto* layer = find<songmap::StaticMapLayer>("staticMapLayer");
+        auto* gestures = find<songmap::MapGestureArea>("mapGestures");
+        QVERIFY(layer && gestures);
+        QTRY_VERIFY(layer->scroll() > 0);
+        const QPoint head(
+            qRound(layer->barToViewX(rig_->client->playheadBarAt(rig_->client->now()))), 300);
+        const QPoint to = head - QPoint(150, 0);
+        QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, head);
+        QTest::mouseMove(window_.get(), to);
+        QVERIFY(gestures->scrubBar());
+        const qint64 shown = std::llround(*gestures->scrubBar());
+        const double scroll = layer->scroll();
+        rig_->time->advance(6.0);
+        rig_->apply(playing(23));
+        QTRY_VERIFY(layer->scroll() > scroll + 2 * layer->pixelsPerBar());
+        QTest::mouseRelease(window_.get(), Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("review")),
+                 QStringList{QStringLiteral(R"(review {"bar":%1})").arg(shown)});
+    }
+
     // Ctrl-drag (Ctrl) shapes the section's energy and commits it on release.
     void ctrlDragShapesEnergy() {
         QVERIFY(load(playing()));
@@ -391,6 +475,112 @@ private slots:
         QCOMPARE(overlay->infoPillText(), QString());
     }
 
+    // Hovering a step, or one of its takes, shows every take of that step as
+    // a pill, moved off the map's labels where need be. Each pill answers
+    // where it is drawn: the pointer moved onto it hovers that take, the pill
+    // stays under the pointer, and a click there asks to branch onto it.
+    void revealedPillsAnswerWhereTheyAreDrawn_data() {
+        using Takes = QList<std::pair<int, QStringList>>;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Takes>("takes");
+        const Takes crowded{{4,
+                             {QStringLiteral("DRUM FILL"), QStringLiteral("BREAKDOWN"),
+                              QStringLiteral("HALF TIME"), QStringLiteral("FILTER SWEEP")}},
+                            {6, {QStringLiteral("TAPE STOP"), QStringLiteral("RISER")}},
+                            {8,
+                             {QStringLiteral("LIFT"), QStringLiteral("DROP"),
+                              QStringLiteral("SWAP BASS"), QStringLiteral("KEY CHANGE")}}};
+        const Takes apart{{2,
+                           {QStringLiteral("ALPHA TAKE"), QStringLiteral("BETA TAKE"),
+                            QStringLiteral("GAMMA TAKE"), QStringLiteral("DELTA TAKE")}}};
+        QTest::newRow("crowded, 1000 x 360") << QSize(1000, 360) << crowded;
+        QTest::newRow("crowded, 1180 x 300") << QSize(1180, 300) << crowded;
+        QTest::newRow("four takes, 1180 x 300") << QSize(1180, 300) << apart;
+        QTest::newRow("four takes, 1440 x 420") << QSize(1440, 420) << apart;
+    }
+    void revealedPillsAnswerWhereTheyAreDrawn() {
+        using Takes = QList<std::pair<int, QStringList>>;
+        QFETCH(QSize, size);
+        QFETCH(Takes, takes);
+        QVERIFY(load(songWithTakes(takes)));
+        window_->resize(size);
+        auto* layer = find<songmap::StaticMapLayer>("staticMapLayer");
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        auto* gestures = find<songmap::MapGestureArea>("mapGestures");
+        QVERIFY(layer && overlay && gestures);
+        QTRY_COMPARE(overlay->width(), double(size.width()));
+        layer->sync();
+        const songmap::MapLayout layout = layer->layout();
+        QCOMPARE(layer->scroll(), 0.0);
+        QVERIFY(layout.hidden > 0);
+        // The pills of the next frame drawn after now.
+        const auto pills = [overlay] {
+            const int frames = overlay->frames();
+            QList<songmap::DrawnCaption> out;
+            if (!QTest::qWaitFor([&] { return overlay->frames() > frames; }, 5000)) {
+                return out;
+            }
+            for (const songmap::DrawnCaption& caption : overlay->drawnCaptions()) {
+                if (caption.label >= 0) {
+                    out.append(caption);
+                }
+            }
+            return out;
+        };
+        const auto drawnFor = [&](qsizetype label) {
+            for (const songmap::DrawnCaption& pill : pills()) {
+                if (pill.label == label) {
+                    return pill.rect;
+                }
+            }
+            return QRectF();
+        };
+        // Where the pointer rests to reveal: each node, each visible take.
+        QList<std::pair<QPointF, QString>> rests;
+        for (qsizetype i = 0; i < layout.nodes.size(); ++i) {
+            rests.append({layout.nodes.at(i), QStringLiteral("node %1").arg(i)});
+        }
+        for (qsizetype k = 0; k < layout.labels.size(); ++k) {
+            const songmap::MapLabel& label = layout.labels.at(k);
+            if (label.kind == songmap::MapLabel::Kind::ghost && label.visible) {
+                rests.append({label.rect.center(), QStringLiteral("ghost %1").arg(k)});
+            }
+        }
+        int moved = 0;
+        int revealed = 0;
+        bool clicked = false;
+        for (const auto& [rest, hover] : rests) {
+            QTest::mouseMove(window_.get(), rest.toPoint());
+            QTRY_COMPARE(gestures->hoverText(), hover);
+            const QList<songmap::DrawnCaption> shown = pills();
+            for (const songmap::DrawnCaption& pill : shown) {
+                const songmap::MapLabel& label = layout.labels.at(pill.label);
+                if (!pill.rect.intersects(label.rect)) {
+                    ++moved;
+                }
+                ++revealed;
+                const QPoint onPill = pill.rect.center().toPoint();
+                QTest::mouseMove(window_.get(), onPill);
+                QTRY_COMPARE(gestures->hoverText(), QStringLiteral("ghost %1").arg(pill.label));
+                QVERIFY2(drawnFor(pill.label).contains(onPill),
+                         qPrintable(hover + QStringLiteral(": ") + label.full));
+                if (!clicked && !label.visible) {
+                    QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, onPill);
+                    const auto& confirm = rig_->review->branchCard()->mapConfirm();
+                    QVERIFY(confirm && confirm->ghost);
+                    QCOMPARE(confirm->ghost->full, label.full);
+                    rig_->review->clearMapConfirm();
+                    clicked = true;
+                }
+                QTest::mouseMove(window_.get(), rest.toPoint());
+                QTRY_COMPARE(gestures->hoverText(), hover);
+            }
+        }
+        QVERIFY(revealed > 0);
+        QVERIFY(clicked);
+        QVERIFY(moved > 0);
+    }
+
     // The map scrolls with the clock and keeps the playhead at 38 %.
     void followsTheMovingClock() {
         QVERIFY(load(playing()));
@@ -444,6 +634,40 @@ private slots:
         QVERIFY(overlay->ticking());
         map->setVisible(false);
         QVERIFY(!overlay->ticking());
+    }
+
+    // A resize while the surface rests draws the overlay again for the new
+    // size, with no pointer passing and no tick: the paused pill stays beside
+    // the playhead at every size.
+    void aResizeAtRestRedrawsTheOverlay() {
+        rig::Snap paused = playing();
+        paused.running = false;
+        paused.transport = QStringLiteral("paused");
+        QVERIFY(load(paused));
+        auto* map = find<QQuickItem>("map");
+        auto* layer = find<songmap::StaticMapLayer>("staticMapLayer");
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        QVERIFY(map && layer && overlay);
+        map->setProperty("motion", false);
+        QTRY_VERIFY(!overlay->ticking());
+        // The pointer is away: nothing passes over the map after the resize.
+        QTest::mouseMove(window_.get(), QPoint(-40, -40));
+        const auto pausedPill = [overlay] {
+            for (const songmap::DrawnCaption& caption : overlay->drawnCaptions()) {
+                if (caption.text.contains(QStringLiteral("PAUSED"))) {
+                    return caption.rect;
+                }
+            }
+            return QRectF();
+        };
+        const double pos = rig_->client->playheadBarAt(rig_->client->now());
+        for (const QSize size : {QSize(1440, 500), QSize(1180, 400), QSize(1000, 360)}) {
+            window_->resize(size);
+            QTRY_COMPARE(overlay->width(), double(size.width()));
+            QVERIFY(!overlay->ticking());
+            QTRY_COMPARE(pausedPill().left(), layer->barToViewX(pos) + 2);
+            QCOMPARE(layer->fullWidth(), songmap::mapScrollOffset(pos, size.width(), 64).fullWidth);
+        }
     }
 
     // Once the song pauses only the paused caption breathes, a few frames a
