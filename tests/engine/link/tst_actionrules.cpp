@@ -263,6 +263,9 @@ private slots:
         QCOMPARE(notice->toast.title, QStringLiteral("Exported mix.wav"));
         QCOMPARE(notice->toast.detail,
                  QStringLiteral("This export has the mix only: stems need a newer sound engine."));
+        // A trailing slash: the last component is still the name.
+        done.path = QStringLiteral("/o/take/");
+        QCOMPARE(engine::exportNotice(done, false)->toast.title, QStringLiteral("Exported take"));
 
         done.stems = QStringList{QStringLiteral("drums.wav")};
         QVERIFY(!engine::exportNotice(done, true));
