@@ -67,6 +67,7 @@ EngineServer::EngineServer(Options options, QObject* parent)
     , webSockets_(new QWebSocketServer(QStringLiteral("velmorin-enginesim"),
                                        QWebSocketServer::NonSecureMode, this)) {
     song_.setOutDir(options_.outDir);
+    song_.setExportWithoutSeconds(options_.exportWithoutSeconds);
     song_.files().setSupportFolder(appSupportFolder());
     song_.setReady(options_.readyAfterMs <= 0);
     if (options_.bpm > 0) {

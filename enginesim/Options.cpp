@@ -116,6 +116,8 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     valueOption(QStringLiteral("out-dir"), QStringLiteral("Default export folder."),
                 QStringLiteral("DIR"));
     flagOption(QStringLiteral("stopped"), QStringLiteral("Start with the transport stopped."));
+    flagOption(QStringLiteral("export-without-seconds"),
+               QStringLiteral("Leave \"seconds\" out of the export answer and export block."));
     flagOption(QStringLiteral("no-review-atmos"),
                QStringLiteral("An older engine: no listening back and no ATMOS."));
     flagOption(QStringLiteral("library-empty"),
@@ -245,6 +247,7 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     options.outDir = parser.value(QStringLiteral("out-dir"));
     options.startStopped = parser.isSet(QStringLiteral("stopped"));
     options.noReviewAtmos = parser.isSet(QStringLiteral("no-review-atmos"));
+    options.exportWithoutSeconds = parser.isSet(QStringLiteral("export-without-seconds"));
     options.libraryEmpty = parser.isSet(QStringLiteral("library-empty"));
     if (parser.isSet(QStringLiteral("library-files"))) {
         bool ok = false;

@@ -56,6 +56,8 @@ struct Options {
 
     // An older engine without listening back and ATMOS.
     bool noReviewAtmos = false;
+    // An engine that leaves the length out of its export answer and export block.
+    bool exportWithoutSeconds = false;
 
     // An older engine without recording answers its actions with this status (404 or 405);
     // 0 is an engine with recording.

@@ -44,6 +44,8 @@ public:
     // Puts the transport to "stopped" without clearing the song.
     void stopTransport() { transport_ = QStringLiteral("stopped"); }
     void setOutDir(const QString& folder) { outDir_ = folder; }
+    // Exports are reported without their length ("seconds").
+    void setExportWithoutSeconds(bool without) { exportWithoutSeconds_ = without; }
     // At most `steps` steps (0: no limit): a step beyond them drops the oldest, so that the
     // song's structure stays the same size over a long run.
     void setHeldSteps(int steps) { heldSteps_ = steps; }
@@ -158,6 +160,7 @@ private:
     QStringList log_;
     ExportState export_;
     QString outDir_;
+    bool exportWithoutSeconds_ = false;
     ReviewSim review_;
     AtmosSim atmos_;
     LibrarySim library_;

@@ -312,7 +312,10 @@ ActionReply Song::exportMix(const QJsonValue& value) {
     done.state = QStringLiteral("done");
     done.path = path;
     done.seconds = seconds;
-    QJsonObject body{{QStringLiteral("path"), path}, {QStringLiteral("seconds"), seconds}};
+    QJsonObject body{{QStringLiteral("path"), path}};
+    if (!exportWithoutSeconds_) {
+        body.insert(QStringLiteral("seconds"), seconds);
+    }
     if (stems) {
         const QString stemFolder =
             folder.filePath(freeName(folder, QStringLiteral("velmorin-stems"), QString()));

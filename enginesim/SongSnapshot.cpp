@@ -135,7 +135,9 @@ QJsonObject Song::snapshot() const {
     QJsonObject exportBlock{{QStringLiteral("state"), export_.state}};
     if (export_.state == u"done") {
         exportBlock.insert(QStringLiteral("path"), export_.path);
-        exportBlock.insert(QStringLiteral("seconds"), export_.seconds);
+        if (!exportWithoutSeconds_) {
+            exportBlock.insert(QStringLiteral("seconds"), export_.seconds);
+        }
         if (!export_.stems.isEmpty()) {
             exportBlock.insert(QStringLiteral("stems"), toArray(export_.stems));
             exportBlock.insert(QStringLiteral("folder"), export_.folder);

@@ -30,15 +30,15 @@ std::optional<bool> storedBool(const QVariant& stored) {
     return std::nullopt;
 }
 
-bool devSwitch(const char* defaultsKey, const char* environmentVariable) {
-    if (const std::optional<bool> stored = storedBool(userDefault(defaultsKey))) {
-        return *stored;
+bool devSwitch(const DevSwitch& which) {
+    if (storedBool(userDefault(which.defaultsKey)) == std::optional<bool>(true)) {
+        return true;
     }
-    return qgetenv(environmentVariable) == "1";
+    return qgetenv(which.environmentVariable) == "1";
 }
 
 bool testHooksSwitch() {
-    return devSwitch(keys::testHooks, "VELMORIN_TEST_HOOKS");
+    return devSwitch(switches::testHooks);
 }
 
 } // namespace platform

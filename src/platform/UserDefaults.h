@@ -46,12 +46,31 @@ void setUserDefault(const char* key, const QVariant& value);
 // else (another text, a number, nothing) gives no Boolean.
 std::optional<bool> storedBool(const QVariant& stored);
 
-// A development or test switch: the user-defaults Boolean when one is stored,
-// else the environment variable, which must equal exactly "1".
-bool devSwitch(const char* defaultsKey, const char* environmentVariable);
+// A development or test switch: a user-defaults Boolean and an environment
+// variable.
+struct DevSwitch {
+    const char* defaultsKey;
+    const char* environmentVariable;
+};
 
-// The test hooks' switch: "VelmorinTestHooks" in the user defaults, else the
-// environment variable VELMORIN_TEST_HOOKS=1; read afresh on every call.
+// Every switch, each read by this one reader (devSwitch) wherever it is used.
+namespace switches {
+inline constexpr DevSwitch mockReview{keys::mockReview, "VELMORIN_MOCK_REVIEW"};
+inline constexpr DevSwitch mockSummon{keys::mockSummon, "VELMORIN_MOCK_SUMMON"};
+inline constexpr DevSwitch mockLibrary{keys::mockLibrary, "VELMORIN_MOCK_LIBRARY"};
+inline constexpr DevSwitch mockRec{keys::mockRec, "VELMORIN_MOCK_REC"};
+inline constexpr DevSwitch mockTwoClock{keys::mockTwoClock, "VELMORIN_MOCK_TWO_CLOCK"};
+inline constexpr DevSwitch testHooks{keys::testHooks, "VELMORIN_TEST_HOOKS"};
+} // namespace switches
+
+// Whether a switch is on: when its user-defaults Boolean is true, or else when
+// its environment variable equals exactly "1". A stored false does not turn
+// the variable off. Read afresh on every call; the features that keep a switch
+// for the whole run keep what this gives at first use.
+bool devSwitch(const DevSwitch& which);
+
+// The test hooks' switch: "VelmorinTestHooks" true, or else the environment
+// variable VELMORIN_TEST_HOOKS=1; read afresh on every call.
 bool testHooksSwitch();
 
 } // namespace platform

@@ -32,42 +32,86 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(platform::displayPath(path), expected);
     }
-    void devSwitchReadsDefaultsBeforeEnvironment_data() {
+    // Every switch is on when its stored Boolean is true, or else when its
+    // variable is exactly "1": a stored false does not turn the variable off.
+    void everySwitchIsStoredTrueOrElseTheVariable_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("switchKey");
+        QTest::addColumn<QByteArray>("switchVariable");
         QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<QByteArray>("env"); // null: unset
         QTest::addColumn<bool>("expected");
-        QTest::newRow("nothing") << QVariant() << QByteArray() << false;
-        QTest::newRow("env exactly 1") << QVariant() << QByteArray("1") << true;
-        QTest::newRow("env true is not 1") << QVariant() << QByteArray("true") << false;
-        QTest::newRow("env 1 with space") << QVariant() << QByteArray(" 1") << false;
-        QTest::newRow("stored false wins over env") << QVariant(false) << QByteArray("1") << false;
-        QTest::newRow("stored true") << QVariant(true) << QByteArray() << true;
-        QTest::newRow("stored text FALSE wins over env")
-            << QVariant(QStringLiteral("FALSE")) << QByteArray("1") << false;
-        QTest::newRow("stored text True")
-            << QVariant(QStringLiteral("True")) << QByteArray() << true;
-        QTest::newRow("stored other text is not stored")
-            << QVariant(QStringLiteral("yes")) << QByteArray() << false;
-        QTest::newRow("stored other text leaves env")
-            << QVariant(QStringLiteral("0")) << QByteArray("1") << true;
+        // Each switch by the names the program documents.
+        const struct {
+            const char* key;
+            const char* variable;
+            platform::DevSwitch which;
+        } all[] = {
+            {"VelmorinMockReview", "VELMORIN_MOCK_REVIEW", platform::switches::mockReview},
+            {"VelmorinMockSummon", "VELMORIN_MOCK_SUMMON", platform::switches::mockSummon},
+            {"VelmorinMockLibrary", "VELMORIN_MOCK_LIBRARY", platform::switches::mockLibrary},
+            {"VelmorinMockRec", "VELMORIN_MOCK_REC", platform::switches::mockRec},
+            {"VelmorinMockTwoClock", "VELMORIN_MOCK_TWO_CLOCK", platform::switches::mockTwoClock},
+            {"VelmorinTestHooks", "VELMORIN_TEST_HOOKS", platform::switches::testHooks},
+        };
+        const struct {
+            const char* name;
+            QVariant value;
+            bool on;
+        } stores[] = {{"stored true", QVariant(true), true},
+                      {"stored false", QVariant(false), false},
+                      {"stored text True", QVariant(QStringLiteral("True")), true},
+                      {"stored text FALSE", QVariant(QStringLiteral("FALSE")), false},
+                      {"stored other text", QVariant(QStringLiteral("yes")), false},
+                      {"nothing stored", QVariant(), false}};
+        const struct {
+            const char* name;
+            QByteArray value;
+            bool on;
+        } variables[] = {{"variable 1", QByteArray("1"), true},
+                         {"variable true", QByteArray("true"), false},
+                         {"variable 1 with space", QByteArray(" 1"), false},
+                         {"no variable", QByteArray(), false}};
+        for (const auto& sw : all) {
+            for (const auto& store : stores) {
+                for (const auto& variable : variables) {
+                    QTest::addRow("%s, %s, %s", sw.key, store.name, variable.name)
+                        << QByteArray(sw.key) << QByteArray(sw.variable)
+                        << QByteArray(sw.which.defaultsKey)
+                        << QByteArray(sw.which.environmentVariable) << store.value << variable.value
+                        << (store.on || variable.on);
+                }
+            }
+        }
     }
-    void devSwitchReadsDefaultsBeforeEnvironment() {
+    void everySwitchIsStoredTrueOrElseTheVariable() {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, switchKey);
+        QFETCH(QByteArray, switchVariable);
         QFETCH(QVariant, stored);
         QFETCH(QByteArray, env);
         QFETCH(bool, expected);
         auto defaults = platform::userDefaults();
-        defaults->remove(platform::keys::mockRec);
+        defaults->remove(QString::fromLatin1(key));
         if (stored.isValid()) {
-            defaults->setValue(platform::keys::mockRec, stored);
+            defaults->setValue(QString::fromLatin1(key), stored);
         }
         defaults->sync();
         if (env.isNull()) {
-            qunsetenv("VELMORIN_MOCK_REC");
+            qunsetenv(variable.constData());
         } else {
-            qputenv("VELMORIN_MOCK_REC", env);
+            qputenv(variable.constData(), env);
         }
-        QCOMPARE(platform::devSwitch(platform::keys::mockRec, "VELMORIN_MOCK_REC"), expected);
-        defaults->remove(platform::keys::mockRec);
+        QCOMPARE(switchKey, key);
+        QCOMPARE(switchVariable, variable);
+        QCOMPARE(platform::devSwitch({key.constData(), variable.constData()}), expected);
+        if (key == "VelmorinTestHooks") {
+            QCOMPARE(platform::testHooksSwitch(), expected);
+        }
+        defaults->remove(QString::fromLatin1(key));
+        qunsetenv(variable.constData());
     }
 
     // The settings file keeps every value as text; only "true" and "false", in

@@ -16,11 +16,6 @@
 namespace diagnostics {
 namespace {
 
-bool switchOn(const char* defaultsKey, const char* environmentVariable) {
-    return platform::storedBool(platform::userDefault(defaultsKey)).value_or(false) ||
-           qEnvironmentVariable(environmentVariable) == u"1";
-}
-
 std::optional<qint64> numberSwitch(const char* environmentVariable) {
     return engine::parseDecimalInteger(qEnvironmentVariable(environmentVariable));
 }
@@ -28,7 +23,7 @@ std::optional<qint64> numberSwitch(const char* environmentVariable) {
 } // namespace
 
 bool mockRecEnabled() {
-    static const bool enabled = switchOn("VelmorinMockRec", "VELMORIN_MOCK_REC");
+    static const bool enabled = platform::devSwitch(platform::switches::mockRec);
     return enabled;
 }
 
@@ -44,9 +39,8 @@ DiagnosticsFeatures installDiagnostics(engine::EngineClient& client, engine::Cli
     };
 
     if (mockRecEnabled()) {
-        f.mockRec =
-            new MockRec(client, *lanes.recorder, *lanes.devices,
-                        switchOn("VelmorinMockTwoClock", "VELMORIN_MOCK_TWO_CLOCK"), &client);
+        f.mockRec = new MockRec(client, *lanes.recorder, *lanes.devices,
+                                platform::devSwitch(platform::switches::mockTwoClock), &client);
         lanes.setMockRecorder(f.mockRec);
         const QPointer<MockRec> mock(f.mockRec);
         client.readRecordingImitationFrom([mock]() -> std::optional<engine::RecordingImitation> {

@@ -21,6 +21,10 @@ QNetworkRequest actionRequest(int port, const QString& name, int timeoutMs);
 // {"value": V}, written compactly; an undefined value is written as null.
 QByteArray actionBody(const QJsonValue& value);
 
+// What a request that its own time-out ended reports: "The sound engine did
+// not answer within 10 minutes." (whole minutes, else seconds).
+QString noAnswerWithinMessage(int timeoutMs);
+
 // The reply body as text: "" when there is none or it is not UTF-8.
 QString replyText(const QByteArray& body);
 

@@ -28,7 +28,14 @@ QNetworkAccessManager* makeManager(QObject* parent) {
 
 constexpr const char* tooLargeProperty = "velmorinReplyTooLarge";
 
-ActionReply readReply(QNetworkReply* reply) {
+// The request's own transfer time-out ends it with an abort, which the
+// toolkit reports as a cancel: reported here as what it is.
+bool endedByItsTimeout(const QNetworkReply* reply) {
+    return reply->error() == QNetworkReply::OperationCanceledError ||
+           reply->error() == QNetworkReply::TimeoutError;
+}
+
+ActionReply readReply(QNetworkReply* reply, int timeoutMs) {
     ActionReply result;
     if (reply->property(tooLargeProperty).toBool()) {
         result.transportFailed = true;
@@ -39,7 +46,9 @@ ActionReply readReply(QNetworkReply* reply) {
     result.body = reply->isOpen() ? reply->readAll() : QByteArray();
     result.transportFailed = isTransportFailure(reply->error(), result.status);
     if (result.transportFailed) {
-        result.transportError = reply->errorString();
+        // Nothing else aborts these requests (an answer too large is told above).
+        result.transportError =
+            endedByItsTimeout(reply) ? noAnswerWithinMessage(timeoutMs) : reply->errorString();
     }
     return result;
 }
@@ -76,7 +85,7 @@ void EngineActions::send(QNetworkAccessManager* manager, const QString& name,
             }
         });
         connect(reply, &QNetworkReply::finished, this,
-                [reply, done = std::move(done)] { done(readReply(reply)); });
+                [reply, timeoutMs, done = std::move(done)] { done(readReply(reply, timeoutMs)); });
     }
 }
 

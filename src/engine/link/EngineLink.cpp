@@ -34,7 +34,7 @@ EngineLink::EngineLink(LinkHost& host, TimeBase& time, SnapshotDecoder decoder, 
     , stream_(new EngineStream(std::move(decoder), this))
     , actions_(new EngineActions([this] { return acceptedPort_; }, this))
     , configuredPort_(configuredEnginePort())
-    , ownPort_(enginePortIsOwn())
+    , portRule_(enginePortRule())
     , currentPort_(configuredPort_)
     , createdWallTime_(QDateTime::currentDateTime()) {
     connect(process_, &EngineProcess::launchFailed, this, &EngineLink::failPhase);
@@ -63,7 +63,7 @@ void EngineLink::failPhase(const QString& message) {
 }
 
 std::optional<int> EngineLink::sharedPortFile(const std::optional<QDateTime>& notBefore) const {
-    if (ownPort_) {
+    if (portRule_ == PortRule::Own || (portRule_ == PortRule::AnyFree && !notBefore)) {
         return std::nullopt;
     }
     return readPortFile(portFilePath(), notBefore);
@@ -173,7 +173,7 @@ void EngineLink::launchEngine() {
     const bool keepEngine = !quitEngineWithApp_();
     process_->launch(script,
                      engineEnvironment(QProcessEnvironment::systemEnvironment(), currentPort_,
-                                       script.development, keepEngine, !ownPort_),
+                                       script.development, keepEngine, portRule_ != PortRule::Own),
                      engineLogFilePath());
 }
 

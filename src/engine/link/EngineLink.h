@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/link/EngineActions.h"
+#include "engine/link/EnginePort.h"
 #include "engine/link/EngineProbe.h"
 #include "engine/link/EngineProcess.h"
 #include "engine/link/EngineScript.h"
@@ -46,10 +47,8 @@ public:
     void setTimings(const LinkTimings& timings) { timings_ = timings; }
     const LinkTimings& timings() const { return timings_; }
     void setConfiguredPort(int port);
-    // The configured port is this window's own (enginePortIsOwn, by default):
-    // the port file is never read and a launched engine takes that port or
-    // none.
-    void setOwnPort(bool own) { ownPort_ = own; }
+    // How this window keeps to its port (enginePortRule, by default).
+    void setPortRule(PortRule rule) { portRule_ = rule; }
     void setScriptLookup(std::function<ScriptLookup()> lookup) { lookup_ = std::move(lookup); }
     // Who owns a port's listener, asked by every probe (the system's socket
     // tables unless a test says otherwise).
@@ -100,8 +99,9 @@ signals:
 
 private:
     void probe(int port, std::function<void(bool)> done);
-    // The port file's port (not older than `notBefore`), never for a window on
-    // a port of its own.
+    // The port file's port (not older than `notBefore`): never for a window on
+    // a port of its own, and for one on any free port only when written since
+    // its own launch (`notBefore` given).
     std::optional<int> sharedPortFile(const std::optional<QDateTime>& notBefore) const;
     void probeCandidates(QList<int> candidates, qsizetype index, quint64 run);
     void startLaunchWait(quint64 run);
@@ -130,7 +130,7 @@ private:
     EngineActions* actions_;
 
     int configuredPort_;
-    bool ownPort_;
+    PortRule portRule_;
     int currentPort_;
     std::optional<int> acceptedPort_;
     bool socketGaveState_ = false;

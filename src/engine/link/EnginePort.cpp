@@ -66,12 +66,22 @@ int configuredEnginePort() {
     return port;
 }
 
-bool enginePortIsOwn() {
-    if (!qEnvironmentVariableIsSet("VELMORIN_PORT")) {
-        return false;
+PortRule enginePortRule(const std::optional<QString>& environmentPort) {
+    if (!environmentPort) {
+        return PortRule::Shared;
     }
-    const auto parsed = parseDecimalInteger(qEnvironmentVariable("VELMORIN_PORT"));
-    return parsed && *parsed >= 0 && *parsed <= 65535;
+    const auto parsed = parseDecimalInteger(*environmentPort);
+    if (!parsed || *parsed < 0 || *parsed > 65535) {
+        return PortRule::Shared;
+    }
+    return *parsed == 0 ? PortRule::AnyFree : PortRule::Own;
+}
+
+PortRule enginePortRule() {
+    if (!qEnvironmentVariableIsSet("VELMORIN_PORT")) {
+        return PortRule::Shared;
+    }
+    return enginePortRule(qEnvironmentVariable("VELMORIN_PORT"));
 }
 
 QUrl engineBaseUrl(int port) {

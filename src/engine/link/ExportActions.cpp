@@ -35,8 +35,8 @@ void ExportActions::startExport(bool stems) {
         if (!client) {
             return;
         }
-        // A reply without the length leaves it to the client, which reads the
-        // file off the main thread.
+        // A reply without the length leaves it to the client, which reads it
+        // from the file as it shows the result, before the announcement.
         const auto noLengthHere = [](const QString&) { return std::optional<double>(); };
         if (const auto next = exportAfterReply(client->exportState(), reply, noLengthHere)) {
             exportShown.show(*next);

@@ -4,9 +4,6 @@
 #include "engine/model/ExportNotice.h"
 #include "platform/WavLength.h"
 
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace engine {
 
 namespace {
@@ -297,36 +294,17 @@ void EngineClient::setEngineHasReview(bool value) {
     publishIfChanged(this, engineHasReview_, value, &EngineClient::engineHasReviewChanged);
 }
 void EngineClient::setExport(const ExportUI& exportState) {
-    const bool sameResult = export_.state == ExportUI::State::Done &&
-                            exportState.state == ExportUI::State::Done &&
-                            export_.path == exportState.path;
-    if (!sameResult) {
-        ++exportResult_;
-        exportLengthAsked_ = false;
+    ExportUI next = exportState;
+    // A finished export without its length takes it from its file, before
+    // anything shows or announces the result: a WAV header is read at once.
+    // The same result again keeps what was found the first time.
+    if (next.state == ExportUI::State::Done && next.path && !next.seconds) {
+        const bool sameResult = export_.state == ExportUI::State::Done && export_.path == next.path;
+        next.seconds = sameResult ? export_.seconds : platform::audioFileSeconds(*next.path);
     }
-    publishIfChanged(this, export_, exportState, &EngineClient::exportChanged);
-    // A finished export without its length: its file is read once per result.
-    if (export_.state == ExportUI::State::Done && export_.path && !export_.seconds &&
-        !exportLengthAsked_) {
-        exportLengthAsked_ = true;
-        readExportLength(*export_.path);
-    }
+    publishIfChanged(this, export_, next, &EngineClient::exportChanged);
 }
 
-void EngineClient::readExportLength(const QString& path) {
-    auto* watcher = new QFutureWatcher<std::optional<double>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, result = exportResult_] {
-        watcher->deleteLater();
-        const std::optional<double> seconds = watcher->result();
-        if (!seconds || result != exportResult_ || export_.seconds) {
-            return;
-        }
-        ExportUI withLength = export_;
-        withLength.seconds = seconds;
-        setExport(withLength);
-    });
-    watcher->setFuture(QtConcurrent::run([path] { return platform::audioFileSeconds(path); }));
-}
 void EngineClient::setMotionWanted(bool wanted) {
     publishIfChanged(this, motionWanted_, wanted, &EngineClient::motionWantedChanged);
 }

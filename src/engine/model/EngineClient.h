@@ -387,9 +387,6 @@ private:
     void setExport(const ExportUI& exportState);
     void setServerEnergy(const QList<double>& samples) { serverEnergy_ = samples; }
     void mergeExport(const Snapshot& snapshot, double now);
-    // Reads the length of a finished export's file on a worker thread; it is
-    // taken only while the export shows that same result.
-    void readExportLength(const QString& path);
     void runApplier(ApplierSlot slot, const Snapshot& snapshot, double now);
     void setMotionWanted(bool wanted);
 
@@ -433,9 +430,7 @@ private:
     bool engineHasMixer_ = false;
     bool engineHasReview_ = false;
     ExportUI export_;
-    quint64 exportResult_ = 0;       // counts the export results shown
-    bool exportLengthAsked_ = false; // the file of the current result is read
-    bool exportStemsAsked_ = false;  // the export being rendered has stems
+    bool exportStemsAsked_ = false; // the export being rendered has stems
     std::optional<QString> lastToastedExport_;
     ToastModel* toasts_;
     bool motionWanted_ = false;

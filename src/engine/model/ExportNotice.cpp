@@ -1,8 +1,7 @@
 #include "engine/model/ExportNotice.h"
 
 #include "engine/model/TimeFormat.h"
-
-#include <QFileInfo>
+#include "engine/wire/BlockReading.h"
 
 namespace engine {
 
@@ -11,7 +10,7 @@ std::optional<ExportNotice> exportNotice(const ExportUI& exportState, bool stems
         !(exportState.stems && !exportState.stems->isEmpty())) {
         Toast toast;
         toast.kind = Toast::Kind::Exported;
-        toast.title = QStringLiteral("Exported ") + QFileInfo(*exportState.path).fileName();
+        toast.title = QStringLiteral("Exported ") + blocks::lastPathComponent(*exportState.path);
         if (exportState.seconds) {
             toast.title += QStringLiteral(" · ") + formatMinutesSeconds(*exportState.seconds);
         }

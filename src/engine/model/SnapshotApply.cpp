@@ -315,12 +315,7 @@ void EngineClient::mergeExport(const Snapshot& s, double now) {
         next.startedAt = export_.startedAt ? *export_.startedAt : now;
     }
     next.mock = false;
-    if (state == ExportUI::State::Done && !next.seconds && next.path &&
-        export_.state == ExportUI::State::Done && export_.path == next.path) {
-        // The same result again: the length read from its file (once per
-        // result, off this thread; see setExport) stays.
-        next.seconds = export_.seconds;
-    }
+    // Without "seconds", the length comes from the file (setExport).
     setExport(next);
     if (sawFirstSnapshot_) {
         announceExport();

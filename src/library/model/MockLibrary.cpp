@@ -47,12 +47,7 @@ QByteArray failure(const QString& error) {
 } // namespace
 
 bool mockLibraryEnabled() {
-    const QVariant stored = platform::userDefault(platform::keys::mockLibrary);
-    if (stored.isValid() && stored.toBool()) {
-        return true;
-    }
-    return qEnvironmentVariableIsSet("VELMORIN_MOCK_LIBRARY") &&
-           qEnvironmentVariable("VELMORIN_MOCK_LIBRARY") == QLatin1String("1");
+    return platform::devSwitch(platform::switches::mockLibrary);
 }
 
 QString knownMockScene(const QString& name) {

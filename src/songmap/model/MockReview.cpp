@@ -34,7 +34,7 @@ MockReview::~MockReview() {
 }
 
 bool MockReview::enabled() {
-    return platform::devSwitch(platform::keys::mockReview, "VELMORIN_MOCK_REVIEW");
+    return platform::devSwitch(platform::switches::mockReview);
 }
 
 qint64 MockReview::heardBar() const {

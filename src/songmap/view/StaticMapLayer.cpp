@@ -16,8 +16,8 @@ namespace songmap {
 namespace {
 
 // The test-hooks switch, read once per run.
-bool testHooksSwitch() {
-    static const bool on = platform::userDefault(platform::keys::testHooks).toBool();
+bool testHooksOn() {
+    static const bool on = platform::testHooksSwitch();
     return on;
 }
 
@@ -28,7 +28,7 @@ StaticMapLayer::StaticMapLayer(QQuickItem* parent)
     , textFamily_(ui::TypeSet::current().text.value_or(QString()))
     , textScale_(ui::TypeSet::current().textScale)
     , fontsFolder_(platform::resourcePath(QStringLiteral("Fonts")))
-    , testHooks_(testHooksSwitch()) {
+    , testHooks_(testHooksOn()) {
     setClip(true);
     setFlag(ItemHasContents, false);
 }

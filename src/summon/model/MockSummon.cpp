@@ -30,10 +30,7 @@ const QString& recordedNote() {
 } // namespace
 
 bool mockSummonEnabled() {
-    if (platform::userDefault(platform::keys::mockSummon).toBool()) {
-        return true;
-    }
-    return qgetenv("VELMORIN_MOCK_SUMMON") == "1";
+    return platform::devSwitch(platform::switches::mockSummon);
 }
 
 MockSummon::MockSummon(SummonModel& model)

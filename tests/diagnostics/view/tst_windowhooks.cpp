@@ -50,6 +50,10 @@ QMap<QString, LaneState> laneStates(const engine::EngineClient& client) {
     return states;
 }
 
+QString labelsLogPath() {
+    return QDir(platform::logsFolder()).filePath(QStringLiteral("labels.log"));
+}
+
 QStringList faderLogLines() {
     QFile file(lanes::faderLogPath());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -79,6 +83,7 @@ private slots:
         }
         // The switch from the environment only, as a checker sets it.
         qputenv("VELMORIN_TEST_HOOKS", "1");
+        QFile::remove(labelsLogPath());
         QQuickStyle::setStyle(QStringLiteral("Basic"));
         app_ = kit::MainWindowRig::offline();
         QVERIFY(app_->window() != nullptr);
@@ -107,6 +112,12 @@ private slots:
     void cleanupTestCase() { app_.reset(); }
 
     void init() { QFile::remove(lanes::faderLogPath()); }
+
+    // The song map writes its labels log by the same switch as every other
+    // hook output: here the variable alone.
+    void songMapWritesItsLabelsLog() {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(labelsLogPath()), 10000);
+    }
 
     // Each fader hook moves the gain of the lane it names as the same
     // gesture with a real pointer would, and changes nothing else: no other

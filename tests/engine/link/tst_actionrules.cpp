@@ -245,6 +245,22 @@ private slots:
         QVERIFY(!engine::exportAfterReply(rendering, ExportReply{}, noFile));
     }
 
+    // What a request ended by its own timer says: the export's 10 minutes, an
+    // action's minute.
+    void namesTheTimeOut_data() {
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("export") << 600000 << "The sound engine did not answer within 10 minutes.";
+        QTest::newRow("action") << 60000 << "The sound engine did not answer within 1 minute.";
+        QTest::newRow("seconds") << 90000 << "The sound engine did not answer within 90 seconds.";
+        QTest::newRow("shortened") << 400 << "The sound engine did not answer within 0.4 seconds.";
+    }
+    void namesTheTimeOut() {
+        QFETCH(int, timeoutMs);
+        QFETCH(QString, message);
+        QCOMPARE(engine::noAnswerWithinMessage(timeoutMs), message);
+    }
+
     void buildsExportNotices() {
         ExportUI done;
         done.state = ExportUI::State::Done;
@@ -263,6 +279,9 @@ private slots:
         QCOMPARE(notice->toast.title, QStringLiteral("Exported mix.wav"));
         QCOMPARE(notice->toast.detail,
                  QStringLiteral("This export has the mix only: stems need a newer sound engine."));
+        // A trailing slash: the last component is still the name.
+        done.path = QStringLiteral("/o/take/");
+        QCOMPARE(engine::exportNotice(done, false)->toast.title, QStringLiteral("Exported take"));
 
         done.stems = QStringList{QStringLiteral("drums.wav")};
         QVERIFY(!engine::exportNotice(done, true));

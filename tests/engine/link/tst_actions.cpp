@@ -251,6 +251,10 @@ private slots:
         QTest::addColumn<double>("seconds");
         QTest::newRow("mix") << QStringList{} << false << 600000 << "Exported velmorin-mix-"
                              << "" << 12.0;
+        // The length then comes from the file, and the toast waits for it.
+        QTest::newRow("mix without seconds") << QStringList{"--export-without-seconds"} << false
+                                             << 600000 << "Exported velmorin-mix-"
+                                             << "" << 12.0;
         QTest::newRow("engine error")
             << QStringList{"--fail-action", "export"} << false << 600000 << "Export failed"
             << "HTTP 500: " << 20.0;
@@ -262,9 +266,10 @@ private slots:
             << QStringList{"--refuse-action", "export=418:short and stout"} << false << 600000
             << "Export failed"
             << "short and stout" << 20.0;
+        // Ended by its own timer: a time-out, not a cancel.
         QTest::newRow("time-out") << QStringList{"--action-delay-ms", "600000"} << false << 400
                                   << "Export failed"
-                                  << "" << 20.0;
+                                  << "The sound engine did not answer within 0.4 seconds." << 20.0;
     }
     void exportsAndAnnounces() {
         QFETCH(QStringList, flags);
@@ -290,7 +295,8 @@ private slots:
                                        : toast.detail.startsWith(detailStart),
                  qPrintable(toast.detail));
         if (titleStart.startsWith(QStringLiteral("Exported"))) {
-            // The length comes with the reply ("· m:ss") and the file is a real WAV.
+            // The length comes with the reply or from the file ("· m:ss"), which
+            // is a real WAV, and is in the first toast.
             QVERIFY(toast.title.contains(QStringLiteral(" · 0:0")));
             QVERIFY(QFileInfo::exists(*c.client.exportState().path));
             QCOMPARE(toast.path, c.client.exportState().path);

@@ -42,30 +42,42 @@ private slots:
         QTest::addColumn<OptionalText>("environment");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<int>("expected");
+        QTest::addColumn<engine::PortRule>("rule");
+        using Rule = engine::PortRule;
         const OptionalText unset;
-        QTest::newRow("environment wins") << OptionalText("9000") << QVariant(9100) << 9000;
-        QTest::newRow("plus sign") << OptionalText("+9001") << QVariant() << 9001;
-        QTest::newRow("zero is taken") << OptionalText("0") << QVariant(9100) << 0;
-        QTest::newRow("highest port") << OptionalText("65535") << QVariant() << 65535;
-        QTest::newRow("letters ignored") << OptionalText("abc") << QVariant(9100) << 9100;
-        QTest::newRow("empty ignored") << OptionalText("") << QVariant() << 8777;
-        QTest::newRow("space ignored") << OptionalText(" 9000") << QVariant() << 8777;
-        QTest::newRow("negative counts as unset") << OptionalText("-5") << QVariant(9100) << 9100;
-        QTest::newRow("too large counts as unset") << OptionalText("65536") << QVariant() << 8777;
+        QTest::newRow("environment wins")
+            << OptionalText("9000") << QVariant(9100) << 9000 << Rule::Own;
+        QTest::newRow("plus sign") << OptionalText("+9001") << QVariant() << 9001 << Rule::Own;
+        // Any free port, followed to the one the launched engine took.
+        QTest::newRow("zero is taken") << OptionalText("0") << QVariant(9100) << 0 << Rule::AnyFree;
+        QTest::newRow("highest port") << OptionalText("65535") << QVariant() << 65535 << Rule::Own;
+        QTest::newRow("letters ignored")
+            << OptionalText("abc") << QVariant(9100) << 9100 << Rule::Shared;
+        QTest::newRow("empty ignored") << OptionalText("") << QVariant() << 8777 << Rule::Shared;
+        QTest::newRow("space ignored")
+            << OptionalText(" 9000") << QVariant() << 8777 << Rule::Shared;
+        QTest::newRow("negative counts as unset")
+            << OptionalText("-5") << QVariant(9100) << 9100 << Rule::Shared;
+        QTest::newRow("too large counts as unset")
+            << OptionalText("65536") << QVariant() << 8777 << Rule::Shared;
         QTest::newRow("beyond 64 bits")
-            << OptionalText("99999999999999999999") << QVariant() << 8777;
-        QTest::newRow("stored default") << unset << QVariant(9200) << 9200;
-        QTest::newRow("stored as text") << unset << QVariant(QStringLiteral("9300")) << 9300;
-        QTest::newRow("stored zero") << unset << QVariant(0) << 8777;
-        QTest::newRow("stored negative") << unset << QVariant(-4) << 8777;
-        QTest::newRow("stored nonsense") << unset << QVariant(QStringLiteral("x")) << 8777;
-        QTest::newRow("nothing") << unset << QVariant() << 8777;
+            << OptionalText("99999999999999999999") << QVariant() << 8777 << Rule::Shared;
+        QTest::newRow("stored default") << unset << QVariant(9200) << 9200 << Rule::Shared;
+        QTest::newRow("stored as text")
+            << unset << QVariant(QStringLiteral("9300")) << 9300 << Rule::Shared;
+        QTest::newRow("stored zero") << unset << QVariant(0) << 8777 << Rule::Shared;
+        QTest::newRow("stored negative") << unset << QVariant(-4) << 8777 << Rule::Shared;
+        QTest::newRow("stored nonsense")
+            << unset << QVariant(QStringLiteral("x")) << 8777 << Rule::Shared;
+        QTest::newRow("nothing") << unset << QVariant() << 8777 << Rule::Shared;
     }
     void resolvesPort() {
         QFETCH(OptionalText, environment);
         QFETCH(QVariant, stored);
         QFETCH(int, expected);
+        QFETCH(engine::PortRule, rule);
         QCOMPARE(engine::resolveEnginePort(environment, stored), expected);
+        QCOMPARE(engine::enginePortRule(environment), rule);
     }
 
     void parsesWholeNumbers_data() {

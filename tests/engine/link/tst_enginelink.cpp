@@ -508,7 +508,7 @@ private slots:
         const int own = rig::freePort();
         QVERIFY(own != shared);
         rig::Client c(own);
-        c.link.link().setOwnPort(true);
+        c.link.link().setPortRule(engine::PortRule::Own);
         c.link.setQuitEngineWithApp([] { return true; });
         c.link.start();
         QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
@@ -521,6 +521,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c.link.link().process().isRunning(), 5000);
         QVERIFY(rig::actionLines(sharedLog, QStringLiteral("shutdown")).isEmpty());
         QVERIFY(rig::listening(shared));
+    }
+
+    // VELMORIN_PORT=0 asks for any free port: the window launches an engine of
+    // its own, with leave to take a port, and follows it to the port it took;
+    // the engine the older port file names is left to its windows.
+    void anyFreePortFollowsItsOwnEngine() {
+        const int shared = rig::freePort();
+        const QString sharedLog = path(QStringLiteral("anyfree-shared.log"));
+        engines_.start(shared, {QStringLiteral("--request-log"), sharedLog});
+        QTRY_COMPARE(engine::readPortFile(engine::portFilePath()), std::optional<int>(shared));
+        // Written well before this window's launch.
+        QFile older(engine::portFilePath());
+        QVERIFY(older.open(QIODevice::ReadWrite));
+        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-600),
+                                  QFileDevice::FileModificationTime));
+        older.close();
+        qputenv("VELMORIN_RUN_SH", wrapperScript(QStringLiteral("anyfree"), {}).toUtf8());
+        qputenv("VELMORIN_PORT", "0");
+        rig::Client c(0);
+        qunsetenv("VELMORIN_PORT");
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QVERIFY(c.link.link().process().isRunning());
+        const int taken = c.link.link().currentPort();
+        QVERIFY(taken != 0 && taken != shared);
+        QCOMPARE(engine::readPortFile(engine::portFilePath()), std::optional<int>(taken));
+        const auto env = readEnv(QStringLiteral("anyfree"));
+        QCOMPARE(env.value(QStringLiteral("VELMORIN_PORT")), QStringLiteral("0"));
+        QCOMPARE(env.value(QStringLiteral("VELMORIN_PORT_FALLBACK")), QStringLiteral("1"));
+        QVERIFY(!rig::readLines(sharedLog).contains(QStringLiteral("GET /ws -")));
     }
 
     void quitWhileNotConnectedEndsTheWholeGroup() {

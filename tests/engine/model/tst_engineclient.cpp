@@ -6,7 +6,6 @@
 #include "engine/wire/Snapshot.h"
 
 #include <QFile>
-#include <QFutureWatcher>
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -419,17 +418,12 @@ private slots:
         QCOMPARE(f.toastTitles().size(), 1);
     }
 
-    // A finished export without its length: the file is read on a worker
-    // thread, once per result, and only a read of the result still shown counts.
-    void exportLengthIsReadOffTheMainThread() {
+    // A finished export without its length takes it from its file before the
+    // result shows or is announced; the same result again is not read again.
+    void exportLengthComesBeforeTheToast() {
         QTemporaryDir dir;
-        const auto wav = [&](const QString& name, double seconds) {
-            const QString path = dir.filePath(name);
-            writeWavHeader(path, seconds);
-            return path;
-        };
-        const QString first = wav(QStringLiteral("first.wav"), 2);
-        const QString second = wav(QStringLiteral("second.wav"), 3);
+        const QString mix = dir.filePath(QStringLiteral("mix.wav"));
+        writeWavHeader(mix, 8);
         const auto done = [](const QString& path) {
             return "{\"export\": {\"state\": \"done\", \"path\": \"" + path.toUtf8() + "\"}}";
         };
@@ -437,40 +431,32 @@ private slots:
         QList<ExportUI> shown;
         QObject::connect(f.client.get(), &EngineClient::exportChanged, f.client.get(),
                          [&] { shown << f.client->exportState(); });
+        f.apply("{}"); // after the first snapshot, results are news
 
-        f.apply(done(first));
-        QCOMPARE(f.client->exportState().path, std::optional<QString>(first));
-        QVERIFY(!f.client->exportState().seconds); // not read on this thread
-        f.apply(done(second));                     // before the first read lands
-        QTRY_COMPARE(f.client->exportState().seconds, std::optional<double>(3));
+        f.apply(done(mix));
+        QCOMPARE(f.client->exportState().seconds, std::optional<double>(8));
+        QCOMPARE(f.toastTitles(), QStringList{"Exported mix.wav · 0:08"});
         for (const ExportUI& e : std::as_const(shown)) {
-            QVERIFY(!e.seconds || (e.path == second && *e.seconds == 3));
+            QCOMPARE(e.seconds, std::optional<double>(8));
         }
 
-        // The same result again is not read again, even when the file changed.
-        const auto reading = [&] {
-            return !f.client->findChildren<QFutureWatcherBase*>().isEmpty();
-        };
-        QTRY_VERIFY(!reading());
-        writeWavHeader(second, 5);
-        f.apply(done(second));
-        QVERIFY(!reading());
-        QCOMPARE(f.client->exportState().seconds, std::optional<double>(3));
-
-        // A new result (after rendering) reads it again.
+        // The same result again keeps its length, even when the file changed.
+        writeWavHeader(mix, 5);
+        f.apply(done(mix));
+        QCOMPARE(f.client->exportState().seconds, std::optional<double>(8));
+        // A new result (after rendering) is read again.
         f.apply(R"({"export": {"state": "rendering"}})");
-        f.apply(done(second));
-        QVERIFY(reading());
-        QVERIFY(!f.client->exportState().seconds);
-        QTRY_COMPARE(f.client->exportState().seconds, std::optional<double>(5));
+        f.apply(done(mix));
+        QCOMPARE(f.client->exportState().seconds, std::optional<double>(5));
+        QCOMPARE(f.toastTitles().size(), 1); // the same path is announced once
 
-        // A result that moved on meanwhile takes no length.
-        f.apply(done(first));
-        f.apply(R"({"export": {"state": "failed", "error": "disk full"}})");
-        QVERIFY(reading());
-        QTRY_VERIFY(!reading());
-        QCOMPARE(f.client->exportState().state, ExportUI::State::Failed);
+        // A file that cannot be read: the toast at once, without a length.
+        f.apply(done(dir.filePath(QStringLiteral("gone.wav"))));
         QVERIFY(!f.client->exportState().seconds);
+        QCOMPARE(f.toastTitles().last(), QStringLiteral("Exported gone.wav"));
+        // A path written with a trailing slash is named by its last component.
+        f.apply(done(dir.filePath(QStringLiteral("take/"))));
+        QCOMPARE(f.toastTitles().last(), QStringLiteral("Exported take"));
     }
 
     void idleExportDoesNotCutAStartedOneShort() {
