@@ -516,7 +516,8 @@ private slots:
         m_rig->sender->clearSent();
 
         const QPoint at = centre(button) - QPoint(20, 0);
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at, QTest::mouseDoubleClickInterval);
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at,
+                       QTest::mouseDoubleClickInterval);
         kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at, 40);
         kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
         kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);

@@ -66,7 +66,8 @@ void Atmos::countDiscards() {
         const songmap::ReviewUI& ui = review_->review();
         count = ui.stepsAfter ? *ui.stepsAfter : review_->stepsAfterBar(ui.bar);
     }
-    engine::publishIfChanged(this, branchDiscards_, count, &Atmos::branchDiscardsChanged);
+    engine::publishIfChanged(this, branchDiscards_, static_cast<int>(count),
+                             &Atmos::branchDiscardsChanged);
 }
 
 QVariant Atmos::atmosValue() const {

@@ -35,7 +35,7 @@ class Atmos final : public QObject {
     Q_PROPERTY(bool atmosSupported READ atmosSupported NOTIFY atmosSupportedChanged)
     Q_PROPERTY(QVariant atmosConfirm READ atmosConfirmValue NOTIFY atmosConfirmChanged)
     Q_PROPERTY(QVariant atmosSent READ atmosSentValue NOTIFY atmosSentChanged)
-    Q_PROPERTY(qint64 branchDiscards READ branchDiscards NOTIFY branchDiscardsChanged)
+    Q_PROPERTY(int branchDiscards READ branchDiscards NOTIFY branchDiscardsChanged)
 
 public:
     // The request in flight and when it was sent. Compared by the op and time.
@@ -60,7 +60,7 @@ public:
     // The committed steps a branch at the listening bar erases: the engine's
     // count when it sends one, else the map's steps after that bar. Follows
     // listening back and the map, whichever arrives last.
-    qint64 branchDiscards() const { return branchDiscards_; }
+    int branchDiscards() const { return branchDiscards_; }
 
     QVariant atmosValue() const;
     QVariant atmosConfirmValue() const;
@@ -114,7 +114,7 @@ private:
     bool atmosSupported_ = false;
     std::optional<QString> atmosConfirm_;
     std::optional<Sent> atmosSent_;
-    qint64 branchDiscards_ = 0;
+    int branchDiscards_ = 0;
     std::optional<engine::AtmosWire> serverAtmos_;
 };
 

@@ -572,8 +572,7 @@ private slots:
         // the menu's bottom edge over the R&B chip beneath.
         const QRectF menu = rectOf(QStringLiteral("intentMenu"));
         QQuickItem* covered = item(QStringLiteral("genreChip_rnb"));
-        const QPointF edge(rectOf(QStringLiteral("genreChip_rnb")).center().x(),
-                           menu.bottom() - 4);
+        const QPointF edge(rectOf(QStringLiteral("genreChip_rnb")).center().x(), menu.bottom() - 4);
         QVERIFY(covered->contains(covered->mapFromScene(edge)));
         QObject* hover = nullptr;
         for (QObject* child : covered->children()) {
