@@ -587,6 +587,17 @@ private slots:
         const Intent shown = intent();
         click(edge.toPoint());
         QCOMPARE(intent(), shown);
+        // A row over a chip acts alone: "Clear the words" keeps the genre.
+        const QPoint row = rectOf(QStringLiteral("menuRow_clear"))
+                               .intersected(rectOf(QStringLiteral("genreChip_electronic_bass")))
+                               .center()
+                               .toPoint();
+        draft().pickGenre(QStringLiteral("house"));
+        click(row);
+        QTRY_VERIFY(!m_model->conversation().menuOpen());
+        QCOMPARE(intent().genre, QStringLiteral("house"));
+        m_model->conversation().setMenuOpen(true);
+        QTRY_VERIFY(item(QStringLiteral("intentMenu")) != nullptr);
         QVERIFY(m_model->conversation().menuOpen());
     }
 
