@@ -516,6 +516,53 @@ private slots:
         QTEST(int(found->cursor().shape()), "shape");
     }
 
+    // A double click on the dim closes the panel, and its second press ends
+    // on the dim as it fades out rather than on the surface beneath.
+    void aDoubleClickEndsOnTheDim() {
+        constexpr auto dimQml = R"(
+import QtQuick
+import Velmorin.Summon
+
+Window {
+    id: root
+    required property QtObject summon
+    width: 400
+    height: 300
+    visible: true
+
+    MouseArea {
+        objectName: "surface"
+        property int presses: 0
+        anchors.fill: parent
+        onPressed: presses++
+    }
+
+    SummonDim {
+        anchors.fill: parent
+        summon: root.summon
+        shown: root.summon.conversation.open
+    }
+}
+)";
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = kit::loadWindow(
+            *m_engine, dimQml, {{QStringLiteral("summon"), QVariant::fromValue(m_model)}}, &error,
+            QStringLiteral("qrc:/test/Dim.qml"));
+        QVERIFY2(window, qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QQuickItem* surface = kit::findItem(window->contentItem(), QStringLiteral("surface"));
+        QVERIFY(surface);
+        const QPoint at(200, 150);
+        kit::sendMouse(window.get(), QEvent::MouseButtonPress, at, QTest::mouseDoubleClickInterval);
+        kit::sendMouse(window.get(), QEvent::MouseButtonRelease, at, 40);
+        QVERIFY(!m_model->conversation().open());
+        kit::sendMouse(window.get(), QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
+        kit::sendMouse(window.get(), QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        QCOMPARE(surface->property("presses").toInt(), 0);
+        QVERIFY(!m_model->conversation().open());
+    }
+
     // The prompt capsule's rim is lit from above: white at 0.34 at its top
     // edge while the field has the focus (0.22 without), fading to 0.05 at
     // its bottom edge.
