@@ -645,7 +645,9 @@ Window {
         QCOMPARE(intent().genre, QStringLiteral("house"));
         m_model->conversation().setMenuOpen(true);
         QTRY_VERIFY(item(QStringLiteral("intentMenu")) != nullptr);
-        QVERIFY(m_model->conversation().menuOpen());
+        // The Intent button closes it again.
+        click(at(item(QStringLiteral("intentButton")), 0.5, 0.5));
+        QTRY_VERIFY(!m_model->conversation().menuOpen());
     }
 
     void layout_data() {
