@@ -477,6 +477,57 @@ private slots:
         QTRY_VERIFY(!card->isVisible());
     }
 
+    // An engine without steps_after: the count is the map's steps after the
+    // listening bar, also when the map's path comes after the review block.
+    void atmosCardCountsStepsThatArriveLater() {
+        Snap s;
+        s.bar = 12;
+        s.running = false;
+        s.transport = QStringLiteral("stopped");
+        s.review = reviewBlock(true, 4, 30);
+        m_rig->apply(s);
+        click(QStringLiteral("atmosPill"));
+        QTRY_VERIFY(item(QStringLiteral("atmosCard"))->isVisible());
+        QCOMPARE(text(QStringLiteral("cardDetail")),
+                 QStringLiteral("ATMOS on · nothing after this is lost"));
+
+        s.stepBars = {2, 8, 12};
+        m_rig->apply(s);
+        QTRY_COMPARE(text(QStringLiteral("cardDetail")),
+                     QStringLiteral("ATMOS on · discards 2 steps after this"));
+    }
+
+    // A double click on a button of the card ends with the card: the second
+    // press lands on the card while it fades out, not on what lies under it.
+    void aDoubleClickEndsOnTheAtmosCard_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("branch") << "cardBranch"
+                                << QStringList{R"(review "branch")", R"(atmos {"op":"on"})"};
+        QTest::newRow("cancel") << "cardCancel" << QStringList{};
+    }
+    void aDoubleClickEndsOnTheAtmosCard() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, expected);
+        composeAt(12, true);
+        QQuickItem* card = item(QStringLiteral("atmosCard"));
+        click(QStringLiteral("atmosPill"));
+        QTRY_COMPARE(card->opacity(), 1.0);
+        m_rig->sender->clearSent();
+
+        const QPoint at = centre(button) - QPoint(20, 0);
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at,
+                       QTest::mouseDoubleClickInterval);
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at, 40);
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        QVERIFY(!m_atmos->atmosConfirm());
+        m_rig->run(0.5);
+        QTRY_VERIFY(!card->isVisible());
+        QCOMPARE(m_rig->sender->sent(), expected);
+    }
+
     // The lane's plate takes its widest line, up to 210 pt: the name is shown
     // whole whenever it fits, and cut only at that width.
     void laneCaptionTakesItsWidestLine_data() {

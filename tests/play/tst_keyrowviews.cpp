@@ -535,6 +535,40 @@ private slots:
         QCOMPARE(secondCard->opacity(), 1.0);
     }
 
+    // A double click on a button of a key's card ends with the card: the
+    // second press lands on the card while it fades out, not on the key.
+    void aDoubleClickEndsOnTheKeyCard_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("branch") << "branchButton"
+                                << QStringList{R"(review "branch")", QStringLiteral("press 2")};
+        QTest::newRow("cancel") << "cancelButton" << QStringList{};
+    }
+    void aDoubleClickEndsOnTheKeyCard() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, expected);
+        show();
+        apply(snapshot(8, {{QStringLiteral("bar"), 3},
+                           {QStringLiteral("review"), rig::reviewBlock(true, 3, 11)}}));
+        click(key(2));
+        QQuickItem* card = inKey(2, "keyBranchConfirm");
+        QTRY_COMPARE(card->opacity(), 1.0);
+        m_rig->sender->clearSent();
+
+        QQuickItem* target = find(button, card);
+        const QPoint at = target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at,
+                       QTest::mouseDoubleClickInterval);
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at, 40);
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
+        kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        m_rig->run(0.5);
+        QTRY_COMPARE(card->opacity(), 0.0);
+        QVERIFY(!m_rig->review->reviewConfirm());
+        QCOMPARE(m_rig->sender->sent(), expected);
+    }
+
     void theSongCompleteBanner_data() {
         QTest::addColumn<bool>("mock");
         QTest::addColumn<bool>("round2c");

@@ -32,7 +32,11 @@ QVariant optionalNumber(const std::optional<qint64>& value) {
 Atmos::Atmos(engine::EngineClient& client, songmap::ListeningBack& review, QObject* parent)
     : QObject(parent)
     , client_(client)
-    , review_(&review) {}
+    , review_(&review) {
+    connect(&review, &songmap::ListeningBack::reviewChanged, this, &Atmos::countDiscards);
+    connect(&client, &engine::EngineClient::mapChanged, this, &Atmos::countDiscards);
+    countDiscards();
+}
 
 Atmos::~Atmos() = default;
 
@@ -54,6 +58,16 @@ void Atmos::setAtmosConfirm(std::optional<QString> op) {
 }
 void Atmos::setAtmosSent(std::optional<Sent> sent) {
     engine::publishIfChanged(this, atmosSent_, std::move(sent), &Atmos::atmosSentChanged);
+}
+
+void Atmos::countDiscards() {
+    qint64 count = 0;
+    if (review_) {
+        const songmap::ReviewUI& ui = review_->review();
+        count = ui.stepsAfter ? *ui.stepsAfter : review_->stepsAfterBar(ui.bar);
+    }
+    engine::publishIfChanged(this, branchDiscards_, static_cast<int>(count),
+                             &Atmos::branchDiscardsChanged);
 }
 
 QVariant Atmos::atmosValue() const {

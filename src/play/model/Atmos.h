@@ -35,6 +35,7 @@ class Atmos final : public QObject {
     Q_PROPERTY(bool atmosSupported READ atmosSupported NOTIFY atmosSupportedChanged)
     Q_PROPERTY(QVariant atmosConfirm READ atmosConfirmValue NOTIFY atmosConfirmChanged)
     Q_PROPERTY(QVariant atmosSent READ atmosSentValue NOTIFY atmosSentChanged)
+    Q_PROPERTY(int branchDiscards READ branchDiscards NOTIFY branchDiscardsChanged)
 
 public:
     // The request in flight and when it was sent. Compared by the op and time.
@@ -56,6 +57,10 @@ public:
     bool atmosSupported() const { return atmosSupported_; }
     const std::optional<QString>& atmosConfirm() const { return atmosConfirm_; }
     const std::optional<Sent>& atmosSent() const { return atmosSent_; }
+    // The committed steps a branch at the listening bar erases: the engine's
+    // count when it sends one, else the map's steps after that bar. Follows
+    // listening back and the map, whichever arrives last.
+    int branchDiscards() const { return branchDiscards_; }
 
     QVariant atmosValue() const;
     QVariant atmosConfirmValue() const;
@@ -89,12 +94,14 @@ signals:
     void atmosSupportedChanged();
     void atmosConfirmChanged();
     void atmosSentChanged();
+    void branchDiscardsChanged();
 
 private:
     void setAtmos(std::optional<engine::AtmosWire> atmos);
     void setAtmosSupported(bool supported);
     void setAtmosConfirm(std::optional<QString> op);
     void setAtmosSent(std::optional<Sent> sent);
+    void countDiscards();
     int mockState() const;
     void toast(const QString& title, const QString& detail, double seconds);
     bool generationCurrent(quint64 generation) const;
@@ -107,6 +114,7 @@ private:
     bool atmosSupported_ = false;
     std::optional<QString> atmosConfirm_;
     std::optional<Sent> atmosSent_;
+    int branchDiscards_ = 0;
     std::optional<engine::AtmosWire> serverAtmos_;
 };
 

@@ -9,9 +9,8 @@ Item {
     id: pill
 
     property EngineClient client: null
-    // play::Atmos and listening back (songmap::ListeningBack).
+    // play::Atmos: the texture, its pending change and what a branch discards.
     property Atmos atmos: null
-    property ListeningBack review: null
     property bool motion: true
     readonly property bool confirming: atmos !== null && atmos.atmosConfirm !== undefined && atmos.atmosConfirm !== null
     readonly property string pendingOp: confirming ? String(atmos.atmosConfirm) : ""
@@ -57,23 +56,18 @@ Item {
         y: pill.height - height - 38
         z: 2
         op: pill.pendingOp
-        discards: {
-            if (pill.review === null)
-                return 0;
-            const ui = pill.review.review;
-            if (ui.stepsAfter !== undefined && ui.stepsAfter !== null)
-                return ui.stepsAfter;
-            return pill.review.stepsAfterBar(ui.bar);
-        }
+        discards: pill.atmos ? pill.atmos.branchDiscards : 0
+        // It keeps the pointer until it has faded out: a double click on
+        // Branch or Cancel ends with the card, not with what lies under it.
+        // Answered, its buttons do nothing more.
         opacity: pill.confirming ? 1 : 0
         visible: opacity > 0
-        enabled: pill.confirming
         onBranch: {
-            if (pill.atmos)
+            if (pill.confirming)
                 pill.atmos.confirmAtmosBranch();
         }
         onCancel: {
-            if (pill.atmos)
+            if (pill.confirming)
                 pill.atmos.cancelAtmosBranch();
         }
 

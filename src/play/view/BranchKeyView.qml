@@ -225,11 +225,19 @@ Item {
             anchors.fill: parent
             index: key.index
             discards: Math.max(key.confirm, 0)
+            // It keeps the pointer until it has faded out: a double click on
+            // Branch or Cancel ends with the card, not on the key under it.
+            // Answered, its buttons do nothing more.
             opacity: key.confirm >= 0 ? 1 : 0
             visible: opacity > 0
-            enabled: key.confirm >= 0
-            onBranch: key.branchRequested()
-            onCancel: key.cancelRequested()
+            onBranch: {
+                if (key.confirm >= 0)
+                    key.branchRequested();
+            }
+            onCancel: {
+                if (key.confirm >= 0)
+                    key.cancelRequested();
+            }
 
             Behavior on opacity  {
                 NumberAnimation {

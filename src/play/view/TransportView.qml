@@ -142,7 +142,6 @@ Item {
                 z: 1
                 client: bar.client
                 atmos: bar.atmos
-                review: bar.review
                 motion: bar.motion
             }
         }

@@ -5,11 +5,14 @@ import Velmorin.Summon
 
 // The cards in three columns of fixed shares of the width: genre and mood;
 // key, tempo, length and energy arc; seed, palette and feel. The minimum
-// heights hold even when the area is shorter than they need, and no card is
-// shorter than its content (every genre chip, a dial whose labels stay
-// apart, an energy arc editor that can be dragged); columns taller than the
-// area scroll inside it rather than run under the summon bar, with a scroll
-// bar beside them that says so.
+// heights hold even when the area is shorter than they need. Where the
+// shares leave the cards that take the rest (mood, energy arc, feel) room
+// for their controls, every column ends with the area, and the genre and key
+// cards grow towards their content (every genre chip, a dial whose labels
+// stay apart) only into what the rest can spare. Where they do not, no card
+// is shorter than its content; the columns then run past the area and scroll
+// inside it rather than under the summon bar, with a scroll bar beside them
+// that says so.
 Item {
     id: area
 
@@ -23,8 +26,8 @@ Item {
     property Component vocalSpaceChip: null
 
     readonly property real columnsWidth: width - 32
-    readonly property real genreHeight: Math.max(area.height * 0.44, 196, genreCard.minimumHeight)
-    readonly property real keyHeight: Math.max(area.height * 0.40, 160, keyCard.minimumHeight)
+    readonly property real genreHeight: SummonFormat.sharedCardHeight(Math.max(area.height * 0.44, 196), genreCard.minimumHeight, 12, moodCard.minimumHeight, area.height)
+    readonly property real keyHeight: SummonFormat.sharedCardHeight(Math.max(area.height * 0.40, 160), keyCard.minimumHeight, 94 + 68 + 30, arcCard.minimumHeight, area.height)
     readonly property bool overflows: scroller.overflows
 
     Flickable {

@@ -41,9 +41,11 @@ Item {
         border.color: Qt.rgba(1, 1, 1, 0.2)
     }
 
-    // Clicks between the rows stay in the menu.
+    // Clicks and the pointer between the rows stay in the menu: nothing it
+    // covers is reached or lit through it.
     MouseArea {
         anchors.fill: parent
+        hoverEnabled: true
     }
 
     Column {

@@ -58,7 +58,9 @@ Item {
         id: hover
     }
 
+    // The row keeps its press to itself: nothing under the menu sees it.
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: row.activated()
     }
 }

@@ -57,12 +57,11 @@ Item {
             }
         }
 
-        Rectangle {
+        CapsuleOutline {
+            objectName: "promptOutline"
             anchors.fill: parent
-            radius: height / 2
-            color: "transparent"
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, field.activeFocus ? 0.28 : 0.16)
+            topOpacity: field.activeFocus ? 0.34 : 0.22
+            bottomOpacity: 0.05
         }
 
         IntentButton {

@@ -19,15 +19,16 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.6)
     }
 
+    // Takes the hover and the wheel too: nothing of the pointer reaches the
+    // surface, not even the wheel steps the panel's lists leave at their ends;
+    // and it keeps the pointer until it has faded out, so the second press of
+    // a double click that closed the panel ends here too.
     MouseArea {
         objectName: "summonDim"
         anchors.fill: parent
-        enabled: dim.shown
-        // Takes the hover and the wheel too: nothing of the pointer reaches the
-        // surface, not even the wheel steps the panel's lists leave at their ends.
         hoverEnabled: true
         onClicked: {
-            if (dim.summon)
+            if (dim.shown && dim.summon)
                 dim.summon.closeSummon(false);
         }
         onWheel: wheel => wheel.accepted = true

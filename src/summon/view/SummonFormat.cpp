@@ -171,6 +171,14 @@ PromptPaste SummonFormat::promptPaste(int room) {
     return {text.left(fits), text.size() > fits};
 }
 
+qreal SummonFormat::sharedCardHeight(qreal share, qreal contentMinimum, qreal others,
+                                     qreal restMinimum, qreal area) {
+    if (area - share - others < restMinimum) {
+        return std::max(share, contentMinimum);
+    }
+    return std::max(share, std::min(contentMinimum, area - others - restMinimum));
+}
+
 QString SummonFormat::summonCaption(bool pending, bool fresh) {
     return summon::summonCaption(pending, fresh);
 }

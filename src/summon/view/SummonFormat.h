@@ -75,6 +75,16 @@ public:
     Q_INVOKABLE static QString promptCutNote();
     Q_INVOKABLE static summon::PromptPaste promptPaste(int room);
 
+    // The height of a card that has a share of its column's height, above
+    // or beside the card that takes the rest (`others`: the column's other
+    // cards and gaps). While the rest card keeps its own minimum at the
+    // shares, the column ends with the area: the card grows towards its
+    // content's minimum only into what the rest card can spare. Once the rest
+    // card is short of its minimum anyway, the column runs past the area,
+    // and the card then takes its whole content minimum too.
+    Q_INVOKABLE static qreal sharedCardHeight(qreal share, qreal contentMinimum, qreal others,
+                                              qreal restMinimum, qreal area);
+
     Q_INVOKABLE static QString summonCaption(bool pending, bool fresh);
     Q_INVOKABLE static QString summonTooltip(bool fresh);
 };

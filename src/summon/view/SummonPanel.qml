@@ -77,11 +77,9 @@ Item {
             }
         }
 
-        // While the intent menu lies over the cards they take no clicks: a
-        // tap handler under the menu would fire along with the menu's row,
-        // and a click beside the menu only closes it, as outside any menu.
+        // The intent menu keeps what it covers to itself; every card control
+        // beside it works and leaves it open.
         CardsArea {
-            enabled: !(panel.talk && panel.talk.menuOpen)
             width: rows.width
             height: Math.max(0, rows.height - 26 - 62 - 38 - 64 - 4 * rows.spacing)
             client: panel.client

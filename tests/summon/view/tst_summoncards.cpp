@@ -516,12 +516,151 @@ private slots:
         QTEST(int(found->cursor().shape()), "shape");
     }
 
+    // A double click on the dim closes the panel, and its second press ends
+    // on the dim as it fades out rather than on the surface beneath.
+    void aDoubleClickEndsOnTheDim() {
+        constexpr auto dimQml = R"(
+import QtQuick
+import Velmorin.Summon
+
+Window {
+    id: root
+    required property QtObject summon
+    width: 400
+    height: 300
+    visible: true
+
+    MouseArea {
+        objectName: "surface"
+        property int presses: 0
+        anchors.fill: parent
+        onPressed: presses++
+    }
+
+    SummonDim {
+        anchors.fill: parent
+        summon: root.summon
+        shown: root.summon.conversation.open
+    }
+}
+)";
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = kit::loadWindow(
+            *m_engine, dimQml, {{QStringLiteral("summon"), QVariant::fromValue(m_model)}}, &error,
+            QStringLiteral("qrc:/test/Dim.qml"));
+        QVERIFY2(window, qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QQuickItem* surface = kit::findItem(window->contentItem(), QStringLiteral("surface"));
+        QVERIFY(surface);
+        const QPoint at(200, 150);
+        kit::sendMouse(window.get(), QEvent::MouseButtonPress, at, QTest::mouseDoubleClickInterval);
+        kit::sendMouse(window.get(), QEvent::MouseButtonRelease, at, 40);
+        QVERIFY(!m_model->conversation().open());
+        kit::sendMouse(window.get(), QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
+        kit::sendMouse(window.get(), QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        QCOMPARE(surface->property("presses").toInt(), 0);
+        QVERIFY(!m_model->conversation().open());
+    }
+
+    // The prompt capsule's rim is lit from above: white at 0.34 at its top
+    // edge while the field has the focus (0.22 without), fading to 0.05 at
+    // its bottom edge.
+    void promptRimFadesDownwards() {
+        QQuickItem* capsule = item(QStringLiteral("promptCapsule"));
+        QQuickItem* field = item(QStringLiteral("promptField"));
+        QVERIFY(capsule && field);
+        // The red of the pixel on the rim at the capsule's middle, top or bottom.
+        const auto rimRed = [&](bool top) {
+            const QImage picture = m_window->grabWindow();
+            const QPointF p = capsule->mapToScene(
+                QPointF(capsule->width() / 2, top ? 0.5 : capsule->height() - 0.5));
+            return QColor(picture.pixel(int(std::floor(p.x())), int(std::floor(p.y())))).red();
+        };
+        // White at `alpha` over the capsule's fill: red 0x19 at the top, 0x0E
+        // at the bottom.
+        const auto over = [](int fill, double alpha) {
+            return int(std::lround(fill + (255 - fill) * alpha));
+        };
+        // The field takes the focus a moment after the panel opens.
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_VERIFY(qAbs(rimRed(true) - over(0x19, 0.34)) <= 5);
+        QVERIFY(qAbs(rimRed(false) - over(0x0E, 0.05)) <= 5);
+        field->setFocus(false);
+        QTRY_VERIFY(!field->hasActiveFocus());
+        QTRY_VERIFY(qAbs(rimRed(true) - over(0x19, 0.22)) <= 5);
+        QVERIFY(qAbs(rimRed(false) - over(0x0E, 0.05)) <= 5);
+    }
+
+    // With the intent menu open a card control out of the menu's way acts at
+    // once and leaves the menu open; only the panel's background, a row or
+    // Esc closes it.
+    void cardControlsWorkBesideTheMenu_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("sharp") << "keySharp";
+        QTest::newRow("major") << "modeMajor";
+        QTest::newRow("half-time") << "halfTimeChip";
+        QTest::newRow("genre chip") << "genreChip_house";
+    }
+    void cardControlsWorkBesideTheMenu() {
+        QFETCH(QString, control);
+        m_model->conversation().setMenuOpen(true);
+        QTRY_VERIFY(item(QStringLiteral("intentMenu")) != nullptr);
+        QQuickItem* target = item(control);
+        QVERIFY(target);
+        QVERIFY(!rectOf(QStringLiteral("intentMenu")).intersects(rectOf(control)));
+        const Intent before = intent();
+        click(at(target, 0.5, 0.5));
+        QTRY_VERIFY(intent() != before);
+        QVERIFY(m_model->conversation().menuOpen());
+        QVERIFY(item(QStringLiteral("intentMenu")) != nullptr);
+
+        // What the menu covers is out of reach, the pointer over it too: here
+        // the menu's bottom edge over the R&B chip beneath.
+        const QRectF menu = rectOf(QStringLiteral("intentMenu"));
+        QQuickItem* covered = item(QStringLiteral("genreChip_rnb"));
+        const QPointF edge(rectOf(QStringLiteral("genreChip_rnb")).center().x(), menu.bottom() - 4);
+        QVERIFY(covered->contains(covered->mapFromScene(edge)));
+        QObject* hover = nullptr;
+        for (QObject* child : covered->children()) {
+            if (QByteArray(child->metaObject()->className()).contains("HoverHandler")) {
+                hover = child;
+            }
+        }
+        QVERIFY(hover);
+        move(edge.toPoint() - QPoint(0, 30));
+        move(edge.toPoint());
+        QVERIFY(!hover->property("hovered").toBool());
+        const Intent shown = intent();
+        click(edge.toPoint());
+        QCOMPARE(intent(), shown);
+        // A row over a chip acts alone: "Clear the words" keeps the genre.
+        const QPoint row = rectOf(QStringLiteral("menuRow_clear"))
+                               .intersected(rectOf(QStringLiteral("genreChip_electronic_bass")))
+                               .center()
+                               .toPoint();
+        draft().pickGenre(QStringLiteral("house"));
+        click(row);
+        QTRY_VERIFY(!m_model->conversation().menuOpen());
+        QCOMPARE(intent().genre, QStringLiteral("house"));
+        m_model->conversation().setMenuOpen(true);
+        QTRY_VERIFY(item(QStringLiteral("intentMenu")) != nullptr);
+        // The Intent button closes it again.
+        click(at(item(QStringLiteral("intentButton")), 0.5, 0.5));
+        QTRY_VERIFY(!m_model->conversation().menuOpen());
+    }
+
     void layout_data() {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("scrolls");
         QTest::newRow("1440x900") << QSize(1440, 900) << false;
-        // The smallest window: the minimum heights make the middle and right
-        // columns taller than the area, which then scrolls.
+        // The window on a 1440x900 screen, its menu bar above the panel: the
+        // cards at their shares leave the energy arc its editor, so nothing
+        // scrolls even though the key's dial is a little under its size.
+        QTest::newRow("1440x900 screen") << QSize(1440, 858) << false;
+        // The smallest window: at their shares the energy arc and feel cards
+        // would have no room for their controls, so the columns take every
+        // card's minimum and run past the area, which then scrolls.
         QTest::newRow("1180x740") << QSize(1180, 740) << true;
     }
     void layout() {
@@ -529,28 +668,41 @@ private slots:
         QFETCH(bool, scrolls);
         m_window->resize(window);
         QTRY_COMPARE(m_window->width(), window.width());
+        QTRY_COMPARE(m_window->height(), window.height());
         QQuickItem* column1 = item(QStringLiteral("cardColumn1"));
         QQuickItem* column2 = item(QStringLiteral("cardColumn2"));
         QQuickItem* column3 = item(QStringLiteral("cardColumn3"));
         QVERIFY(column1 && column2 && column3);
         QQuickItem* area = item(QStringLiteral("cardsArea"));
         QVERIFY(area);
+        // The panel 18 from the window's sides, 40 from its top and 12 from
+        // its bottom; the cards 20 from the panel's sides, under the title,
+        // prompt and transcript rows and above the summon bar.
+        QTRY_COMPARE(area->width(), window.width() - 76.0);
+        QTRY_COMPARE(area->height(), window.height() - 314.0);
         const double c = area->width() - 32;
         const double h = area->height();
         QTRY_COMPARE(column1->width(), c * 0.31);
         QCOMPARE(column2->width(), c * 0.37);
         QCOMPARE(column3->width(), c * 0.32);
-        // The genre and key cards are never shorter than their chips and a
-        // dial whose labels stay apart.
-        const double genre =
-            item(QStringLiteral("card_genre"))->property("minimumHeight").toDouble();
-        const double key = item(QStringLiteral("card_key"))->property("minimumHeight").toDouble();
-        QCOMPARE(rectOf(QStringLiteral("card_genre")).height(), std::max({h * 0.44, 196.0, genre}));
-        QCOMPARE(rectOf(QStringLiteral("card_key")).height(), std::max({h * 0.40, 160.0, key}));
-        QCOMPARE(rectOf(QStringLiteral("card_tempo")).height(), 94.0);
-        QCOMPARE(rectOf(QStringLiteral("card_length")).height(), 68.0);
-        QCOMPARE(rectOf(QStringLiteral("card_seed")).height(), std::max(h * 0.36, 176.0));
-        QCOMPARE(rectOf(QStringLiteral("card_palette")).height(), std::max(h * 0.31, 150.0));
+        const auto height = [this](const char* card) {
+            return rectOf(QString::fromLatin1(card)).height();
+        };
+        const auto minimum = [this](const char* card) {
+            return item(QString::fromLatin1(card))->property("minimumHeight").toDouble();
+        };
+        // The shares of the area are floors; the tempo and length cards are
+        // fixed.
+        QVERIFY(height("card_genre") >= std::max(h * 0.44, 196.0));
+        QVERIFY(height("card_key") >= std::max(h * 0.40, 160.0));
+        QCOMPARE(height("card_tempo"), 94.0);
+        QCOMPARE(height("card_length"), 68.0);
+        QCOMPARE(height("card_seed"), std::max(h * 0.36, 176.0));
+        QCOMPARE(height("card_palette"), std::max(h * 0.31, 150.0));
+        // The cards that take the rest keep room for their controls.
+        for (const char* card : {"card_mood", "card_arc", "card_feel"}) {
+            QVERIFY2(height(card) >= minimum(card), card);
+        }
         // The cards' gaps: 12, 10 and 12.
         QCOMPARE(rectOf(QStringLiteral("card_mood")).top() -
                      rectOf(QStringLiteral("card_genre")).bottom(),
@@ -563,13 +715,19 @@ private slots:
         const double tallest = std::max({column1->height(), column2->height(), column3->height()});
         QCOMPARE(scroller->property("contentHeight").toDouble(), tallest);
         if (!scrolls) {
-            // The cards that take the rest end with the area.
-            QCOMPARE(rectOf(QStringLiteral("card_arc")).height(),
-                     h - std::max({h * 0.40, 160.0, key}) - 94 - 68 - 30);
-            QCOMPARE(rectOf(QStringLiteral("card_feel")).bottom(),
-                     area->mapRectToScene(QRectF(0, 0, area->width(), h)).bottom());
+            // Every column ends with the area: the cards that take the rest
+            // reach its bottom, and nothing is cut there.
+            const double bottom = area->mapRectToScene(QRectF(0, 0, area->width(), h)).bottom();
+            for (const char* card : {"card_mood", "card_arc", "card_feel"}) {
+                QVERIFY2(qAbs(rectOf(QString::fromLatin1(card)).bottom() - bottom) < 0.01, card);
+            }
+            QCOMPARE(kit::clippedItems(area), QStringList());
         } else {
-            // The energy arc keeps an editor a handle can be dragged on.
+            // Running past the area anyway, every card has its content's
+            // height: all the genre chips, a dial whose labels stay apart, an
+            // energy arc editor a handle can be dragged on.
+            QCOMPARE(height("card_genre"), std::max({h * 0.44, 196.0, minimum("card_genre")}));
+            QCOMPARE(height("card_key"), std::max({h * 0.40, 160.0, minimum("card_key")}));
             QVERIFY(item(QStringLiteral("arcEditor"))->height() >= 56);
         }
         QVERIFY(kit::screenshot(
