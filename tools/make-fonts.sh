@@ -8,6 +8,17 @@
 #   VMfi  Fira Code        fonts-firacode         (text, fixed-width figures)
 #   VMmr  Manrope          fonts-manrope          (display)
 #   VMpx  JetBrains Mono   fonts-jetbrains-mono   (text, fixed-width figures)
+# fonts-sora has no Medium; it is made halfway between Regular and SemiBold,
+# which Sora's evenly spaced weights put exactly where Medium lies.
+#
+# Every face's digits are then given one advance (tools/tabular-figures.py),
+# since readouts ask for fixed-width digits and Qt 6.4 cannot switch the fonts'
+# own feature on. The families are under the SIL Open Font License (JetBrains
+# Mono also Apache 2.0): modified faces stay under it, with the licence beside
+# them. None of the six declares a Reserved Font Name (neither their copyright
+# notices nor the licence texts do), so the faces keep their family names.
+# Needs python3-fonttools (scripts/install-deps). The output is the same for
+# the same packages: the fonts keep the dates they came with.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,7 +48,21 @@ copy_family VMfi fonts-firacode /usr/share/fonts/truetype/firacode FiraCode ttf
 copy_family VMmr fonts-manrope /usr/share/fonts/truetype/manrope Manrope ttf
 copy_family VMpx fonts-jetbrains-mono /usr/share/fonts/truetype/jetbrains-mono JetBrainsMono ttf
 
-# Plain digits become the tabular ones where a face has both (python3-fonttools).
+sora=/usr/share/fonts/opentype/sora
+/usr/bin/python3 "$here/tools/middle-weight.py" "$sora/Sora-Regular.otf" "$sora/Sora-SemiBold.otf" \
+    "$out/VMso-Medium.otf" Medium 500
+
+# One advance for the digits of every face.
 /usr/bin/python3 "$here/tools/tabular-figures.py" "$out"/VM*.otf "$out"/VM*.ttf
+
+# What was changed, beside each licence.
+for licence in "$out"/VM*-LICENCE.txt; do
+    {
+        echo
+        echo "Velmorin's copies (made by tools/make-fonts.sh): the digits 0-9 of each face"
+        echo "are given one advance, each centred in it, where they had more than one."
+    } >>"$licence"
+done
+echo "Sora Medium is made halfway between Sora Regular and Sora SemiBold." >>"$out/VMso-LICENCE.txt"
 
 ls -la "$out"
