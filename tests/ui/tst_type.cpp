@@ -160,7 +160,7 @@ private slots:
             ui::registerFontsFrom({root.filePath("missing"), emptyCandidate, dev, later});
         QCOMPARE(reg.folder, dev);
         QCOMPARE(reg.faces.keys(), QList<QString>{"VMin-Regular"});
-        QCOMPARE(reg.faces.value("VMin-Regular").family, QStringLiteral("Inter"));
+        QCOMPARE(reg.faces.value("VMin-Regular").family, QStringLiteral("VMin"));
 
         // The same face again registers again and stays in the set.
         const auto again = ui::registerFontsFrom({dev});
