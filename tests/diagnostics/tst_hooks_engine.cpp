@@ -219,7 +219,8 @@ private slots:
             QRegularExpression(R"(^render-(\d+)x(\d+)\.png$)").match(windowRender);
         QVERIFY2(named.hasMatch(), qPrintable(windowRender));
         QImage windowPicture;
-        QTRY_VERIFY_WITH_TIMEOUT(windowPicture.load(QDir(run.logs()).filePath(windowRender)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowPicture.load(QDir(run.logs()).filePath(windowRender)),
+                                 10000);
         QCOMPARE(windowPicture.size(), QSize(named.captured(1).toInt(), named.captured(2).toInt()));
         QVERIFY(QFileInfo::exists(QDir(run.logs()).filePath("review.state")));
     }

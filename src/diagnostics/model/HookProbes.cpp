@@ -165,11 +165,12 @@ void FrameProbe::logFrameRate(double now) {
         suffix += QStringLiteral("  %1 %2 (%3)").arg(it.key()).arg(it->count).arg(it->note);
     }
     counters_.clear();
-    const QString line = QStringLiteral("%1 fps %2  worst gap %3 ms%4\n")
-                             .arg(isoTimeText())
-                             .arg(engine::wire::printfFixed(static_cast<double>(frames_) / (now - windowStart_), 1))
-                             .arg(engine::wire::printfFixed(worstGap_ * 1000, 1))
-                             .arg(suffix);
+    const QString line =
+        QStringLiteral("%1 fps %2  worst gap %3 ms%4\n")
+            .arg(isoTimeText())
+            .arg(engine::wire::printfFixed(static_cast<double>(frames_) / (now - windowStart_), 1))
+            .arg(engine::wire::printfFixed(worstGap_ * 1000, 1))
+            .arg(suffix);
     appendToLog(QStringLiteral("frames.log"), line, folder_);
     frames_ = 0;
     windowStart_ = now;

@@ -93,8 +93,7 @@ void faderGesture(const HookTargets& t, qint64 laneIndex, Qt::KeyboardModifiers 
                 .arg(isoNow(), hookName, role)
                 .arg(engine::wire::printfFixed(width, 0))
                 .arg(engine::wire::printfFixed(from, 0))
-                .arg(engine::wire::printfSigned(dx, 0),
-                     modifierText)
+                .arg(engine::wire::printfSigned(dx, 0), modifierText)
                 .arg(engine::wire::printfFixed(before, 2))
                 .arg(engine::wire::printfFixed(gainOfRole(targets, role), 2)));
     });

@@ -141,8 +141,7 @@ private slots:
         QTest::newRow("energy 0.375") << play::formatPercent(0.375) << "38%";
         QTest::newRow("latency 2.25") << footerLatencyText(2.25) << "latency 2.2 ms";
         QTest::newRow("card tempo 92.25") << summon::cardNumberText(92.25) << "92.2";
-        QTest::newRow("mood") << summon::moodReadout(0.125, 0.375)
-                              << "bright 0.12 · intense 0.38";
+        QTest::newRow("mood") << summon::moodReadout(0.125, 0.375) << "bright 0.12 · intense 0.38";
         QTest::newRow("file tempo 120.25") << library::numberText(120.25) << "120.2";
         QTest::newRow("file length 2.25") << library::durationText(2.25) << "2.2 s";
         QTest::newRow("loop bars 4.25") << songmap::barNumberText(4.25) << "4.2";
