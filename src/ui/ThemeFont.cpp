@@ -104,9 +104,9 @@ BuiltFont buildThemeFont(const TypeSet& preset, const FaceTable& faces,
     }
     font.setPointSizeF(fontPointSizeForPixels(built.pixelSize));
     if (request.fixedDigits) {
-        // The shipped text faces with fixed-width figures are whole-font
-        // monospaced; proportional faces keep their figures (no feature switch
-        // in this Qt), but never let kerning pull digits apart.
+        // Every shipped face draws its ten digits at one advance (this Qt has
+        // no feature switch, so the fonts are made that way: see
+        // tools/make-fonts.sh); kerning must not pull them apart again.
         font.setKerning(false);
     }
     if (request.slant) {

@@ -12,6 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -205,6 +206,22 @@ private slots:
                                  10000);
         QTRY_VERIFY_WITH_TIMEOUT(
             !QDir(run.logs()).entryList({"render-*x*.png"}, QDir::Files).isEmpty(), 10000);
+        // The preferences pane at two pixels per point (560 points wide), the
+        // window at one, whatever the screen's ratio.
+        QImage prefs;
+        QTRY_VERIFY_WITH_TIMEOUT(prefs.load(QDir(run.logs()).filePath("render-prefs.png")), 10000);
+        QCOMPARE(prefs.width(), 1120);
+        QVERIFY2(prefs.height() > 400 && prefs.height() % 2 == 0,
+                 qPrintable(QString::number(prefs.height())));
+        const QString windowRender =
+            QDir(run.logs()).entryList({"render-*x*.png"}, QDir::Files).first();
+        const QRegularExpressionMatch named =
+            QRegularExpression(R"(^render-(\d+)x(\d+)\.png$)").match(windowRender);
+        QVERIFY2(named.hasMatch(), qPrintable(windowRender));
+        QImage windowPicture;
+        QTRY_VERIFY_WITH_TIMEOUT(windowPicture.load(QDir(run.logs()).filePath(windowRender)),
+                                 10000);
+        QCOMPARE(windowPicture.size(), QSize(named.captured(1).toInt(), named.captured(2).toInt()));
         QVERIFY(QFileInfo::exists(QDir(run.logs()).filePath("review.state")));
     }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,8 +88,8 @@ private slots:
         QCOMPARE(soFi.text.value(), QStringLiteral("VMfi"));
     }
 
-    // Every face the presets name ships in resources/Fonts, except Sora's
-    // missing Medium.
+    // Every face the presets name, all five weights of each family, ships
+    // in resources/Fonts and registers: 30 faces.
     void shippedFacesRegister() {
         QTemporaryDir empty;
         const auto reg = ui::registerFontsFrom({empty.path(), fontsDir});
@@ -100,12 +101,46 @@ private slots:
                 }
                 for (const char* suffix : {"Light", "Regular", "Medium", "SemiBold", "Bold"}) {
                     const QString face = *family + "-" + suffix;
-                    if (face == QLatin1String("VMso-Medium")) {
-                        continue;
-                    }
                     QVERIFY2(reg.faces.contains(face), qPrintable(face));
                 }
             }
+        }
+        QCOMPARE(reg.faces.size(), 30);
+        // The Medium made for Sora is a face of the same family.
+        QCOMPARE(reg.faces.value("VMso-Medium").family, reg.faces.value("VMso-Regular").family);
+        QCOMPARE(reg.faces.value("VMso-Medium").styleName, QStringLiteral("Medium"));
+    }
+
+    // Readouts ask for fixed-width digits and this Qt cannot turn a font
+    // feature on, so every shipped face draws the ten digits at one advance.
+    void digitsShareOneAdvance_data() {
+        QTest::addColumn<QString>("path");
+        const QStringList files =
+            QDir(fontsDir).entryList({"*.otf", "*.ttf"}, QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 30);
+        for (const QString& file : files) {
+            QTest::newRow(qPrintable(file)) << QDir(fontsDir).filePath(file);
+        }
+    }
+    void digitsShareOneAdvance() {
+        QFETCH(QString, path);
+        // At one pixel per font unit, in design metrics: the advances as the
+        // file gives them.
+        QRawFont raw(path, 100, QFont::PreferNoHinting);
+        QVERIFY(raw.isValid());
+        raw.setPixelSize(raw.unitsPerEm());
+        const QString digits = QStringLiteral("0123456789");
+        const QList<quint32> glyphs = raw.glyphIndexesForString(digits);
+        QCOMPARE(glyphs.size(), digits.size());
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(
+            glyphs, QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
+        for (qsizetype i = 0; i < digits.size(); ++i) {
+            QVERIFY2(glyphs.at(i) != 0, qPrintable(digits.mid(i, 1)));
+            QVERIFY2(qFuzzyCompare(advances.at(i).x(), advances.first().x()),
+                     qPrintable(QStringLiteral("%1 is %2 wide, 0 is %3")
+                                    .arg(digits.at(i))
+                                    .arg(advances.at(i).x())
+                                    .arg(advances.first().x())));
         }
     }
 
@@ -125,7 +160,7 @@ private slots:
             ui::registerFontsFrom({root.filePath("missing"), emptyCandidate, dev, later});
         QCOMPARE(reg.folder, dev);
         QCOMPARE(reg.faces.keys(), QList<QString>{"VMin-Regular"});
-        QCOMPARE(reg.faces.value("VMin-Regular").family, QStringLiteral("Inter"));
+        QCOMPARE(reg.faces.value("VMin-Regular").family, QStringLiteral("VMin"));
 
         // The same face again registers again and stays in the set.
         const auto again = ui::registerFontsFrom({dev});
@@ -166,6 +201,9 @@ private slots:
         QTest::newRow("black loads Bold, falls back to black")
             << "so-fi" << false << false << black << "VMso-Bold-18.6-"
             << "" << 20.0 << int(QFont::Black);
+        QTest::newRow("so-fi display medium")
+            << "so-fi" << true << false << int(FontWeight::medium) << "VMso-Medium-18.6-"
+            << "VMso-Medium" << 18.6 << -1;
         QTest::newRow("heavy with faces") << "mr-px" << true << false << heavy << "VMmr-Bold-19.2-"
                                           << "VMmr-Bold" << 19.2 << -1;
         QTest::newRow("unknown weight is Regular")

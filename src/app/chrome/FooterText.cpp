@@ -1,5 +1,6 @@
 #include "app/chrome/FooterText.h"
 
+#include "engine/wire/DecimalText.h"
 #include "ui/Colors.h"
 
 namespace app {
@@ -51,8 +52,8 @@ QColor footerDropoutsColor(qint64 underruns) {
 }
 
 QString footerLatencyText(double latencyMs) {
-    // QString::asprintf formats like C's printf in the C locale.
-    return QString::asprintf("latency %.1f ms", latencyMs);
+    return QStringLiteral("latency ") + engine::wire::printfFixed(latencyMs, 1) +
+           QStringLiteral(" ms");
 }
 
 QString footerDriveTooltip(const QString& message) {

@@ -1,5 +1,7 @@
 #include "app/chrome/TopBarText.h"
 
+#include "engine/wire/DecimalText.h"
+
 namespace app {
 
 bool topBarCompact(double surfaceWidth) {
@@ -11,7 +13,7 @@ QString topBarKeyText(const QString& key, bool minor) {
 }
 
 QString topBarTempoText(double bpm) {
-    return QString::asprintf("%.0f", bpm);
+    return engine::wire::printfFixed(bpm, 0);
 }
 
 QString tempoNoteTooltip(const QVariant& tempoNote) {

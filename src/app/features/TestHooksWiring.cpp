@@ -128,11 +128,15 @@ diagnostics::AppHookActions appActions(AppShell& shell, const QPointer<QQuickWin
         }
     };
     a.renderPreferences = [window](const QString& path) {
-        auto* prefs = qobject_cast<QQuickWindow*>(findQmlObject(window, "PreferencesWindow"));
-        if (prefs == nullptr) {
+        // A pane of its own over the window's preferences and scorer rows.
+        QObject* prefs = findQmlObject(window, "PreferencesWindow");
+        QQmlEngine* engine = window != nullptr ? qmlEngine(window.data()) : nullptr;
+        if (prefs == nullptr || engine == nullptr) {
             return false;
         }
-        const QImage image = prefs->grabWindow();
+        const QImage image =
+            renderPreferencesPane(*engine, prefs->property("preferences").value<QObject*>(),
+                                  prefs->property("scorerRows").value<QObject*>());
         return !image.isNull() && image.save(path, "PNG");
     };
     a.popFileMenu = [window] {

@@ -9,6 +9,7 @@
 #include <QQuickWindow>
 #include <QThreadPool>
 #include <QUrl>
+#include <QVariant>
 #include <memory>
 
 namespace app {
@@ -81,6 +82,44 @@ QImage renderRootView(QQmlEngine& engine, QSize size) {
     QImage image = window->grabWindow();
     if (!image.isNull() && image.size() != size) {
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
+
+QImage renderPreferencesPane(QQmlEngine& engine, QObject* preferences, QObject* scorerRows) {
+    constexpr double pixelsPerPoint = 2;
+    QQmlComponent component(
+        &engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/shell/OffscreenPreferences.qml")));
+    const std::unique_ptr<QObject> made(component.beginCreate(engine.rootContext()));
+    auto* window = qobject_cast<QQuickWindow*>(made.get());
+    if (window == nullptr) {
+        qWarning("Velmorin: the preferences render could not build the pane: %s",
+                 qPrintable(component.errorString()));
+        return {};
+    }
+    window->setProperty("preferences", QVariant::fromValue(preferences));
+    window->setProperty("scorerRows", QVariant::fromValue(scorerRows));
+    component.completeCreate();
+    settle(window->contentItem());
+    // The pane at its ideal height; the window, whose own pixel ratio is the
+    // screen's, holds it scaled so that the picture has two pixels per point.
+    const QSizeF pane = window->property("paneSize").toSizeF();
+    const QSize size = (pane * pixelsPerPoint).toSize();
+    if (size.isEmpty()) {
+        return {};
+    }
+    const double ratio = window->effectiveDevicePixelRatio();
+    window->setProperty("pixelScale", pixelsPerPoint / ratio);
+    const QSize points = (QSizeF(size) / ratio).toSize();
+    window->resize(points);
+    window->contentItem()->setSize(points);
+    settle(window->contentItem());
+    QImage image = window->grabWindow();
+    if (!image.isNull() && image.size() != size) {
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (!image.isNull()) {
+        image.setDevicePixelRatio(1);
     }
     return image;
 }

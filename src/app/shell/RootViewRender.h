@@ -15,4 +15,11 @@ namespace app {
 // not touched. A null image when nothing could be built or drawn.
 QImage renderRootView(QQmlEngine& engine, QSize size);
 
+// The preferences pane as the test hooks' preferences render asks for it: a
+// pane built anew over `preferences` (and the scorer's rows when given), at
+// its ideal height, drawn at two pixels per point whatever the screen's
+// ratio, so a 560-point pane gives a picture 1120 pixels wide. A null image
+// when nothing could be built or drawn.
+QImage renderPreferencesPane(QQmlEngine& engine, QObject* preferences, QObject* scorerRows);
+
 } // namespace app

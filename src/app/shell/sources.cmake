@@ -27,6 +27,7 @@ list(APPEND VELMORIN_APP_QML
     shell/AboutDialog.qml
     shell/Backdrop.qml
     shell/NebulaLoop.qml
+    shell/OffscreenPreferences.qml
     shell/OffscreenRootView.qml
     shell/QuitDialog.qml
     shell/RelaunchButton.qml

@@ -1,5 +1,6 @@
 #include "diagnostics/model/HookProbes.h"
 
+#include "engine/wire/DecimalText.h"
 #include "platform/Folders.h"
 #include "platform/UserDefaults.h"
 
@@ -72,17 +73,17 @@ void appendTrimLog(const QString& text, const QString& folder) {
 
 void writeWindowFrame(const QRectF& frame, const QString& folder) {
     const QString line = QStringLiteral("%1,%2,%3,%4\n")
-                             .arg(frame.x(), 0, 'f', 0)
-                             .arg(frame.y(), 0, 'f', 0)
-                             .arg(frame.width(), 0, 'f', 0)
-                             .arg(frame.height(), 0, 'f', 0);
+                             .arg(engine::wire::printfFixed(frame.x(), 0))
+                             .arg(engine::wire::printfFixed(frame.y(), 0))
+                             .arg(engine::wire::printfFixed(frame.width(), 0))
+                             .arg(engine::wire::printfFixed(frame.height(), 0));
     replaceLogFile(QStringLiteral("r8-window.txt"), line.toUtf8(), folder);
 }
 
 namespace {
 
 QString signedFixed(double value) {
-    return (value >= 0 ? QStringLiteral("+") : QString()) + QString::number(value, 'f', 1);
+    return engine::wire::printfSigned(value, 1);
 }
 
 } // namespace
@@ -122,9 +123,9 @@ void RingProbe::logRingTiming(qint64 bar, std::optional<double> beatsToNextBar, 
                 .arg(*armedBar_)
                 .arg(bar)
                 .arg(fullAt_ ? QStringLiteral("yes") : QStringLiteral("no"), signedFixed(early))
-                .arg((now - full) * 1000, 0, 'f', 1)
-                .arg(maxFill_ * 100, 0, 'f', 0)
-                .arg(bpm, 0, 'f', 1);
+                .arg(engine::wire::printfFixed((now - full) * 1000, 1))
+                .arg(engine::wire::printfFixed(maxFill_ * 100, 0))
+                .arg(engine::wire::printfFixed(bpm, 1));
         if (trial % 20 == 0) {
             const QList<double> last = earlyTimes_.mid(trial - 20);
             double worst = last.first();
@@ -164,11 +165,12 @@ void FrameProbe::logFrameRate(double now) {
         suffix += QStringLiteral("  %1 %2 (%3)").arg(it.key()).arg(it->count).arg(it->note);
     }
     counters_.clear();
-    const QString line = QStringLiteral("%1 fps %2  worst gap %3 ms%4\n")
-                             .arg(isoTimeText())
-                             .arg(static_cast<double>(frames_) / (now - windowStart_), 0, 'f', 1)
-                             .arg(worstGap_ * 1000, 0, 'f', 1)
-                             .arg(suffix);
+    const QString line =
+        QStringLiteral("%1 fps %2  worst gap %3 ms%4\n")
+            .arg(isoTimeText())
+            .arg(engine::wire::printfFixed(static_cast<double>(frames_) / (now - windowStart_), 1))
+            .arg(engine::wire::printfFixed(worstGap_ * 1000, 1))
+            .arg(suffix);
     appendToLog(QStringLiteral("frames.log"), line, folder_);
     frames_ = 0;
     windowStart_ = now;

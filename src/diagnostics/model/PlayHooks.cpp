@@ -7,6 +7,7 @@
 #include "diagnostics/model/MockVocalSpace.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
+#include "engine/wire/DecimalText.h"
 #include "lanes/model/FaderTaper.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/Recorder.h"
@@ -73,8 +74,8 @@ void faderGesture(const HookTargets& t, qint64 laneIndex, Qt::KeyboardModifiers 
     lanes::appendFaderLog(
         QStringLiteral("%1 HOOK %2 posting at window (%3, %4), key %5, hit %6")
             .arg(isoNow(), hookName)
-            .arg(at.x(), 0, 'f', 0)
-            .arg(at.y(), 0, 'f', 0)
+            .arg(engine::wire::printfFixed(at.x(), 0))
+            .arg(engine::wire::printfFixed(at.y(), 0))
             .arg(t.window->isActive() ? QStringLiteral("yes") : QStringLiteral("no"), hit));
     const double before = lane->gainDb;
     const int count = t.window->postGesture(HookMouseGesture{at, dx, modifiers});
@@ -90,12 +91,11 @@ void faderGesture(const HookTargets& t, qint64 laneIndex, Qt::KeyboardModifiers 
         lanes::appendFaderLog(
             QStringLiteral("%1 HOOK %2 %3 pill %4 pt wide, from x %5, dx %6 pt%7: %8 -> %9 dB")
                 .arg(isoNow(), hookName, role)
-                .arg(width, 0, 'f', 0)
-                .arg(from, 0, 'f', 0)
-                .arg((dx >= 0 ? QStringLiteral("+") : QString()) + QString::number(dx, 'f', 0),
-                     modifierText)
-                .arg(before, 0, 'f', 2)
-                .arg(gainOfRole(targets, role), 0, 'f', 2));
+                .arg(engine::wire::printfFixed(width, 0))
+                .arg(engine::wire::printfFixed(from, 0))
+                .arg(engine::wire::printfSigned(dx, 0), modifierText)
+                .arg(engine::wire::printfFixed(before, 2))
+                .arg(engine::wire::printfFixed(gainOfRole(targets, role), 2)));
     });
 }
 

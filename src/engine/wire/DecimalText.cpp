@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace engine::wire {
 
@@ -17,6 +18,11 @@ QString printfFixed(double value, int decimals) {
         return {};
     }
     return QString::fromLatin1(buffer.data(), end - buffer.data());
+}
+
+QString printfSigned(double value, int decimals) {
+    const QString digits = printfFixed(value, decimals);
+    return std::signbit(value) || digits.isEmpty() ? digits : QLatin1Char('+') + digits;
 }
 
 } // namespace engine::wire

@@ -11,6 +11,10 @@ namespace engine::wire {
 // from zero, so texts the engine or the logs compare use this instead.
 QString printfFixed(double value, int decimals);
 
+// "%+.<decimals>f": printfFixed with a plus sign before a value that has no
+// minus sign (negative zero keeps its minus, as printf writes it).
+QString printfSigned(double value, int decimals);
+
 // "%.2f".
 inline QString twoDecimals(double value) {
     return printfFixed(value, 2);

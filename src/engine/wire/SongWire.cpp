@@ -1,6 +1,7 @@
 #include "engine/wire/SongWire.h"
 
 #include "engine/wire/BlockReading.h"
+#include "engine/wire/DecimalText.h"
 #include "engine/wire/JsonDocument.h"
 #include "engine/wire/Lenient.h"
 #include "engine/wire/SanitizeRules.h"
@@ -94,7 +95,7 @@ SongAutosave decodeSongAutosave(simdjson::dom::object json) {
     if (std::optional<QString> text = f.text("savedAt")) {
         autosave.savedAt = std::move(*text);
     } else if (const std::optional<double> seconds = f.lenientDouble("savedAt")) {
-        autosave.savedAt = QString::asprintf("%.0f", *seconds);
+        autosave.savedAt = wire::printfFixed(*seconds, 0);
     }
     autosave.steps = countOrZero(f.lenientInt("steps"));
     autosave.name = f.text("name");

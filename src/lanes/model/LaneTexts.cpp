@@ -1,6 +1,7 @@
 #include "lanes/model/LaneTexts.h"
 
 #include "engine/model/LaneTables.h"
+#include "engine/wire/DecimalText.h"
 #include "engine/wire/EngineText.h"
 #include "lanes/model/DbLabel.h"
 
@@ -66,8 +67,7 @@ QString stretchedHelp(std::optional<double> stretch) {
         return QStringLiteral("Played") + rest;
     }
     const double pct = *stretch * 100;
-    return QStringLiteral("Played ") + (pct >= 0 ? QStringLiteral("+") : QString()) +
-           QString::number(pct, 'f', 1) + u'%' + rest;
+    return QStringLiteral("Played ") + engine::wire::printfSigned(pct, 1) + u'%' + rest;
 }
 
 QString faderHelp(const QString& role, double gainDb, double defaultDb, bool enabled) {
@@ -129,18 +129,18 @@ QString monitorStatus(bool hasInput, bool monitorOn, std::optional<double> monit
     if (!monitorLatencyMs) {
         return QStringLiteral("monitoring");
     }
-    return QStringLiteral("monitoring · ") + QString::number(*monitorLatencyMs, 'f', 0) +
+    return QStringLiteral("monitoring · ") + engine::wire::printfFixed(*monitorLatencyMs, 0) +
            QStringLiteral(" ms");
 }
 
 QString latencyLine(std::optional<double> compensationMs, bool hasInput,
                     std::optional<double> inputLatencyMs) {
     if (compensationMs) {
-        return QStringLiteral("takes shifted ") + QString::number(*compensationMs, 'f', 1) +
+        return QStringLiteral("takes shifted ") + engine::wire::printfFixed(*compensationMs, 1) +
                QStringLiteral(" ms earlier (latency compensation)");
     }
     if (hasInput && inputLatencyMs) {
-        return QStringLiteral("input latency ") + QString::number(*inputLatencyMs, 'f', 1) +
+        return QStringLiteral("input latency ") + engine::wire::printfFixed(*inputLatencyMs, 1) +
                QStringLiteral(" ms");
     }
     return {};
@@ -153,7 +153,7 @@ QString trimValueText(double ms) {
 }
 
 QString compensationLine(double compMs) {
-    return QStringLiteral("compensation now ") + QString::number(compMs, 'f', 1) +
+    return QStringLiteral("compensation now ") + engine::wire::printfFixed(compMs, 1) +
            QStringLiteral(" ms (devices' reported latency + trim)");
 }
 

@@ -1,5 +1,6 @@
 #include "library/model/BrowseRules.h"
 
+#include "engine/wire/DecimalText.h"
 #include "library/model/LibraryTexts.h"
 
 #include <QChar>
@@ -163,7 +164,7 @@ QString numberText(double value) {
         std::abs(value) < static_cast<double>(std::numeric_limits<qint64>::max())) {
         return QString::number(static_cast<qint64>(value));
     }
-    return QString::asprintf("%.1f", value);
+    return engine::wire::printfFixed(value, 1);
 }
 
 QString keyShown(const std::optional<QString>& key) {
@@ -183,7 +184,7 @@ QString barsShown(std::optional<qint64> bars) {
 }
 
 QString durationText(std::optional<double> seconds) {
-    return seconds ? QString::asprintf("%.1f s", *seconds) : QString();
+    return seconds ? engine::wire::printfFixed(*seconds, 1) + QStringLiteral(" s") : QString();
 }
 
 QString chipRole(const std::optional<QString>& role) {

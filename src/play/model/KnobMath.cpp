@@ -1,5 +1,6 @@
 #include "play/model/KnobMath.h"
 
+#include "engine/wire/DecimalText.h"
 #include "play/model/ShortcutNames.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ const std::array<KnobEntry, 4>& knobEntries() {
 }
 
 QString formatPercent(double value) {
-    return QString::asprintf("%.0f%%", value * 100);
+    return engine::wire::printfFixed(value * 100, 0) + QLatin1Char('%');
 }
 
 QString formatBars(double value) {

@@ -1,5 +1,7 @@
 #include "songmap/model/MapDraftRecords.h"
 
+#include "engine/wire/DecimalText.h"
+
 #include <cmath>
 
 namespace songmap {
@@ -20,9 +22,9 @@ QPointF LoopDraft::shownSpan(double now) const {
 
 QString barNumberText(double value) {
     if (std::floor(value) == value) {
-        return QString::number(value, 'f', 0);
+        return engine::wire::printfFixed(value, 0);
     }
-    return QString::number(value, 'f', 1);
+    return engine::wire::printfFixed(value, 1);
 }
 
 } // namespace songmap

@@ -1,9 +1,10 @@
 #include "summon/model/CardHelpers.h"
 
+#include "engine/wire/DecimalText.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace summon {
 
@@ -48,11 +49,9 @@ int fifthsIndex(int tonic, bool minor) {
 
 QString cardNumberText(double value) {
     if (std::isfinite(value) && value == std::trunc(value)) {
-        return QString::number(value, 'f', 0);
+        return engine::wire::printfFixed(value, 0);
     }
-    std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.1f", value);
-    return QString::fromLatin1(text.data());
+    return engine::wire::printfFixed(value, 1);
 }
 
 QList<double> resampleCurve(const QList<double>& points, int n) {

@@ -1,5 +1,6 @@
 #include "summon/model/MoodKeyRules.h"
 
+#include "engine/wire/DecimalText.h"
 #include "summon/model/CardHelpers.h"
 
 #include <QList>
@@ -50,8 +51,8 @@ QPointF moodDotCentre(double bright, double intense, QSizeF size) {
 
 QString moodReadout(double bright, double intense) {
     return QStringLiteral("bright %1 \u00b7 intense %2")
-        .arg(bright, 0, 'f', 2)
-        .arg(intense, 0, 'f', 2);
+        .arg(engine::wire::printfFixed(bright, 2))
+        .arg(engine::wire::printfFixed(intense, 2));
 }
 
 QString moodWordsText(double bright, double intense) {

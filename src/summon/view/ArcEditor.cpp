@@ -1,6 +1,7 @@
 #include "summon/view/ArcEditor.h"
 
 #include "engine/model/EngineClient.h"
+#include "engine/wire/DecimalText.h"
 #include "songmap/model/MapGeometry.h"
 #include "summon/model/ArcRules.h"
 #include "summon/model/CardHelpers.h"
@@ -194,7 +195,7 @@ void ArcEditor::paint(QPainter* painter) {
     if (dragged && *dragged >= 0 && *dragged < in.arc.size()) {
         const auto i = static_cast<qsizetype>(*dragged);
         const QPointF at(in.xs.at(i), arcY(in.arc.at(i), h));
-        const QString text = QString::asprintf("%.2f", in.arc.at(i));
+        const QString text = engine::wire::printfFixed(in.arc.at(i), 2);
         static const QFont font = cardFont(true, true, 9.5, ui::FontWeight::semibold);
         const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
         const ArcValueSpot spot = arcValueSpot(at.x(), at.y(), w);

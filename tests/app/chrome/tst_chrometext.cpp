@@ -4,6 +4,12 @@
 #include "app/chrome/MeterFrame.h"
 #include "app/chrome/ToastStyle.h"
 #include "app/chrome/TopBarText.h"
+#include "lanes/model/LaneTexts.h"
+#include "library/model/BrowseRules.h"
+#include "play/model/KnobMath.h"
+#include "songmap/model/MapDraftRecords.h"
+#include "summon/model/CardHelpers.h"
+#include "summon/model/MoodKeyRules.h"
 #include "ui/Colors.h"
 #include "ui/SharedGlyphs.h"
 
@@ -119,6 +125,44 @@ private slots:
         QTest::newRow("tempo rounds up") << topBarTempoText(119.6) << "120";
         QTest::newRow("tempo rounds down") << topBarTempoText(120.4) << "120";
         QTest::newRow("tempo in thousands") << topBarTempoText(1000.2) << "1000";
+    }
+
+    // Every number the window writes with a C format ("%.0f", "%.1f",
+    // "%.0f%%" ...) reads as that format writes it: an exact half goes to the
+    // even digit, where rounding half away from zero would go up.
+    void halvesRoundAsTheCFormat_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tempo 92.5") << topBarTempoText(92.5) << "92";
+        QTest::newRow("tempo 100.5") << topBarTempoText(100.5) << "100";
+        QTest::newRow("tempo 93.5") << topBarTempoText(93.5) << "94";
+        QTest::newRow("energy 0.125") << play::formatPercent(0.125) << "12%";
+        QTest::newRow("energy 0.045") << play::formatPercent(0.045) << "4%";
+        QTest::newRow("energy 0.375") << play::formatPercent(0.375) << "38%";
+        QTest::newRow("latency 2.25") << footerLatencyText(2.25) << "latency 2.2 ms";
+        QTest::newRow("card tempo 92.25") << summon::cardNumberText(92.25) << "92.2";
+        QTest::newRow("mood") << summon::moodReadout(0.125, 0.375) << "bright 0.12 · intense 0.38";
+        QTest::newRow("file tempo 120.25") << library::numberText(120.25) << "120.2";
+        QTest::newRow("file length 2.25") << library::durationText(2.25) << "2.2 s";
+        QTest::newRow("loop bars 4.25") << songmap::barNumberText(4.25) << "4.2";
+        QTest::newRow("monitoring 2.5 ms")
+            << lanes::monitorStatus(true, true, 2.5) << "monitoring · 2 ms";
+        QTest::newRow("compensation 1.25 ms")
+            << lanes::latencyLine(1.25, true, std::nullopt)
+            << "takes shifted 1.2 ms earlier (latency compensation)";
+        QTest::newRow("input latency 3.75 ms")
+            << lanes::latencyLine(std::nullopt, true, 3.75) << "input latency 3.8 ms";
+        QTest::newRow("compensation now 0.25 ms")
+            << lanes::compensationLine(0.25)
+            << "compensation now 0.2 ms (devices' reported latency + trim)";
+        QTest::newRow("stretch, a minus zero keeps its sign")
+            << lanes::stretchedHelp(-0.0).left(12) << "Played -0.0%";
+        QTest::newRow("stretch 0.5 %") << lanes::stretchedHelp(0.005).left(12) << "Played +0.5%";
+    }
+    void halvesRoundAsTheCFormat() {
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        QCOMPARE(shown, expected);
     }
 
     void footerTexts() {

@@ -292,6 +292,24 @@ private slots:
         QTRY_VERIFY(item("songMapCaption")->isVisible());
     }
 
+    // The tempo is set with fixed-width digits: the key, metre and tempo group
+    // keeps its place and width whatever the digits.
+    void topBarGroupHoldsStillAsTheTempoChanges() {
+        QQuickItem* key = item("topBarKey");
+        QQuickItem* tempo = item("topBarTempoText");
+        const auto place = [&] {
+            return QRectF(key->mapToScene(QPointF(0, 0)), QSizeF(tempo->width(), 0));
+        };
+        setStatus([](engine::EngineStatus& s) { s.cfg.bpm = 111; });
+        QCOMPARE(text("topBarTempoText"), QStringLiteral("111"));
+        QTRY_VERIFY(tempo->width() > 0);
+        const QRectF at111 = place();
+        setStatus([](engine::EngineStatus& s) { s.cfg.bpm = 188; });
+        QCOMPARE(text("topBarTempoText"), QStringLiteral("188"));
+        QTRY_COMPARE(place(), at111);
+        setStatus([](engine::EngineStatus& s) { s.cfg.bpm = 120; });
+    }
+
     void footerReadsTheClient() {
         QCOMPARE(text("footerStatus"), QStringLiteral("ready"));
         QCOMPARE(text("footerKey"), QStringLiteral("Am"));
