@@ -672,6 +672,40 @@ private slots:
                  posted.isEmpty() ? QStringList() : QStringList{posted});
     }
 
+    // Every header of the record field keeps to one line inside the field,
+    // shrinking to 8/10.5 of its size before it is cut.
+    void headersShrinkInsideTheField_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("count-in") << QStringLiteral("counting") << QStringLiteral("fieldHeader");
+        QTest::newRow("recording") << QStringLiteral("recording") << QStringLiteral("takeHeader");
+        QTest::newRow("finishing") << QStringLiteral("finishing") << QStringLiteral("takeHeader");
+        QTest::newRow("armed") << QStringLiteral("armed") << QStringLiteral("armedHeader");
+    }
+
+    void headersShrinkInsideTheField() {
+        QFETCH(QString, state);
+        QFETCH(QString, header);
+        kit::ClientSetters(*m_rig->client).setEngineHasRecording(true);
+        lanes::RecUI rec;
+        rec.state = state;
+        rec.target = QStringLiteral("doubledbackingvocals");
+        m_recorder->setRec(rec);
+        QQuickItem* shown = item(header);
+        QTRY_VERIFY(shown->isVisible());
+        const QQuickItem* field = item(QStringLiteral("recordField"));
+        QVERIFY(field);
+        const double fieldRight = field->mapToScene(QPointF(field->width(), 0)).x();
+        const double bleed =
+            shown->property("bleed").isValid() ? shown->property("bleed").toDouble() : 0.0;
+        QVERIFY2(shown->mapToScene(QPointF(shown->width() - bleed, 0)).x() <= fieldRight + 0.5,
+                 qPrintable(QString::number(shown->width())));
+        if (shown->property("contentWidth").isValid()) {
+            QVERIFY(shown->property("contentWidth").toDouble() <= shown->width() + 0.5);
+        }
+        shoot(QStringLiteral("header-") + state);
+    }
+
     void undoPassAfterAnOverdub() {
         kit::ClientSetters(*m_rig->client).setEngineHasRecording(true);
         lanes::RecUI rec;

@@ -34,10 +34,17 @@ ListView {
     height: implicitHeight
 
     delegate: ToastRow {
+        id: toastRow
+
         required property var model
 
         objectName: "toastRow"
-        x: (ListView.view.width - width) / 2
+        // Centred by a shift rather than by x: the view sets each row's x
+        // as it places and slides it, which would end a binding there and
+        // leave a row where it was when a wider one joins.
+        transform: Translate {
+            x: (view.width - toastRow.width) / 2 // qmllint disable unqualified
+        }
         // The view's client, link and measure, reached from the delegate.
         client: view.client // qmllint disable unqualified
         link: view.link // qmllint disable unqualified

@@ -332,7 +332,7 @@ Item {
     }
 
     // Over the top edge: the recover card, then the toasts, 8 apart, 50
-    // below the window's top.
+    // below the window's top, each centred on the column's middle.
     Column {
         id: noticeColumn
 
@@ -345,6 +345,7 @@ Item {
             id: recoverCardSlot
 
             objectName: "recoverCardSlot"
+            x: (noticeColumn.width - width) / 2
             implicitWidth: childrenRect.width
             implicitHeight: childrenRect.height
             width: implicitWidth
@@ -360,6 +361,7 @@ Item {
             id: toastSlot
 
             objectName: "toastSlot"
+            x: (noticeColumn.width - width) / 2
             implicitWidth: childrenRect.width
             implicitHeight: childrenRect.height
             width: implicitWidth

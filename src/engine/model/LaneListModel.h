@@ -34,8 +34,12 @@ public:
 
     using RowListModel::RowListModel;
 
-    // Replaces the list row by row; returns whether anything changed.
-    bool assign(const QList<LaneModel>& next) { return syncRows(rows_, next); }
+    // Replaces the list lane by lane (a lane is its role), so a lane that
+    // stays keeps its row however lanes come, go or move around it; returns
+    // whether anything changed.
+    bool assign(const QList<LaneModel>& next) {
+        return syncRowsByKey(rows_, next, [](const LaneModel& lane) { return lane.role; });
+    }
     const QList<LaneModel>& rows() const { return rows_; }
     Q_INVOKABLE QVariant get(int row) const;
 

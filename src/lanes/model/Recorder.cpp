@@ -45,6 +45,7 @@ Recorder::Recorder(engine::EngineClient& client, Mixer& mixer, QObject* parent)
     connect(lanes, &QAbstractItemModel::dataChanged, this, refresh);
     connect(lanes, &QAbstractItemModel::rowsInserted, this, refresh);
     connect(lanes, &QAbstractItemModel::rowsRemoved, this, refresh);
+    connect(lanes, &QAbstractItemModel::rowsMoved, this, refresh);
     connect(lanes, &QAbstractItemModel::modelReset, this, refresh);
     shownTarget_ = recTargetRole();
     shownOverdub_ = wantsOverdub();

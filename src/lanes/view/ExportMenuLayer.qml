@@ -4,7 +4,8 @@ import Velmorin.Lanes
 
 // The export menu over the whole window while `open` (the window's state) is
 // set and the EXPORT button is on screen: centred under the button, 8 pt
-// below it. A click outside the menu, or a choice in it, asks to close it.
+// below it, inside the window. A click outside the menu, or a choice in it,
+// asks to close it.
 Item {
     id: root
 
@@ -14,10 +15,9 @@ Item {
     // The EXPORT button.
     property Item anchorItem: null
     readonly property bool shown: open && anchorItem !== null
-    // Where the anchor is now: taken again each time the layer shows and when
-    // it changes size (a mapping is not followed by itself as the layout
-    // moves the anchor).
-    readonly property rect anchorRect: visible && anchorItem && width > 0 && height > 0 ? anchorItem.mapToItem(root, 0, 0, anchorItem.width, anchorItem.height) : Qt.rect(0, 0, 0, 0)
+    // The menu's place under the button, following it as the window's layout
+    // moves it and kept inside the layer.
+    readonly property rect frame: PopoverPlace.below(anchor.rect, Qt.size(width, height), Qt.size(menu.width, menu.height), 8, 8)
 
     signal closeRequested
 
@@ -28,6 +28,13 @@ Item {
     }
 
     visible: shown || opacity > 0
+
+    PopoverAnchor {
+        id: anchor
+
+        item: root.anchorItem
+        space: root
+    }
     opacity: shown ? 1 : 0
 
     Behavior on opacity  {
@@ -52,10 +59,12 @@ Item {
 
     // A menu that is closing offers nothing.
     ExportMenu {
+        id: menu
+
         objectName: "exportMenu"
         enabled: root.shown
-        x: root.anchorRect.x + root.anchorRect.width / 2 - 132
-        y: root.anchorRect.y + root.anchorRect.height + 8
+        x: root.frame.x
+        y: root.frame.y
         client: root.client
         link: root.link
         onExportStarted: root.close()

@@ -4,7 +4,9 @@ import Velmorin.Lanes
 
 // The input panel over the whole window while the recorder's inputPanelOpen
 // is set and the YOU header is on screen: flush with the header's left edge,
-// its bottom 10 pt above the header. A click outside the panel closes it.
+// its bottom 10 pt above the header, following the header as the window's
+// layout moves it, and kept inside the layer (its list scrolls when the room
+// above the header is short). A click outside the panel closes it.
 Item {
     id: root
 
@@ -16,10 +18,8 @@ Item {
     // The YOU header.
     property Item anchorItem: null
     readonly property bool shown: recorder !== null && recorder.inputPanelOpen && anchorItem !== null
-    // Where the anchor is now: taken again each time the layer shows and when
-    // it changes size (a mapping is not followed by itself as the layout
-    // moves the anchor).
-    readonly property rect anchorRect: visible && anchorItem && width > 0 && height > 0 ? anchorItem.mapToItem(root, 0, 0, anchorItem.width, anchorItem.height) : Qt.rect(0, 0, 0, 0)
+    // The panel's room: its frame against the header, inside the layer.
+    readonly property rect frame: PopoverPlace.above(anchor.rect, Qt.size(width, height), Qt.size(300, panelLoader.item ? (panelLoader.item as InputPanel).naturalHeight : 0), 10, 8)
 
     // Closes through the setter only when open; a closed flag is left alone.
     function close() {
@@ -28,6 +28,13 @@ Item {
     }
 
     visible: shown || opacity > 0
+
+    PopoverAnchor {
+        id: anchor
+
+        item: root.anchorItem
+        space: root
+    }
     opacity: shown ? 1 : 0
 
     Behavior on opacity  {
@@ -54,9 +61,11 @@ Item {
     // The marked lines read ids outside the component, which Qt 6.4's lint
     // flags.
     Loader {
+        id: panelLoader
+
         active: root.shown
-        x: root.anchorRect.x
-        y: root.anchorRect.y - 10 - height
+        x: root.frame.x
+        y: root.frame.y
 
         sourceComponent: InputPanel {
             objectName: "inputPanel"
@@ -64,6 +73,7 @@ Item {
             recorder: root.recorder // qmllint disable unqualified
             devices: root.devices // qmllint disable unqualified
             mockOn: root.mockOn // qmllint disable unqualified
+            maxHeight: root.frame.height // qmllint disable unqualified
         }
     }
 }

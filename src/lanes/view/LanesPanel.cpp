@@ -36,6 +36,7 @@ void LanesPanel::setClient(engine::EngineClient* client) {
         links_ << connect(lanes, &QAbstractItemModel::dataChanged, this, again)
                << connect(lanes, &QAbstractItemModel::rowsInserted, this, again)
                << connect(lanes, &QAbstractItemModel::rowsRemoved, this, again)
+               << connect(lanes, &QAbstractItemModel::rowsMoved, this, again)
                << connect(lanes, &QAbstractItemModel::modelReset, this, again)
                << connect(client_, &engine::EngineClient::statusChanged, this, again)
                << connect(client_->feedback(), &engine::PlayFeedback::debugRemoveHoldChanged, this,

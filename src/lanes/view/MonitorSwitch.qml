@@ -23,7 +23,19 @@ Item {
         color: root.on ? Qt.rgba(Theme.teal.r, Theme.teal.g, Theme.teal.b, 0.85) : Theme.whiteOpacity(0.12)
     }
 
+    // The knob's shadow, black at 0.4, 1 pt down.
+    SoftGlow {
+        objectName: "monitorKnobShadow"
+        anchors.fill: knob
+        offsetY: 1
+        deviation: 0.7
+        cornerRadius: 9
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+
     Rectangle {
+        id: knob
+
         x: root.on ? root.width - 20 : 2
         y: 2
         width: 18

@@ -25,6 +25,12 @@ const QStringList& PanelRowModel::keys() {
     return names;
 }
 
+bool PanelRowModel::assign(const QList<QVariantMap>& next) {
+    return syncRowsByKey(rows_, next, [](const QVariantMap& record) {
+        return record.value(QStringLiteral("rowId")).toString();
+    });
+}
+
 int PanelRowModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

@@ -9,8 +9,10 @@ namespace lanes {
 
 // The rows of the lanes panel as its row views repeat them: one record of
 // named values per row (its kind, lane, mixer state, badges and help texts).
-// A replaced list touches only the rows that changed, so a row view (and a
-// fader drag in it) survives the snapshots.
+// Rows are matched by their `rowId` (a lane's role, a placeholder's index):
+// a replaced list removes, moves and inserts rows and touches only those
+// whose record changed, so a row view (and the press, drag or hold in it)
+// stays with its lane when lanes come, go or move around it.
 class PanelRowModel : public engine::RowListModel {
     Q_OBJECT
 
@@ -20,7 +22,7 @@ public:
     // The names every record carries, in role order.
     static const QStringList& keys();
 
-    bool assign(const QList<QVariantMap>& next) { return syncRows(rows_, next); }
+    bool assign(const QList<QVariantMap>& next);
     const QList<QVariantMap>& rows() const { return rows_; }
     Q_INVOKABLE QVariantMap get(int row) const { return rows_.value(row); }
 

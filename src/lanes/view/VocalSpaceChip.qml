@@ -95,13 +95,27 @@ Item {
             color: Theme.whiteOpacity(root.on ? 0.6 : 0.35)
         }
 
-        Rectangle {
+        // The dip dot, glowing as strongly as the voice is given room.
+        Item {
             visible: root.on
             anchors.verticalCenter: parent.verticalCenter
             width: 5
             height: 5
-            radius: 2.5
-            color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.25 + 0.75 * root.dip)
+
+            SoftGlow {
+                objectName: "dipGlow"
+                anchors.fill: parent
+                deviation: 1.05
+                cornerRadius: 2.5
+                color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, root.dip)
+            }
+
+            Rectangle {
+                objectName: "dipDot"
+                anchors.fill: parent
+                radius: 2.5
+                color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.25 + 0.75 * root.dip)
+            }
         }
     }
 

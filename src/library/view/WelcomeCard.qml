@@ -67,29 +67,39 @@ Item {
                 width: 34
                 height: 34
 
-                SoftGlow {
-                    anchors.fill: parent
-                    cornerRadius: 17
+                // The badge's glow is the shadow of what it draws: the faint
+                // disc casts a faint one, the symbol a clearer one.
+                SourceGlow {
+                    objectName: "welcomeBadgeGlow"
+                    anchors.fill: badge
+                    source: badge
+                    revision: root.panel.welcomeSymbol + root.accent
                     deviation: 2.8
                     color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.5)
                 }
 
-                Rectangle {
-                    objectName: "welcomeBadge"
-                    anchors.fill: parent
-                    radius: 17
-                    color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.14)
-                }
+                Item {
+                    id: badge
 
-                Glyph {
-                    table: LibraryGlyphs
-                    objectName: "welcomeSymbol"
-                    anchors.centerIn: parent
-                    width: 16
-                    height: 16
-                    name: root.panel.welcomeSymbol
-                    weight: 0.75
-                    color: root.accent
+                    anchors.fill: parent
+
+                    Rectangle {
+                        objectName: "welcomeBadge"
+                        anchors.fill: parent
+                        radius: 17
+                        color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.14)
+                    }
+
+                    Glyph {
+                        table: LibraryGlyphs
+                        objectName: "welcomeSymbol"
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        name: root.panel.welcomeSymbol
+                        weight: 0.75
+                        color: root.accent
+                    }
                 }
             }
 

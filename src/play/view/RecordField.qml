@@ -76,33 +76,58 @@ Column {
         server: field.countin
     }
 
-    // Recording or finishing.
+    // Recording or finishing: the glowing dot and the header, which fills
+    // the rest of the line.
     Row {
         visible: field.view.kind === "recording"
+        width: field.width
         spacing: 5
 
-        Rectangle {
+        Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 6
             height: 6
-            radius: 3
-            color: Theme.pink
+
+            SoftGlow {
+                objectName: "takeDotGlow"
+                anchors.fill: parent
+                deviation: 1.05
+                cornerRadius: 3
+                color: Theme.pink
+            }
+
+            Rectangle {
+                objectName: "takeDot"
+                anchors.fill: parent
+                radius: 3
+                color: Theme.pink
+            }
         }
 
         Text {
             objectName: "takeHeader"
+            width: Math.max(field.width - 6 - 5, 0)
             text: field.view.header
             textFormat: Text.PlainText
             color: Theme.pink
             font: field.headerFont
+            elide: Text.ElideRight
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: field.headerFont.pointSize * 8 / 10.5
         }
     }
 
     Text {
+        objectName: "passHeader"
         visible: field.view.kind === "recording" && field.view.pass.length > 0
+        width: field.width
         text: field.view.pass
+        textFormat: Text.PlainText
         color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.75)
         font: field.headerFont
+        elide: Text.ElideRight
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: field.headerFont.pointSize * 8 / 10.5
     }
 
     TakeReadoutItem {
@@ -146,7 +171,8 @@ Column {
         objectName: "armedHeader"
         visible: field.view.kind === "status" && field.view.armed
         x: -bleed
-        width: implicitWidth
+        // The field's width: the header shrinks, then is cut, inside it.
+        width: Math.min(implicitWidth, field.width + 2 * bleed)
         height: implicitHeight
         face: TakeReadoutItem.Armed
         client: field.client

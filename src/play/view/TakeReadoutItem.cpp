@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace play {
@@ -258,10 +259,20 @@ void TakeReadoutItem::paintElapsed(QPainter* painter, double t) {
 
 void TakeReadoutItem::paintArmed(QPainter* painter, double t) {
     const double pulse = motion() ? armedPulse(t) : 1;
-    const QFont font = headerFont();
+    // One line in the face's width: shrunk down to 8/10.5 of its size when
+    // it needs to, then cut at its end.
+    QFont font = headerFont();
+    const double room = face().width();
+    const double natural = QFontMetricsF(font).horizontalAdvance(text_);
+    if (natural > room && natural > 0) {
+        font.setPointSizeF(font.pointSizeF() * std::max(room / natural, 8 / 10.5));
+    }
+    const QFontMetricsF metrics(font);
+    const QString shown = metrics.elidedText(text_, Qt::ElideRight, room);
     painter->setFont(font);
     painter->setPen(withAlpha(ui::color24(ui::rgb::pink), 0.5 + 0.5 * pulse));
-    painter->drawText(QPointF(face().left(), face().top() + QFontMetricsF(font).ascent()), text_);
+    const double top = face().top() + (face().height() - metrics.height()) / 2;
+    painter->drawText(QPointF(face().left(), top + metrics.ascent()), shown);
 }
 
 } // namespace play

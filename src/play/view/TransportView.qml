@@ -206,6 +206,7 @@ Item {
                 }
 
                 RecordField {
+                    objectName: "recordField"
                     width: parent.width
                     client: bar.client
                     motion: bar.motion

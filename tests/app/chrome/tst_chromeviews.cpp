@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using engine::EngineClient;
@@ -220,6 +221,28 @@ private slots:
         QTRY_COMPARE(rows().size(), 3);
         QTRY_COMPARE(childNamed(rows().last(), "toastTitle")->property("text").toString(),
                      QStringLiteral("Waiting"));
+    }
+
+    // A wider row that joins moves the rows already shown: every row stays
+    // centred on the view's middle.
+    void rowsStayCentredWhenAWiderJoins() {
+        m_client->toast(kit::makeToast(Toast::Kind::Notice, QStringLiteral("Loop set")), 20);
+        m_client->toast(kit::makeToast(Toast::Kind::Notice, QStringLiteral("Tempo 120")), 20);
+        QTRY_COMPARE(settledTops().size(), 2);
+        m_client->toast(kit::makeToast(Toast::Kind::Failed,
+                                       QStringLiteral("Could not export the stems of this song"),
+                                       QStringLiteral("the disk is full, so nothing was written")),
+                        20);
+        QTRY_COMPARE(settledTops().size(), 3);
+        const auto centres = [this] {
+            QList<double> xs;
+            for (const QQuickItem* row : rows()) {
+                xs << std::round(row->mapToScene(QPointF(row->width() / 2, 0)).x());
+            }
+            return xs;
+        };
+        QTRY_COMPARE(centres(), (QList<double>{720, 720, 720}));
+        QVERIFY(rows().first()->width() < rows().last()->width());
     }
 
     // A toast that comes in while the one above it leaves (a summon landing

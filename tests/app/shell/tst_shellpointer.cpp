@@ -383,6 +383,46 @@ private slots:
         QTest::mouseRelease(window(), Qt::LeftButton, {}, beside);
     }
 
+    // The recover card and the toasts under it share one middle, the
+    // window's, whichever of them is wider; the card is 8 above the first.
+    void recoverCardAndToastsShareOneMiddle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("toast narrower than the card") << u"Loop set"_s << QString();
+        QTest::newRow("toast wider than the card")
+            << u"Could not export the stems of this song to the folder"_s
+            << u"the disk is full, so nothing was written and the song is as it was"_s;
+    }
+
+    void recoverCardAndToastsShareOneMiddle() {
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        QJsonObject song = kit::songBlock();
+        song.insert(u"autosave"_s,
+                    kit::autosaveBlock(u"/autosave/"_s + title, 12, 96, true, u"not a date"_s));
+        kit::applySnapshot(client(), kit::stepsSnapshot(0, song));
+        live();
+        closeSummon();
+        QQuickItem* card = item("recoverCard");
+        QTRY_VERIFY(card != nullptr && card->property("progress").toDouble() == 1.0);
+        client().toast(kit::makeToast(Toast::Kind::Failed, title, detail), 60);
+        QList<QQuickItem*> rows;
+        QTRY_COMPARE((rows = settledRows()).size(), 1);
+        const auto middle = [](const QQuickItem* i) {
+            return i->mapToScene(QPointF(i->width() / 2, 0)).x();
+        };
+        const double middleX = this->window()->width() / 2.0;
+        QTRY_VERIFY(qAbs(middle(card) - middleX) <= 1 && qAbs(middle(rows.first()) - middleX) <= 1);
+        // 50 below the surface's top (the column's place).
+        QCOMPARE(card->mapToScene(QPointF(0, 0)).y(),
+                 item("noticeColumn")->mapToScene(QPointF(0, 0)).y());
+        QCOMPARE(rows.first()->mapToScene(QPointF(0, 0)).y(),
+                 card->mapToScene(QPointF(0, card->height())).y() + 8);
+        // START FRESH puts the card away, and the keys play again.
+        QTest::mouseClick(window(), Qt::LeftButton, {}, kit::centreOf(item("startFreshButton")));
+        QTRY_VERIFY(!songFiles().hasRecoverOffer());
+    }
+
     // Escape inside a dialog or menu closes that one alone: the export menu
     // open behind it stays.
     void escapeStaysInTheInnermost_data() {

@@ -1,4 +1,5 @@
 #include "ClientSetters.h"
+#include "Snapshots.h"
 #include "TestClass.h"
 #include "engine/model/ClientWriters.h"
 #include "engine/model/EngineClient.h"
@@ -520,6 +521,36 @@ private slots:
         QCOMPARE(changed.at(0).at(1).value<QModelIndex>().row(), 1);
         QVERIFY(inserted.isEmpty() && removed.isEmpty());
         QCOMPARE(f.client->laneList().at(1).gainDb, -6.0);
+    }
+
+    // The list follows the lanes, not their places: a lane that comes in
+    // above others is one insert, one that goes one removal, and a lane that
+    // moves one move; the rows around them keep their records untouched.
+    void lanesKeepTheirRowsAsOthersComeAndGo() {
+        Fixture f;
+        f.installPlainLanes();
+        f.apply(kit::lanesSnapshot({"drums", "pads", "lead"}));
+        QSignalSpy changed(f.client->lanes(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(f.client->lanes(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(f.client->lanes(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(f.client->lanes(), &QAbstractItemModel::rowsMoved);
+        f.apply(kit::lanesSnapshot({"drums", "bass", "pads", "lead"}));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+        QVERIFY(changed.isEmpty() && removed.isEmpty() && moved.isEmpty());
+        f.apply(kit::lanesSnapshot({"bass", "pads", "lead"}));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(1).toInt(), 0);
+        f.apply(kit::lanesSnapshot({"lead", "bass", "pads"}));
+        QCOMPARE(moved.size(), 1);
+        QVERIFY(changed.isEmpty() && inserted.size() == 1);
+        QStringList roles;
+        for (int i = 0; i < f.client->lanes()->rowCount(); ++i) {
+            roles << f.client->lanes()
+                         ->data(f.client->lanes()->index(i), LaneListModel::RoleRole)
+                         .toString();
+        }
+        QCOMPARE(roles, (QStringList{"lead", "bass", "pads"}));
     }
 
     void clockAnchorGlides_data() {

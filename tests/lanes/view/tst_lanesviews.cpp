@@ -50,7 +50,8 @@ Window {
         id: lanes
         objectName: "lanes"
         x: 30
-        y: 330
+        // At the window's bottom, as the surface keeps the lanes.
+        y: parent.height - 270
         width: 720
         height: 250
         client: root.client
@@ -115,6 +116,19 @@ QByteArray takeWithBadges() {
                  R"("role":"you","name":"you","stretched":true,"stretch":0.05,)"
                  R"("detectedKey":{"tonic":9,"minor":true,"confidence":0.9},)");
     json.replace(R"("vocal_space":)", R"("audio":{"inputs":["Mic"],"input":"Mic"},"vocal_space":)");
+    return json;
+}
+
+// Three inputs and eight outputs, and two devices to trim between.
+QByteArray manyDevices() {
+    QByteArray json = threeLanesAndTake();
+    json.replace(R"("vocal_space":)",
+                 R"("audio":{"inputs":["Mic 1","Mic 2","Mic 3"],"input":"Mic 1",)"
+                 R"("device":"Out 1","devices":["Out 1","Out 2","Out 3","Out 4","Out 5",)"
+                 R"("Out 6","Out 7","Out 8"],"follow_default":true,"system_default":"Out 1",)"
+                 R"("state":"ok"},)"
+                 R"("rec":{"state":"idle","two_clock":true,"trim_ms":0,)"
+                 R"("in_device":"Mic 1","out_device":"Out 1"},"vocal_space":)");
     return json;
 }
 
@@ -301,6 +315,44 @@ private slots:
         QCOMPARE(tracks().last(), QStringLiteral(R"({"reset":true,"role":"bass"})"));
     }
 
+    // A lane that comes in above a row under a held press moves the row
+    // down: the drag and the hold stay with their own lane.
+    void heldFaderStaysWithItsLane() {
+        m_lanes->apply(rig::lanesSnapshot({"drums", "pads", "you"}));
+        QTRY_VERIFY(item("fader-pads"));
+        const QRectF r = rectOf("fader-pads");
+        const int y = static_cast<int>(r.center().y());
+        const int x0 = static_cast<int>(r.left() + r.width() / 2);
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, QPoint(x0, y));
+        QTest::mouseMove(m_window.get(), QPoint(x0 + 10, y));
+        m_lanes->time->advance(0.05);
+        // BASS lands above PADS in the middle of the drag.
+        m_lanes->apply(rig::lanesSnapshot({"drums", "bass", "pads", "you"}));
+        QTRY_VERIFY(rectOf("row-pads").top() > rectOf("row-bass").top());
+        for (int dx = 20; dx <= 40; dx += 10) {
+            QTest::mouseMove(m_window.get(), QPoint(x0 + dx, y));
+            m_lanes->time->advance(0.05);
+        }
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(x0 + 40, y));
+        QVERIFY2(tracksWith(R"("role":"pads")") >= 3, qPrintable(tracks().join(u' ')));
+        QCOMPARE(tracks().filter(QStringLiteral(R"("role":"pads")")).size(), tracks().size());
+    }
+
+    void heldRemoveStaysWithItsTake() {
+        m_lanes->apply(rig::lanesSnapshot({"drums", "pads", "lead", "you", "you2"}));
+        QTRY_VERIFY(item("remove-you2"));
+        const QPoint at = centre("remove-you2");
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, at);
+        m_lanes->time->advance(0.2);
+        // A lane comes in above during the hold: the older take now sits
+        // where the newer one was.
+        m_lanes->apply(rig::lanesSnapshot({"drums", "bass", "pads", "lead", "you", "you2"}));
+        QTRY_VERIFY(rectOf("row-you2").top() > rectOf("row-you").top());
+        m_lanes->time->advance(0.1);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, at);
+        QCOMPARE(tracks(), QStringList{R"({"remove":true,"role":"you2"})"});
+    }
+
     void muteAndSoloShowAtOnce() {
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("mute-pads"));
         QCOMPARE(tracks(), QStringList{R"({"mute":true,"role":"pads"})"});
@@ -445,6 +497,76 @@ private slots:
         QVERIFY(!m_window->property("exportMenuOpen").toBool());
         // The row asked for the export; with no engine accepted it fails at once.
         QCOMPARE(m_lanes->client->exportState().state, engine::ExportUI::State::Failed);
+    }
+
+    // The input panel stays on its header as the window's layout moves it,
+    // and inside the window however many devices it lists.
+    void inputPanelFollowsItsHeaderInsideTheWindow() {
+        m_lanes->apply(manyDevices());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+        QTRY_VERIFY(item("inputPanel") != nullptr);
+        const auto onHeader = [this] {
+            const QRectF header = rectOf("recHeader");
+            const QRectF panel = rectOf("inputPanel");
+            return panel.left() == header.left() && panel.bottom() == header.top() - 10;
+        };
+        // 600 pt: the room above the header is short; the panel is kept under
+        // the window's top, its list scrolls, and its last row can be reached.
+        QTRY_VERIFY(onHeader());
+        QVERIFY(rectOf("inputPanel").top() >= 0);
+        QVERIFY(rectOf("inputNone").top() >= rectOf("inputPanel").top());
+        QQuickItem* scroll = item("inputScroll");
+        QVERIFY(scroll->property("interactive").toBool());
+        scroll->setProperty("contentY",
+                            scroll->property("contentHeight").toDouble() - scroll->height());
+        QTRY_VERIFY(rectOf("output-Out 8").bottom() <= rectOf("inputPanel").bottom());
+        shoot(QStringLiteral("input-panel-many"));
+        // The window grows, then the lanes move sideways: the panel follows.
+        m_window->resize(1100, 900);
+        QTRY_COMPARE(item("lanes")->y(), 900.0 - 270);
+        QTRY_VERIFY(onHeader());
+        QVERIFY(!item("inputScroll")->property("interactive").toBool());
+        item("lanes")->setX(item("lanes")->x() + 40);
+        QTRY_VERIFY(onHeader());
+        m_window->resize(1100, 600);
+        QTRY_VERIFY(onHeader());
+        QVERIFY(rectOf("inputPanel").top() >= 0);
+    }
+
+    // The trim sends one request for a drag that changed it, nothing for a
+    // press that moved nothing, and nothing for keys; its help covers the
+    // whole row.
+    void trimSendsOnlyWhatChanged() {
+        m_lanes->apply(manyDevices());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+        QTRY_VERIFY(item("trimKnob") != nullptr);
+        const auto trims = [this] { return m_lanes->wire->jsonOf(QStringLiteral("latency_trim")); };
+        const QPoint knob = centre("trimKnob");
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, knob);
+        QTest::keyClick(m_window.get(), Qt::Key_Right);
+        QTest::keyClick(m_window.get(), Qt::Key_Up);
+        m_lanes->time->advance(1);
+        QCOMPARE(trims(), QStringList());
+        QCOMPARE(item("trimValue")->property("text").toString(), QStringLiteral("+0 ms"));
+        // A drag to the right end: one request, with the value shown.
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, knob);
+        const QRectF slider = rectOf("trimSlider");
+        for (int x = knob.x(); x <= slider.right() + 20; x += 20) {
+            QTest::mouseMove(m_window.get(), QPoint(x, knob.y()));
+        }
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {},
+                            QPoint(static_cast<int>(slider.right()) + 20, knob.y()));
+        QCOMPARE(trims().size(), 1);
+        QVERIFY(trims().first().contains(QStringLiteral("100")));
+        QCOMPARE(item("trimValue")->property("text").toString(), QStringLiteral("+100 ms"));
+        // Resting on TRIM or on the value asks for the row's help.
+        for (const QString& part : {QStringLiteral("trimLabel"), QStringLiteral("trimValue")}) {
+            kit::cursorAt(m_window.get(), centre(part));
+            QTRY_VERIFY(kit::askedToolTips(m_window.get())
+                            .filter(QStringLiteral("Moves future takes"))
+                            .size() == 1);
+        }
+        shoot(QStringLiteral("input-panel-trim"));
     }
 
     void vocalChipClicks() {

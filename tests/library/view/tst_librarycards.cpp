@@ -25,6 +25,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -806,6 +807,36 @@ private slots:
         QTest::mouseClick(window_, Qt::LeftButton, {}, at.toPoint());
         QVERIFY(named(takeOps(), u"audition"_s).isEmpty());
         QVERIFY(!library_->panel().editOpen());
+        library_->firstRun().setWelcome(WelcomeStage::None);
+    }
+
+    // The first-run badge is a faint disc of the accent: its glow is the
+    // shadow of that disc and its symbol, not a full-strength disc under it.
+    void welcomeBadgeStaysFaint() {
+        scene(u"complete"_s);
+        library_->firstRun().setWelcome(WelcomeStage::Ready);
+        QQuickItem* badge = find(u"welcomeBadge"_s);
+        QTRY_VERIFY(badge != nullptr && find(u"welcomeCard"_s)->opacity() == 1);
+        standStill(find(u"welcomeCard"_s));
+        QVERIFY(kit::drawFrames(window_, 3));
+        const QImage image = window_->grabWindow();
+        const qreal dpr = image.devicePixelRatio();
+        const auto pixel = [&](QPointF at) { return image.pixelColor((at * dpr).toPoint()); };
+        // Inside the disc below its symbol, and beside the disc on the card.
+        const QColor inside = pixel(badge->mapToScene({badge->width() / 2, badge->height() - 5}));
+        const QColor beside = pixel(badge->mapToScene({-14, badge->height() / 2}));
+        QColor accent = badge->property("color").value<QColor>();
+        accent.setAlphaF(1);
+        // How much of the accent lies over the card there, on the channel
+        // where the accent and the card differ most.
+        const auto share = [&](auto channel) {
+            return (channel(inside) - channel(beside)) / (channel(accent) - channel(beside));
+        };
+        const double r = std::abs(accent.redF() - beside.redF());
+        const double g = std::abs(accent.greenF() - beside.greenF());
+        const double mix = r >= g ? share([](const QColor& c) { return c.redF(); })
+                                  : share([](const QColor& c) { return c.greenF(); });
+        QVERIFY2(mix > 0.08 && mix < 0.3, qPrintable(QString::number(mix)));
         library_->firstRun().setWelcome(WelcomeStage::None);
     }
 
