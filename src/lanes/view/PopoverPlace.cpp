@@ -26,8 +26,8 @@ QRectF popoverAbove(const QRectF& anchor, const QSizeF& bounds, const QSizeF& pa
 
 QRectF popoverBelow(const QRectF& anchor, const QSizeF& bounds, const QSizeF& panel, double gap,
                     double margin) {
-    const double x = keptInside(anchor.center().x() - panel.width() / 2, panel.width(),
-                                bounds.width(), margin);
+    const double x =
+        keptInside(anchor.center().x() - panel.width() / 2, panel.width(), bounds.width(), margin);
     const double top = std::max(anchor.bottom() + gap, margin);
     const double height = std::max(std::min(panel.height(), bounds.height() - margin - top), 0.0);
     return {x, top, panel.width(), height};

@@ -73,10 +73,10 @@ class PopoverPlace : public QObject {
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE static QRectF above(const QRectF& anchor, const QSizeF& bounds,
-                                    const QSizeF& panel, double gap, double margin);
-    Q_INVOKABLE static QRectF below(const QRectF& anchor, const QSizeF& bounds,
-                                    const QSizeF& panel, double gap, double margin);
+    Q_INVOKABLE static QRectF above(const QRectF& anchor, const QSizeF& bounds, const QSizeF& panel,
+                                    double gap, double margin);
+    Q_INVOKABLE static QRectF below(const QRectF& anchor, const QSizeF& bounds, const QSizeF& panel,
+                                    double gap, double margin);
 };
 
 } // namespace lanes
