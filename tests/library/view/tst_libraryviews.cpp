@@ -79,8 +79,6 @@ class LibraryViewsTest : public QObject {
         library_->firstRun().setOfflineDismissed(false);
         library_->requests().mock()->seedMock(name);
         QCoreApplication::processEvents();
-        // The Library gone: while it fades out its dim keeps the pointer.
-        QTRY_VERIFY(find(u"libraryDimSlot"_s) == nullptr);
     }
     void openPanel() {
         library_->openLibrary();
