@@ -27,12 +27,16 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        enabled: root.shown
         acceptedButtons: Qt.AllButtons
         // Takes the hover and the wheel too: nothing of the pointer reaches the
-        // surface, not even the wheel steps the panel's lists leave at their ends.
+        // surface, not even the wheel steps the panel's lists leave at their ends;
+        // and it keeps the pointer until it has faded out, so the second press of
+        // a double click that closed the Library ends here too.
         hoverEnabled: true
-        onClicked: root.library.closeLibrary()
+        onClicked: {
+            if (root.shown)
+                root.library.closeLibrary();
+        }
         onWheel: wheel => wheel.accepted = true
     }
 }

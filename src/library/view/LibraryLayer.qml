@@ -26,7 +26,8 @@ Item {
         library: root.library
         motion: root.motion
         opacity: root.shown ? 1 : 0
-        // Leaving, it lets taps through to the window beneath.
+        // Leaving, its controls do nothing more: the pointer passes to the
+        // dim beneath, which keeps it until both have faded out.
         enabled: root.shown
 
         Behavior on y  {

@@ -81,13 +81,21 @@ Item {
         objectName: "mapBranchCard"
         confirm: root.cardShown ? root.confirm : null
         texts: gestures
+        // It keeps the pointer until it has faded out: a double click on
+        // Branch or Cancel ends with the card, not on the map under it.
+        // Answered, its buttons do nothing more.
         visible: opacity > 0
-        enabled: root.cardShown
         opacity: root.cardShown ? 1 : 0
         x: root.cardShown ? gestures.cardCentreX(root.confirm.bar, staticLayer.scroll) - width / 2 : x
         y: 70 - height / 2
-        onBranch: root.review.branchCard.confirmMapBranch(root.confirm.bar, root.confirm.step)
-        onCancel: root.review.clearMapConfirm()
+        onBranch: {
+            if (root.cardShown)
+                root.review.branchCard.confirmMapBranch(root.confirm.bar, root.confirm.step);
+        }
+        onCancel: {
+            if (root.cardShown)
+                root.review.clearMapConfirm();
+        }
 
         Behavior on opacity  {
             NumberAnimation {

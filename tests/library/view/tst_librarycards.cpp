@@ -542,6 +542,34 @@ private slots:
         }
     }
 
+    // A double click that closes the Library, on the dim beside the panel or
+    // on the close button, ends on the dim: its second press, while the
+    // Library fades out, reaches nothing on the surface beneath.
+    void aDoubleClickEndsOnTheDim_data() {
+        QTest::addColumn<bool>("onClose");
+        QTest::newRow("dim") << false;
+        QTest::newRow("close button") << true;
+    }
+    void aDoubleClickEndsOnTheDim() {
+        QFETCH(bool, onClose);
+        scene(u"complete"_s);
+        QQuickItem* dimSlot = find(u"libraryDimSlot"_s);
+        QVERIFY(dimSlot != nullptr);
+        const QPoint at =
+            onClose ? kit::centreOf(find(u"libraryClose"_s)) : QPoint(8, window_->height() / 2);
+        kit::sendMouse(window_, QEvent::MouseButtonPress, at, QTest::mouseDoubleClickInterval);
+        kit::sendMouse(window_, QEvent::MouseButtonRelease, at, 40);
+        QVERIFY(!library_->panel().open());
+        kit::sendMouse(window_, QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
+        QQuickItem* grabber = window_->mouseGrabberItem();
+        QVERIFY2(grabber != nullptr && dimSlot->isAncestorOf(grabber),
+                 grabber != nullptr ? grabber->metaObject()->className() : "nothing");
+        kit::sendMouse(window_, QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        QVERIFY(!library_->panel().open());
+        QTRY_VERIFY(!dimSlot->isVisible());
+    }
+
     // A pick in a pop-up list reaches nothing beneath it: each filter menu's
     // entries over the rows browse once and play nothing.
     void menuPickPlaysNothing_data() {

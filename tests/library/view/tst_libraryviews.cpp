@@ -398,7 +398,8 @@ private slots:
     // RESCAN ALL held back; closed, the pill.
     void scanningScene() {
         scene(u"scanning"_s);
-        // Closed: the pill, with the scan's progress.
+        // Closed: the pill, with the scan's progress, once the dim has gone.
+        QTRY_VERIFY(!find(u"libraryDim"_s)->isVisible());
         QTRY_VERIFY(shows(u"libraryPill"_s));
         QCOMPARE(text(u"libraryPillText"_s), u"listening · 12,400 / 155,000 · 38/s"_s);
         QCOMPARE(find(u"libraryPillRing"_s)->property("indeterminate").toBool(), false);

@@ -311,6 +311,39 @@ private slots:
         QVERIFY(!rig_->review->branchCard()->mapConfirm());
     }
 
+    // A double click on a button of the card ends with the card: the second
+    // press lands on the card while it fades out, not on the map under it.
+    void aDoubleClickEndsOnTheMapCard_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("branch") << "mapBranchButton"
+                                << QStringList{QStringLiteral(R"(seek {"bar":3})")};
+        QTest::newRow("cancel") << "mapCancelButton" << QStringList{};
+    }
+    void aDoubleClickEndsOnTheMapCard() {
+        QFETCH(QString, button);
+        QFETCH(QStringList, expected);
+        QVERIFY(load(playing()));
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::AltModifier, at(3.5));
+        auto* card = find<QQuickItem>("mapBranchCard");
+        QVERIFY(card);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        rig_->sender->clearSent();
+
+        auto* target = window_->findChild<QQuickItem*>(button);
+        QVERIFY(target);
+        const QPoint on = kit::centreOf(target);
+        kit::sendMouse(window_.get(), QEvent::MouseButtonPress, on,
+                       QTest::mouseDoubleClickInterval);
+        kit::sendMouse(window_.get(), QEvent::MouseButtonRelease, on, 40);
+        kit::sendMouse(window_.get(), QEvent::MouseButtonPress, on + QPoint(3, 1), 30);
+        kit::sendMouse(window_.get(), QEvent::MouseButtonRelease, on + QPoint(3, 1), 40);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        QVERIFY(!rig_->review->branchCard()->mapConfirm());
+        QTRY_COMPARE(card->opacity(), 0.0);
+        QCOMPARE(rig_->sender->sent(), expected);
+    }
+
     // Shift-drag draws a live draft while dragging and asks for the loop on release.
     void shiftDragRequestsALoop_data() {
         QTest::addColumn<double>("from");
