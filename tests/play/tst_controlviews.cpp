@@ -516,12 +516,7 @@ private slots:
         m_rig->sender->clearSent();
 
         const QPoint at = centre(button) - QPoint(20, 0);
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at,
-                       QTest::mouseDoubleClickInterval);
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at, 40);
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
-        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        kit::handDoubleClick(m_window.get(), at);
         QVERIFY(!m_atmos->atmosConfirm());
         m_rig->run(0.5);
         QTRY_VERIFY(!card->isVisible());

@@ -557,12 +557,7 @@ private slots:
 
         QQuickItem* target = find(button, card);
         const QPoint at = target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at,
-                       QTest::mouseDoubleClickInterval);
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at, 40);
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
-        kit::sendMouse(m_window.get(), QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
-        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        kit::handDoubleClick(m_window.get(), at);
         m_rig->run(0.5);
         QTRY_COMPARE(card->opacity(), 0.0);
         QVERIFY(!m_rig->review->reviewConfirm());

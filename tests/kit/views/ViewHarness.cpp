@@ -122,6 +122,14 @@ void sendMouse(QQuickWindow* window, QEvent::Type type, QPoint at, int afterMs) 
     QCoreApplication::processEvents();
 }
 
+void handDoubleClick(QQuickWindow* window, QPoint at) {
+    sendMouse(window, QEvent::MouseButtonPress, at, QTest::mouseDoubleClickInterval);
+    sendMouse(window, QEvent::MouseButtonRelease, at, 40);
+    sendMouse(window, QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
+    sendMouse(window, QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
 QQuickWindow* topLevelWindow(const QString& name) {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->objectName() == name) {

@@ -49,6 +49,10 @@ Qt::CursorShape cursorAt(QQuickWindow* window, const QPointF& scenePos);
 // clicks as it does for a real mouse: a press or a move holds the left
 // button, a release lets it go.
 void sendMouse(QQuickWindow* window, QEvent::Type type, QPoint at, int afterMs);
+// A hand's double click at `at`: two presses 70 ms apart, the second 3 px
+// right and 1 px down of the first; the clock then moves on, so what follows
+// is a new gesture, not a third click.
+void handDoubleClick(QQuickWindow* window, QPoint at);
 // A top-level window by objectName (a second window the app opened).
 QQuickWindow* topLevelWindow(const QString& name);
 

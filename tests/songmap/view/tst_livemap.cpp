@@ -333,12 +333,7 @@ private slots:
         auto* target = window_->findChild<QQuickItem*>(button);
         QVERIFY(target);
         const QPoint on = kit::centreOf(target);
-        kit::sendMouse(window_.get(), QEvent::MouseButtonPress, on,
-                       QTest::mouseDoubleClickInterval);
-        kit::sendMouse(window_.get(), QEvent::MouseButtonRelease, on, 40);
-        kit::sendMouse(window_.get(), QEvent::MouseButtonPress, on + QPoint(3, 1), 30);
-        kit::sendMouse(window_.get(), QEvent::MouseButtonRelease, on + QPoint(3, 1), 40);
-        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        kit::handDoubleClick(window_.get(), on);
         QVERIFY(!rig_->review->branchCard()->mapConfirm());
         QTRY_COMPARE(card->opacity(), 0.0);
         QCOMPARE(rig_->sender->sent(), expected);
