@@ -772,11 +772,14 @@ private slots:
         QTRY_VERIFY(shows(u"qualityStop"_s));
         settle();
         gap(find(u"qualityJobText"_s), find(u"qualityStop"_s)->mapToScene({0, 0}).x(), 20);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
         library_->panel().setLibraryNote(
             u"the sound engine did not answer the folder list; it is asked again in a moment"_s);
         QTRY_VERIFY(shows(u"libraryNote"_s));
         settle();
-        gap(find(u"librarySubtitle"_s), find(u"libraryNote"_s)->mapToScene({0, 0}).x(), 28);
+        QQuickItem* subtitle = find(u"librarySubtitle"_s);
+        QVERIFY(subtitle != nullptr);
+        gap(subtitle, find(u"libraryNote"_s)->mapToScene({0, 0}).x(), 28);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
         shoot(u"library-long-texts"_s);
         library_->scorer().showMockQuality(0);
