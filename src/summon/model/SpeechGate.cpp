@@ -25,14 +25,23 @@ void SpeechGate::reset() {
 }
 
 void SpeechGate::add(const qint16* samples, qsizetype count, std::vector<qint16>& voiced) {
-    for (qsizetype i = 0; i < count; ++i) {
-        const qint16 sample = samples[i];
-        const float x = static_cast<float>(sample) / 32768.0F;
-        const float e = x - emphasis * emphasised_;
-        emphasised_ = x;
-        energy_ += static_cast<double>(e * e);
-        frame_[static_cast<std::size_t>(filled_)] = sample;
-        if (++filled_ == frameSamples) {
+    while (count > 0) {
+        const qsizetype run = std::min(count, frameSamples - filled_);
+        std::copy(samples, samples + run, frame_.begin() + filled_);
+        float energy = 0;
+        float before = emphasised_;
+        for (qsizetype i = 0; i < run; ++i) {
+            const float x = static_cast<float>(samples[i]) * (1.0F / 32768.0F);
+            const float e = x - emphasis * before;
+            before = x;
+            energy += e * e;
+        }
+        emphasised_ = before;
+        energy_ += static_cast<double>(energy);
+        filled_ += run;
+        samples += run;
+        count -= run;
+        if (filled_ == frameSamples) {
             endFrame(voiced);
             filled_ = 0;
         }
