@@ -23,8 +23,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numbers>
 #include <random>
 
 #if VELMORIN_TEST_HAS_SPEECH
@@ -163,7 +165,7 @@ std::vector<double> roomNoise(Noise kind, double seconds, int rate, double dbfs)
     std::mt19937 random(85);
     std::normal_distribution<double> normal;
     std::vector<double> out(static_cast<std::size_t>(seconds * rate));
-    const double hum = std::exp(-2 * M_PI * 60 / rate);
+    const double hum = std::exp(-2 * std::numbers::pi * 60 / rate);
     double b0 = 0;
     double b1 = 0;
     double b2 = 0;
@@ -212,7 +214,7 @@ double buzz(qint64 sample) {
     const double t = static_cast<double>(sample) / summon::speechSampleRate;
     double v = 0;
     for (int k = 1; k <= 10; ++k) {
-        v += std::sin(2 * M_PI * 140 * k * t) / k;
+        v += std::sin(2 * std::numbers::pi * 140 * k * t) / k;
     }
     return 0.1 * v;
 }
