@@ -96,7 +96,7 @@ Item {
             id: rowHover
         }
 
-        TapHandler {
+        ClickHandler {
             objectName: "rowTap"
             // It follows the press passively, which a row turned off does
             // not stop: it asks the row.
@@ -134,7 +134,7 @@ Item {
                     color: root.selected ? Theme.aqua : Qt.rgba(1, 1, 1, root.hovered ? 0.4 : 0.16)
                 }
 
-                TapHandler {
+                ClickHandler {
                     gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: root.library.panel.toggleSelected(root.fileId)
                 }

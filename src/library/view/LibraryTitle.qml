@@ -202,7 +202,7 @@ Item {
                 cursorShape: Qt.PointingHandCursor
             }
 
-            TapHandler {
+            ClickHandler {
                 onTapped: root.library.closeLibrary()
             }
 
