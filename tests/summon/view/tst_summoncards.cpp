@@ -653,6 +653,7 @@ Window {
     // song's intent comes in (the first row's detail changes): the release
     // applies the preset pressed.
     void heldMenuPressStaysWithItsRow() {
+        m_model->conversation().setServerIntent(std::nullopt);
         m_model->conversation().setMenuOpen(true);
         QTRY_VERIFY(item(QStringLiteral("menuRow_electronic_bass")) != nullptr);
         const QPoint row = rectOf(QStringLiteral("menuRow_electronic_bass")).center().toPoint();
