@@ -7,6 +7,7 @@
 // and "relabel" are saved there.
 #include "ClientSetters.h"
 #include "FakeSender.h"
+#include "FolderAnswers.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
 #include "TestClass.h"
@@ -723,18 +724,7 @@ private slots:
         const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
         QTest::mousePress(window_, Qt::LeftButton, {}, at);
         advance(0.2);
-        QList<engine::LibRoot> answer;
-        for (const int place : next) {
-            engine::LibRoot root;
-            if (place >= 0) {
-                root = first.at(place);
-            } else {
-                root.id = 99;
-                root.path = u"/Volumes/Samples/Later"_s;
-            }
-            answer << root;
-        }
-        library_->requests().applyRoots(answer);
+        library_->requests().applyRoots(folders::answerWith(first, next));
         QVERIFY(kit::drawFrames(window_, 2));
         advance(0.2);
         QTest::mouseRelease(window_, Qt::LeftButton, {}, at);

@@ -7,6 +7,7 @@
 #include "ClientSetters.h"
 #include "FakeSender.h"
 #include "FileDialogKeys.h"
+#include "FolderAnswers.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
@@ -649,18 +650,7 @@ private slots:
         QTest::mousePress(window_, Qt::LeftButton, {}, at);
         advance(0.2);
 
-        QList<engine::LibRoot> answer;
-        for (const int place : next) {
-            engine::LibRoot root;
-            if (place >= 0) {
-                root = first.at(place);
-            } else {
-                root.id = 99;
-                root.path = u"/Volumes/Samples/Later"_s;
-            }
-            answer << root;
-        }
-        library_->requests().applyRoots(answer);
+        library_->requests().applyRoots(folders::answerWith(first, next));
         QVERIFY(kit::drawFrames(window_, 2));
         advance(0.2);
         QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
