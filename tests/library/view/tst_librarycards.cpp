@@ -721,6 +721,8 @@ private slots:
             }
             return entry != nullptr;
         }());
+        // The list done opening: the entry stays where it is pressed.
+        standStill(entry);
         const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
         QTest::mousePress(window_, Qt::LeftButton, {}, at);
         advance(0.2);
