@@ -58,6 +58,10 @@ QRectF ControlItem::face() const {
     return QRectF(0, 0, width(), height()).adjusted(bleed_, bleed_, -bleed_, -bleed_);
 }
 
+bool ControlItem::contains(const QPointF& point) const {
+    return face().contains(point);
+}
+
 bool ControlItem::hits(const QPointF& point) const {
     return face().contains(point);
 }

@@ -16,10 +16,10 @@ namespace play {
 // glows and shadows are not cut off. The face is the item's rectangle inset by the bleed; QML
 // places the item with that margin.
 //
-// The item takes the hover events over its whole rectangle, so it is the one hover path of the
-// control: `hovered` follows the pointer over the hit shape (the look and the cursor), and
-// `faceHovered` over the whole face, which is where the control's tooltip shows (a knob's dial
-// and title, CLEAR's button and label).
+// The item takes the hover events over its face (not the bleed, which only holds light), so it is
+// the one hover path of the control: `hovered` follows the pointer over the hit shape (the look
+// and the cursor), and `faceHovered` over the whole face, which is where the control's tooltip
+// shows (a knob's dial and title, CLEAR's button and label).
 class ControlItem : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(engine::EngineClient* client READ engineClient WRITE setClient NOTIFY clientChanged)
@@ -42,6 +42,10 @@ public:
     bool hovered() const { return hovered_; }
     bool faceHovered() const { return faceHovered_; }
     bool ticking() const { return ticker_.isActive(); }
+
+    // The pointer answers over the face only: the margin around it holds
+    // light (glows, shadows), not the control.
+    bool contains(const QPointF& point) const override;
 
     // Seconds since 2001 on the client's time base (the wall clock without
     // a client).
