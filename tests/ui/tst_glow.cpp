@@ -98,6 +98,26 @@ protected:
     }
 };
 
+// A window (not shown yet) holding an 80 × 20 source at (60, 60) and its
+// green glow, blurred by 4, laid under it.
+template <typename Source> struct GlowingBlock {
+    GlowingBlock() {
+        window.setColor(Qt::black);
+        window.resize(200, 200);
+        source->setPosition({60, 60});
+        source->setSize({80, 20});
+        glow.setPosition(source->position());
+        glow.setSize(source->size());
+        glow.setDeviation(4);
+        glow.setColor(QColor(0, 255, 0));
+        glow.stackBefore(source);
+        glow.setSource(source);
+    }
+    QQuickWindow window;
+    Source* source = new Source(window.contentItem());
+    ui::SourceGlowItem glow{window.contentItem()};
+};
+
 } // namespace
 
 class GlowTest : public QObject {
@@ -230,19 +250,10 @@ private slots:
     }
 
     void sourceGlowFollowsItsSource() {
-        QQuickWindow window;
-        window.setColor(Qt::black);
-        window.resize(200, 200);
-        auto* source = new Block(window.contentItem());
-        source->setPosition({60, 60});
-        source->setSize({80, 20});
-        ui::SourceGlowItem glow(window.contentItem());
-        glow.setPosition(source->position());
-        glow.setSize(source->size());
-        glow.setDeviation(4);
-        glow.setColor(QColor(0, 255, 0));
-        glow.stackBefore(source);
-        glow.setSource(source);
+        GlowingBlock<Block> scene;
+        QQuickWindow& window = scene.window;
+        auto* source = scene.source;
+        ui::SourceGlowItem& glow = scene.glow;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(glow.grabs() >= 1);
@@ -262,44 +273,20 @@ private slots:
     // itself: its glow is there in a window that never shows (the window
     // render of the test hooks).
     void aPaintedSourceGlowsInAWindowNeverShown() {
-        QQuickWindow window;
-        window.setColor(Qt::black);
-        window.resize(200, 200);
-        auto* source = new Block(window.contentItem());
-        source->setPosition({60, 60});
-        source->setSize({80, 20});
-        ui::SourceGlowItem glow(window.contentItem());
-        glow.setPosition(source->position());
-        glow.setSize(source->size());
-        glow.setDeviation(4);
-        glow.setColor(QColor(0, 255, 0));
-        glow.stackBefore(source);
-        glow.setSource(source);
-        QTRY_VERIFY(glow.grabs() >= 1);
-        QVERIFY(!window.isVisible());
-        QTRY_VERIFY(qGreen(window.grabWindow().pixel(100, 55)) > 20); // 5 above the source
+        GlowingBlock<Block> scene;
+        QTRY_VERIFY(scene.glow.grabs() >= 1);
+        QVERIFY(!scene.window.isVisible());
+        QTRY_VERIFY(qGreen(scene.window.grabWindow().pixel(100, 55)) > 20); // 5 above the source
     }
 
     // A source grabbed from the scene (a line of text) whose glow first asks
     // before the window shows is taken once the window shows, and glows.
     void aGrabbedSourceGlowsOnceItsWindowShows() {
-        QQuickWindow window;
-        window.setColor(Qt::black);
-        window.resize(200, 200);
-        auto* source = new Plate(window.contentItem());
-        source->setPosition({60, 60});
-        source->setSize({80, 20});
-        ui::SourceGlowItem glow(window.contentItem());
-        glow.setPosition(source->position());
-        glow.setSize(source->size());
-        glow.setDeviation(4);
-        glow.setColor(QColor(0, 255, 0));
-        glow.stackBefore(source);
-        glow.setSource(source);
+        GlowingBlock<Plate> scene;
         QCoreApplication::processEvents(); // the glow asks for its first picture
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(qGreen(window.grabWindow().pixel(100, 55)) > 20); // 5 above the source
+        scene.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+        QTRY_VERIFY(qGreen(scene.window.grabWindow().pixel(100, 55)) > 20); // 5 above the source
     }
 
     void sourceGlowKeepsNoGrabOnceItsPictureIsTaken() {
