@@ -3,11 +3,11 @@
 #include "ui/Colors.h"
 #include "ui/GlassShapeItem.h"
 #include "ui/GlowMask.h"
+#include "ui/GlyphShape.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QtMath>
 #include <algorithm>
@@ -254,38 +254,22 @@ QStringList symbolNames() {
 
 QPainterPath symbolPath(const QString& name, const QRectF& box, double weight) {
     const Glyph g = glyph(name, box);
-    QPainterPath out = g.fill;
+    // The filled parts (their own fill rule cuts the holes) and the lines'
+    // outlines, united into one shape.
+    QPainterPath out = g.fill.simplified();
     if (!g.stroke.isEmpty()) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(strokeWidth(box, weight));
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        out.addPath(stroker.createStroke(g.stroke));
+        out = out.united(ui::strokeOutline(g.stroke, strokeWidth(box, weight)));
     }
     return out;
 }
 
 void symbol(QPainter* painter, const QString& name, const QRectF& box, const QColor& color,
             double weight) {
-    const Glyph g = glyph(name, box);
+    // Filled once as one shape: where lines cross or meet a filled part,
+    // a translucent colour is laid down once.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (!g.fill.isEmpty()) {
-        // Slightly rounded corners, as the system's filled symbols have.
-        QPen soft(color, std::max(0.6, box.width() * 0.06));
-        soft.setJoinStyle(Qt::RoundJoin);
-        painter->setPen(g.fill.fillRule() == Qt::OddEvenFill ? QPen(Qt::NoPen) : soft);
-        painter->setBrush(color);
-        painter->drawPath(g.fill);
-    }
-    if (!g.stroke.isEmpty()) {
-        QPen pen(color, strokeWidth(box, weight));
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(g.stroke);
-    }
+    painter->fillPath(symbolPath(name, box, weight), color);
     painter->restore();
 }
 

@@ -5,6 +5,7 @@
 #include "TestClass.h"
 #include "lanes/view/LaneGlyphs.h"
 #include "library/view/LibraryGlyphs.h"
+#include "play/view/ControlPaint.h"
 #include "play/view/PlayGlyphs.h"
 #include "songfiles/view/SongFileGlyphs.h"
 #include "summon/view/SummonGlyphs.h"
@@ -271,6 +272,37 @@ private slots:
                     }
                 }
             }
+        }
+    }
+
+    // The transport's symbols drawn straight into a control's picture (the
+    // round keys, CLEAR, EXPORT, ATMOS) are one shape too.
+    void transportSymbolsDrawnInPlaceAreOneShape_data() {
+        QTest::addColumn<QString>("symbol");
+        for (const QString& symbol : play::paint::symbolNames()) {
+            QTest::newRow(qPrintable(symbol)) << symbol;
+        }
+    }
+    void transportSymbolsDrawnInPlaceAreOneShape() {
+        QFETCH(QString, symbol);
+        for (const int side : {10, 24}) {
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter painter(&image);
+                play::paint::symbol(&painter, symbol, QRectF(0, 0, side, side),
+                                    QColor::fromRgbF(1, 1, 1, 0.5));
+            }
+            int strongest = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
+                }
+            }
+            QVERIFY2(
+                strongest > 0 && strongest <= 129,
+                qPrintable(
+                    QStringLiteral("%1 px: alpha %2 in a colour at 128").arg(side).arg(strongest)));
         }
     }
 
