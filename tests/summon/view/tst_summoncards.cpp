@@ -675,6 +675,32 @@ Window {
         kit::screenshot(m_window.get(), QStringLiteral("summon-glows"));
     }
 
+    // A card that cuts its body to its size cuts it at the card's edges: the
+    // selected genre chip's glow fades out in the padding beside it instead
+    // of stopping at the body's edge.
+    void aChipsGlowFadesInsideItsCard() {
+        QQuickItem* selected = nullptr;
+        QList<QQuickItem*> open{m_window->contentItem()};
+        while (!open.isEmpty() && selected == nullptr) {
+            QQuickItem* next = open.takeFirst();
+            open.append(next->childItems());
+            if (next->objectName().startsWith(QLatin1String("genreChip_")) &&
+                next->property("selected").toBool()) {
+                selected = next;
+            }
+        }
+        QVERIFY(selected);
+        // The first chip, at the body's left edge: 3 pt left of it, in the
+        // card's padding, level with its middle, against 10 pt left of it.
+        const double left = selected->mapToScene({0, 0}).x();
+        QVERIFY(std::abs(left - item(QStringLiteral("cardBody"))->mapToScene({0, 0}).x()) < 0.5);
+        const double y = selected->mapToScene({0, selected->height() / 2}).y();
+        const auto green = [this, y](double x) {
+            return qGreen(m_window->grabWindow().pixel(static_cast<int>(x), static_cast<int>(y)));
+        };
+        QTRY_VERIFY(green(left - 3) - green(left - 10) >= 12);
+    }
+
     // With the intent menu open a card control out of the menu's way acts at
     // once and leaves the menu open; only the panel's background, a row or
     // Esc closes it.
