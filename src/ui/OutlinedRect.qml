@@ -11,7 +11,10 @@ Rectangle {
 
     property real outlineWidth: 1
     property color outlineColor: "transparent"
-    readonly property bool outlineOverGradient: !!gradient && outlineColor.a > 0 && outlineColor.a < 1
+    // Whether the fill is a gradient (as the rectangle is made; the
+    // gradient property tells no change).
+    property bool filledByGradient: false
+    readonly property bool outlineOverGradient: filledByGradient && outlineColor.a > 0 && outlineColor.a < 1
 
     // `top` laid over `under`.
     function over(top: color, under: color): color {
@@ -23,7 +26,8 @@ Rectangle {
     }
 
     border.width: outlineOverGradient ? 0 : outlineWidth
-    border.color: !!gradient ? outlineColor : over(outlineColor, color)
+    border.color: filledByGradient ? outlineColor : over(outlineColor, color)
+    Component.onCompleted: filledByGradient = !!gradient
 
     Rectangle {
         z: 1
