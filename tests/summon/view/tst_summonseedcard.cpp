@@ -7,12 +7,14 @@
 #include "FakeSender.h"
 #include "FileDialogKeys.h"
 #include "Screenshots.h"
+#include "Snapshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/SeedFileCheck.h"
+#include "summon/model/SeedPeaks.h"
 #include "summon/model/SummonInstall.h"
 #include "summon/model/SummonModel.h"
 #include "summon/view/SeedCardState.h"
@@ -20,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -158,6 +161,8 @@ private slots:
     void adoptingTheTempo();
     void theLabelLine();
     void inAWindow();
+    void zoneFollowsTheSongsSeed_data();
+    void zoneFollowsTheSongsSeed();
     void chooserByKeys();
 };
 
@@ -386,6 +391,65 @@ void SummonSeedCardTest::inAWindow() {
     QQuickItem* layer = kit::findItem(card, QStringLiteral("seedLayer"));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, kit::centreOf(layer));
     QVERIFY(m.intent().seed->useAsLayer);
+}
+
+// The song's intent brings a seed and the panel opens with it; then, while
+// the draft is untouched, the intent drops its seed or names another file:
+// the zone follows the draft, the empty zone that opens the file dialog, or
+// the other file's waveform.
+void SummonSeedCardTest::zoneFollowsTheSongsSeed_data() {
+    QTest::addColumn<bool>("another"); // the intent names another file, else none
+    QTest::newRow("the seed dropped") << false;
+    QTest::newRow("another seed") << true;
+}
+
+void SummonSeedCardTest::zoneFollowsTheSongsSeed() {
+    QFETCH(bool, another);
+    Model m;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* card = nullptr;
+    showCard(engine, m, window, card);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const auto intent = [](const QString& path) {
+        QJsonObject in{{"genre", "soul"}, {"bpm", 97}};
+        if (!path.isEmpty()) {
+            in.insert("seed", QJsonObject{{"path", path}});
+        }
+        return QJsonObject{{"intent", in}};
+    };
+    const QString first = file(QStringLiteral("First.wav"), wav(48000));
+    kit::applySnapshot(*m.client, intent(first));
+    m.model->openSummon();
+    QTRY_VERIFY(!m.model->seed().peaks().isEmpty());
+    QVERIFY(kit::findVisibleItem(card, QStringLiteral("seedContent"))->isVisible());
+    QVERIFY(!m.model->draft().dirty());
+
+    const QString second = another ? file(QStringLiteral("Second.wav"), wav(9000)) : QString();
+    kit::applySnapshot(*m.client, intent(second));
+    QCOMPARE(m.intent().seed.has_value(), another);
+    if (another) {
+        const QList<double> peaks = summon::readSeedPeaks(second, summon::seedPeakCount);
+        QVERIFY(peaks != summon::readSeedPeaks(first, summon::seedPeakCount));
+        QTRY_COMPARE(m.model->seed().peaks(), peaks);
+        QCOMPARE(kit::findItem(card, QStringLiteral("seedLabel"))->property("text").toString(),
+                 QStringLiteral("SECOND.WAV"));
+        return;
+    }
+    QVERIFY(kit::findItem(card, QStringLiteral("seedPrompt"))->isVisible());
+    QVERIFY(!kit::findItem(card, QStringLiteral("seedContent"))->isVisible());
+    QVERIFY(kit::findItem(card, QStringLiteral("seedHint"))->isVisible());
+    QVERIFY(!kit::findVisibleItem(card, QStringLiteral("seedRemove")));
+    kit::screenshot(window.get(), QStringLiteral("seed-dropped-by-the-song"));
+    QObject* chooser = card->findChild<QObject*>(QStringLiteral("seedChooser"));
+    QVERIFY(chooser);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      kit::centreOf(kit::findItem(card, QStringLiteral("seedZone"))));
+    QTRY_VERIFY(kit::shownFileDialog(chooser) != nullptr);
+    kit::pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!chooser->property("visible").toBool());
 }
 
 // The empty zone's file dialog, by keys alone: it opens in the last seed's
