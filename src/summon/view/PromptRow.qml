@@ -121,8 +121,8 @@ Item {
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 font: Theme.fontFor(text, true, false, true, 19, Theme.Light)
-                // While the panel slides out it keeps what it said.
-                text: row.talk && !row.talk.open ? text : row.hasNote ? row.speechNote : (row.talk && row.talk.listening ? "listening\u2026" : "describe the song or just say it")
+                // Disabled while the panel slides out: it keeps what it said.
+                text: !enabled ? text : row.hasNote ? row.speechNote : (row.talk && row.talk.listening ? "listening\u2026" : "describe the song or just say it")
                 color: row.hasNote ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.75) : Qt.rgba(1, 1, 1, 0.42)
             }
 

@@ -20,9 +20,9 @@ SummonCard {
     // goes under the badges.
     readonly property real rowGrowth: badges.height - 28
     readonly property bool recording: seedState !== null && seedState.recording
-    // Closing the panel stops the seed; while it slides out the orb keeps
-    // what it showed as the panel began to go.
-    property bool playing: summon !== null && !summon.conversation.open ? playing : seedState !== null && seedState.playing
+    // Closing the panel stops the seed; disabled while the panel slides out,
+    // the orb keeps what it showed as the panel began to go.
+    property bool playing: enabled ? seedState !== null && seedState.playing : playing
 
     SeedCardState {
         id: info

@@ -11,9 +11,9 @@ Item {
     property SummonModel summon: null
 
     readonly property SummonSeed seed: summon ? summon.seed : null
-    // Closing the panel stops the seed; while it slides out the button keeps
-    // what it showed as the panel began to go.
-    property bool seedPlaying: summon !== null && !summon.conversation.open ? seedPlaying : seed !== null && seed.playing
+    // Closing the panel stops the seed; disabled while the panel slides out,
+    // the button keeps what it showed as the panel began to go.
+    property bool seedPlaying: enabled ? seed !== null && seed.playing : seedPlaying
 
     Row {
         anchors.fill: parent

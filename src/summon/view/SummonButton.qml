@@ -14,9 +14,9 @@ Item {
     property SummonModel summon: null
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
-    // While the panel slides out (a landed summon closes it) the button keeps
-    // what it showed as the panel began to go.
-    readonly property bool leaving: talk !== null && !talk.open
+    // The panel is disabled while it slides out (a landed summon closes
+    // it): the button keeps what it showed as the panel began to go.
+    readonly property bool leaving: !enabled
     property bool pending: leaving ? pending : talk !== null && talk.pendingSince !== undefined && talk.pendingSince !== null
     property bool fresh: leaving ? fresh : talk !== null && talk.transportStopped
 
