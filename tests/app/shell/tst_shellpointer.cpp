@@ -458,10 +458,20 @@ private slots:
                           kit::centreOf(kit::findItem(rows.first(), u"toastClose"_s)));
         QTRY_VERIFY(client().toasts()->visible().isEmpty());
         QVERIFY(app_->shown(panel));
-        if (!summon) {
+
+        // A toast still up as the panel goes stays in its place.
+        QTRY_VERIFY(settledRows().isEmpty());
+        client().toast(kit::makeToast(Toast::Kind::Notice, u"Summon"_s, u"HTTP 500"_s), 60);
+        QTRY_COMPARE((rows = settledRows()).size(), 1);
+        const QPointF place = rows.first()->mapToScene(QPointF(0, 0));
+        if (summon) {
+            features().summon()->closeSummon();
+        } else {
             features().library()->closeLibrary();
-            QTRY_VERIFY(!app_->shown(u"libraryDim"_s));
         }
+        QTRY_VERIFY(!app_->shown(summon ? u"summonDim"_s : u"libraryDim"_s));
+        QTRY_COMPARE((rows = settledRows()).size(), 1);
+        QCOMPARE(rows.first()->mapToScene(QPointF(0, 0)), place);
     }
 
     // Escape inside a dialog or menu closes that one alone: the export menu
