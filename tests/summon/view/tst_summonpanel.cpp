@@ -70,6 +70,14 @@ class SummonPanelTest : public QObject {
         QTest::keyClick(app_->window(), key, modifiers);
     }
 
+    // The content area at `size`; the menu bar sits above it.
+    void resizeContent(QSize size) {
+        const QSize window(size.width(),
+                           size.height() + app_->window()->property("menuBarHeight").toInt());
+        app_->window()->resize(window);
+        QTRY_COMPARE(app_->window()->size(), window);
+    }
+
     bool panelShown() const { return app_->shown(QStringLiteral("summonPanel")); }
 
     // The panel has come in: slid down and faded in.
@@ -139,11 +147,7 @@ private slots:
             qputenv("VELMORIN_MOCK_SUMMON", "1");
         }
         start(playing ? QStringList{} : QStringList{QStringLiteral("--stopped")});
-        // The content area at the size; the menu bar sits above it.
-        const QSize window(size.width(),
-                           size.height() + app_->window()->property("menuBarHeight").toInt());
-        app_->window()->resize(window);
-        QTRY_COMPARE(app_->window()->size(), window);
+        resizeContent(size);
         if (playing) {
             midSong();
         }
@@ -290,10 +294,7 @@ private slots:
     void seedBadgesKeepClearOfLayer() {
         QFETCH(QSize, size);
         start({QStringLiteral("--stopped")});
-        const QSize window(size.width(),
-                           size.height() + app_->window()->property("menuBarHeight").toInt());
-        app_->window()->resize(window);
-        QTRY_COMPARE(app_->window()->size(), window);
+        resizeContent(size);
         openByKeys();
 
         const auto box = [this](const char* name) {
