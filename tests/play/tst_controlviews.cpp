@@ -535,6 +535,44 @@ private slots:
                      QStringLiteral("ATMOS on · discards 2 steps after this"));
     }
 
+    // A pending "ATMOS off" answered by Cancel, Escape or Branch: the card
+    // fades out with the words it had, never those of another change.
+    void fadingAtmosCardKeepsItsWords_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Cancel") << "cardCancel";
+        QTest::newRow("Escape") << "";
+        QTest::newRow("Branch") << "cardBranch";
+    }
+    void fadingAtmosCardKeepsItsWords() {
+        QFETCH(QString, answer);
+        Snap s;
+        s.bar = 12;
+        s.running = false;
+        s.transport = QStringLiteral("stopped");
+        s.review = reviewBlock(true, 4, 30);
+        s.stepBars = {2, 8, 12};
+        s.atmos = QJsonObject{{"name", "Glass Choir Drift"}, {"state", "on"}};
+        m_rig->apply(s);
+        QQuickItem* card = item(QStringLiteral("atmosCard"));
+        click(QStringLiteral("atmosPill"), Qt::AltModifier);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        const QString detail = text(QStringLiteral("cardDetail"));
+        const QString hint = text(QStringLiteral("cardHint"));
+        QCOMPARE(detail, QStringLiteral("ATMOS off · discards 2 steps after this"));
+        QVERIFY(hint != QStringLiteral("or A again \u00b7 esc"));
+
+        if (answer.isEmpty()) {
+            m_atmos->cancelAtmosBranch();
+        } else {
+            click(answer);
+        }
+        QVERIFY(!m_atmos->atmosConfirm());
+        QVERIFY(card->isVisible());
+        QCOMPARE(kit::textsWhileFading(
+                     card, {item(QStringLiteral("cardDetail")), item(QStringLiteral("cardHint"))}),
+                 QStringList{detail + QStringLiteral(" | ") + hint});
+    }
+
     // A double click on a button of the card ends with the card: the second
     // press lands on the card while it fades out, not on what lies under it.
     void aDoubleClickEndsOnTheAtmosCard_data() {

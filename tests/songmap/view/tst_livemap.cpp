@@ -230,7 +230,9 @@ private slots:
         QCOMPARE(rig_->sender->sentNamed(QStringLiteral("seek")),
                  QStringList{QStringLiteral(R"(seek {"bar":3})")});
         QVERIFY(!rig_->review->branchCard()->mapConfirm());
-        QTRY_COMPARE(card->opacity(), 0.0);
+        // It fades out with what it said.
+        QCOMPARE(kit::textsWhileFading(card, {title, find<QQuickItem>("mapBranchDetail")}),
+                 QStringList{QStringLiteral("BRANCH HERE? · BAR 4 | discards 3 steps after this")});
     }
 
     // A press while the card shows only dismisses it.
