@@ -1,9 +1,12 @@
 #include "platform/PulseDefaults.h"
 
+#include <QDeadlineTimer>
+#include <algorithm>
 #include <list>
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/introspect.h>
+#include <pulse/mainloop.h>
 #include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 
@@ -20,14 +23,13 @@ std::optional<QString> textOrNone(const char* text) {
 
 } // namespace
 
-// One reading of the defaults: the server's information (its default sink
-// and source), then the default sink's description.
+// One reading of the default output: the server's information (its default
+// sink), then that sink's description.
 struct PulseDefaults::Reading {
     bool refresh = false;
     bool serverRead = false; // the server's information has come
     QString server;
     std::optional<QString> output;
-    std::optional<QString> input;
 };
 
 // One attempt to reach the server: the client library's loop on its own
@@ -121,7 +123,7 @@ struct PulseDefaults::Connection {
     }
 
     // A new default, or a sink changed (its description among others): read
-    // the defaults again.
+    // the default again.
     static void onEvent(pa_context*, pa_subscription_event_type_t, uint32_t, void* userdata) {
         static_cast<Connection*>(userdata)->read(false);
     }
@@ -149,7 +151,6 @@ struct PulseDefaults::Connection {
         reading->serverRead = true;
         reading->server = QString::fromUtf8(info->server_name) + QLatin1Char(' ') +
                           QString::fromUtf8(info->server_version);
-        reading->input = textOrNone(info->default_source_name);
         pa_operation* op = nullptr;
         if (info->default_sink_name != nullptr && *info->default_sink_name != '\0') {
             op = pa_context_get_sink_info_by_name(context, info->default_sink_name,
@@ -245,7 +246,6 @@ void PulseDefaults::received(quint64 generation, const Reading& reading) {
     }
     const bool outputChanged = reading.output != output_;
     output_ = reading.output;
-    input_ = reading.input;
     if (state_ != State::Available) {
         serverName_ = reading.server;
         failure_.clear();
@@ -265,7 +265,6 @@ void PulseDefaults::lost(quint64 generation, const QString& why) {
     connection_.reset();
     failure_ = why;
     output_.reset();
-    input_.reset();
     serverName_.clear();
     setState(State::Unavailable);
     retry_.start();
@@ -277,6 +276,53 @@ void PulseDefaults::setState(State state) {
     }
     state_ = state;
     emit stateChanged();
+}
+
+std::optional<QString> readDefaultInputId(int waitMs) {
+    pa_mainloop* loop = pa_mainloop_new();
+    if (loop == nullptr) {
+        return std::nullopt;
+    }
+    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "Velmorin");
+    struct Answer {
+        bool done = false;
+        std::optional<QString> id;
+    } answer;
+    const auto onServer = [](pa_context*, const pa_server_info* info, void* userdata) {
+        auto* a = static_cast<Answer*>(userdata);
+        a->done = true;
+        a->id = textOrNone(info != nullptr ? info->default_source_name : nullptr);
+    };
+    if (context != nullptr &&
+        pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        const QDeadlineTimer deadline(waitMs);
+        bool asked = false;
+        while (!answer.done && !deadline.hasExpired()) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (!PA_CONTEXT_IS_GOOD(state)) {
+                break;
+            }
+            if (state == PA_CONTEXT_READY && !asked) {
+                asked = true;
+                pa_operation* op = pa_context_get_server_info(context, onServer, &answer);
+                if (op == nullptr) {
+                    break;
+                }
+                pa_operation_unref(op);
+            }
+            const auto rest = std::max<qint64>(deadline.remainingTime(), 0) * 1000;
+            if (pa_mainloop_prepare(loop, static_cast<int>(rest)) < 0 ||
+                pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0) {
+                break;
+            }
+        }
+    }
+    if (context != nullptr) {
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+    pa_mainloop_free(loop);
+    return answer.id;
 }
 
 } // namespace platform

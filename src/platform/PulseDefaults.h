@@ -8,16 +8,17 @@
 
 namespace platform {
 
-// The system's default audio output and input as the sound server itself
-// reports them (PulseAudio, whose protocol PipeWire desktops serve too). The
-// output is named by the server's description of its default sink, the name
-// the toolkit and the sound engine give the device; the input by the default
-// source's own name, which the toolkit uses as the device's id. The server is
-// asked on a thread of its client library; every answer is handed to the
+// The system's default audio devices as the sound server itself reports them
+// (PulseAudio, whose protocol PipeWire desktops serve too). The server is the
+// one the client library finds (PULSE_SERVER, the user's runtime folder); it
+// is never started here.
+
+// The default output, named by the server's description of its default
+// sink: the name the toolkit and the sound engine give the device. The server
+// is asked on a thread of its client library; every answer is handed to the
 // thread this object lives on. Subscribed to the server's changes, so a new
-// default is known at once. The server is the one the client library finds
-// (PULSE_SERVER, the user's runtime folder) and is never started here; one
-// that does not answer, or goes away, is asked again every few seconds.
+// default is known at once. A server that does not answer, or goes away, is
+// asked again every few seconds.
 class PulseDefaults final : public QObject {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ public:
     explicit PulseDefaults(QObject* parent = nullptr);
     ~PulseDefaults() override;
 
-    // Connects to the server; from then on the defaults are kept current.
+    // Connects to the server; from then on the default is kept current.
     void start();
 
     // Available once the server has answered the first reading.
@@ -41,10 +42,8 @@ public:
     // While available: the default output's name, nothing when the server
     // has no default output (or it has no description).
     const std::optional<QString>& defaultOutputName() const { return output_; }
-    // While available: the default input's id, nothing when there is none.
-    const std::optional<QString>& defaultInputId() const { return input_; }
 
-    // Reads the defaults afresh; `refreshed` follows with the answer. False
+    // Reads the default afresh; `refreshed` follows with the answer. False
     // (and nothing follows) while the server is not available.
     bool refresh();
 
@@ -52,7 +51,7 @@ signals:
     void stateChanged();
     // The server's default output is another device now (or none).
     void defaultOutputChanged();
-    // The answer to refresh(): the defaults as the server has them now.
+    // The answer to refresh(): the default as the server has it now.
     void refreshed();
 
 private:
@@ -71,8 +70,13 @@ private:
     QString serverName_;
     QString failure_;
     std::optional<QString> output_;
-    std::optional<QString> input_;
     bool started_ = false;
 };
+
+// The server's default input as it is now: the name of its default source,
+// which the toolkit uses as the input device's id. Nothing when no server
+// answers within `waitMs` or it has no default input. Waits for the server:
+// never on the main thread.
+std::optional<QString> readDefaultInputId(int waitMs);
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 
 // A PulseAudio server of the test's own, with three outputs that play
-// nothing: "Simulated Speakers" (the default at start), "Simulated Headphones"
-// and "usb audio interface". It listens on a socket in a folder of its own;
+// nothing, "Simulated Speakers" (the default at start), "Simulated Headphones"
+// and "usb audio interface" (sinks "speakers", "headphones", "usb"), and two
+// silent inputs, "Simulated Microphone" (the default) and "USB Microphone"
+// (sources "microphone", "usbmic"). It listens on a socket in a folder of its own;
 // this process is pointed at it (PULSE_SERVER, a client configuration without
 // autospawn) for as long as the rig lives, so nothing else finds it and no
 // server is ever spawned. It ends with the test process.
@@ -62,7 +64,10 @@ public:
                   "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
                       socket().toUtf8() + "\n" + sink("speakers", "\"Simulated\\ Speakers\"") +
                       sink("headphones", "\"Simulated\\ Headphones\"") +
-                      sink("usb", "\"usb\\ audio\\ interface\"") + "set-default-sink speakers\n");
+                      sink("usb", "\"usb\\ audio\\ interface\"") +
+                      source("microphone", "\"Simulated\\ Microphone\"") +
+                      source("usbmic", "\"USB\\ Microphone\"") +
+                      "set-default-sink speakers\nset-default-source microphone\n");
         qputenv("PULSE_SERVER", address().toUtf8());
         qputenv("PULSE_CLIENTCONFIG", path(QStringLiteral("client.conf")).toUtf8());
         qputenv("PULSE_RUNTIME_PATH", folder_.path().toUtf8());
@@ -114,8 +119,14 @@ public:
         return pactl({QStringLiteral("set-default-sink"), sink}) == 0;
     }
 
-    // Runs pactl against this server; its exit status.
-    int pactl(const QStringList& arguments) {
+    // Makes a source ("microphone", "usbmic") the server's default.
+    bool setDefaultSource(const QString& source) {
+        return pactl({QStringLiteral("set-default-source"), source}) == 0;
+    }
+
+    // Runs pactl against this server; its exit status, and its output in
+    // `output` when given.
+    int pactl(const QStringList& arguments, QString* output = nullptr) {
         QProcess process;
         process.setProcessEnvironment(environment());
         process.start(QStringLiteral("pactl"), arguments);
@@ -123,6 +134,9 @@ public:
             process.kill();
             process.waitForFinished(3000);
             return -1;
+        }
+        if (output != nullptr) {
+            *output = QString::fromUtf8(process.readAllStandardOutput());
         }
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
@@ -134,6 +148,10 @@ private:
     static QByteArray sink(const QByteArray& name, const QByteArray& description) {
         return "load-module module-null-sink sink_name=" + name +
                " sink_properties=device.description=" + description + "\n";
+    }
+    static QByteArray source(const QByteArray& name, const QByteArray& description) {
+        return "load-module module-null-source source_name=" + name +
+               " description=" + description + "\n";
     }
 
     QString path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
