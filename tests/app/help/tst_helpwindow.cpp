@@ -13,9 +13,54 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cmath>
 
 using app::HelpPage;
 using app::HelpWindow;
+
+namespace {
+
+// Takes what a script run in the page answers.
+class ScriptAnswer : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void take(const QVariant& value) {
+        answer = value;
+        answered = true;
+    }
+    QVariant answer;
+    bool answered = false;
+};
+
+// WCAG's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// "rgb(1, 2, 3)" or "rgba(1, 2, 3, 0.5)".
+QColor cssColour(const QString& text) {
+    const QStringList parts =
+        text.section(u'(', 1).section(u')', 0, 0).split(u',', Qt::SkipEmptyParts);
+    if (parts.size() < 3) {
+        return {};
+    }
+    QColor colour(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(),
+                  parts[2].trimmed().toInt());
+    colour.setAlphaF(parts.size() > 3 ? parts[3].trimmed().toFloat() : 1.0F);
+    return colour;
+}
+
+} // namespace
 
 class TestHelpWindow : public QObject {
     Q_OBJECT
@@ -40,6 +85,20 @@ private:
     // Runs script in the shown page (no result).
     void run(const QString& script) {
         QVERIFY(QMetaObject::invokeMethod(view(), "runJavaScript", Q_ARG(QString, script)));
+    }
+
+    // Runs script in the shown page and answers its result.
+    QVariant evaluate(const QString& script) {
+        ScriptAnswer answer;
+        m_engine.globalObject().setProperty(QStringLiteral("scriptAnswer"),
+                                            m_engine.newQObject(&answer));
+        QJSValue callback =
+            m_engine.evaluate(QStringLiteral("(function (r) { scriptAnswer.take(r); })"));
+        QMetaObject::invokeMethod(view(), "runJavaScript", Q_ARG(QString, script),
+                                  Q_ARG(QJSValue, callback));
+        const bool answered = QTest::qWaitFor([&] { return answer.answered; }, 10000);
+        m_engine.globalObject().deleteProperty(QStringLiteral("scriptAnswer"));
+        return answered ? answer.answer : QVariant();
     }
 
     QString probe() {
@@ -90,6 +149,41 @@ private slots:
         QVERIFY2(fields[6].contains(QStringLiteral("Velmorin Text")), qPrintable(fields[6]));
 
         QVERIFY(kit::screenshot(window, QStringLiteral("help"), 500));
+    }
+
+    // Each show goes to its anchor, or to the top of the page without one, the
+    // same address included: wherever the page was scrolled, and after the
+    // window was closed.
+    void everyShowGoesToItsAnchor_data() {
+        QTest::addColumn<QString>("anchor");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("the anchor again") << "culvane" << false;
+        QTest::newRow("the anchor after closing") << "culvane" << true;
+        QTest::newRow("the top again") << "" << false;
+        QTest::newRow("the top after closing") << "" << true;
+    }
+    void everyShowGoesToItsAnchor() {
+        QFETCH(QString, anchor);
+        QFETCH(bool, closed);
+        const auto scrollY = [this] { return view()->property("scrollPosition").toPointF().y(); };
+        // Shown from another page: a fresh load of the page at its anchor.
+        QVERIFY(showAndWait(HelpPage::Licence));
+        QVERIFY(showAndWait(HelpPage::Help, anchor));
+        QTRY_VERIFY_WITH_TIMEOUT(anchor.isEmpty() ? scrollY() == 0 : scrollY() > 100, 10000);
+        const double shown = scrollY();
+
+        // Left elsewhere on the page.
+        run(QStringLiteral("window.scrollTo(0, %1)").arg(anchor.isEmpty() ? 600 : 0));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(scrollY() - shown) > 100, 10000);
+        if (closed) {
+            help()->window()->close();
+            QTRY_VERIFY(!help()->window()->isVisible());
+        }
+        QVERIFY(help()->show(HelpPage::Help, anchor));
+        QCOMPARE(view()->property("url").toUrl(), app::helpPageUrl(HelpPage::Help, anchor));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(scrollY() - shown) < 2,
+            qPrintable(QString::number(scrollY()) + u' ' + QString::number(shown)), 10000);
     }
 
     void secondShowReusesTheWindow() {
@@ -153,6 +247,58 @@ private slots:
                  qPrintable(loaded.first().first().toUrl().toString()));
         QCOMPARE(probe().section(QStringLiteral(" | "), 1, 1), QString());
         QCOMPARE(help()->window()->title(), QStringLiteral("Licence"));
+    }
+
+    // Every page the help shows is readable on the window: the help's pages,
+    // the fonts' full notices (plain text, over the window's own colour) and
+    // the page shown when one cannot be opened.
+    void everyPageIsReadable_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("script"); // run on the page to go where the test looks
+        QTest::newRow("help") << int(HelpPage::Help) << QString();
+        QTest::newRow("licence") << int(HelpPage::Licence) << QString();
+        QTest::newRow("privacy") << int(HelpPage::Privacy) << QString();
+        for (const char* face : {"VMsg", "VMin", "VMso", "VMfi", "VMmr", "VMpx"}) {
+            QTest::newRow(face) << int(HelpPage::Licence)
+                                << QStringLiteral(
+                                       "document.querySelector('a[href$=\"%1-LICENCE.txt\"]')"
+                                       ".click()")
+                                       .arg(QLatin1String(face));
+        }
+        QTest::newRow("a page that cannot be opened")
+            << int(HelpPage::Help) << QStringLiteral("location.href = 'missing.html'");
+    }
+    void everyPageIsReadable() {
+        QFETCH(int, page);
+        QFETCH(QString, script);
+        QVERIFY(showAndWait(HelpPage(page)));
+        if (!script.isEmpty()) {
+            QSignalSpy loaded(help(), &HelpWindow::loaded);
+            run(script);
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        }
+        const QStringList colours =
+            evaluate(QStringLiteral(
+                         "[getComputedStyle(document.body).color,"
+                         " getComputedStyle(document.documentElement).backgroundColor,"
+                         " getComputedStyle(document.body).backgroundColor,"
+                         " document.contentType, document.body.innerText.length].join(' | ')"))
+                .toString()
+                .split(QStringLiteral(" | "));
+        QCOMPARE(colours.size(), 5);
+        QVERIFY2(colours[4].toInt() > 100, qPrintable(colours.join(u',')));
+        // Where the page draws no background, the window's colour shows.
+        const QColor window(0x07, 0x08, 0x1a);
+        const QColor pageColour = cssColour(colours[1]);
+        const QColor background = pageColour.alpha() == 255 ? pageColour : window;
+        const double ratio = contrast(cssColour(colours[0]), background);
+        QVERIFY2(ratio >= 7, qPrintable(colours.join(u',') + u' ' + QString::number(ratio)));
+        if (colours[3] == QLatin1String("text/plain")) {
+            // The notice keeps the window's colour behind it.
+            QCOMPARE(cssColour(colours[1]).alpha(), 0);
+            QCOMPARE(cssColour(colours[2]).alpha(), 0);
+            QVERIFY(kit::screenshot(help()->window(), QStringLiteral("help-notice"), 300));
+        }
     }
 
     // Escape and Ctrl+W close the window, with the page holding the keys.
