@@ -113,12 +113,25 @@ private:
         return QString::fromUtf8(reader.readAll());
     }
 
+    // Shows the page and waits until it has loaded. A show of the address
+    // already shown may reload it, and that load may end after the next
+    // show: the page in the view must be the one asked for.
     bool showAndWait(HelpPage page, const QString& anchor = {}) {
         QSignalSpy loaded(help(), &HelpWindow::loaded);
         if (!help()->show(page, anchor)) {
             return false;
         }
-        return loaded.wait(20000);
+        const QString wanted = app::helpPageUrl(page, anchor).toString();
+        for (int late = 0; late < 3; ++late) {
+            if (loaded.isEmpty() && !loaded.wait(20000)) {
+                return false;
+            }
+            loaded.clear();
+            if (evaluate(QStringLiteral("location.href")).toString() == wanted) {
+                return true;
+            }
+        }
+        return false;
     }
 
 private slots:
