@@ -1,3 +1,4 @@
+#include "ImageCompare.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "app/QmlModules.h"
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <cmath>
 
 using app::HelpPage;
 using app::HelpWindow;
@@ -32,20 +32,6 @@ public:
     QVariant answer;
     bool answered = false;
 };
-
-// WCAG's contrast ratio of two colours.
-double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // "rgb(1, 2, 3)" or "rgba(1, 2, 3, 0.5)".
 QColor cssColour(const QString& text) {
@@ -304,7 +290,7 @@ private slots:
         const QColor window(0x07, 0x08, 0x1a);
         const QColor pageColour = cssColour(colours[1]);
         const QColor background = pageColour.alpha() == 255 ? pageColour : window;
-        const double ratio = contrast(cssColour(colours[0]), background);
+        const double ratio = kit::contrastRatio(cssColour(colours[0]), background);
         QVERIFY2(ratio >= 7, qPrintable(colours.join(u',') + u' ' + QString::number(ratio)));
         if (colours[3] == QLatin1String("text/plain")) {
             // The notice keeps the window's colour behind it.
