@@ -45,6 +45,7 @@ Window {
     required property ListeningBack review
     required property Atmos atmos
     required property Recording recorder
+    property bool motion: true
     width: 900
     height: 420
     visible: true
@@ -60,7 +61,7 @@ Window {
         review: root.review
         atmos: root.atmos
         recorder: root.recorder
-        motion: true
+        motion: root.motion
     }
 
     Column {
@@ -73,6 +74,7 @@ Window {
             width: parent.width
             client: root.client
             link: root.link
+            motion: root.motion
         }
 
         PadsView {
@@ -80,6 +82,7 @@ Window {
             width: parent.width - 12
             client: root.client
             link: root.link
+            motion: root.motion
         }
     }
 }
@@ -395,6 +398,41 @@ private slots:
         click(QStringLiteral("pad0"));
         QVERIFY(sent(QStringLiteral("pad")).isEmpty());
         QCOMPARE(item(QStringLiteral("pad0"))->property("flash").toDouble(), 0.0);
+    }
+
+    // A press always shows, though the surface rests (song stopped, motion
+    // off): REC's dot and a round key dip and spring back, a pad flashes,
+    // in the frames the window draws.
+    void pressFeedbackShowsWhileTheSurfaceRests_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QByteArray>("feedback"); // the control's property, 0 at rest
+        QTest::newRow("REC") << "recButton" << QByteArray("pressDepth");
+        QTest::newRow("play key") << "playKeyFace" << QByteArray("pressDepth");
+        QTest::newRow("pad") << "pad0" << QByteArray("flash");
+    }
+    void pressFeedbackShowsWhileTheSurfaceRests() {
+        QFETCH(QString, control);
+        QFETCH(QByteArray, feedback);
+        kit::ClientSetters(*m_rig->client).setEngineHasRecording(true);
+        m_window->setProperty("motion", false);
+        QQuickItem* target = item(control);
+        QVERIFY(target != nullptr);
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        QVERIFY(!target->property("ticking").toBool());
+        click(control);
+        QVERIFY(!m_rig->sender->sent().isEmpty());
+        // Its timeline runs though the surface rests.
+        QVERIFY(target->property("ticking").toBool());
+        double deepest = 0;
+        for (int frame = 0; frame < 90; ++frame) { // 1.5 s at 60 frames a second
+            m_rig->time->advance(1.0 / 60);
+            QVERIFY(kit::drawFrames(m_window.get(), 1));
+            deepest = std::max(deepest, target->property(feedback.constData()).toDouble());
+        }
+        QVERIFY2(deepest > 0.5, qPrintable(QString::number(deepest)));
+        // And it comes to rest.
+        QTRY_VERIFY(!target->property("ticking").toBool());
+        QCOMPARE(target->property(feedback.constData()).toDouble(), 0.0);
     }
 
     void clearFiresOnceAfterItsHold() {

@@ -115,7 +115,6 @@ Item {
             anchors.fill: parent
             summon: root.summon
             shown: root.summonShown
-            motion: root.motion
         }
     }
 
@@ -134,7 +133,6 @@ Item {
             client: root.client
             summon: root.summon
             shown: root.summonShown
-            motion: root.motion
             vocalSpacePresent: root.features !== null && root.features.vocalSpace !== null && root.features.vocalSpace.present === true
             vocalSpaceChip: Component {
                 // qmllint disable unqualified

@@ -353,7 +353,6 @@ Item {
 
             RecoverCard {
                 songFiles: root.features ? root.features.songFiles : null
-                motion: root.motionBelow
             }
         }
 

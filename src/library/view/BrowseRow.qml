@@ -87,7 +87,7 @@ Item {
             id: rowHover
         }
 
-        TapHandler {
+        ClickHandler {
             objectName: "rowTap"
             onTapped: root.library.auditionFile(root.fileId)
         }
@@ -120,7 +120,7 @@ Item {
                     color: root.selected ? Theme.aqua : Qt.rgba(1, 1, 1, root.hovered ? 0.4 : 0.16)
                 }
 
-                TapHandler {
+                ClickHandler {
                     gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: root.library.panel.toggleSelected(root.fileId)
                 }

@@ -104,7 +104,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
     }
 
-    TapHandler {
+    ClickHandler {
         enabled: root.shown
         onTapped: root.library.openLibrary()
     }

@@ -187,7 +187,7 @@ Item {
                 cursorShape: Qt.PointingHandCursor
             }
 
-            TapHandler {
+            ClickHandler {
                 onTapped: root.library.closeLibrary()
             }
 

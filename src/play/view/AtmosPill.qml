@@ -72,8 +72,6 @@ Item {
         }
 
         Behavior on opacity  {
-            enabled: pill.motion
-
             NumberAnimation {
                 duration: 180
                 easing.type: Easing.OutQuad

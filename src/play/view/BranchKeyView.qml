@@ -172,7 +172,8 @@ Item {
         }
 
         // The ring is 28 across with 10 around it; its item leaves 6 more
-        // for the glow.
+        // for the glow, which the pointer passes through: the ring's tooltip
+        // answers on its 28-point square only.
         CountdownRingItem {
             id: ring
 
@@ -181,6 +182,10 @@ Item {
             y: 10 - 6
             width: 40
             height: 40
+            containmentMask: HitShape {
+                shape: HitShape.Rectangle
+                inset: 6
+            }
             visible: key.armed
             opacity: column.opacity
             // On a short key the corner shrinks with the column.

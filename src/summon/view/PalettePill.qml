@@ -138,7 +138,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: pill.clicked()
     }
 

@@ -177,7 +177,7 @@ Item {
                 font: Theme.font(true, false, false, 10.5, Theme.Medium)
                 color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.85)
 
-                TapHandler {
+                ClickHandler {
                     enabled: readIt.visible
                     onTapped: {
                         if (row.summon)

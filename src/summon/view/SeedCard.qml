@@ -56,7 +56,7 @@ SummonCard {
                 id: removeHover
             }
 
-            TapHandler {
+            ClickHandler {
                 onTapped: card.summon.seedRequests.clearSeed() // qmllint disable unqualified
             }
 
@@ -106,7 +106,7 @@ SummonCard {
             }
 
             // Only the empty zone opens the file panel; REC has its own click.
-            TapHandler {
+            ClickHandler {
                 onTapped: function (point) {
                     const onChip = chip.contains(chip.mapFromItem(zone, point.position.x, point.position.y));
                     if (!info.hasContent && !onChip)
@@ -167,7 +167,7 @@ SummonCard {
                             id: orbHover
                         }
 
-                        TapHandler {
+                        ClickHandler {
                             onTapped: card.summon.seedRequests.toggleSeedPlayback()
                         }
 
@@ -312,7 +312,7 @@ SummonCard {
                     id: chipHover
                 }
 
-                TapHandler {
+                ClickHandler {
                     onTapped: card.summon.seedRequests.toggleSeedRecording()
                 }
 

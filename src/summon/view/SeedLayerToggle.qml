@@ -81,7 +81,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: {
             if (toggle.enabled)
                 toggle.toggled();

@@ -137,7 +137,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: {
             if (button.summon)
                 button.summon.landing.summonNow();

@@ -130,6 +130,17 @@ void handDoubleClick(QQuickWindow* window, QPoint at) {
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
+void heldClick(QQuickWindow* window, QPoint at, int holdMs,
+               const std::function<void(double)>& elapse) {
+    sendMouse(window, QEvent::MouseButtonPress, at, QTest::mouseDoubleClickInterval);
+    QTest::qWait(holdMs);
+    if (elapse) {
+        elapse(holdMs / 1000.0);
+    }
+    sendMouse(window, QEvent::MouseButtonRelease, at, holdMs);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
 QQuickWindow* topLevelWindow(const QString& name) {
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         if (w->objectName() == name) {
