@@ -2,12 +2,14 @@
 // wave (90 live bars), of the transcript strip's marked reading cut at the
 // head, of the mic orb and of the seed's waveform (180 peaks), each painted
 // into an image; and the speech worker's share of a microphone buffer (1024
-// frames at 48 kHz brought to the recogniser's 16 kHz with its level).
+// frames at 48 kHz brought to the recogniser's 16 kHz with its level, then
+// through the voice gate).
 // Goals: each frame well under 1 ms so that 30 frames a second cost the
 // surface nothing; the buffer under 20 µs (a buffer arrives every 21 ms).
 
 #include "BenchApp.h"
 #include "summon/model/SpeechConverter.h"
+#include "summon/model/SpeechGate.h"
 #include "summon/model/SummonConversation.h"
 #include "summon/view/MicOrbFace.h"
 #include "summon/view/SeedWave.h"
@@ -134,16 +136,27 @@ void seed_wave_flat(benchmark::State& state) {
 }
 BENCHMARK(seed_wave_flat);
 
+// Alternate buffers of a voice and of a quiet room, so that the gate opens,
+// passes, closes and holds as it does while someone speaks.
 void speech_buffer(benchmark::State& state) {
     summon::SpeechConverter converter(48000);
+    summon::SpeechGate gate;
+    gate.reset();
+    std::vector<qint16> voiced;
     std::vector<float> buffer(1024);
+    std::vector<float> quiet(1024);
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         buffer[i] = 0.3F * static_cast<float>(std::sin(static_cast<double>(i) * 0.05));
+        quiet[i] = 0.003F * static_cast<float>(std::sin(static_cast<double>(i) * 1.7));
     }
+    std::size_t n = 0;
     for (auto _ : state) {
+        const std::vector<float>& in = (n++ / 32) % 2 ? buffer : quiet;
         summon::SpeechChunk chunk;
-        converter.add(buffer.data(), static_cast<qsizetype>(buffer.size()), chunk);
-        benchmark::DoNotOptimize(chunk.samples.data());
+        converter.add(in.data(), static_cast<qsizetype>(in.size()), chunk);
+        voiced.clear();
+        gate.add(chunk.samples.data(), static_cast<qsizetype>(chunk.samples.size()), voiced);
+        benchmark::DoNotOptimize(voiced.data());
     }
 }
 BENCHMARK(speech_buffer);

@@ -65,12 +65,21 @@ void HitShape::setRadius(double radius) {
     }
 }
 
+void HitShape::setInset(double inset) {
+    if (inset_ != inset) {
+        inset_ = inset;
+        emit insetChanged();
+    }
+}
+
 bool HitShape::contains(const QPointF& point) const {
     const auto* target = qobject_cast<const QQuickItem*>(parent());
     if (target == nullptr) {
         return false;
     }
-    return hitShapeContains(static_cast<HitForm>(shape_), target->size(), radius_, point);
+    const QSizeF drawn = target->size() - QSizeF(2 * inset_, 2 * inset_);
+    return hitShapeContains(static_cast<HitForm>(shape_), drawn, radius_,
+                            point - QPointF(inset_, inset_));
 }
 
 } // namespace ui

@@ -26,12 +26,14 @@ bool hitShapeContains(HitForm form, const QSizeF& size, double radius, const QPo
 //     }
 //
 // The shape fills the item it is declared in (its parent object), in that
-// item's coordinates.
+// item's coordinates, less `inset` on every side: an item made larger than
+// what it draws, to give a glow room, keeps the pointer to what is drawn.
 class HitShape : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Shape shape READ shape WRITE setShape NOTIFY shapeChanged)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(double inset READ inset WRITE setInset NOTIFY insetChanged)
 
 public:
     enum Shape {
@@ -48,16 +50,20 @@ public:
     void setShape(Shape shape);
     double radius() const { return radius_; }
     void setRadius(double radius);
+    double inset() const { return inset_; }
+    void setInset(double inset);
 
     Q_INVOKABLE bool contains(const QPointF& point) const;
 
 signals:
     void shapeChanged();
     void radiusChanged();
+    void insetChanged();
 
 private:
     Shape shape_ = Capsule;
     double radius_ = 0;
+    double inset_ = 0;
 };
 
 } // namespace ui

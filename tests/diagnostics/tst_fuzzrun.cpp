@@ -117,6 +117,9 @@ private slots:
                                 "tests, 0 window renders (0 with the Library open), 0 Preferences "
                                 "renders; quality: 0 frames (0 available, 0 running, 0 "
                                 "incompatible); 0.0 s, no crash\n"));
+        // The seconds round as printf's "%.1f": a half to the even neighbour.
+        QVERIFY(fuzzSummary(options, counts, 0.25).endsWith(QStringLiteral("; 0.2 s, no crash\n")));
+        QVERIFY(fuzzSummary(options, counts, 0.75).endsWith(QStringLiteral("; 0.8 s, no crash\n")));
     }
 
     void seededRunIsRepeatableAndCountsAgree() {

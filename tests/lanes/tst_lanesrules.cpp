@@ -363,6 +363,62 @@ private slots:
         QTEST(t.help, "help");
     }
 
+    // The click count of each press of a series (400 ms, 5 px): the window
+    // says which press is a double click's second; the presses after it
+    // count on while they come quickly and close by.
+    void clickCounts_data() {
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<QList<double>>("xs");
+        QTest::addColumn<QList<bool>>("seconds");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("triple click") << QList<int>{0, 140, 280} << QList<double>{0, 2, 3}
+                                      << QList<bool>{false, true, false} << QList<int>{1, 2, 3};
+        QTest::newRow("quadruple click")
+            << QList<int>{0, 140, 280, 420} << QList<double>{0, 0, 0, 0}
+            << QList<bool>{false, true, false, true} << QList<int>{1, 2, 3, 4};
+        QTest::newRow("quick presses the window takes apart")
+            << QList<int>{0, 140, 280} << QList<double>{0, 0, 0} << QList<bool>{false, false, false}
+            << QList<int>{1, 1, 1};
+        QTest::newRow("third press far away")
+            << QList<int>{0, 140, 280} << QList<double>{0, 0, 40} << QList<bool>{false, true, false}
+            << QList<int>{1, 2, 1};
+        QTest::newRow("third press late") << QList<int>{0, 140, 700} << QList<double>{0, 0, 0}
+                                          << QList<bool>{false, true, false} << QList<int>{1, 2, 1};
+    }
+    void clickCounts() {
+        QFETCH(QList<int>, times);
+        QFETCH(QList<double>, xs);
+        QFETCH(QList<bool>, seconds);
+        QFETCH(QList<int>, counts);
+        ClickCount clicks;
+        QList<int> got;
+        for (qsizetype i = 0; i < times.size(); ++i) {
+            got << clicks.press(static_cast<quint64>(1000 + times.at(i)), QPointF(xs.at(i), 10),
+                                seconds.at(i), 400, 5);
+        }
+        QCOMPARE(got, counts);
+    }
+
+    // The trim as "%+.0f ms" writes it: a half goes to the even neighbour;
+    // a negative trim that rounds to nothing shows "+0".
+    void trimValueRoundsAsPrintf_data() {
+        QTest::addColumn<double>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2.5") << 2.5 << "+2 ms";
+        QTest::newRow("-2.5") << -2.5 << "-2 ms";
+        QTest::newRow("4.5") << 4.5 << "+4 ms";
+        QTest::newRow("3.5") << 3.5 << "+4 ms";
+        QTest::newRow("0.5") << 0.5 << "+0 ms";
+        QTest::newRow("-0.5") << -0.5 << "+0 ms";
+        QTest::newRow("-0.3") << -0.3 << "+0 ms";
+        QTest::newRow("0") << 0.0 << "+0 ms";
+        QTest::newRow("-99.5") << -99.5 << "-100 ms";
+    }
+    void trimValueRoundsAsPrintf() {
+        QFETCH(double, ms);
+        QTEST(trimValueText(ms), "text");
+    }
+
     void texts() {
         QCOMPARE(stretchedHelp(-0.034).left(15), QStringLiteral("Played -3.4% aw"));
         QCOMPARE(stretchedHelp(0.05).left(15), QStringLiteral("Played +5.0% aw"));

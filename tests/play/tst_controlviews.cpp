@@ -47,6 +47,7 @@ Window {
     required property ListeningBack review
     required property Atmos atmos
     required property Recording recorder
+    property bool motion: true
     width: 900
     height: 420
     visible: true
@@ -62,7 +63,7 @@ Window {
         review: root.review
         atmos: root.atmos
         recorder: root.recorder
-        motion: true
+        motion: root.motion
     }
 
     Column {
@@ -75,6 +76,7 @@ Window {
             width: parent.width
             client: root.client
             link: root.link
+            motion: root.motion
         }
 
         PadsView {
@@ -82,6 +84,7 @@ Window {
             width: parent.width - 12
             client: root.client
             link: root.link
+            motion: root.motion
         }
     }
 }
@@ -399,6 +402,41 @@ private slots:
         QCOMPARE(item(QStringLiteral("pad0"))->property("flash").toDouble(), 0.0);
     }
 
+    // A press always shows, though the surface rests (song stopped, motion
+    // off): REC's dot and a round key dip and spring back, a pad flashes,
+    // in the frames the window draws.
+    void pressFeedbackShowsWhileTheSurfaceRests_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QByteArray>("feedback"); // the control's property, 0 at rest
+        QTest::newRow("REC") << "recButton" << QByteArray("pressDepth");
+        QTest::newRow("play key") << "playKeyFace" << QByteArray("pressDepth");
+        QTest::newRow("pad") << "pad0" << QByteArray("flash");
+    }
+    void pressFeedbackShowsWhileTheSurfaceRests() {
+        QFETCH(QString, control);
+        QFETCH(QByteArray, feedback);
+        kit::ClientSetters(*m_rig->client).setEngineHasRecording(true);
+        m_window->setProperty("motion", false);
+        QQuickItem* target = item(control);
+        QVERIFY(target != nullptr);
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        QVERIFY(!target->property("ticking").toBool());
+        click(control);
+        QVERIFY(!m_rig->sender->sent().isEmpty());
+        // Its timeline runs though the surface rests.
+        QVERIFY(target->property("ticking").toBool());
+        double deepest = 0;
+        for (int frame = 0; frame < 90; ++frame) { // 1.5 s at 60 frames a second
+            m_rig->time->advance(1.0 / 60);
+            QVERIFY(kit::drawFrames(m_window.get(), 1));
+            deepest = std::max(deepest, target->property(feedback.constData()).toDouble());
+        }
+        QVERIFY2(deepest > 0.5, qPrintable(QString::number(deepest)));
+        // And it comes to rest.
+        QTRY_VERIFY(!target->property("ticking").toBool());
+        QCOMPARE(target->property(feedback.constData()).toDouble(), 0.0);
+    }
+
     void clearFiresOnceAfterItsHold() {
         QQuickItem* clear = item(QStringLiteral("clearButton"));
         const QPoint at =
@@ -497,6 +535,44 @@ private slots:
         m_rig->apply(s);
         QTRY_COMPARE(text(QStringLiteral("cardDetail")),
                      QStringLiteral("ATMOS on · discards 2 steps after this"));
+    }
+
+    // A pending "ATMOS off" answered by Cancel, Escape or Branch: the card
+    // fades out with the words it had, never those of another change.
+    void fadingAtmosCardKeepsItsWords_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Cancel") << "cardCancel";
+        QTest::newRow("Escape") << "";
+        QTest::newRow("Branch") << "cardBranch";
+    }
+    void fadingAtmosCardKeepsItsWords() {
+        QFETCH(QString, answer);
+        Snap s;
+        s.bar = 12;
+        s.running = false;
+        s.transport = QStringLiteral("stopped");
+        s.review = reviewBlock(true, 4, 30);
+        s.stepBars = {2, 8, 12};
+        s.atmos = QJsonObject{{"name", "Glass Choir Drift"}, {"state", "on"}};
+        m_rig->apply(s);
+        QQuickItem* card = item(QStringLiteral("atmosCard"));
+        click(QStringLiteral("atmosPill"), Qt::AltModifier);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        const QString detail = text(QStringLiteral("cardDetail"));
+        const QString hint = text(QStringLiteral("cardHint"));
+        QCOMPARE(detail, QStringLiteral("ATMOS off · discards 2 steps after this"));
+        QVERIFY(hint != QStringLiteral("or A again \u00b7 esc"));
+
+        if (answer.isEmpty()) {
+            m_atmos->cancelAtmosBranch();
+        } else {
+            click(answer);
+        }
+        QVERIFY(!m_atmos->atmosConfirm());
+        QVERIFY(card->isVisible());
+        QCOMPARE(kit::textsWhileFading(
+                     card, {item(QStringLiteral("cardDetail")), item(QStringLiteral("cardHint"))}),
+                 QStringList{detail + QStringLiteral(" | ") + hint});
     }
 
     // A double click on a button of the card ends with the card: the second

@@ -305,6 +305,66 @@ private slots:
                                 effects()));
         }
     }
+
+    // A click held 1.5 s, well past the desktop's long press, and let go
+    // where it was pressed still acts. CLEAR's hold is its own click: held,
+    // it clears once and shows no "HOLD" hint.
+    void aHeldClickActs_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("control"); // objectName
+        QTest::addColumn<QString>("effect");  // in effects() after, not before
+        QTest::newRow("undo key") << "composing"
+                                  << "undoKeyFace"
+                                  << "undo null";
+        QTest::newRow("play key") << "composing"
+                                  << "playKeyFace"
+                                  << "start null";
+        QTest::newRow("loop key") << "composing"
+                                  << "loopKey"
+                                  << "loop ";
+        QTest::newRow("REC") << "composing"
+                             << "recButton"
+                             << "rec \"arm\"";
+        QTest::newRow("EXPORT") << "composing"
+                                << "exportFace"
+                                << "/1/";
+        QTest::newRow("knob dial") << "composing"
+                                   << "knobLength"
+                                   << "knob ";
+        QTest::newRow("undo pass") << "overdub"
+                                   << "undoPass"
+                                   << "rec \"undo_pass\"";
+        QTest::newRow("ATMOS card's Cancel") << "ATMOS card"
+                                             << "cardCancel"
+                                             << "//";
+        QTest::newRow("key card's Cancel") << "key card"
+                                           << "cancelButton"
+                                           << "/-1/";
+        QTest::newRow("back to the end") << "listening"
+                                         << "backToEndButton"
+                                         << "review ";
+        QTest::newRow("CLEAR, held") << "composing"
+                                     << "clearButton"
+                                     << "stop null";
+    }
+    void aHeldClickActs() {
+        QFETCH(QString, situation);
+        QFETCH(QString, control);
+        QFETCH(QString, effect);
+        arrange(situation);
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = kit::findVisibleItem(m_window->contentItem(), control)) != nullptr &&
+                    item->isVisible());
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        m_rig->sender->clearSent();
+        const QString before = effects();
+        QVERIFY2(!before.contains(effect), qPrintable(before));
+        kit::heldClick(m_window.get(), shapeBounds(item, 0).center().toPoint(), 1500,
+                       [this](double seconds) { m_rig->run(seconds); });
+        const QString after = effects();
+        QVERIFY2(after.contains(effect), qPrintable(before + QStringLiteral(" → ") + after));
+        QVERIFY2(!after.endsWith(QStringLiteral("HOLD")), qPrintable(after));
+    }
 };
 
 VELMORIN_TEST(tst_hitareas, TestHitAreas, Gui)

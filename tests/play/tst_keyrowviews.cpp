@@ -29,7 +29,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace {
 
@@ -288,6 +290,32 @@ private slots:
         }
     }
 
+    // The value arc runs from cyan at its start (lower left) to violet at
+    // the end of the sweep: the round cap where it begins is cyan, with no
+    // violet speck from the gradient's seam.
+    void aKnobsArcBeginsCyan() {
+        play::KnobItem knob;
+        knob.setSize(QSizeF(115 + 2 * knob.bleed(), 132 + 2 * knob.bleed()));
+        knob.setTitle(QStringLiteral("Energy"));
+        knob.setValue(0.5);
+        QImage image(knob.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        knob.paint(&painter);
+        painter.end();
+        // 1 pt back from the start along the circle (38 across, the middle
+        // of the stroke): inside the start's round cap, drawn over black.
+        const double angle = 3 * std::numbers::pi / 4 - 1.0 / 38;
+        const QPointF cap = knob.dialCentre() + 38 * QPointF(std::cos(angle), std::sin(angle));
+        const QColor seen = image.pixelColor(cap.toPoint());
+        const auto hueFrom = [&](const QColor& c) {
+            const int d = std::abs(seen.hslHue() - c.hslHue());
+            return std::min(d, 360 - d);
+        };
+        QVERIFY2(seen.lightness() > 40 && hueFrom(ui::Theme::cyan()) < hueFrom(ui::Theme::violet()),
+                 qPrintable(seen.name()));
+    }
+
     void emptyKeysAreFaintAndDoNothing() {
         show();
         apply(snapshot(3));
@@ -378,6 +406,35 @@ private slots:
         apply(snapshot(2, {{QStringLiteral("armed"), 6}}));
         QVERIFY(inKey(6, "countdownRing")->isVisible());
         QVERIFY(!inKey(6, "keyGlow")->isVisible());
+    }
+
+    // The ring answers the pointer on the 28-point square it is drawn in:
+    // just outside it, in the room its item keeps for the glow near the
+    // key's corner, the key's own tooltip shows.
+    void theRingsTooltipStaysOnItsSquare() {
+        show();
+        apply(snapshot(8, {{QStringLiteral("armed"), 2}}));
+        QQuickItem* ring = inKey(2, "countdownRing");
+        QVERIFY(ring->isVisible());
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        const QRectF square = ring->mapRectToScene(QRectF(6, 6, 28, 28));
+        const QPoint outside = (square.topRight() + QPointF(3, -3)).toPoint();
+        // Inside the ring's item, though outside its square.
+        QVERIFY(QRectF(0, 0, ring->width(), ring->height()).contains(ring->mapFromScene(outside)));
+        const auto restAt = [&](QPoint at) {
+            QTest::mouseMove(m_window.get(), QPoint(2, 2));
+            QTRY_VERIFY(kit::askedToolTips(m_window.get()).isEmpty());
+            QTest::mouseMove(m_window.get(), at + QPoint(1, 0));
+            QTest::mouseMove(m_window.get(), at);
+        };
+        restAt(outside);
+        QTRY_COMPARE(kit::shownToolTips(m_window.get()).size(), 1);
+        QVERIFY2(
+            kit::shownToolTips(m_window.get()).first().startsWith(QStringLiteral("3 · Add keys")),
+            qPrintable(kit::shownToolTips(m_window.get()).first()));
+        restAt(square.center().toPoint());
+        QTRY_COMPARE(kit::shownToolTips(m_window.get()),
+                     QStringList{QStringLiteral("lands on the next bar")});
     }
 
     void listeningBackDimsTheKeysAndShowsTheBanner() {
@@ -499,9 +556,10 @@ private slots:
         QCOMPARE(text(find(QStringLiteral("confirmHint"), card)),
                  QStringLiteral("or 3 again · esc"));
 
-        // Cancel: the card goes, nothing posted.
+        // Cancel: the card fades out with what it said, nothing posted.
         click(find(QStringLiteral("cancelButton"), card));
-        QTRY_COMPARE(card->opacity(), 0.0);
+        QCOMPARE(kit::textsWhileFading(card, {find(QStringLiteral("confirmDetail"), card)}),
+                 QStringList{QStringLiteral("discards 4 steps after this")});
         QCOMPARE(m_rig->sender->sent(), QStringList());
 
         // Pressed again, then its digit while the card covers it: the second

@@ -364,6 +364,34 @@ private slots:
         QCOMPARE(songmap::placeMapInfoPill(layout, QPointF(500, 320), 500, 120, 0, 2000),
                  QRectF(440, 34, 120, 20));
     }
+
+    // The top row taken and the row under the node crowded on its left: the
+    // pill moves a third, then two thirds of its width aside before it drops
+    // a row, measured from where it can start, also for a step near the
+    // view's left edge (120 wide, a view 1000 wide).
+    void aPillMovesAsideBeforeItDrops_data() {
+        QTest::addColumn<double>("scroll");
+        QTest::addColumn<QPointF>("anchor");
+        QTest::addColumn<QRectF>("crowd");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("first step at the left edge")
+            << 0.0 << QPointF(30, 200) << QRectF(0, 222, 60, 8) << QRectF(84, 220, 120, 20);
+        QTest::newRow("scrolled, a step at the left edge")
+            << 600.0 << QPointF(640, 200) << QRectF(600, 222, 60, 8) << QRectF(684, 220, 120, 20);
+        QTest::newRow("a step clear of the edge")
+            << 0.0 << QPointF(300, 200) << QRectF(240, 222, 60, 8) << QRectF(320, 220, 120, 20);
+    }
+    void aPillMovesAsideBeforeItDrops() {
+        QFETCH(double, scroll);
+        QFETCH(QPointF, anchor);
+        QFETCH(QRectF, crowd);
+        QFETCH(QRectF, expected);
+        songmap::MapLayout layout;
+        layout.size = QSizeF(3000, 360);
+        layout.labels << visibleLabel(QRectF(0, 30, 3000, 12)) << visibleLabel(crowd);
+        QCOMPARE(songmap::placeMapInfoPill(layout, anchor, anchor.x(), 120, scroll, 1000),
+                 expected);
+    }
 };
 
 VELMORIN_TEST(tst_mapcaptions, TestMapCaptions, Core)

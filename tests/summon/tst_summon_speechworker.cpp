@@ -1,11 +1,15 @@
 // The speech worker: every device operation on its own thread in the order
 // asked, a source opened for a session already stopped closed at once, the
-// notes of a missing microphone; the spoken words as typed text; and a
-// sentence said by a speech synthesiser, heard by the real recogniser and
-// read into the draft.
+// notes of a missing microphone; the spoken words as typed text; the gate
+// that lets only a voice through to the recogniser; a sentence said by a
+// speech synthesiser, in a quiet room and over a room's noise, heard by the
+// real recogniser and read into the draft; and a room's noise alone, which is
+// heard as nothing.
 
+#include "AudioFiles.h"
 #include "SummonRig.h"
 #include "TestClass.h"
+#include "summon/model/SpeechGate.h"
 #include "summon/model/SpeechInput.h"
 #include "summon/model/SpeechSources.h"
 #include "summon/model/SpeechWorker.h"
@@ -19,7 +23,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <numbers>
+#include <random>
 
 #if VELMORIN_TEST_HAS_SPEECH
 #include "summon/model/SphinxRecogniser.h"
@@ -71,10 +79,16 @@ public:
         if (note_) {
             return note_;
         }
-        // Two pieces of audio, each with one level, then the end.
+        // Two pieces of audio, each with one level, then the end: a short
+        // pause, then a buzz loud enough for the voice gate, which lets the
+        // pause through too as the buzz's lead-in.
+        const qsizetype pause = summon::SpeechGate::frameSamples * summon::SpeechGate::leadFrames;
         for (int i = 0; i < 2 && samples_ > 0; ++i) {
             SpeechChunk chunk;
-            chunk.samples.assign(static_cast<std::size_t>(samples_), qint16(100));
+            for (qsizetype k = 0; k < samples_; ++k) {
+                const bool quiet = i == 0 && k < pause;
+                chunk.samples.push_back(quiet ? qint16(0) : qint16(k % 2 ? 1000 : -1000));
+            }
             chunk.levels = {0.25 * (i + 1)};
             sink(chunk);
         }
@@ -142,6 +156,110 @@ struct WorkerRig {
     std::unique_ptr<SpeechWorker> worker;
 };
 
+enum class Noise { White, Pink, Brown };
+
+// A room's noise at an RMS level in dB of full scale, the same on every run:
+// hiss (white), a room (pink: 3 dB less an octave up) or a fan's hum (brown
+// above 60 Hz: 6 dB less an octave up).
+std::vector<double> roomNoise(Noise kind, double seconds, int rate, double dbfs) {
+    std::mt19937 random(85);
+    std::normal_distribution<double> normal;
+    std::vector<double> out(static_cast<std::size_t>(seconds * rate));
+    const double hum = std::exp(-2 * std::numbers::pi * 60 / rate);
+    double b0 = 0;
+    double b1 = 0;
+    double b2 = 0;
+    for (double& v : out) {
+        const double w = normal(random);
+        switch (kind) {
+        case Noise::White:
+            v = w;
+            break;
+        case Noise::Pink:
+            b0 = 0.99765 * b0 + w * 0.0990460;
+            b1 = 0.96300 * b1 + w * 0.2965164;
+            b2 = 0.57000 * b2 + w * 1.0526913;
+            v = b0 + b1 + b2 + w * 0.1848;
+            break;
+        case Noise::Brown:
+            b0 = hum * b0 + w;
+            v = b0;
+            break;
+        }
+    }
+    double sum = 0;
+    for (const double v : out) {
+        sum += v * v;
+    }
+    const double gain =
+        std::pow(10.0, dbfs / 20.0) / std::sqrt(sum / static_cast<double>(out.size()));
+    for (double& v : out) {
+        v *= gain;
+    }
+    return out;
+}
+
+// Writes `samples` as a mono WAVE file.
+bool writeWav(const QString& path, int rate, const std::vector<double>& samples) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(audio::wav(
+               1, static_cast<quint32>(rate), static_cast<qint64>(samples.size()),
+               [&](qint64 frame, int) { return samples[static_cast<std::size_t>(frame)]; })) > 0;
+}
+
+// A voice as the gate measures it: a buzz of ten harmonics on 140 Hz, at
+// -21 dBFS.
+double buzz(qint64 sample) {
+    const double t = static_cast<double>(sample) / summon::speechSampleRate;
+    double v = 0;
+    for (int k = 1; k <= 10; ++k) {
+        v += std::sin(2 * std::numbers::pi * 140 * k * t) / k;
+    }
+    return 0.1 * v;
+}
+
+// What the gate is given in `gateKeepsOnlyTheVoice`, 3 s at the recogniser's
+// rate, named by its row.
+std::vector<qint16> gateInput(const QString& name) {
+    const int rate = summon::speechSampleRate;
+    const Noise kind = name == QLatin1String("hiss")  ? Noise::White
+                       : name == QLatin1String("fan") ? Noise::Brown
+                                                      : Noise::Pink;
+    std::vector<double> in = roomNoise(kind, 3, rate, name == QLatin1String("fan") ? -40 : -46);
+    for (qint64 i = 0; i < static_cast<qint64>(in.size()); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        if (name == QLatin1String("clicks") && std::fmod(t, 0.15) < 0.008) {
+            in[static_cast<std::size_t>(i)] += i % 2 ? 0.5 : -0.5;
+        } else if (name == QLatin1String("a word after a pause") && t >= 1.0 && t < 1.3) {
+            in[static_cast<std::size_t>(i)] += buzz(i);
+        } else if (name == QLatin1String("syllables from the first sample") && t < 0.92 &&
+                   std::fmod(t, 0.24) < 0.2) {
+            in[static_cast<std::size_t>(i)] += buzz(i);
+        }
+    }
+    std::vector<qint16> out;
+    for (const double v : in) {
+        out.push_back(static_cast<qint16>(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
+    }
+    return out;
+}
+
+#if VELMORIN_TEST_HAS_SPEECH
+// Listens to the recording at `path` as if it were the microphone, with the
+// real recogniser, fed as fast as it takes it; the recording's end finishes.
+summon::SpeechInput* listenTo(rig::Summon& s, const QString& path) {
+    auto levels = std::make_shared<summon::SpeechLevels>();
+    auto* worker = new SpeechWorker(summon::systemRecogniserMissing,
+                                    summon::recordingSourceFactory(path, false),
+                                    summon::systemRecogniserFactory(), levels);
+    auto* input = new summon::SpeechInput(*s.model, *s.time, worker,
+                                          std::make_unique<summon::OpenSpeechPermission>(), levels);
+    input->beginSpeech();
+    return input;
+}
+#endif
+
 } // namespace
 
 class SummonSpeechWorkerTest : public QObject {
@@ -158,7 +276,12 @@ private slots:
     void spokenToTyped_data();
     void spokenToTyped();
     void theVocabularyIsTheReaders();
+    void theGateKeepsOnlyTheVoice_data();
+    void theGateKeepsOnlyTheVoice();
+    void aSpokenSentenceReachesTheDraft_data();
     void aSpokenSentenceReachesTheDraft();
+    void aRoomsNoiseAloneIsNotHeard_data();
+    void aRoomsNoiseAloneIsNotHeard();
 };
 
 void SummonSpeechWorkerTest::devicesRunOnTheWorkerInOrder() {
@@ -329,8 +452,61 @@ void SummonSpeechWorkerTest::theVocabularyIsTheReaders() {
     QVERIFY(grammar.contains(QStringLiteral("<word> = dark | trap;")));
 }
 
+void SummonSpeechWorkerTest::theGateKeepsOnlyTheVoice_data() {
+    // What passes, in seconds of the input; nothing when `from` is negative.
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::newRow("hiss") << -1.0 << -1.0;
+    QTest::newRow("room") << -1.0 << -1.0;
+    QTest::newRow("fan") << -1.0 << -1.0;
+    QTest::newRow("clicks") << -1.0 << -1.0;
+    // The word with 60 ms before it and 0.1 s of quiet after it.
+    QTest::newRow("a word after a pause") << 0.94 << 1.4;
+    // The voice before the room was heard comes through whole, and so do
+    // the short pauses between syllables.
+    QTest::newRow("syllables from the first sample") << 0.0 << 1.02;
+}
+
+void SummonSpeechWorkerTest::theGateKeepsOnlyTheVoice() {
+    QFETCH(double, from);
+    QFETCH(double, to);
+    const std::vector<qint16> in = gateInput(QString::fromLatin1(QTest::currentDataTag()));
+    summon::SpeechGate gate;
+    gate.reset();
+    std::vector<qint16> passed;
+    // In pieces as a 48 kHz microphone's 1024 frames give them.
+    for (std::size_t at = 0; at < in.size(); at += 341) {
+        gate.add(in.data() + at, static_cast<qsizetype>(std::min<std::size_t>(341, in.size() - at)),
+                 passed);
+    }
+    if (from < 0) {
+        QCOMPARE(passed.size(), std::size_t(0));
+        return;
+    }
+    // One stretch of the input, unchanged; where the voice stops may spill
+    // into the next frame.
+    const auto start = static_cast<std::ptrdiff_t>(from * summon::speechSampleRate);
+    const auto end = static_cast<std::ptrdiff_t>(to * summon::speechSampleRate);
+    const auto length = static_cast<std::ptrdiff_t>(passed.size());
+    QVERIFY2(length >= end - start && length <= end - start + summon::SpeechGate::frameSamples,
+             qPrintable(QString::number(static_cast<double>(length) / summon::speechSampleRate)));
+    QVERIFY(std::equal(passed.cbegin(), passed.cend(), in.cbegin() + start));
+}
+
+void SummonSpeechWorkerTest::aSpokenSentenceReachesTheDraft_data() {
+    // The room's noise under the sentence (none: the faint hiss of a quiet
+    // room), and the seconds of it before the sentence starts.
+    QTest::addColumn<int>("noise");
+    QTest::addColumn<double>("pause");
+    QTest::newRow("a quiet room") << -1 << 0.3;
+    QTest::newRow("a room at -46 dBFS") << int(Noise::Pink) << 1.0;
+    QTest::newRow("a fan at -46 dBFS") << int(Noise::Brown) << 1.0;
+}
+
 void SummonSpeechWorkerTest::aSpokenSentenceReachesTheDraft() {
 #if VELMORIN_TEST_HAS_SPEECH
+    QFETCH(int, noise);
+    QFETCH(double, pause);
     const QString espeak = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
     const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
     if (espeak.isEmpty() || sox.isEmpty()) {
@@ -347,34 +523,42 @@ void SummonSpeechWorkerTest::aSpokenSentenceReachesTheDraft() {
                                 QStringLiteral("150"), QStringLiteral("-w"), said,
                                 QStringLiteral("dark cinematic, half time")}),
              0);
-    // As a microphone would give it: 16 kHz, with a little quiet around and
-    // the faint noise of a room (the recogniser mistakes digital silence).
+    // As a microphone would give it: 16 kHz, with a pause before and a little
+    // quiet after.
     const QString padded = dir.filePath(QStringLiteral("padded.wav"));
     QCOMPARE(QProcess::execute(sox, {QStringLiteral("-R"), said, QStringLiteral("-r"),
                                      QStringLiteral("16000"), QStringLiteral("-c"),
                                      QStringLiteral("1"), QStringLiteral("-b"),
                                      QStringLiteral("16"), padded, QStringLiteral("pad"),
-                                     QStringLiteral("0.3"), QStringLiteral("0.2")}),
+                                     QString::number(pause), QStringLiteral("0.2")}),
              0);
-    QCOMPARE(QProcess::execute(sox, {QStringLiteral("-R"), QStringLiteral("-m"), padded,
-                                     QStringLiteral("|sox -R ") + padded +
-                                         QStringLiteral(" -p synth whitenoise vol 0.002"),
-                                     fed}),
-             0);
+    if (noise < 0) {
+        // The faint noise of a room (the recogniser mistakes digital
+        // silence).
+        QCOMPARE(QProcess::execute(sox, {QStringLiteral("-R"), QStringLiteral("-m"), padded,
+                                         QStringLiteral("|sox -R ") + padded +
+                                             QStringLiteral(" -p synth whitenoise vol 0.002"),
+                                         fed}),
+                 0);
+    } else {
+        // The sentence at half its level over the room's noise at its own.
+        const QString room = dir.filePath(QStringLiteral("room.wav"));
+        QVERIFY(writeWav(room, 16000, roomNoise(static_cast<Noise>(noise), 5, 16000, -46)));
+        QCOMPARE(QProcess::execute(sox, {QStringLiteral("-R"), QStringLiteral("-m"),
+                                         QStringLiteral("-v"), QStringLiteral("0.5"), padded,
+                                         QStringLiteral("-v"), QStringLiteral("1"), room, fed}),
+                 0);
+    }
 
     rig::Summon s;
-    auto levels = std::make_shared<summon::SpeechLevels>();
-    auto* worker = new SpeechWorker(summon::systemRecogniserMissing,
-                                    summon::recordingSourceFactory(fed, false),
-                                    summon::systemRecogniserFactory(), levels);
-    auto* input = new summon::SpeechInput(*s.model, *s.time, worker,
-                                          std::make_unique<summon::OpenSpeechPermission>(), levels);
     s.model->startMockSummon(); // the in-app reader reads the transcript
-    input->beginSpeech();
+    listenTo(s, fed);
     QTRY_VERIFY_WITH_TIMEOUT(!s.model->conversation().listening(), 30000);
     const QString transcript = s.model->conversation().transcript();
     qInfo("heard: \"%s\"", qPrintable(transcript));
     QCOMPARE(s.model->conversation().speechNote(), std::nullopt);
+    // Nothing of the room before the sentence was taken for a word.
+    QVERIFY2(transcript.startsWith(QLatin1String("dark")), qPrintable(transcript));
     QTRY_COMPARE(s.model->conversation().lastParsedText(), transcript);
     s.time->advance(5); // the in-app reading takes its time
     QVERIFY(!s.model->conversation().parsing());
@@ -384,6 +568,47 @@ void SummonSpeechWorkerTest::aSpokenSentenceReachesTheDraft() {
     QVERIFY2(draft.genre == QLatin1String("cinematic"), qPrintable(transcript));
     QVERIFY2(draft.halfTime, qPrintable(transcript));
     QVERIFY(!s.model->conversation().spokenPeaks().isEmpty());
+#else
+    QSKIP("speech is not part of this build");
+#endif
+}
+
+void SummonSpeechWorkerTest::aRoomsNoiseAloneIsNotHeard_data() {
+    QTest::addColumn<int>("noise");
+    QTest::newRow("hiss") << int(Noise::White);
+    QTest::newRow("room") << int(Noise::Pink);
+    QTest::newRow("fan") << int(Noise::Brown);
+}
+
+void SummonSpeechWorkerTest::aRoomsNoiseAloneIsNotHeard() {
+#if VELMORIN_TEST_HAS_SPEECH
+    QFETCH(int, noise);
+    if (summon::SphinxRecogniser::missing()) {
+        QSKIP("the recogniser's English model is not installed");
+    }
+    // 12 s of the room at -46 dBFS from a 48 kHz microphone, the first
+    // listening since the recogniser was loaded.
+    QTemporaryDir dir;
+    const QString room = dir.filePath(QStringLiteral("room.wav"));
+    QVERIFY(writeWav(room, 48000, roomNoise(static_cast<Noise>(noise), 12, 48000, -46)));
+
+    rig::Summon s;
+    s.model->draft().setText(QStringLiteral("dark trap"));
+    summon::SummonConversation& talk = s.model->conversation();
+    QSignalSpy transcripts(&talk, &summon::SummonConversation::transcriptChanged);
+    listenTo(s, room);
+    QVERIFY(talk.listening());
+    // The recording's end stops listening; until then nothing was heard: no
+    // words, so no silence check, the draft as it was and nothing read.
+    QTRY_VERIFY_WITH_TIMEOUT(!talk.listening(), 60000);
+    QCOMPARE(transcripts.size(), 0);
+    QCOMPARE(talk.transcript(), QString());
+    QCOMPARE(s.model->draft().intent().text, QStringLiteral("dark trap"));
+    QCOMPARE(talk.speechNote(), std::nullopt);
+    QCOMPARE(talk.lastParsedText(), QString());
+    QVERIFY(s.requests(QStringLiteral("summon")).isEmpty());
+    // The wave still shows the room's level.
+    QVERIFY(!talk.spokenPeaks().isEmpty());
 #else
     QSKIP("speech is not part of this build");
 #endif

@@ -4,6 +4,7 @@
 #include "engine/link/EnginePort.h"
 #include "engine/model/EnergyCurves.h"
 #include "engine/model/EngineClient.h"
+#include "engine/wire/DecimalText.h"
 #include "engine/wire/Snapshot.h"
 #include "lanes/model/TakeRoles.h"
 #include "library/model/LibraryModel.h"
@@ -136,7 +137,7 @@ QString fuzzSummary(const FuzzOptions& options, const FuzzCounts& c, double seco
         "the "
         "app does), %lld map layouts (max %lld labels), %lld hit tests, %lld window renders (%lld "
         "with the Library open), %lld Preferences renders; quality: %lld frames (%lld available, "
-        "%lld running, %lld incompatible); %.1f s, no crash\n",
+        "%lld running, %lld incompatible); %s s, no crash\n",
         static_cast<long long>(options.count), static_cast<unsigned long long>(options.seed),
         static_cast<long long>(c.decoded), static_cast<long long>(c.undecodable),
         static_cast<long long>(c.mapLayouts), static_cast<long long>(c.maxLabels),
@@ -144,7 +145,8 @@ QString fuzzSummary(const FuzzOptions& options, const FuzzCounts& c, double seco
         static_cast<long long>(c.libraryOpenRenders), static_cast<long long>(c.preferencesRenders),
         static_cast<long long>(c.qualityFrames), static_cast<long long>(c.qualityAvailable),
         static_cast<long long>(c.qualityRunning), static_cast<long long>(c.qualityIncompatible),
-        seconds);
+        // Qt's own "%.1f" rounds a half away from zero; the seconds round as printf does.
+        engine::wire::printfFixed(seconds, 1).toLatin1().constData());
 }
 
 FuzzCounts runSnapshotFuzz(engine::EngineClient& client, library::LibraryModel* library,

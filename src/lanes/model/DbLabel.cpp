@@ -1,5 +1,7 @@
 #include "lanes/model/DbLabel.h"
 
+#include "engine/wire/DecimalText.h"
+
 #include <cmath>
 
 namespace lanes {
@@ -19,7 +21,7 @@ QString dbLabel(double db) {
         return QStringLiteral("0.0");
     }
     return (r > 0 ? QStringLiteral("+") : QString(minusSign)) +
-           QString::number(std::fabs(r), 'f', 1);
+           engine::wire::printfFixed(std::fabs(r), 1);
 }
 
 } // namespace lanes

@@ -33,6 +33,22 @@ double faderKnobX(double width, double position, double radius) {
     return std::clamp(std::max(width * position, 1.4 * radius), 7.0, width - 7);
 }
 
+int ClickCount::press(quint64 atMs, const QPointF& at, bool secondOfDouble, int intervalMs,
+                      double distance) {
+    const bool follows = lastAt_ && count_ >= 2 && atMs >= *lastAt_ &&
+                         atMs - *lastAt_ <= static_cast<quint64>(std::max(intervalMs, 0)) &&
+                         std::abs(at.x() - lastPos_.x()) <= distance &&
+                         std::abs(at.y() - lastPos_.y()) <= distance;
+    if (secondOfDouble) {
+        count_ = std::max(count_ + 1, 2);
+    } else {
+        count_ = follows ? count_ + 1 : 1;
+    }
+    lastAt_ = atMs;
+    lastPos_ = at;
+    return count_;
+}
+
 void FaderGesture::move(double startX, double x, double width, FaderMods mods,
                         const std::function<double()>& gain,
                         const std::function<double()>& defaultDb, const Emit& out) {

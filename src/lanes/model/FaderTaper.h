@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -33,7 +34,24 @@ struct FaderStep {
 // The modifiers of one pointer event.
 struct FaderMods {
     bool shift = false;
-    bool reset = false; // Alt (or Meta) held, or the second press of a double click
+    bool reset = false; // Alt (or Meta) held, or a press with a click count of 2 or more
+};
+
+// The click count of each press, as the Mac counts clicks: the window's
+// double-click detection says when a press is a double click's second (2);
+// a press that follows a counted double click within the double-click time
+// and distance of the press before it counts one more (a triple click's
+// third is 3); any other press counts 1.
+class ClickCount {
+public:
+    // A press at `atMs` (the event's time stamp) and `at` (screen pixels).
+    int press(quint64 atMs, const QPointF& at, bool secondOfDouble, int intervalMs,
+              double distance);
+
+private:
+    std::optional<quint64> lastAt_;
+    QPointF lastPos_;
+    int count_ = 0;
 };
 
 // One press on the fader, from its first change event to its release.

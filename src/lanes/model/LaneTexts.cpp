@@ -147,9 +147,13 @@ QString latencyLine(std::optional<double> compensationMs, bool hasInput,
 }
 
 QString trimValueText(double ms) {
-    const double r = std::round(ms);
-    return (r >= 0 ? QStringLiteral("+") : QString()) + QString::number(r, 'f', 0) +
-           QStringLiteral(" ms");
+    // "%+.0f ms", a half to the even neighbour as printf rounds it; a small
+    // negative trim that rounds to nothing shows "+0", not "-0".
+    QString digits = engine::wire::printfSigned(ms, 0);
+    if (digits == QLatin1String("-0")) {
+        digits = QStringLiteral("+0");
+    }
+    return digits + QStringLiteral(" ms");
 }
 
 QString compensationLine(double compMs) {

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleHints>
 #include <cmath>
 
 namespace lanes {
@@ -116,12 +117,12 @@ double FaderPill::shownOpacity() const {
     return audible_ ? (active_ ? 1.0 : 0.55) : 0.42;
 }
 
-void FaderPill::handle(double x, Qt::KeyboardModifiers mods, bool doubleClick) {
+void FaderPill::handle(double x, Qt::KeyboardModifiers mods, bool repeatedClick) {
     mods |= QGuiApplication::queryKeyboardModifiers();
     FaderMods m;
     m.shift = mods.testFlag(Qt::ShiftModifier);
     // Window managers often take Alt with the mouse: Meta resets as well.
-    m.reset = mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::MetaModifier) || doubleClick;
+    m.reset = mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::MetaModifier) || repeatedClick;
     const bool wasPressed = gesture_.pressed();
     gesture_.move(
         pressX_, x, width(), m, [this] { return gainDb_; }, [this] { return defaultDb_; },
@@ -136,14 +137,9 @@ void FaderPill::handle(double x, Qt::KeyboardModifiers mods, bool doubleClick) {
             if (!step.send) {
                 return;
             }
-            const double before = gainDb_;
+            // The gain shown is the client's: the mixer shows a change at
+            // once, and a change it refuses is never drawn.
             emit changeRequested(step.newDb);
-            if (gainDb_ == before) {
-                // Shown at once, as the mixer stores it, until the binding
-                // brings the client's value.
-                gainDb_ = std::round(std::clamp(step.newDb, -60.0, 6.0) * 10) / 10;
-                emit lookChanged();
-            }
         });
     if (!wasPressed) {
         emit stateChanged();
@@ -158,19 +154,19 @@ void FaderPill::mousePressEvent(QMouseEvent* event) {
     event->accept();
     pressX_ = event->position().x();
     gesture_.end();
-    // The second press of a double click makes no change of its own: the
-    // double click the window delivers right after it resets the fader.
-    if (event->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
-        return;
-    }
-    handle(pressX_, event->modifiers(), false);
+    // Every press of a quick series after the first (a double click's
+    // second, a triple click's third...) resets, wherever it lands.
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const int clicks =
+        clicks_.press(event->timestamp(), event->globalPosition(),
+                      event->flags().testFlag(Qt::MouseEventCreatedDoubleClick),
+                      hints->mouseDoubleClickInterval(), hints->mouseDoubleClickDistance());
+    handle(pressX_, event->modifiers(), clicks >= 2);
 }
 
 void FaderPill::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Its press has reset the fader already.
     event->accept();
-    pressX_ = event->position().x();
-    gesture_.end();
-    handle(pressX_, event->modifiers(), true);
 }
 
 void FaderPill::mouseMoveEvent(QMouseEvent* event) {

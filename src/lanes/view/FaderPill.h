@@ -2,8 +2,8 @@
 
 // The channel strip's fader: a horizontal pill carrying the lane's name and
 // its gain. A click jumps the fader to the pointer, a drag moves it (Shift:
-// 0.15 of the speed, no jump), Alt- or Meta-click or a double click returns it
-// to the role's default. It asks for changes through its signals and shows
+// 0.15 of the speed, no jump), Alt- or Meta-click or a double (or triple...)
+// click returns it to the role's default. It asks for changes through its signals and shows
 // whatever gain it is given. It answers the pointer over its rounded shape
 // only.
 
@@ -88,7 +88,9 @@ protected:
     void mouseUngrabEvent() override;
 
 private:
-    void handle(double x, Qt::KeyboardModifiers mods, bool doubleClick);
+    // One change event of a press; `repeatedClick`: a press with a click
+    // count of 2 or more.
+    void handle(double x, Qt::KeyboardModifiers mods, bool repeatedClick);
 
     QString role_;
     double gainDb_ = 0;
@@ -102,6 +104,7 @@ private:
     bool hovered_ = false;
     double pressX_ = 0;
     FaderGesture gesture_;
+    ClickCount clicks_;
     FaderLights* lights_ = nullptr;
     ui::GlowPictures glows_;
 };

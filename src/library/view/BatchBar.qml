@@ -52,7 +52,7 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.5)
             font: Theme.font(true, false, false, 10.5, Theme.Medium)
 
-            TapHandler {
+            ClickHandler {
                 onTapped: root.library.panel.clearSelection()
             }
         }

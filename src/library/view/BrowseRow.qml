@@ -87,7 +87,7 @@ Item {
             id: rowHover
         }
 
-        TapHandler {
+        ClickHandler {
             objectName: "rowTap"
             onTapped: root.library.auditionFile(root.fileId)
         }
@@ -120,7 +120,7 @@ Item {
                     color: root.selected ? Theme.aqua : Qt.rgba(1, 1, 1, root.hovered ? 0.4 : 0.16)
                 }
 
-                TapHandler {
+                ClickHandler {
                     gesturePolicy: TapHandler.ReleaseWithinBounds
                     onTapped: root.library.panel.toggleSelected(root.fileId)
                 }
@@ -282,7 +282,8 @@ Item {
             opacity: root.pickerOpen ? 1 : 0 // qmllint disable unqualified
             title: "relabel as"
             roles: root.library.requests.libraryRoles // qmllint disable unqualified
-            current: root.role === undefined || root.role === null ? "" : root.role // qmllint disable unqualified
+            // Fading out, it keeps the role it showed as it began to go.
+            current: !root.pickerOpen ? current : root.role === undefined || root.role === null ? "" : root.role // qmllint disable unqualified
             onPick: role => root.library.relabelFiles([root.fileId], {
                         "role": role
                     })

@@ -78,7 +78,7 @@ Item {
             cursorShape: Qt.IBeamCursor
         }
 
-        TapHandler {
+        ClickHandler {
             gesturePolicy: TapHandler.ReleaseWithinBounds
             onTapped: root.library.beginCellEdit(root.fileId, root.field)
         }

@@ -200,7 +200,7 @@ Item {
         color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.85)
         font: Theme.font(true, false, false, 10.5, Theme.Medium)
 
-        TapHandler {
+        ClickHandler {
             onTapped: texts.clearAll()
         }
     }

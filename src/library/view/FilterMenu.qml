@@ -85,7 +85,7 @@ Item {
         font: Theme.font(true, false, false, 11.5, Theme.Regular)
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: popup.opened ? popup.close() : popup.open()
     }
 

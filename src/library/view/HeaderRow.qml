@@ -60,7 +60,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
         }
 
-        TapHandler {
+        ClickHandler {
             enabled: title.sortKey !== ""
             onTapped: title.library.toggleSort(title.sortKey)
         }

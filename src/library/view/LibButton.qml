@@ -85,7 +85,7 @@ Item {
         cursorShape: root.usable ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
 
-    TapHandler {
+    ClickHandler {
         gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: {
             if (root.usable)

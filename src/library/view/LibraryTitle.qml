@@ -44,16 +44,19 @@ Item {
         spacing: 14
 
         Text {
+            // The note, or none: it fades out with its words.
+            readonly property string note: root.library ? root.library.panel.note : ""
+
             objectName: "libraryNote"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, 360)
-            text: root.library ? root.library.panel.note : ""
+            text: note !== "" ? note : text
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.9)
             font: Theme.font(true, false, false, 11, Theme.Regular)
-            opacity: text !== "" ? 1 : 0
+            opacity: note !== "" ? 1 : 0
             visible: opacity > 0
 
             Behavior on opacity  {
@@ -187,7 +190,7 @@ Item {
                 cursorShape: Qt.PointingHandCursor
             }
 
-            TapHandler {
+            ClickHandler {
                 onTapped: root.library.closeLibrary()
             }
 

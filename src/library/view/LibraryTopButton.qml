@@ -113,7 +113,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: root.library.toggleLibrary()
     }
 

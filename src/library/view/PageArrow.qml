@@ -34,7 +34,7 @@ Item {
         color: Qt.rgba(1, 1, 1, root.usable ? 0.75 : 0.2)
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: {
             if (root.usable)
                 root.action();

@@ -101,7 +101,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
         }
 
-        TapHandler {
+        ClickHandler {
             gesturePolicy: TapHandler.ReleaseWithinBounds
             onTapped: root.library.panel.togglePicker(root.fileId)
         }

@@ -77,7 +77,7 @@ Item {
         name: "xmark.circle.fill"
         color: Qt.rgba(1, 1, 1, 0.4)
 
-        TapHandler {
+        ClickHandler {
             onTapped: root.edited("")
         }
     }

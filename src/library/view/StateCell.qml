@@ -94,7 +94,7 @@ Item {
                 id: revertHover
             }
 
-            TapHandler {
+            ClickHandler {
                 gesturePolicy: TapHandler.ReleaseWithinBounds
                 onTapped: root.library.requests.clearOverride(root.fileId)
             }

@@ -48,7 +48,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
     }
 
-    TapHandler {
+    ClickHandler {
         gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: root.action()
     }

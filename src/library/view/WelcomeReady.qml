@@ -117,7 +117,7 @@ Column {
                         cursorShape: Qt.PointingHandCursor
                     }
 
-                    TapHandler {
+                    ClickHandler {
                         onTapped: root.library.finishWelcome(cap.index) // qmllint disable unqualified
                     }
                 }

@@ -101,19 +101,17 @@ QRectF AtmosPillItem::capsule() const {
 }
 
 bool AtmosPillItem::hits(const QPointF& point) const {
-    const QRectF c = capsule();
-    if (!c.contains(point)) {
-        return false;
-    }
-    const double r = capsuleHeight / 2;
-    const double x = std::clamp(point.x(), c.left() + r, c.right() - r);
-    const QPointF delta = point - QPointF(x, c.center().y());
-    return delta.x() * delta.x() + delta.y() * delta.y() <= r * r;
+    return onShape(ui::HitForm::Capsule, capsule(), point);
 }
 
 bool AtmosPillItem::animating(double t) const {
     Q_UNUSED(t);
-    return pillAnimates(pillState()) || pressed();
+    return pillAnimates(pillState());
+}
+
+bool AtmosPillItem::responding(double t) const {
+    Q_UNUSED(t);
+    return pressed();
 }
 
 void AtmosPillItem::pressBegan() {

@@ -48,6 +48,7 @@ signals:
 
 protected:
     bool animating(double t) const override;
+    bool responding(double t) const override;
     bool hits(const QPointF& point) const override;
     void clientAttached() override;
     void mousePressEvent(QMouseEvent* event) override;

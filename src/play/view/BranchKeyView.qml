@@ -172,7 +172,8 @@ Item {
         }
 
         // The ring is 28 across with 10 around it; its item leaves 6 more
-        // for the glow.
+        // for the glow, which the pointer passes through: the ring's tooltip
+        // answers on its 28-point square only.
         CountdownRingItem {
             id: ring
 
@@ -181,6 +182,10 @@ Item {
             y: 10 - 6
             width: 40
             height: 40
+            containmentMask: HitShape {
+                shape: HitShape.Rectangle
+                inset: 6
+            }
             visible: key.armed
             opacity: column.opacity
             // On a short key the corner shrinks with the column.
@@ -224,7 +229,8 @@ Item {
             objectName: "keyBranchConfirm"
             anchors.fill: parent
             index: key.index
-            discards: Math.max(key.confirm, 0)
+            // Answered, it fades out with what it said.
+            discards: key.confirm >= 0 ? key.confirm : discards
             // It keeps the pointer until it has faded out: a double click on
             // Branch or Cancel ends with the card, not on the key under it.
             // Answered, its buttons do nothing more.

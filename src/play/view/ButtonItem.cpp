@@ -19,7 +19,7 @@ void ButtonItem::setDownScale(double scale) {
 }
 
 double ButtonItem::pressScaleAt(double t) const {
-    if (!clickedAt_ || !motion()) {
+    if (!clickedAt_) {
         return 1;
     }
     const double since = t - *clickedAt_;
@@ -34,7 +34,7 @@ double ButtonItem::pressDepthAt(double t) const {
     return depth > 0 ? (1 - pressScaleAt(t)) / depth : 0;
 }
 
-bool ButtonItem::animating(double t) const {
+bool ButtonItem::responding(double t) const {
     return clickedAt_ && t - *clickedAt_ < motion::pressSettleSeconds;
 }
 

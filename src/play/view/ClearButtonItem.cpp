@@ -103,11 +103,10 @@ QRectF ClearButtonItem::buttonRect() const {
 }
 
 bool ClearButtonItem::hits(const QPointF& point) const {
-    const QPointF delta = point - buttonRect().center();
-    return delta.x() * delta.x() + delta.y() * delta.y() <= buttonSize * buttonSize / 4;
+    return onShape(ui::HitForm::Circle, buttonRect(), point);
 }
 
-bool ClearButtonItem::animating(double t) const {
+bool ClearButtonItem::responding(double t) const {
     Q_UNUSED(t);
     return hold_ && hold_->busy(debugHold_);
 }

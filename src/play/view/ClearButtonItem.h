@@ -48,7 +48,7 @@ signals:
     void stateChanged();
 
 protected:
-    bool animating(double t) const override;
+    bool responding(double t) const override;
     bool hits(const QPointF& point) const override;
     void clientAttached() override;
     void mousePressEvent(QMouseEvent* event) override;

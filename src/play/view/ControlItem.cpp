@@ -59,11 +59,16 @@ QRectF ControlItem::face() const {
 }
 
 bool ControlItem::contains(const QPointF& point) const {
-    return face().contains(point);
+    return face().contains(point) || hits(point);
 }
 
 bool ControlItem::hits(const QPointF& point) const {
     return face().contains(point);
+}
+
+bool ControlItem::onShape(ui::HitForm form, const QRectF& rect, const QPointF& point,
+                          double radius) {
+    return ui::hitShapeContains(form, rect.size(), radius, point - rect.topLeft());
 }
 
 void ControlItem::refresh() {
@@ -77,7 +82,9 @@ void ControlItem::setFrameRate(int fps) {
 
 void ControlItem::updateTimeline() {
     ticker_.setWindow(window());
-    const bool run = motion_ && isVisible() && window() != nullptr && animating(now());
+    const double t = now();
+    const bool run =
+        isVisible() && window() != nullptr && (responding(t) || (motion_ && animating(t)));
     if (run == ticker_.isActive()) {
         return;
     }

@@ -98,19 +98,12 @@ QRectF ExportFaceItem::capsule() const {
 }
 
 bool ExportFaceItem::hits(const QPointF& point) const {
-    const QRectF c = capsule();
-    if (!c.contains(point)) {
-        return false;
-    }
-    // The capsule's rounded ends.
-    const double r = faceHeight / 2;
-    const double x = std::clamp(point.x(), c.left() + r, c.right() - r);
-    const QPointF delta = point - QPointF(x, c.center().y());
-    return delta.x() * delta.x() + delta.y() * delta.y() <= r * r;
+    return onShape(ui::HitForm::Capsule, capsule(), point);
 }
 
 bool ExportFaceItem::animating(double t) const {
-    return rendering() || ButtonItem::animating(t);
+    Q_UNUSED(t);
+    return rendering();
 }
 
 void ExportFaceItem::mouseReleaseEvent(QMouseEvent* event) {

@@ -101,11 +101,6 @@ void KeyMotion::startFlash() {
         updateTimeline();
     });
     QTimer::singleShot(110, this, &KeyMotion::release);
-    // The client keeps the surface moving a moment, so the press shows
-    // even when nothing else moves.
-    if (client_) {
-        client_->keepMotion(0.6);
-    }
     tick();
     updateTimeline();
 }
@@ -128,23 +123,11 @@ QQuickWindow* KeyMotion::window() const {
 }
 
 bool KeyMotion::moving(double t) const {
-    return !press_.settled(t) || !hover_.done(t) || fadePending_ || !fade_.done(t) ||
-           (keyGlowAnimates(armed_, lit_) && client_);
-}
-
-void KeyMotion::settle() {
-    const double t = seconds();
-    press_ = Spring{press_.target, 0, press_.target, t, press_.response, press_.damping};
-    hover_ = EaseOut{hover_.to, hover_.to, t, 0};
-    if (!fadePending_) {
-        fade_ = EaseOut{0, 0, t, 0};
-    }
+    const bool answering = !press_.settled(t) || !hover_.done(t) || fadePending_ || !fade_.done(t);
+    return answering || (motion_ && keyGlowAnimates(armed_, lit_) && client_);
 }
 
 void KeyMotion::tick() {
-    if (!motion_) {
-        settle();
-    }
     const double t = seconds();
     const double squeeze = press_.value(t);
     const double h = hover_.value(t);
@@ -166,7 +149,7 @@ void KeyMotion::tick() {
 }
 
 void KeyMotion::updateTimeline() {
-    const bool run = motion_ && moving(seconds());
+    const bool run = moving(seconds());
     if (run != ticker_.isActive()) {
         if (run) {
             ticker_.setWindow(window());

@@ -17,9 +17,9 @@ namespace play {
 // when its press counter changes, the lift under the pointer, and the
 // brightness of its glow (swelling on each bar line while armed). It ticks
 // at most 60 times a second and only while something moves: a spring or a
-// fade is under way, or the key is armed with an option and `motion` is on;
-// it ticks on the frame clock of its key's window.
-// With `motion` off every motion jumps to its end.
+// fade is under way (an answer to a person, shown whether or not the surface
+// is in motion), or the key is armed with an option and `motion` is on; it
+// ticks on the frame clock of its key's window.
 class KeyMotion : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -77,7 +77,6 @@ private:
     void startFlash();
     void release();
     void tick();
-    void settle();
     bool moving(double t) const;
     void updateTimeline();
     // The window of the item this object belongs to (its nearest item parent).

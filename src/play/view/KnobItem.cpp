@@ -89,21 +89,22 @@ QPointF KnobItem::dialCentre() const {
 }
 
 bool KnobItem::hits(const QPointF& point) const {
-    const QPointF delta = point - dialCentre();
-    return delta.x() * delta.x() + delta.y() * delta.y() <= dialSize * dialSize / 4;
+    const QPointF c = dialCentre();
+    return onShape(ui::HitForm::Circle,
+                   QRectF(c.x() - dialSize / 2, c.y() - dialSize / 2, dialSize, dialSize), point);
 }
 
 double KnobItem::activity(double t) const {
     if (dragStart_) {
         return 1;
     }
-    if (!endedAt_ || !motion()) {
+    if (!endedAt_) {
         return 0;
     }
     return 1 - motion::easeOut(t - *endedAt_, fadeSeconds);
 }
 
-bool KnobItem::animating(double t) const {
+bool KnobItem::responding(double t) const {
     return !dragStart_ && endedAt_ && t - *endedAt_ < fadeSeconds;
 }
 
@@ -206,9 +207,15 @@ void KnobItem::paint(QPainter* painter) {
     valuePath.arcTo(track, -135, -std::max(p, 0.002) * knobSweepDegrees);
     arcGlow(painter, centre, arcRadius, -135, -std::max(p, 0.002) * knobSweepDegrees, 4,
             withAlpha(c, mix(0.55, 0.9, a)), mix(4, 7, a));
-    QConicalGradient sweep(centre, -135);
+    // The gradient turns anticlockwise from six o'clock, so its seam lies in
+    // the gap under the dial and not under the round cap at the arc's start:
+    // cyan at the start (lower left), violet at the end of the sweep (lower
+    // right).
+    const double gapHalf = (360 - knobSweepDegrees) / 2 / 360;
+    QConicalGradient sweep(centre, -90);
     sweep.setColorAt(0, ui::color24(ui::rgb::violet));
-    sweep.setColorAt(0.25, ui::color24(ui::rgb::violet));
+    sweep.setColorAt(gapHalf, ui::color24(ui::rgb::violet));
+    sweep.setColorAt(1 - gapHalf, ui::color24(ui::rgb::cyan));
     sweep.setColorAt(1, ui::color24(ui::rgb::cyan));
     QPen valuePen(QBrush(sweep), 4);
     valuePen.setCapStyle(Qt::RoundCap);

@@ -67,7 +67,7 @@ signals:
     void activeChanged();
 
 protected:
-    bool animating(double t) const override;
+    bool responding(double t) const override;
     bool hits(const QPointF& point) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

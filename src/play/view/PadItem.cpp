@@ -58,21 +58,21 @@ void PadItem::setHit(int hit) {
 }
 
 double PadItem::flashAt(double t) const {
-    if (!hitAt_ || !motion()) {
+    if (!hitAt_) {
         return 0;
     }
     return 1 - motion::easeOut(t - *hitAt_, 0.5);
 }
 
 double PadItem::sweepAt(double t) const {
-    if (!hitAt_ || !motion()) {
+    if (!hitAt_) {
         return 1.3;
     }
     return -0.7 + 2.0 * motion::easeOut(t - *hitAt_, 0.45);
 }
 
 double PadItem::scaleAt(double t) const {
-    if (!hitAt_ || !motion()) {
+    if (!hitAt_) {
         return 1;
     }
     const double since = t - *hitAt_;
@@ -84,7 +84,7 @@ double PadItem::scaleAt(double t) const {
     return start + (1 - start) * motion::spring(since - hold, 0.3, 0.5);
 }
 
-bool PadItem::animating(double t) const {
+bool PadItem::responding(double t) const {
     return hitAt_ && t - *hitAt_ < settleSeconds;
 }
 

@@ -10,8 +10,9 @@ namespace play {
 
 // One square pad: glass in the pad's colour, a glow from the bottom, the
 // label and the key cap. When its hit counter moves (a click or its key
-// alike) it flashes: the glow jumps to full and fades over 0.5 s, a light
-// band sweeps across it in 0.45 s and it dips to 0.95 and springs back.
+// alike) it flashes, whether or not the surface is in motion: the glow jumps
+// to full and fades over 0.5 s, a light band sweeps across it in 0.45 s and
+// it dips to 0.95 and springs back. Its whole square takes clicks.
 class PadItem : public play::ControlItem {
     Q_OBJECT
     QML_ELEMENT
@@ -49,7 +50,7 @@ signals:
     void hitChanged();
 
 protected:
-    bool animating(double t) const override;
+    bool responding(double t) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseUngrabEvent() override;

@@ -32,12 +32,15 @@ void RecButtonItem::setRecState(const QString& state) {
 }
 
 bool RecButtonItem::animating(double t) const {
-    return recAnimates(recState_) || ButtonItem::animating(t);
+    Q_UNUSED(t);
+    return recAnimates(recState_);
 }
 
 bool RecButtonItem::hits(const QPointF& point) const {
-    const QPointF delta = point - face().center();
-    return delta.x() * delta.x() + delta.y() * delta.y() <= buttonSize * buttonSize / 4;
+    const QPointF c = face().center();
+    return onShape(ui::HitForm::Circle,
+                   QRectF(c.x() - buttonSize / 2, c.y() - buttonSize / 2, buttonSize, buttonSize),
+                   point);
 }
 
 void RecButtonItem::paint(QPainter* painter) {

@@ -48,8 +48,7 @@ QRectF RoundKeyItem::circle() const {
 }
 
 bool RoundKeyItem::hits(const QPointF& point) const {
-    const QPointF delta = point - circle().center();
-    return delta.x() * delta.x() + delta.y() * delta.y() <= diameter() * diameter() / 4;
+    return onShape(ui::HitForm::Circle, circle(), point);
 }
 
 void RoundKeyItem::paint(QPainter* painter) {

@@ -40,7 +40,7 @@ Item {
         cursorShape: Qt.PointingHandCursor
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: button.clicked()
     }
 

@@ -61,7 +61,7 @@ Item {
         cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
 
-    TapHandler {
+    ClickHandler {
         enabled: root.enabled
         onTapped: root.pressed()
     }

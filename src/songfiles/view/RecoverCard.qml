@@ -10,7 +10,6 @@ Item {
     id: root
 
     property SongFiles songFiles: null
-    property bool motion: true
 
     readonly property bool offered: songFiles !== null && songFiles.hasRecoverOffer
     // 0 gone, 1 in place.
@@ -37,7 +36,7 @@ Item {
 
     Behavior on progress  {
         NumberAnimation {
-            duration: root.motion ? 350 : 0
+            duration: 350
             easing.type: Easing.OutCubic
         }
     }

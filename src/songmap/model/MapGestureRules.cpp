@@ -121,7 +121,9 @@ QRectF placeMapInfoPill(const MapLayout& layout, const QPointF& anchor, double p
     if (mapPillIsFree(layout, top, shown)) {
         return top;
     }
-    const double c = anchor.x();
+    // Centred on the anchor where the view lets it start there; near the
+    // left edge, on the leftmost place, so a sideways try really moves it.
+    const double c = std::max(anchor.x(), left + width / 2);
     const std::array<double, 5> offsets{0, width / 3, -width / 3, 2 * width / 3, -2 * width / 3};
     for (const double y : {anchor.y() + 20, anchor.y() + 36}) {
         for (const double offset : offsets) {

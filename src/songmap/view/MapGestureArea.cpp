@@ -10,7 +10,9 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QQuickWindow>
 #include <cmath>
 
 namespace songmap {
@@ -37,6 +39,12 @@ Qt::CursorShape cursorShapeOf(MapCursor cursor) {
 
 bool optionIn(Qt::KeyboardModifiers mods) {
     return mods.testAnyFlags(Qt::AltModifier | Qt::MetaModifier);
+}
+
+// The keys that hold ⌥ as the map reads it (Meta is often a Super key).
+bool optionKey(int key) {
+    return key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_Meta ||
+           key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
 } // namespace
@@ -132,7 +140,9 @@ bool MapGestureArea::canReview() const {
 }
 
 bool MapGestureArea::optionDown() const {
-    return optionIn(modifiers_) || optionIn(QGuiApplication::queryKeyboardModifiers());
+    // The keyboard as it is now: a pointer event's flags are those of its
+    // moment, and a still pointer sends none when Alt goes up or down.
+    return optionIn(QGuiApplication::queryKeyboardModifiers());
 }
 
 double MapGestureArea::currentScroll() const {
@@ -252,8 +262,7 @@ void MapGestureArea::setDrag(const std::optional<Drag>& drag) {
     }
 }
 
-void MapGestureArea::pointerMoved(const QPointF& point, Qt::KeyboardModifiers mods) {
-    modifiers_ = mods;
+void MapGestureArea::pointerMoved(const QPointF& point) {
     if (drag_) {
         // The button is up: whatever drag is recorded is stale.
         dragOrigin_.reset();
@@ -270,11 +279,11 @@ void MapGestureArea::pointerMoved(const QPointF& point, Qt::KeyboardModifiers mo
 }
 
 void MapGestureArea::hoverEnterEvent(QHoverEvent* event) {
-    pointerMoved(event->position(), event->modifiers());
+    pointerMoved(event->position());
 }
 
 void MapGestureArea::hoverMoveEvent(QHoverEvent* event) {
-    pointerMoved(event->position(), event->modifiers());
+    pointerMoved(event->position());
 }
 
 void MapGestureArea::hoverLeaveEvent(QHoverEvent* /*event*/) {
@@ -293,20 +302,17 @@ void MapGestureArea::mousePressEvent(QMouseEvent* event) {
     }
     event->accept();
     pressAt_ = event->position();
-    modifiers_ = event->modifiers();
     dragChange(pressAt_, event->position(), event->modifiers());
 }
 
 void MapGestureArea::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
-    modifiers_ = event->modifiers();
     pointer_ = event->position();
     dragChange(pressAt_, event->position(), event->modifiers());
 }
 
 void MapGestureArea::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    modifiers_ = event->modifiers();
     // A release where the pointer last was ends the gesture with what it
     // showed: the map may have moved under the still pointer since, and the
     // bar under it with the map.
@@ -314,6 +320,38 @@ void MapGestureArea::mouseReleaseEvent(QMouseEvent* event) {
         dragChange(pressAt_, event->position(), event->modifiers());
     }
     dragEnd(event->position());
+}
+
+void MapGestureArea::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        if (keysOf_ != nullptr) {
+            keysOf_->removeEventFilter(this);
+        }
+        keysOf_ = value.window;
+        if (keysOf_ != nullptr) {
+            keysOf_->installEventFilter(this);
+        }
+    }
+}
+
+bool MapGestureArea::eventFilter(QObject* watched, QEvent* event) {
+    // ⌥ going down or up under a still pointer changes what a click would
+    // do: the captions tell it at once, also while the map rests. Told once
+    // the window has taken the key, so the keyboard's flags include it.
+    if (watched == keysOf_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        optionKey(static_cast<QKeyEvent*>(event)->key()) && pointer_) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (pointer_ && !drag_) {
+                    emit hoverChanged();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    return QQuickItem::eventFilter(watched, event);
 }
 
 void MapGestureArea::mouseUngrabEvent() {

@@ -92,7 +92,7 @@ public:
     std::optional<MapHover> overlayHover() const;
     // The bar under the pointer while the playhead is dragged.
     std::optional<double> scrubBar() const;
-    // ⌥ held (Alt or Meta), as the last event and the keyboard say.
+    // ⌥ held (Alt or Meta), as the keyboard says now.
     bool optionDown() const;
     // Engine capabilities the gestures and captions follow.
     bool canSeek() const;
@@ -127,6 +127,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseUngrabEvent() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     double currentScroll() const;
@@ -139,7 +141,7 @@ private:
     void dragChange(const QPointF& start, const QPointF& location, Qt::KeyboardModifiers mods);
     void dragEnd(const QPointF& location);
     void writeLiveDraft(double a, double b);
-    void pointerMoved(const QPointF& point, Qt::KeyboardModifiers mods);
+    void pointerMoved(const QPointF& point);
     // SUMMON's energy edits, while SUMMON is there.
     summon::MapEnergyEditor* energyEditor() const { return summon_ ? energy_ : nullptr; }
 
@@ -149,6 +151,7 @@ private:
     QPointer<QObject> summon_;
     summon::MapEnergyEditor* energy_ = nullptr; // summon_'s, while it lives
     QPointer<StaticMapLayer> layer_;
+    QPointer<QQuickWindow> keysOf_; // the window whose modifier keys the captions follow
     std::optional<int> debugHover_;
     std::optional<QList<ShownPill>> shownPills_; // none: no overlay tells
 
@@ -158,7 +161,6 @@ private:
     std::optional<QPointF> dragOrigin_;
     QPointF pressAt_;
     QPointF lastChangeAt_; // where the drag's last change was
-    Qt::KeyboardModifiers modifiers_;
     int cursorShape_ = Qt::ArrowCursor;
 };
 

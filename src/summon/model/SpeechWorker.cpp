@@ -1,5 +1,7 @@
 #include "summon/model/SpeechWorker.h"
 
+#include "summon/model/SpeechGate.h"
+
 #include <QMetaObject>
 #include <utility>
 
@@ -23,6 +25,9 @@ struct SpeechWorker::Devices {
     std::shared_ptr<SpeechLevels> levels;
     std::unique_ptr<SpeechRecogniser> recogniser; // kept from session to session
     std::unique_ptr<SpeechAudioSource> source;
+    // Only what carries a voice reaches the recogniser.
+    SpeechGate gate;
+    std::vector<qint16> voiced;
     int session = -1;
     bool utterance = false;
     QString heard;
@@ -118,6 +123,7 @@ void SpeechWorker::open(int session) {
         d.session = session;
         d.heard.clear();
         d.sinceLook = 0;
+        d.gate.reset();
         std::unique_ptr<SpeechAudioSource> source =
             d.sources ? d.sources() : std::unique_ptr<SpeechAudioSource>();
         if (!source) {
@@ -134,7 +140,11 @@ void SpeechWorker::open(int session) {
                 return;
             }
             const qsizetype count = static_cast<qsizetype>(chunk.samples.size());
-            if (!devices->recogniser->feed(chunk.samples.data(), count)) {
+            devices->voiced.clear();
+            devices->gate.add(chunk.samples.data(), count, devices->voiced);
+            if (!devices->voiced.empty() &&
+                !devices->recogniser->feed(devices->voiced.data(),
+                                           static_cast<qsizetype>(devices->voiced.size()))) {
                 devices->utterance = false;
                 devices->recogniser->end();
                 deliver(session, devices->heard, false, true);

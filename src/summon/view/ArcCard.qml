@@ -67,7 +67,7 @@ SummonCard {
                     id: previewHover
                 }
 
-                TapHandler {
+                ClickHandler {
                     onTapped: {
                         if (previewRow.arc)
                             previewRow.arc.showMapEnergy = !previewRow.arc.showMapEnergy;
@@ -153,7 +153,7 @@ SummonCard {
                 id: shapeHover
             }
 
-            TapHandler {
+            ClickHandler {
                 onTapped: {
                     if (card.summon)
                         card.summon.shaping.cycleArcShape();

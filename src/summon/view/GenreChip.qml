@@ -126,7 +126,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: chip.picked()
     }
 

@@ -65,7 +65,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: {
             if (button.talk)
                 button.talk.menuOpen = !button.talk.menuOpen;

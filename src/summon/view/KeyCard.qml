@@ -64,7 +64,7 @@ SummonCard {
                             color: segment.chosen ? Qt.rgba(0, 0, 0, 0.85) : Qt.rgba(1, 1, 1, 0.5)
                         }
 
-                        TapHandler {
+                        ClickHandler {
                             onTapped: {
                                 if (card.draft) // qmllint disable unqualified
                                     card.draft.setKeyMinor(segment.modelData);

@@ -59,7 +59,7 @@ Item {
     }
 
     // The row keeps its press to itself: nothing under the menu sees it.
-    TapHandler {
+    ClickHandler {
         gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: row.activated()
     }

@@ -154,7 +154,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: pill.clicked()
     }
 

@@ -230,7 +230,7 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.55)
             }
 
-            TapHandler {
+            ClickHandler {
                 onTapped: {
                     if (title.summon)
                         title.summon.closeSummon(false);

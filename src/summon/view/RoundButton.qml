@@ -46,7 +46,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: {
             if (button.available)
                 button.activated();

@@ -79,7 +79,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         enabled: badge.shown && badge.badge.clickable === true
         onTapped: badge.clicked()
     }

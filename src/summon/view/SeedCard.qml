@@ -16,8 +16,13 @@ SummonCard {
     accessory: info.hasSeed ? removeButton : null
 
     readonly property SummonSeed seedState: summon ? summon.seed : null
+    // What the card needs beyond its usual height: LAYER's own row, where it
+    // goes under the badges.
+    readonly property real rowGrowth: badges.height - 28
     readonly property bool recording: seedState !== null && seedState.recording
-    readonly property bool playing: seedState !== null && seedState.playing
+    // Closing the panel stops the seed; disabled while the panel slides out,
+    // the orb keeps what it showed as the panel began to go.
+    property bool playing: enabled ? seedState !== null && seedState.playing : playing
 
     SeedCardState {
         id: info
@@ -56,7 +61,7 @@ SummonCard {
                 id: removeHover
             }
 
-            TapHandler {
+            ClickHandler {
                 onTapped: card.summon.seedRequests.clearSeed() // qmllint disable unqualified
             }
 
@@ -106,7 +111,7 @@ SummonCard {
             }
 
             // Only the empty zone opens the file panel; REC has its own click.
-            TapHandler {
+            ClickHandler {
                 onTapped: function (point) {
                     const onChip = chip.contains(chip.mapFromItem(zone, point.position.x, point.position.y));
                     if (!info.hasContent && !onChip)
@@ -167,7 +172,7 @@ SummonCard {
                             id: orbHover
                         }
 
-                        TapHandler {
+                        ClickHandler {
                             onTapped: card.summon.seedRequests.toggleSeedPlayback()
                         }
 
@@ -328,7 +333,7 @@ SummonCard {
                     id: chipHover
                 }
 
-                TapHandler {
+                ClickHandler {
                     onTapped: card.summon.seedRequests.toggleSeedRecording()
                 }
 
@@ -339,16 +344,23 @@ SummonCard {
             }
         }
 
+        // The badges, then at least 4 points, then LAYER, all at their own
+        // size; where the card is too narrow for them side by side, LAYER
+        // goes under the badges at the right and the card grows by its row.
         Item {
             id: badges
 
+            readonly property bool stacked: badgeRow.width + 4 + layer.width > width
+
             objectName: "seedBadges"
             width: parent.width
-            height: 28
+            height: stacked ? 28 + 4 + 28 : 28
 
             Row {
+                id: badgeRow
+
                 anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
+                y: (28 - height) / 2
                 spacing: 8
 
                 SeedBadge {
@@ -375,9 +387,11 @@ SummonCard {
             }
 
             SeedLayerToggle {
+                id: layer
+
                 objectName: "seedLayer"
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                y: parent.height - 28 + (28 - height) / 2
                 on: info.layerOn
                 enabled: info.hasSeed
                 onToggled: card.summon.seedRequests.toggleSeedLayer()

@@ -102,7 +102,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: {
             if (toggle.enabled)
                 toggle.toggled();

@@ -9,7 +9,6 @@ Item {
 
     property SummonModel summon: null
     property bool shown: false
-    property bool motion: true
 
     opacity: shown ? 1 : 0
     visible: opacity > 0
@@ -36,7 +35,7 @@ Item {
 
     Behavior on opacity  {
         NumberAnimation {
-            duration: dim.motion ? 460 : 0
+            duration: 460
             easing.type: Easing.OutCubic
         }
     }

@@ -4,15 +4,15 @@ import Velmorin.Summon
 
 // The layer that places the SUMMON panel: 18 points from the sides, 40 from
 // the top, 12 from the bottom. It slides in from the top edge and fades in
-// while it opens, and back out when it closes (only while motion is on); the
-// panel is built afresh each time it opens.
+// while it opens, and back out when it closes, whether or not the surface is
+// in motion (it answers a person); the panel is built afresh each time it
+// opens.
 Item {
     id: slot
 
     property EngineClient client: null
     property SummonModel summon: null
     property bool shown: false
-    property bool motion: true
     // The vocal space feature and its chip for the palette card.
     property bool vocalSpacePresent: false
     property Component vocalSpaceChip: null
@@ -24,7 +24,7 @@ Item {
 
     Behavior on presence  {
         NumberAnimation {
-            duration: slot.motion ? 460 : 0
+            duration: 460
             easing.type: Easing.OutCubic
         }
     }
@@ -39,6 +39,11 @@ Item {
         height: slot.height - 52
         opacity: slot.presence
         active: slot.shown || slot.presence > 0
+        // Leaving, it takes neither keys nor the pointer: its field gives up
+        // the keyboard as the slide out begins, so keys typed then act as on
+        // the closed panel, and clicks pass to the dim beneath, which keeps
+        // them until both have gone.
+        enabled: slot.shown
         sourceComponent: SummonPanel {
             client: slot.client // qmllint disable unqualified
             summon: slot.summon // qmllint disable unqualified

@@ -85,7 +85,7 @@ Item {
         id: hover
     }
 
-    TapHandler {
+    ClickHandler {
         onTapped: {
             if (!button.summon)
                 return;

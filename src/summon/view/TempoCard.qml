@@ -62,7 +62,7 @@ SummonCard {
                     id: halfHover
                 }
 
-                TapHandler {
+                ClickHandler {
                     onTapped: {
                         if (halfTimeRow.draft)
                             halfTimeRow.draft.toggleHalfTime();
@@ -195,7 +195,7 @@ SummonCard {
                 id: tapHover
             }
 
-            TapHandler {
+            ClickHandler {
                 onTapped: {
                     if (card.draft)
                         card.draft.tapTempo();

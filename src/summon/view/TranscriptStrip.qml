@@ -12,7 +12,9 @@ Item {
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
     readonly property SpeechInput speech: summon ? summon.speech : null
-    readonly property bool listening: talk !== null && talk.listening
+    // The panel is disabled while it slides out (closing it stops
+    // listening): the strip keeps what it showed as the panel began to go.
+    property bool listening: enabled ? talk !== null && talk.listening : listening
     readonly property var parseNote: talk ? talk.parseNote : undefined
     property real clock: 0
     property var liveLevels: []

@@ -81,6 +81,71 @@ private slots:
         const QString shown = kit::shownToolTips(window).value(0);
         QVERIFY2(shown.startsWith(help), qPrintable(shown));
     }
+
+    // A knob's and a pad's item reaches over its neighbour to give its glow
+    // room; the pointer passes through that margin. In the small window the
+    // next knob's margin lies over a dial's right edge, and the next pad's
+    // over a pad's: resting there shows the control drawn there, its
+    // tooltip and its pointing hand.
+    void aNeighboursMarginLeavesThePointer_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("neighbour");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("Energy") << "knobEnergy"
+                                << "knobWander"
+                                << "Energy: drag up/down";
+        QTest::newRow("Wander") << "knobWander"
+                                << "knobLength"
+                                << "Wander: drag up/down";
+        QTest::newRow("Length") << "knobLength"
+                                << "knobTone"
+                                << "Length: drag up/down";
+        QTest::newRow("KICK") << "pad0"
+                              << "pad1"
+                              << "KICK: one-shot";
+        QTest::newRow("SNARE") << "pad1"
+                               << "pad2"
+                               << "SNARE: one-shot";
+        QTest::newRow("HAT") << "pad2"
+                             << "pad3"
+                             << "HAT: one-shot";
+    }
+    void aNeighboursMarginLeavesThePointer() {
+        QFETCH(QString, control);
+        QFETCH(QString, neighbour);
+        QFETCH(QString, help);
+        QQuickWindow* window = app_->window();
+        const QSize was = window->size();
+        const int menuBar = window->property("menuBarHeight").toInt();
+        window->resize(1180, 740 + menuBar);
+        QTRY_COMPARE(window->contentItem()->width(), 1180.0);
+        QVERIFY(kit::drawFrames(window, 2));
+        QQuickItem* item = app_->item(control);
+        QQuickItem* next = app_->item(neighbour);
+        QVERIFY(item != nullptr && next != nullptr);
+
+        // 3 points in from the dial's or the pad's right edge, level with
+        // its middle.
+        QPointF local;
+        if (item->property("dialCentre").isValid()) {
+            local = item->property("dialCentre").toPointF() + QPointF(44 - 3, 0);
+        } else {
+            local =
+                QPointF(item->width() - item->property("bleed").toDouble() - 3, item->height() / 2);
+        }
+        const QPoint point = item->mapToScene(local).toPoint();
+        // The neighbour's item does reach over it.
+        QVERIFY(QRectF(0, 0, next->width(), next->height()).contains(next->mapFromScene(point)));
+
+        QTest::mouseMove(window, kit::centreOf(app_->item("mapDivider")) + QPoint(0, -8));
+        QTRY_VERIFY(kit::shownToolTips(window).isEmpty());
+        QTest::mouseMove(window, point + QPoint(1, 0));
+        QCOMPARE(kit::cursorAt(window, point), Qt::PointingHandCursor);
+        QTRY_COMPARE(kit::shownToolTips(window).size(), 1);
+        const QString shown = kit::shownToolTips(window).value(0);
+        QVERIFY2(shown.startsWith(help), qPrintable(shown));
+        window->resize(was);
+    }
 };
 
 VELMORIN_TEST(tst_surfacetooltips, SurfaceToolTipsTest, Gui)

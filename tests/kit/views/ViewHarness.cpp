@@ -106,6 +106,25 @@ bool drawFrames(QQuickWindow* window, int frames, int timeoutMs) {
         timeoutMs);
 }
 
+QStringList textsWhileFading(const QQuickItem* fading, const QList<QQuickItem*>& texts,
+                             int timeoutMs) {
+    QStringList seen;
+    const bool gone = QTest::qWaitFor(
+        [&] {
+            QStringList now;
+            for (const QQuickItem* text : texts) {
+                now << text->property("text").toString();
+            }
+            const QString reading = now.join(QStringLiteral(" | "));
+            if (seen.isEmpty() || seen.last() != reading) {
+                seen << reading;
+            }
+            return fading->opacity() <= 0;
+        },
+        timeoutMs);
+    return gone ? seen : QStringList();
+}
+
 Qt::CursorShape cursorAt(QQuickWindow* window, const QPointF& scenePos) {
     QTest::mouseMove(window, scenePos.toPoint());
     QCoreApplication::processEvents();
@@ -127,6 +146,17 @@ void handDoubleClick(QQuickWindow* window, QPoint at) {
     sendMouse(window, QEvent::MouseButtonRelease, at, 40);
     sendMouse(window, QEvent::MouseButtonPress, at + QPoint(3, 1), 30);
     sendMouse(window, QEvent::MouseButtonRelease, at + QPoint(3, 1), 40);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+void heldClick(QQuickWindow* window, QPoint at, int holdMs,
+               const std::function<void(double)>& elapse) {
+    sendMouse(window, QEvent::MouseButtonPress, at, QTest::mouseDoubleClickInterval);
+    QTest::qWait(holdMs);
+    if (elapse) {
+        elapse(holdMs / 1000.0);
+    }
+    sendMouse(window, QEvent::MouseButtonRelease, at, holdMs);
     QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class QQmlApplicationEngine;
@@ -53,6 +54,18 @@ void sendMouse(QQuickWindow* window, QEvent::Type type, QPoint at, int afterMs);
 // right and 1 px down of the first; the clock then moves on, so what follows
 // is a new gesture, not a third click.
 void handDoubleClick(QQuickWindow* window, QPoint at);
+// A hand's click at `at` held `holdMs` before it lets go in the same place:
+// the hold passes on the test's event clock and on the wall clock alike (it
+// is the gesture itself, not a wait for something to happen), so the
+// toolkit's long-press timers run as they would for a person. A client on
+// hand-moved time is moved on by `elapse` (seconds) while the press is held.
+void heldClick(QQuickWindow* window, QPoint at, int holdMs,
+               const std::function<void(double)>& elapse = {});
+// What `texts` say from now until `fading` has faded out (opacity 0): each
+// reading (their texts joined by " | ") once, in the order seen. Empty when
+// it did not fade out within `timeoutMs`.
+QStringList textsWhileFading(const QQuickItem* fading, const QList<QQuickItem*>& texts,
+                             int timeoutMs = 10000);
 // A top-level window by objectName (a second window the app opened).
 QQuickWindow* topLevelWindow(const QString& name);
 

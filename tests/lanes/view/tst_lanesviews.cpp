@@ -315,6 +315,52 @@ private slots:
         QCOMPARE(tracks().last(), QStringLiteral(R"({"reset":true,"role":"bass"})"));
     }
 
+    // An engine without a mixer refuses a fader's change: the notice says
+    // so, and the strip goes on showing the lane's gain as the client holds
+    // it (knob, gain text, tooltip), during the press and after; nothing is
+    // sent.
+    void aRefusedFaderChangeGoesBack_data() {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<Qt::KeyboardModifier>("modifier");
+        QTest::newRow("click") << 0 << Qt::NoModifier;
+        QTest::newRow("drag") << 60 << Qt::NoModifier;
+        QTest::newRow("fine drag") << 90 << Qt::ShiftModifier;
+    }
+    void aRefusedFaderChangeGoesBack() {
+        QFETCH(int, dx);
+        QFETCH(Qt::KeyboardModifier, modifier);
+        const Qt::KeyboardModifiers modifiers(modifier);
+        kit::ClientSetters(*m_lanes->client).setEngineHasMixer(false);
+        auto* fader = qobject_cast<lanes::FaderPill*>(item("fader-bass"));
+        QVERIFY(fader);
+        const double gain = m_lanes->lane(QStringLiteral("bass"))->gainDb;
+        QCOMPARE(fader->gainDb(), gain);
+        const double knob = fader->knobX();
+        const QString text = item("gain-bass")->property("text").toString();
+        const QRectF r = rectOf("fader-bass");
+        const QPoint from(static_cast<int>(r.left() + 0.25 * r.width()),
+                          static_cast<int>(r.center().y()));
+        const auto shownAsBefore = [&] {
+            QCOMPARE(fader->gainDb(), gain);
+            QCOMPARE(fader->knobX(), knob);
+            QCOMPARE(item("gain-bass")->property("text").toString(), text);
+        };
+        QTest::mousePress(m_window.get(), Qt::LeftButton, modifiers, from);
+        for (int step = 1; step <= 3 && dx != 0; ++step) {
+            QTest::mouseEvent(QTest::MouseMove, m_window.get(), Qt::NoButton, modifiers,
+                              from + QPoint(dx * step / 3, 0));
+        }
+        shownAsBefore();
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, modifiers, from + QPoint(dx, 0));
+        shownAsBefore();
+        QCOMPARE(m_lanes->toastTitles(),
+                 QStringList{QStringLiteral("Faders need a newer sound engine")});
+        m_lanes->time->advance(1);
+        QCOMPARE(tracks(), QStringList());
+        QCOMPARE(m_lanes->lane(QStringLiteral("bass"))->gainDb, gain);
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    }
+
     // A lane that comes in above a row under a held press moves the row
     // down: the drag and the hold stay with their own lane.
     void heldFaderStaysWithItsLane() {
@@ -581,22 +627,25 @@ private slots:
         QVERIFY(vocal->automatic());
     }
 
-    // A click jumps the fader at once; the second press of a double click
-    // only resets it, wherever within the double-click distance it lands,
-    // also in lanes that scroll.
+    // A click jumps the fader at once; every later press of a quick series
+    // (a double click's second, a triple click's third) only resets it,
+    // wherever within the double-click distance it lands, also in lanes
+    // that scroll: a triple click ends at the default, not at the pointer.
     void faderDoubleClickOnlyResets_data() {
-        QTest::addColumn<bool>("twice");
+        QTest::addColumn<int>("presses");
         QTest::addColumn<QPoint>("offset");
         QTest::addColumn<bool>("scrolling");
-        QTest::newRow("a click") << false << QPoint() << false;
-        QTest::newRow("double click on one pixel") << true << QPoint() << false;
-        QTest::newRow("double click 4 px apart") << true << QPoint(4, 0) << false;
-        QTest::newRow("double click 3 px left, 2 down") << true << QPoint(-3, 2) << false;
-        QTest::newRow("double click 4 px apart, scrolling lanes") << true << QPoint(4, 0) << true;
+        QTest::newRow("a click") << 1 << QPoint() << false;
+        QTest::newRow("double click on one pixel") << 2 << QPoint() << false;
+        QTest::newRow("double click 4 px apart") << 2 << QPoint(4, 0) << false;
+        QTest::newRow("double click 3 px left, 2 down") << 2 << QPoint(-3, 2) << false;
+        QTest::newRow("double click 4 px apart, scrolling lanes") << 2 << QPoint(4, 0) << true;
+        QTest::newRow("triple click on one pixel") << 3 << QPoint() << false;
+        QTest::newRow("triple click 3 px apart") << 3 << QPoint(3, 1) << false;
     }
 
     void faderDoubleClickOnlyResets() {
-        QFETCH(bool, twice);
+        QFETCH(int, presses);
         QFETCH(QPoint, offset);
         QFETCH(bool, scrolling);
         if (scrolling) {
@@ -613,17 +662,19 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(tracksWith("gain_db"), 1);
         sendMouse(QEvent::MouseButtonRelease, first, 60);
-        if (twice) {
-            // Dragging on after the reset press changes nothing.
+        QStringList words{QStringLiteral("jump")};
+        for (int k = 2; k <= presses; ++k) {
+            // Dragging on after a reset press changes nothing.
             sendMouse(QEvent::MouseButtonPress, first + offset, 80);
             sendMouse(QEvent::MouseMove, first + offset + QPoint(12, 0), 20);
             sendMouse(QEvent::MouseButtonRelease, first + offset + QPoint(12, 0), 40);
+            words << QStringLiteral("reset");
         }
         QCoreApplication::processEvents();
         m_lanes->time->advance(1);
         QCOMPARE(tracksWith("gain_db"), 1);
-        QCOMPARE(tracksWith("reset"), twice ? 1 : 0);
-        QCOMPARE(faderLogWords(), twice ? QStringList({"jump", "reset"}) : QStringList{"jump"});
+        QCOMPARE(tracksWith("reset"), presses - 1);
+        QCOMPARE(faderLogWords(), words);
         QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
     }
 

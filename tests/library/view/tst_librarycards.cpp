@@ -144,6 +144,76 @@ class LibraryCardsTest : public QObject {
         return nullptr;
     }
 
+    // The control at the end of `path` (from the window; "row N": that row)
+    // in the scene, the Library open or closed, standing still; nullptr when
+    // it is not there.
+    QQuickItem* arrangeControl(const QString& sceneName, bool open, const QStringList& path) {
+        scene(sceneName);
+        if (sceneName == u"relabel"_s) {
+            advance(0.5); // the scene ticks three rows
+            if (!QTest::qWaitFor([&] { return library_->panel().selection().size() == 3; })) {
+                return nullptr;
+            }
+        }
+        if (!open) {
+            library_->closeLibrary();
+            if (!QTest::qWaitFor([&] { return !find(u"libraryPanel"_s)->isVisible(); })) {
+                return nullptr;
+            }
+        }
+        QQuickItem* control = nullptr;
+        for (const QString& name : path) {
+            if (name.startsWith(u"row "_s)) {
+                const int index = name.mid(4).toInt();
+                control = QTest::qWaitFor([&] { return rowAt(index) != nullptr; }) ? rowAt(index)
+                                                                                   : nullptr;
+            } else {
+                control = control == nullptr ? find(name) : kit::findVisibleItem(control, name);
+            }
+            if (control == nullptr) {
+                qWarning() << "no" << name;
+                return nullptr;
+            }
+        }
+        if (!QTest::qWaitFor([&] { return control->isVisible() && control->opacity() > 0.99; })) {
+            return nullptr;
+        }
+        standStill(control);
+        takeOps();
+        return control;
+    }
+    // Whether a click on `control` has had its effect: open, close, menu,
+    // picker, tick, edit, or "op <name>" (the mock got that op).
+    bool controlActed(const QString& effect, QQuickItem* control) {
+        if (effect == u"open"_s) {
+            return library_->panel().open();
+        }
+        if (effect == u"close"_s) {
+            return !library_->panel().open();
+        }
+        if (effect == u"menu"_s) {
+            return control->property("menu").value<QObject*>()->property("visible").toBool();
+        }
+        if (effect == u"picker"_s) {
+            return library_->panel().pickerFor().has_value();
+        }
+        if (effect == u"tick"_s) {
+            return !library_->panel().selection().isEmpty();
+        }
+        if (effect == u"edit"_s) {
+            return library_->panel().editOpen();
+        }
+        return !named(takeOps(), effect.mid(3)).isEmpty();
+    }
+    // What a control's effect left open, closed again.
+    void undoEffect(const QString& effect) {
+        if (effect == u"menu"_s || effect == u"edit"_s) {
+            QTest::keyClick(window_, Qt::Key_Escape);
+        }
+        library_->panel().setPickerFor(std::nullopt);
+        library_->panel().clearSelection();
+    }
+
 private slots:
     void initTestCase() {
         qputenv("VELMORIN_NO_LOOP", "1");
@@ -723,27 +793,8 @@ private slots:
         QFETCH(QString, effect);
         QFETCH(QString, help);
         QFETCH(bool, hand);
-        scene(sceneName);
-        if (sceneName == u"relabel"_s) {
-            advance(0.5); // the scene ticks three rows
-            QTRY_COMPARE(library_->panel().selection().size(), 3);
-        }
-        if (!open) {
-            library_->closeLibrary();
-            QTRY_VERIFY(!find(u"libraryPanel"_s)->isVisible());
-        }
-        QQuickItem* control = nullptr;
-        for (const QString& name : path) {
-            if (name.startsWith(u"row "_s)) {
-                QTRY_VERIFY((control = rowAt(name.mid(4).toInt())) != nullptr);
-            } else {
-                control = control == nullptr ? find(name) : kit::findVisibleItem(control, name);
-            }
-            QVERIFY2(control != nullptr, qPrintable(name));
-        }
-        QTRY_VERIFY(control->isVisible() && control->opacity() > 0.99);
-        standStill(control);
-        takeOps();
+        QQuickItem* control = arrangeControl(sceneName, open, path);
+        QVERIFY(control != nullptr);
         // Its rectangle's corner lies outside the shape; the middle of its
         // top edge inside it.
         const QPointF outside = control->mapToScene({1.5, 1.5});
@@ -763,21 +814,7 @@ private slots:
                    std::any_of(tips.cbegin(), tips.cend(),
                                [&](const QString& t) { return t.startsWith(help); });
         };
-        const auto acted = [&] {
-            if (effect == u"open"_s) {
-                return library_->panel().open();
-            }
-            if (effect == u"close"_s) {
-                return !library_->panel().open();
-            }
-            if (effect == u"menu"_s) {
-                return control->property("menu").value<QObject*>()->property("visible").toBool();
-            }
-            if (effect == u"picker"_s) {
-                return library_->panel().pickerFor().has_value();
-            }
-            return !named(takeOps(), effect.mid(3)).isEmpty();
-        };
+        const auto acted = [&] { return controlActed(effect, control); };
 
         QTest::mouseMove(window_, QPoint(4, window_->height() - 4));
         QCOMPARE(kit::cursorAt(window_, outside), Qt::ArrowCursor);
@@ -796,10 +833,33 @@ private slots:
         QVERIFY(!hovered());
         QTest::mouseClick(window_, Qt::LeftButton, {}, inside.toPoint());
         QVERIFY2(acted(), "a click inside the shape did nothing");
-        if (effect == u"menu"_s) {
-            QTest::keyClick(window_, Qt::Key_Escape);
-        }
-        library_->panel().setPickerFor(std::nullopt);
+        undoEffect(effect);
+    }
+
+    // A click held past the desktop's long press (0.8 s) still acts, as a
+    // person who presses deliberately expects: each kind of the Library's
+    // controls, held 1.5 s and let go where it was pressed.
+    void aHeldClickActs_data() {
+        controlsAnswerInTheirShape_data();
+        const auto row = [](const char* name, const QStringList& path, const QString& effect) {
+            QTest::newRow(name) << u"complete"_s << true << path << false << effect << QString()
+                                << true;
+        };
+        row("row name", {u"row 1"_s, u"rowName"_s}, u"op audition"_s);
+        row("row tick", {u"row 1"_s, u"rowTick"_s}, u"tick"_s);
+        row("edit cell", {u"row 1"_s, u"bpmCell"_s, u"editValue"_s}, u"edit"_s);
+    }
+    void aHeldClickActs() {
+        QFETCH(QString, sceneName);
+        QFETCH(bool, open);
+        QFETCH(QStringList, path);
+        QFETCH(QString, effect);
+        QQuickItem* control = arrangeControl(sceneName, open, path);
+        QVERIFY(control != nullptr);
+        QVERIFY(!controlActed(effect, control));
+        kit::heldClick(window_, kit::centreOf(control), 1500);
+        QVERIFY2(controlActed(effect, control), "a click held 1.5 s did nothing");
+        undoEffect(effect);
     }
 
     // The first-run card over the rows keeps the pointer to itself: resting

@@ -230,7 +230,9 @@ private slots:
         QCOMPARE(rig_->sender->sentNamed(QStringLiteral("seek")),
                  QStringList{QStringLiteral(R"(seek {"bar":3})")});
         QVERIFY(!rig_->review->branchCard()->mapConfirm());
-        QTRY_COMPARE(card->opacity(), 0.0);
+        // It fades out with what it said.
+        QCOMPARE(kit::textsWhileFading(card, {title, find<QQuickItem>("mapBranchDetail")}),
+                 QStringList{QStringLiteral("BRANCH HERE? · BAR 4 | discards 3 steps after this")});
     }
 
     // A press while the card shows only dismisses it.
@@ -528,6 +530,59 @@ private slots:
                  qPrintable(QStringLiteral("%1 against %2")
                                 .arg(lightness(x, pill.top() + 1.2))
                                 .arg(lightness(x, pill.top() + 2.6))));
+    }
+
+    // Alt read as the keyboard holds it now: released or pressed under a
+    // still pointer, the caption changes at once, also while the map rests,
+    // and a click then does what the caption says.
+    void theCaptionFollowsAltUnderAStillPointer_data() {
+        QTest::addColumn<bool>("motion");
+        QTest::newRow("moving map") << true;
+        QTest::newRow("resting map") << false;
+    }
+    void theCaptionFollowsAltUnderAStillPointer() {
+        QFETCH(bool, motion);
+        QVERIFY(load(playing()));
+        auto* map = find<QQuickItem>("map");
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        QVERIFY(map && overlay);
+        map->setProperty("motion", motion);
+        const auto barCaption = [overlay] {
+            for (const songmap::DrawnCaption& caption : overlay->drawnCaptions()) {
+                if (caption.text.startsWith(QStringLiteral("BAR "))) {
+                    return caption.text;
+                }
+            }
+            return QString();
+        };
+        const QString branch =
+            QStringLiteral("BAR 7  ·  ") +
+            engine::platformKeys(QStringLiteral("⌥ branch here · discards 1 step"));
+        const QString listen = QStringLiteral("BAR 7  ·  ") +
+                               engine::platformKeys(QStringLiteral("listen from here · ⌥ branch"));
+        // Alt held, the pointer comes from the left to rest on bar 7's foot.
+        const QPoint foot = at(6.5, 350);
+        QTest::keyPress(window_.get(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::mouseEvent(QTest::MouseMove, window_.get(), Qt::NoButton, Qt::AltModifier,
+                          foot - QPoint(30, 0));
+        QTest::mouseEvent(QTest::MouseMove, window_.get(), Qt::NoButton, Qt::AltModifier, foot);
+        QTRY_COMPARE(barCaption(), branch);
+        // Released without moving: listen, and a click listens.
+        QTest::keyRelease(window_.get(), Qt::Key_Alt, Qt::NoModifier);
+        QTRY_COMPARE(barCaption(), listen);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::NoModifier, foot);
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("review")),
+                 QStringList{QStringLiteral(R"(review {"bar":6})")});
+        QVERIFY(!rig_->review->branchCard()->mapConfirm());
+        // Pressed again without moving: branch, and a click asks to branch.
+        rig_->sender->clearSent();
+        QTest::keyPress(window_.get(), Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE(barCaption(), branch);
+        QTest::mouseClick(window_.get(), Qt::LeftButton, Qt::AltModifier, foot);
+        QVERIFY(rig_->review->branchCard()->mapConfirm());
+        QCOMPARE(rig_->review->branchCard()->mapConfirm()->bar, qint64(6));
+        QCOMPARE(rig_->sender->sentNamed(QStringLiteral("review")), QStringList());
+        QTest::keyRelease(window_.get(), Qt::Key_Alt, Qt::NoModifier);
     }
 
     // Hovering a step, or one of its takes, shows every take of that step as

@@ -60,7 +60,6 @@ Window {
         client: root.client
         summon: root.summon
         shown: true
-        motion: false
         vocalSpacePresent: vocal.present
         vocalSpaceChip: Component {
             Rectangle {

@@ -43,7 +43,6 @@ Window {
         client: root.client
         summon: root.summon
         shown: true
-        motion: false
     }
 
     // Where the top bar has it, above the panel.
@@ -63,6 +62,62 @@ QObject* toolTipOf(QQuickItem* control) {
         }
     }
     return nullptr;
+}
+
+// One control of the table below.
+struct ShapeRow {
+    const char* control;
+    const char* shape;
+    double radius = 0;
+    int cursor = Qt::ArrowCursor;
+    bool seed = false;
+    bool closed = false;
+    bool acts = true;
+};
+
+QList<ShapeRow> shapeRows() {
+    const int cross = Qt::CrossCursor;
+    return {
+        {"summonBack", "circle"},
+        {"summonHearSeed", "circle", 0, Qt::ArrowCursor, true, false, false},
+        {"summonButton", "capsule"},
+        {"summonClose", "circle"},
+        {"intentButton", "capsule"},
+        {"micOrb", "circle", 0, Qt::ArrowCursor, false, false, false},
+        {"genreChip_vocal_pop_lofi", "capsule"},
+        {"genreChip_house", "capsule"},
+        {"moodPad", "rounded", 10, cross},
+        {"modeMajor", "capsule"},
+        {"keyFlat", "circle"},
+        {"keySharp", "circle"},
+        {"fifthsDial", "circle"},
+        {"halfTimeChip", "capsule"},
+        {"previewChip", "capsule"},
+        {"shapeButton", "capsule"},
+        {"seedRemove", "circle", 0, Qt::ArrowCursor, true},
+        {"seedZone", "rounded", 11, Qt::ArrowCursor, true, false, false},
+        {"seedOrb", "circle", 0, Qt::ArrowCursor, true, false, false},
+        {"recChip", "capsule", 0, Qt::ArrowCursor, true},
+        {"seedKeyBadge", "capsule", 0, Qt::ArrowCursor, true},
+        {"seedLayer", "capsule", 0, Qt::ArrowCursor, true},
+        {"palettePill_drums", "capsule"},
+        {"summonTopButton", "capsule", 0, Qt::ArrowCursor, false, true},
+    };
+}
+
+void addShapeColumns() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<bool>("seed");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("acts");
+}
+
+void addShapeRow(const ShapeRow& r) {
+    QTest::newRow(r.control) << QString::fromLatin1(r.control) << QString::fromLatin1(r.shape)
+                             << r.radius << r.cursor << r.seed << r.closed << r.acts;
 }
 
 } // namespace
@@ -93,6 +148,21 @@ class SummonShapesTest : public QObject {
         };
         return QString::fromUtf8(
             QJsonDocument(QJsonObject::fromVariantMap(all)).toJson(QJsonDocument::Compact));
+    }
+
+    // The draft holds a seed with a detected key (a file that is not there).
+    void holdSeed() {
+        engine::Intent intent = m_model->draft().intent();
+        engine::SeedDetected detected;
+        detected.tonic = 7;
+        detected.minor = false;
+        detected.bpm = 120;
+        detected.confidence = 0.9;
+        engine::SeedInfo seedInfo;
+        seedInfo.path = QStringLiteral("/no/such/seed.wav");
+        seedInfo.detected = detected;
+        intent.seed = seedInfo;
+        m_model->draft().setIntent(intent);
     }
 
 private slots:
@@ -129,41 +199,10 @@ private slots:
     // `acts` says whether a click inside changes anything here (a seed that
     // has no file cannot be heard, and the mic has no speech input here).
     void controlsAnswerOnTheirShapeOnly_data() {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QString>("shape");
-        QTest::addColumn<double>("radius");
-        QTest::addColumn<int>("cursor");
-        QTest::addColumn<bool>("seed");
-        QTest::addColumn<bool>("closed");
-        QTest::addColumn<bool>("acts");
-        const int arrow = Qt::ArrowCursor;
-        const auto row = [](const char* name) -> QTestData& {
-            return QTest::newRow(name) << QString::fromLatin1(name);
-        };
-        row("summonBack") << "circle" << 0.0 << arrow << false << false << true;
-        row("summonHearSeed") << "circle" << 0.0 << arrow << true << false << false;
-        row("summonButton") << "capsule" << 0.0 << arrow << false << false << true;
-        row("summonClose") << "circle" << 0.0 << arrow << false << false << true;
-        row("intentButton") << "capsule" << 0.0 << arrow << false << false << true;
-        row("micOrb") << "circle" << 0.0 << arrow << false << false << false;
-        row("genreChip_vocal_pop_lofi") << "capsule" << 0.0 << arrow << false << false << true;
-        row("genreChip_house") << "capsule" << 0.0 << arrow << false << false << true;
-        row("moodPad") << "rounded" << 10.0 << int(Qt::CrossCursor) << false << false << true;
-        row("modeMajor") << "capsule" << 0.0 << arrow << false << false << true;
-        row("keyFlat") << "circle" << 0.0 << arrow << false << false << true;
-        row("keySharp") << "circle" << 0.0 << arrow << false << false << true;
-        row("fifthsDial") << "circle" << 0.0 << arrow << false << false << true;
-        row("halfTimeChip") << "capsule" << 0.0 << arrow << false << false << true;
-        row("previewChip") << "capsule" << 0.0 << arrow << false << false << true;
-        row("shapeButton") << "capsule" << 0.0 << arrow << false << false << true;
-        row("seedRemove") << "circle" << 0.0 << arrow << true << false << true;
-        row("seedZone") << "rounded" << 11.0 << arrow << true << false << false;
-        row("seedOrb") << "circle" << 0.0 << arrow << true << false << false;
-        row("recChip") << "capsule" << 0.0 << arrow << true << false << true;
-        row("seedKeyBadge") << "capsule" << 0.0 << arrow << true << false << true;
-        row("seedLayer") << "capsule" << 0.0 << arrow << true << false << true;
-        row("palettePill_drums") << "capsule" << 0.0 << arrow << false << false << true;
-        row("summonTopButton") << "capsule" << 0.0 << arrow << false << true << true;
+        addShapeColumns();
+        for (const ShapeRow& r : shapeRows()) {
+            addShapeRow(r);
+        }
     }
     void controlsAnswerOnTheirShapeOnly() {
         QFETCH(QString, control);
@@ -174,17 +213,7 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(bool, acts);
         if (seed) {
-            engine::Intent intent = m_model->draft().intent();
-            engine::SeedDetected detected;
-            detected.tonic = 7;
-            detected.minor = false;
-            detected.bpm = 120;
-            detected.confidence = 0.9;
-            engine::SeedInfo seedInfo;
-            seedInfo.path = QStringLiteral("/no/such/seed.wav");
-            seedInfo.detected = detected;
-            intent.seed = seedInfo;
-            m_model->draft().setIntent(intent);
+            holdSeed();
         }
         if (closed) {
             m_model->closeSummon(false);
@@ -219,6 +248,41 @@ private slots:
             QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, inside);
             QVERIFY(state() != before);
         }
+    }
+
+    // A click held past the desktop's long press (0.8 s) still acts: every
+    // control above that acts on a click, and the intent menu's rows, held
+    // 1.5 s and let go where they were pressed.
+    void aHeldClickActs_data() {
+        addShapeColumns();
+        for (const ShapeRow& r : shapeRows()) {
+            if (r.acts) {
+                addShapeRow(r);
+            }
+        }
+        addShapeRow({"menuRow_clear", "rounded", 9});
+    }
+    void aHeldClickActs() {
+        QFETCH(QString, control);
+        QFETCH(bool, seed);
+        QFETCH(bool, closed);
+        if (seed) {
+            holdSeed();
+        }
+        if (closed) {
+            m_model->closeSummon(false);
+        }
+        if (control.startsWith(QLatin1String("menuRow_"))) {
+            m_model->conversation().setMenuOpen(true);
+        }
+        QQuickItem* target = nullptr;
+        QTRY_VERIFY((target = kit::findVisibleItem(m_window->contentItem(), control)) != nullptr &&
+                    target->isVisible() && target->width() > 0 && target->height() > 0);
+        // The menu done opening: the row stands where it is pressed.
+        QTRY_VERIFY(target->opacity() > 0.99 && kit::drawFrames(m_window.get(), 2));
+        const QString before = state();
+        kit::heldClick(m_window.get(), kit::centreOf(target), 1500);
+        QVERIFY2(state() != before, qPrintable(before));
     }
 };
 
