@@ -1,20 +1,15 @@
 #include "lanes/view/FaderLights.h"
 
 #include "lanes/view/FaderPill.h"
+#include "ui/Colors.h"
 #include "ui/SoftGlowItem.h"
 
 #include <QPainter>
 #include <QQuickPaintedItem>
-#include <algorithm>
 
 namespace lanes {
 
 namespace {
-
-QColor withAlpha(QColor c, double a) {
-    c.setAlphaF(static_cast<float>(std::clamp(a, 0.0, 1.0)));
-    return c;
-}
 
 // A child that shows light only: no pointer, no hover.
 template <typename Item> Item* lightOf(FaderPill* pill, double z) {
@@ -51,7 +46,7 @@ public:
         const double r = height() / 2;
         painter->setBrush(QColor::fromRgbF(1, 1, 1, mixable_ ? 0.96F : 0.5F));
         painter->drawRoundedRect(capsule, r, r);
-        painter->setBrush(withAlpha(lane_, 0.35));
+        painter->setBrush(ui::withAlpha(lane_, 0.35));
         painter->drawRoundedRect(capsule, r, r);
     }
 
@@ -85,7 +80,7 @@ void FaderLights::follow() {
     halo_->setSize(pill.size());
     halo_->setCornerRadius(pill.cornerRadius());
     halo_->setDeviation(4);
-    halo_->setColor(withAlpha(lane, pill.audible() ? 0.16 : 0));
+    halo_->setColor(ui::withAlpha(lane, pill.audible() ? 0.16 : 0));
     halo_->setOpacity(opacity);
 
     // The knob on the track line, wider while dragged, with a wide glow and
@@ -101,10 +96,10 @@ void FaderLights::follow() {
     }
     knobGlow_->setCornerRadius(2);
     knobGlow_->setDeviation(pill.dragging() ? 3.5 : 2);
-    knobGlow_->setColor(withAlpha(lane, 0.95));
+    knobGlow_->setColor(ui::withAlpha(lane, 0.95));
     knobEdge_->setCornerRadius(2);
     knobEdge_->setDeviation(0.5);
-    knobEdge_->setColor(withAlpha(lane, 0.5));
+    knobEdge_->setColor(ui::withAlpha(lane, 0.5));
     knob_->setLook(lane, pill.mixable());
 }
 
