@@ -39,12 +39,12 @@ Item {
         library: root.library
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(0x0D / 255, 0x14 / 255, 0x30 / 255, 0.9)
-        border.width: 1
-        border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, root.hover ? 0.6 : 0.3)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, root.hover ? 0.6 : 0.3)
     }
 
     Row {

@@ -182,13 +182,29 @@ SummonCard {
                         }
                     }
 
-                    SeedWave {
-                        objectName: "seedWave"
+                    Item {
                         width: zone.width - 24 - 38 - 10
                         height: 46
                         anchors.verticalCenter: parent.verticalCenter
-                        values: card.seedState ? card.seedState.peaks : []
-                        recording: card.recording
+
+                        // The wave glows in its own colour, the flat line too.
+                        SourceGlow {
+                            objectName: "seedWaveGlow"
+                            anchors.fill: wave
+                            source: wave
+                            revision: wave.values
+                            deviation: 2
+                            color: card.recording ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.45) : Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.45)
+                        }
+
+                        SeedWave {
+                            id: wave
+
+                            objectName: "seedWave"
+                            anchors.fill: parent
+                            values: card.seedState ? card.seedState.peaks : []
+                            recording: card.recording
+                        }
                     }
                 }
 
@@ -270,12 +286,12 @@ SummonCard {
                     }
                 }
 
-                Rectangle {
+                OutlinedRect {
                     anchors.fill: parent
                     radius: height / 2
                     color: card.recording ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.25 + 0.15 * chip.pulse) : Qt.rgba(0, 0, 0, 0.45)
-                    border.width: 1
-                    border.color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, card.recording ? 0.9 : 0.4)
+                    outlineWidth: 1
+                    outlineColor: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, card.recording ? 0.9 : 0.4)
                 }
 
                 Row {

@@ -21,12 +21,12 @@ Item {
 
     objectName: "transcriptStrip"
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 12
         color: Qt.rgba(0, 0, 0, 0.28)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.07)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(1, 1, 1, 0.07)
     }
 
     // 30 frames a second while listening, still otherwise.
@@ -64,12 +64,12 @@ Item {
                 width: 26
                 height: 26
 
-                Rectangle {
+                OutlinedRect {
                     anchors.fill: parent
                     radius: 13
                     color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.18)
-                    border.width: 1.5
-                    border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, dot.p * 0.4 + 0.5)
+                    outlineWidth: 1.5
+                    outlineColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, dot.p * 0.4 + 0.5)
                 }
 
                 SoftGlow {

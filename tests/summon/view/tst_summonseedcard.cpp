@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -397,6 +398,32 @@ void SummonSeedCardTest::inAWindow() {
     QQuickItem* layer = kit::findItem(card, QStringLiteral("seedLayer"));
     QTest::mouseClick(window, Qt::LeftButton, {}, kit::centreOf(layer));
     QVERIFY(m.intent().seed->useAsLayer);
+
+    // The wave glows in aqua beyond its bars: just above its top over its
+    // loudest bars, not over a quiet stretch beside them.
+    const QList<double> peaks = wave->values();
+    const auto loudest = std::max_element(peaks.cbegin(), peaks.cend()) - peaks.cbegin();
+    const double step = wave->width() / static_cast<double>(peaks.size());
+    const double loud = step * static_cast<double>(loudest);
+    double quiet = loud;
+    for (double x = loud + 6; x < wave->width() - 1; x += 1) {
+        if (peaks.at(static_cast<qsizetype>(x / step)) < 0.2) {
+            quiet = x;
+            break;
+        }
+    }
+    QVERIFY(quiet > loud);
+    const auto greenAbove = [&](double from) {
+        const QImage shot = window->grabWindow();
+        int strongest = 0;
+        for (double x = from; x < from + 4; x += 1) {
+            const QPointF p = wave->mapToScene(QPointF(x, -1));
+            strongest = std::max(
+                strongest, qGreen(shot.pixel(static_cast<int>(p.x()), static_cast<int>(p.y()))));
+        }
+        return strongest;
+    };
+    QTRY_VERIFY(greenAbove(loud) - greenAbove(quiet) >= 4);
 }
 
 // The song's intent brings a seed and the panel opens with it; then, while
