@@ -4,6 +4,7 @@
 #include "PortSetup.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QPointer>
@@ -68,6 +69,7 @@ EngineServer::EngineServer(Options options, QObject* parent)
                                        QWebSocketServer::NonSecureMode, this)) {
     song_.setOutDir(options_.outDir);
     song_.setExportWithoutSeconds(options_.exportWithoutSeconds);
+    song_.setExportOverwrite(options_.exportOverwrite);
     song_.files().setSupportFolder(appSupportFolder());
     song_.setReady(options_.readyAfterMs <= 0);
     if (options_.bpm > 0) {
@@ -188,10 +190,15 @@ void EngineServer::onWebSocket() {
             qInfo().noquote() << "client left," << clients_.size() << "in all";
         });
         qInfo().noquote() << "client connected," << clients_.size() << "in all";
-        if (options_.closeAfter == 0) {
+        const int order = socketsOpened_++;
+        if (options_.closeAfter == 0 || order < options_.closeFirst) {
+            // As an engine that is busy, or has as many clients as it takes, would.
             socket->close(QWebSocketProtocol::CloseCodeGoingAway,
                           QStringLiteral("closing as asked"));
             continue;
+        }
+        if (order < options_.oversizeFirst) {
+            deliver(clients_.back(), oversizeMessage());
         }
         // Anything the client sends is ignored; the stream is one-way.
         sendTo(clients_.back(), songMessage());
@@ -209,6 +216,17 @@ QJsonObject EngineServer::engineBlock() const {
 QByteArray EngineServer::songMessage() const {
     QJsonObject snapshot = song_.snapshot();
     snapshot.insert(QStringLiteral("engine"), engineBlock());
+    return compact(snapshot);
+}
+
+QByteArray EngineServer::oversizeMessage() const {
+    constexpr qsizetype kClientLimit = 32 * 1024 * 1024;
+    QJsonObject snapshot = song_.snapshot();
+    snapshot.insert(QStringLiteral("engine"), engineBlock());
+    snapshot.insert(QStringLiteral("log"), QJsonArray{QString()});
+    const qsizetype bare = compact(snapshot).size();
+    snapshot.insert(QStringLiteral("log"),
+                    QJsonArray{QString(kClientLimit + 1 - bare, QLatin1Char('x'))});
     return compact(snapshot);
 }
 

@@ -56,6 +56,8 @@ private:
     void deliver(Client& client, const QByteArray& message);
     QByteArray farewellFor(const Client& client) const;
     QByteArray songMessage() const;
+    // The song's snapshot with a log line that makes it one byte longer than the client takes.
+    QByteArray oversizeMessage() const;
     QJsonObject engineBlock() const;
     bool stalled() const;
     // Answers a seed recording that has ended.
@@ -72,6 +74,7 @@ private:
     QElapsedTimer clock_;
     qint64 lastTickMs_ = 0;
     qint64 sentTotal_ = 0;
+    int socketsOpened_ = 0;
     quint16 port_ = 0;
     bool shuttingDown_ = false;
     QPointer<HttpConnection> waitingRecording_;

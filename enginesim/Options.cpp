@@ -85,6 +85,11 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
                 QStringLiteral("N"));
     valueOption(QStringLiteral("close-after"),
                 QStringLiteral("Close each WebSocket after N messages."), QStringLiteral("N"));
+    valueOption(QStringLiteral("close-first"),
+                QStringLiteral("Close the first N WebSockets as they open."), QStringLiteral("N"));
+    valueOption(QStringLiteral("oversize-first"),
+                QStringLiteral("Send the first N WebSockets a first snapshot of 32 MiB + 1 bytes."),
+                QStringLiteral("N"));
     valueOption(QStringLiteral("exit-after-ms"), QStringLiteral("Exit after MS milliseconds."),
                 QStringLiteral("MS"));
     valueOption(QStringLiteral("exit-status"),
@@ -118,6 +123,8 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     flagOption(QStringLiteral("stopped"), QStringLiteral("Start with the transport stopped."));
     flagOption(QStringLiteral("export-without-seconds"),
                QStringLiteral("Leave \"seconds\" out of the export answer and export block."));
+    flagOption(QStringLiteral("export-overwrite"),
+               QStringLiteral("Write every mix to velmorin-mix.wav, replacing the last."));
     flagOption(QStringLiteral("no-review-atmos"),
                QStringLiteral("An older engine: no listening back and no ATMOS."));
     flagOption(QStringLiteral("library-empty"),
@@ -198,6 +205,9 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
         readInt(parser, QStringLiteral("interval-ms"), 10, 60000, options.intervalMs, error) &&
         readInt(parser, QStringLiteral("stall-after"), 0, 1 << 30, options.stallAfter, error) &&
         readInt(parser, QStringLiteral("close-after"), 0, 1 << 30, options.closeAfter, error) &&
+        readInt(parser, QStringLiteral("close-first"), 0, 1 << 30, options.closeFirst, error) &&
+        readInt(parser, QStringLiteral("oversize-first"), 0, 1 << 30, options.oversizeFirst,
+                error) &&
         readInt(parser, QStringLiteral("exit-after-ms"), 0, kDay, options.exitAfterMs, error) &&
         readInt(parser, QStringLiteral("exit-status"), 0, 255, options.exitStatus, error) &&
         readInt(parser, QStringLiteral("ready-after-ms"), 0, kDay, options.readyAfterMs, error) &&
@@ -248,6 +258,7 @@ ParsedOptions parseOptions(const QStringList& arguments, const QProcessEnvironme
     options.startStopped = parser.isSet(QStringLiteral("stopped"));
     options.noReviewAtmos = parser.isSet(QStringLiteral("no-review-atmos"));
     options.exportWithoutSeconds = parser.isSet(QStringLiteral("export-without-seconds"));
+    options.exportOverwrite = parser.isSet(QStringLiteral("export-overwrite"));
     options.libraryEmpty = parser.isSet(QStringLiteral("library-empty"));
     if (parser.isSet(QStringLiteral("library-files"))) {
         bool ok = false;

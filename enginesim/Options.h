@@ -24,6 +24,11 @@ struct Options {
     bool binary = false;
     int stallAfter = -1;
     int closeAfter = -1;
+    // The first N stream sockets are closed as they open, before any snapshot.
+    int closeFirst = 0;
+    // The first N stream sockets get, as their first message, a snapshot of one byte
+    // over the client's 32 MiB limit.
+    int oversizeFirst = 0;
     int exitAfterMs = -1;
     int exitStatus = 1;
     bool announceShutdown = false;
@@ -58,6 +63,8 @@ struct Options {
     bool noReviewAtmos = false;
     // An engine that leaves the length out of its export answer and export block.
     bool exportWithoutSeconds = false;
+    // An engine that writes every mix to the one file velmorin-mix.wav, replacing the last.
+    bool exportOverwrite = false;
 
     // An older engine without recording answers its actions with this status (404 or 405);
     // 0 is an engine with recording.

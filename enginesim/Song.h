@@ -46,6 +46,8 @@ public:
     void setOutDir(const QString& folder) { outDir_ = folder; }
     // Exports are reported without their length ("seconds").
     void setExportWithoutSeconds(bool without) { exportWithoutSeconds_ = without; }
+    // Every mix is written to velmorin-mix.wav, replacing the last one.
+    void setExportOverwrite(bool overwrite) { exportOverwrite_ = overwrite; }
     // At most `steps` steps (0: no limit): a step beyond them drops the oldest, so that the
     // song's structure stays the same size over a long run.
     void setHeldSteps(int steps) { heldSteps_ = steps; }
@@ -161,6 +163,7 @@ private:
     ExportState export_;
     QString outDir_;
     bool exportWithoutSeconds_ = false;
+    bool exportOverwrite_ = false;
     ReviewSim review_;
     AtmosSim atmos_;
     LibrarySim library_;

@@ -303,7 +303,9 @@ ActionReply Song::exportMix(const QJsonValue& value) {
     const double seconds = std::round(std::min(played, kMaxExportSeconds) * 10.0) / 10.0;
 
     const QString path =
-        folder.filePath(freeName(folder, QStringLiteral("velmorin-mix"), QStringLiteral(".wav")));
+        folder.filePath(exportOverwrite_ ? QStringLiteral("velmorin-mix.wav")
+                                         : freeName(folder, QStringLiteral("velmorin-mix"),
+                                                    QStringLiteral(".wav")));
     QString error;
     if (!writeSilentWav(path, seconds, &error)) {
         return fail(QStringLiteral("cannot write %1: %2").arg(path, error));

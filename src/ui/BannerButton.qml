@@ -20,12 +20,12 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(button.color.r, button.color.g, button.color.b, button.color.a * (button.filled ? (button.hovered ? 1 : 0.9) : (button.hovered ? 0.22 : 0.1)))
-        border.width: 1
-        border.color: Qt.rgba(button.color.r, button.color.g, button.color.b, button.color.a * (button.filled ? 0 : 0.55))
+        outlineWidth: 1
+        outlineColor: Qt.rgba(button.color.r, button.color.g, button.color.b, button.color.a * (button.filled ? 0 : 0.55))
     }
 
     Text {

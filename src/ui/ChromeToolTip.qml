@@ -37,11 +37,11 @@ ToolTip {
         }
     }
 
-    background: Rectangle {
+    background: OutlinedRect {
         color: "#15171E"
         opacity: 0.96
         radius: 6
-        border.width: 1
-        border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.25)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.25)
     }
 }

@@ -84,14 +84,23 @@ void GlassShapeItem::paintGlass(QPainter* painter, const QRectF& bounds, double 
     painter->setPen(QPen(withOpacity(edge, edgeAmount + 0.04), 1.0));
     painter->drawPath(roundedPath(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
 
-    // Inner highlight: inset by 1 pt, bright at the top and gone a little
-    // above the middle.
+    paintHighlight(painter, bounds, radius);
+    painter->restore();
+}
+
+void GlassShapeItem::paintHighlight(QPainter* painter, const QRectF& bounds, double radius) {
+    if (bounds.isEmpty()) {
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
     const QRectF inner = bounds.adjusted(1, 1, -1, -1);
     QLinearGradient highlight(QPointF(bounds.center().x(), bounds.top()),
                               QPointF(bounds.center().x(), bounds.top() + 0.45 * bounds.height()));
     highlight.setColorAt(0, whiteOpacity(whites::glassHighlight));
     highlight.setColorAt(0.5, whiteOpacity(0.02));
     highlight.setColorAt(1, whiteOpacity(0));
+    painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(QBrush(highlight), 1.0));
     painter->drawPath(roundedPath(inner, radius - 1));
     painter->restore();

@@ -35,6 +35,11 @@ public:
                            const QColor& tint, double tintAmount, const QColor& edge,
                            double edgeAmount, double bodyOpacity);
 
+    // The glass's inner highlight alone, for glass whose body is drawn
+    // another way: the shape inset by 1 pt, stroked 1 pt wide, bright at its
+    // top and gone a little above its middle.
+    static void paintHighlight(QPainter* painter, const QRectF& bounds, double radius);
+
     double radius() const { return radius_; }
     QColor tint() const { return tint_; }
     double tintAmount() const { return tintAmount_; }

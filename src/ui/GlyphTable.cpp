@@ -2,6 +2,7 @@
 
 #include "ui/SharedGlyphs.h"
 
+#include <QImage>
 #include <QPainter>
 
 namespace ui {
@@ -31,13 +32,24 @@ bool GlyphTable::draw(QPainter& painter, const QString& name, const QRectF& box,
            (this != &shared() && shared().drawOwn(painter, name, box, color, weight));
 }
 
-bool GlyphTable::drawOwn(QPainter& painter, const QString& name, const QRectF& box,
-                         const QColor& color, double weight) const {
-    if (!names_.contains(name)) {
+QStringList GlyphTable::names() const {
+    return {names_.cbegin(), names_.cend()};
+}
+
+bool GlyphTable::drawPieces(QPainter& painter, const QString& name, const QRectF& box,
+                            const QColor& color, double weight) const {
+    if (!names_.contains(name) || box.width() <= 0 || box.height() <= 0) {
         return false;
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    paintGlyph(painter, name, box, color, weight);
+    painter.restore();
+    return true;
+}
+
+void GlyphTable::paintGlyph(QPainter& painter, const QString& name, const QRectF& box,
+                            const QColor& color, double weight) const {
     if (drawing_ == Drawing::OnGrid) {
         painter.translate(box.topLeft());
         painter.scale(box.width() / 24.0, box.height() / 24.0);
@@ -47,6 +59,36 @@ bool GlyphTable::drawOwn(QPainter& painter, const QString& name, const QRectF& b
     } else {
         paint_(painter, name, box, color, weight);
     }
+}
+
+bool GlyphTable::drawOwn(QPainter& painter, const QString& name, const QRectF& box,
+                         const QColor& color, double weight) const {
+    if (!names_.contains(name)) {
+        return false;
+    }
+    if (color.alpha() == 0) {
+        return true;
+    }
+    // The glyph at full strength in a picture of its own, pixel for pixel
+    // with the target: whatever its strokes and fills overlap, it covers each
+    // pixel once.
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect pixels = toDevice.mapRect(box).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter layer(&picture);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+        QColor full = color;
+        full.setAlpha(255);
+        paintGlyph(layer, name, box, full, weight);
+    }
+    // Then laid down once, at the colour's alpha.
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    painter.setOpacity(painter.opacity() * color.alphaF());
+    painter.drawImage(pixels.topLeft(), picture);
     painter.restore();
     return true;
 }

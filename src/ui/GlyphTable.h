@@ -40,11 +40,24 @@ public:
 
     // Whether this table or the shared one draws `name`.
     bool knows(const QString& name) const;
-    // Draws `name` filling the square `box`; false for an unknown name.
+    // The names this table draws itself (not the shared ones).
+    QStringList names() const;
+    // Draws `name` filling the square `box`, as one shape in `color`: the
+    // glyph is drawn at full strength into a picture of its own and laid down
+    // once at the colour's alpha, so strokes that cross or meet never add up
+    // to a darker (or, cut out, a lighter) spot. False for an unknown name.
     bool draw(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
               double weight = 1.0) const;
 
+    // Draws the pieces of `name` (one of this table's own) each as it is,
+    // strokes with their pens, fills and cut-outs, without making them one
+    // shape: what `draw` lays down at once, for checks of the pieces.
+    bool drawPieces(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
+                    double weight = 1.0) const;
+
 private:
+    void paintGlyph(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
+                    double weight) const;
     bool drawOwn(QPainter& painter, const QString& name, const QRectF& box, const QColor& color,
                  double weight) const;
 

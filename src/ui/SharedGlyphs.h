@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/GlyphShape.h"
 #include "ui/GlyphTable.h"
 
 #include <QPainterPath>
@@ -18,7 +19,8 @@ namespace ui {
 // The glyph's outline in a 24 × 24 box; empty for an unknown name.
 QPainterPath sharedGlyph(const QString& name, double weight = 1.0);
 
-// The names GlyphTable::shared() holds, and its painter: the outline filled.
+// The names GlyphTable::shared() holds, and its painter: the glyph's pieces,
+// which the table lays down as one shape.
 QStringList sharedGlyphNames();
 void paintSharedGlyph(QPainter& painter, const QString& name, const QRectF& box,
                       const QColor& color, double weight);

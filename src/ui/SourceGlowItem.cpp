@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QQuickItemGrabResult>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <cmath>
 #include <utility>
@@ -86,10 +87,24 @@ void SourceGlowItem::setSource(QQuickItem* value) {
         sourceConnections_ = {
             connect(value, &QQuickItem::widthChanged, this, &SourceGlowItem::scheduleGrab),
             connect(value, &QQuickItem::heightChanged, this, &SourceGlowItem::scheduleGrab),
-            connect(value, &QQuickItem::windowChanged, this, &SourceGlowItem::scheduleGrab),
+            connect(value, &QQuickItem::windowChanged, this, &SourceGlowItem::followWindow),
         };
+        followWindow();
     }
     emit sourceChanged();
+    scheduleGrab();
+}
+
+void SourceGlowItem::followWindow() {
+    disconnect(windowShown_);
+    QQuickWindow* shownIn = source_ ? source_->window() : nullptr;
+    if (shownIn != nullptr) {
+        windowShown_ = connect(shownIn, &QWindow::visibleChanged, this, [this](bool shown) {
+            if (shown && waitingToShow_) {
+                scheduleGrab();
+            }
+        });
+    }
     scheduleGrab();
 }
 
@@ -141,6 +156,26 @@ void SourceGlowItem::grab() {
     const double scale = window()->effectiveDevicePixelRatio();
     const QSize size(static_cast<int>(std::ceil(source->width() * scale)),
                      static_cast<int>(std::ceil(source->height() * scale)));
+    // A painted source (a glyph, a canvas) draws its picture here and now,
+    // shown or not; any other is grabbed from the scene once it is on screen.
+    if (auto* painted = qobject_cast<QQuickPaintedItem*>(source)) {
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            painter.scale(scale, scale);
+            painted->paint(&painter);
+        }
+        waitingToShow_ = false;
+        takeCoverage(picture, scale);
+        return;
+    }
+    if (!source->window()->isVisible()) {
+        waitingToShow_ = true; // asked again when the window shows
+        return;
+    }
+    waitingToShow_ = false;
     grabbing_ = source->grabToImage(size);
     if (grabbing_.isNull()) {
         return;
@@ -154,16 +189,21 @@ void SourceGlowItem::takePicture() {
     if (result.isNull()) {
         return;
     }
-    coverage_ = result->image().convertToFormat(QImage::Format_Alpha8);
-    coverageScale_ = grabbingScale_;
-    pictureStale_ = true;
-    ++grabs_;
+    const QImage image = result->image();
     releaseLater(std::move(result));
-    emit grabsChanged();
-    update();
+    takeCoverage(image, grabbingScale_);
     if (std::exchange(grabAgain_, false)) {
         scheduleGrab();
     }
+}
+
+void SourceGlowItem::takeCoverage(const QImage& picture, double scale) {
+    coverage_ = picture.convertToFormat(QImage::Format_Alpha8);
+    coverageScale_ = scale;
+    pictureStale_ = true;
+    ++grabs_;
+    emit grabsChanged();
+    update();
 }
 
 QSGNode* SourceGlowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {

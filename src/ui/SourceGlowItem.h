@@ -13,7 +13,9 @@ class QQuickItemGrabResult;
 namespace ui {
 
 // The soft glow or shadow of another item's shape (a line of text, an
-// icon): a picture of `source` taken once, its coverage blurred by a
+// icon, a canvas): a picture of `source` taken once (a painted source draws
+// it at once, any other is grabbed from the scene once its window shows), its
+// coverage blurred by a
 // Gaussian of `deviation` points, strengthened by `spread`, moved by
 // (`offsetX`, `offsetY`) and drawn in `color`. Laid under the source, over
 // its rectangle (anchors.fill: source). A fresh picture is taken when the
@@ -74,6 +76,11 @@ private:
     void grab();
     // The grab in flight is ready: its image becomes the coverage.
     void takePicture();
+    // The source's picture, `scale` pixels a point, becomes the coverage.
+    void takeCoverage(const QImage& picture, double scale);
+    // Follows the window the source is shown in: a source grabbed from the
+    // scene is taken once that window shows.
+    void followWindow();
 
     QPointer<QQuickItem> source_;
     QVariant revision_;
@@ -87,10 +94,12 @@ private:
     QSharedPointer<QQuickItemGrabResult> grabbing_; // the grab in flight
     double grabbingScale_ = 1;                      // its pixels a point
     bool grabAgain_ = false;                        // the source changed while a grab was in flight
+    bool waitingToShow_ = false;                    // a grab waits for the window to show
     QImage coverage_;                               // the source's coverage, one byte a pixel
     double coverageScale_ = 1;                      // its pixels a point
     bool pictureStale_ = true;
     QList<QMetaObject::Connection> sourceConnections_;
+    QMetaObject::Connection windowShown_;
 };
 
 } // namespace ui

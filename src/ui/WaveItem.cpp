@@ -108,7 +108,17 @@ void WaveItem::paint(QPainter* painter) {
         }
     }
     // The glow: one outline around all bars (not a shape per bar, whose
-    // overlaps the raster engine pays for dearly).
+    // overlaps the raster engine pays for dearly); none for a wave whose view
+    // lays a glow of its own under it.
+    if (look_.glowOpacity > 0) {
+        paintHalo(painter, all, dx, dy);
+    }
+    for (auto step = steps.cbegin(); step != steps.cend(); ++step) {
+        painter->fillPath(step.value(), alpha(color_, step.key() / 20.0));
+    }
+}
+
+void WaveItem::paintHalo(QPainter* painter, const QList<Bar>& all, double dx, double dy) const {
     QPolygonF halo;
     halo.reserve(all.size() * 4);
     for (const Bar& bar : all) {
@@ -122,9 +132,6 @@ void WaveItem::paint(QPainter* painter) {
     painter->setPen(Qt::NoPen);
     painter->setBrush(alpha(color_, look_.glowOpacity));
     painter->drawPolygon(halo, Qt::WindingFill);
-    for (auto step = steps.cbegin(); step != steps.cend(); ++step) {
-        painter->fillPath(step.value(), alpha(color_, step.key() / 20.0));
-    }
 }
 
 } // namespace ui

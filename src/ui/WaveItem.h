@@ -61,6 +61,8 @@ protected:
     void setGlowOpacity(double opacity);
 
 private:
+    void paintHalo(QPainter* painter, const QList<Bar>& all, double dx, double dy) const;
+
     Look look_;
     QList<double> values_;
     QColor color_;

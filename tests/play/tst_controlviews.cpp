@@ -13,9 +13,11 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
@@ -535,6 +537,44 @@ private slots:
                      QStringLiteral("ATMOS on · discards 2 steps after this"));
     }
 
+    // A pending "ATMOS off" answered by Cancel, Escape or Branch: the card
+    // fades out with the words it had, never those of another change.
+    void fadingAtmosCardKeepsItsWords_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Cancel") << "cardCancel";
+        QTest::newRow("Escape") << "";
+        QTest::newRow("Branch") << "cardBranch";
+    }
+    void fadingAtmosCardKeepsItsWords() {
+        QFETCH(QString, answer);
+        Snap s;
+        s.bar = 12;
+        s.running = false;
+        s.transport = QStringLiteral("stopped");
+        s.review = reviewBlock(true, 4, 30);
+        s.stepBars = {2, 8, 12};
+        s.atmos = QJsonObject{{"name", "Glass Choir Drift"}, {"state", "on"}};
+        m_rig->apply(s);
+        QQuickItem* card = item(QStringLiteral("atmosCard"));
+        click(QStringLiteral("atmosPill"), Qt::AltModifier);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        const QString detail = text(QStringLiteral("cardDetail"));
+        const QString hint = text(QStringLiteral("cardHint"));
+        QCOMPARE(detail, QStringLiteral("ATMOS off · discards 2 steps after this"));
+        QVERIFY(hint != QStringLiteral("or A again \u00b7 esc"));
+
+        if (answer.isEmpty()) {
+            m_atmos->cancelAtmosBranch();
+        } else {
+            click(answer);
+        }
+        QVERIFY(!m_atmos->atmosConfirm());
+        QVERIFY(card->isVisible());
+        QCOMPARE(kit::textsWhileFading(
+                     card, {item(QStringLiteral("cardDetail")), item(QStringLiteral("cardHint"))}),
+                 QStringList{detail + QStringLiteral(" | ") + hint});
+    }
+
     // A double click on a button of the card ends with the card: the second
     // press lands on the card while it fades out, not on what lies under it.
     void aDoubleClickEndsOnTheAtmosCard_data() {
@@ -753,6 +793,66 @@ private slots:
         m_rig->sender->clearSent();
         click(QStringLiteral("undoPass"));
         QCOMPARE(sent(QStringLiteral("rec")), QStringList{R"(rec "undo_pass")"});
+    }
+
+    // Every painted control, lit as brightly as it gets (the count-in at its
+    // beat flash, the pads flashing, the keys lit, the knobs full, REC
+    // recording, the EXPORT menu open), keeps its glows and shadows inside its
+    // own picture: they have faded to nothing before its edge, with no hard
+    // line where the picture ends.
+    void glowsFadeInsideTheirPictures() {
+        kit::ClientSetters(*m_rig->client).setEngineHasRecording(true);
+        lanes::RecUI rec;
+        rec.state = QStringLiteral("counting");
+        m_recorder->setRec(rec);
+        // Without a clock the count-in stands at its beat line, its flash at
+        // the height.
+        item(QStringLiteral("countIn"))
+            ->setProperty("client", QVariant::fromValue<QObject*>(nullptr));
+        QList<QQuickItem*> painted;
+        QList<QQuickItem*> open{m_window->contentItem()};
+        while (!open.isEmpty()) {
+            QQuickItem* next = open.takeFirst();
+            open.append(next->childItems());
+            if (next->inherits("play::ControlItem")) {
+                painted.append(next);
+            }
+        }
+        QVERIFY(painted.size() > 10);
+        const QList<std::pair<const char*, QVariant>> brightest{
+            {"flash", 1.0}, {"lit", true},    {"menuOpen", true}, {"recState", "recording"},
+            {"value", 1.0}, {"active", true}, {"ring", 1.0}};
+        QStringList cut;
+        for (QQuickItem* control : std::as_const(painted)) {
+            for (const auto& [property, value] : brightest) {
+                if (control->property(property).isValid()) {
+                    control->setProperty(property, value);
+                }
+            }
+            const QSize size = control->size().toSize();
+            QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            {
+                QPainter painter(&picture);
+                static_cast<QQuickPaintedItem*>(control)->paint(&painter);
+            }
+            int edge = 0;
+            for (int x = 0; x < size.width(); ++x) {
+                edge = std::max({edge, qAlpha(picture.pixel(x, 0)),
+                                 qAlpha(picture.pixel(x, size.height() - 1))});
+            }
+            for (int y = 0; y < size.height(); ++y) {
+                edge = std::max({edge, qAlpha(picture.pixel(0, y)),
+                                 qAlpha(picture.pixel(size.width() - 1, y))});
+            }
+            if (edge > 3) {
+                cut << QStringLiteral("%1 (%2): alpha %3 at its edge")
+                           .arg(control->objectName(),
+                                QString::fromLatin1(control->metaObject()->className()))
+                           .arg(edge);
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 };
 

@@ -556,9 +556,10 @@ private slots:
         QCOMPARE(text(find(QStringLiteral("confirmHint"), card)),
                  QStringLiteral("or 3 again · esc"));
 
-        // Cancel: the card goes, nothing posted.
+        // Cancel: the card fades out with what it said, nothing posted.
         click(find(QStringLiteral("cancelButton"), card));
-        QTRY_COMPARE(card->opacity(), 0.0);
+        QCOMPARE(kit::textsWhileFading(card, {find(QStringLiteral("confirmDetail"), card)}),
+                 QStringList{QStringLiteral("discards 4 steps after this")});
         QCOMPARE(m_rig->sender->sent(), QStringList());
 
         // Pressed again, then its digit while the card covers it: the second

@@ -605,9 +605,17 @@ private slots:
         r.files->save();
         QVERIFY(!r.files->questions()->savePanelOpen());
         QCOMPARE(r.sent(u"song"_s, u"save"_s).size(), 1);
+        QSignalSpy posted(r.client->toasts(), &QAbstractItemModel::rowsInserted);
         r.answer(u"song"_s, u"save"_s, okBody({{u"name"_s, u"Night Drive"_s}, {u"steps"_s, 1}}));
         QVERIFY(r.toastTitles().contains(u"Saved Night Drive"_s));
         QCOMPARE(r.sent(u"song"_s, u"recent"_s).size(), 2); // the connection's, then after saving
+
+        // Saved again at once, with the same answer: news all the same, in
+        // place of the notice still shown.
+        r.files->save();
+        r.answer(u"song"_s, u"save"_s, okBody({{u"name"_s, u"Night Drive"_s}, {u"steps"_s, 1}}));
+        QCOMPARE(posted.size(), 2);
+        QCOMPARE(r.toastTitles().count(u"Saved Night Drive"_s), 1);
     }
 
     // What a file dialog hands back, as the path saved to: a file URL, a plain

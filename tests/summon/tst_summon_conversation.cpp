@@ -112,6 +112,16 @@ void SummonConversationTest::freshSummonIsAnnouncedOnceTaken() {
     QVERIFY(s.answer(summonName, 200, QStringLiteral(R"({"ok":true})")));
     QCOMPARE(s.toastTitles(), QStringList{title});
     QCOMPARE(s.toast(title)->detail, QStringLiteral("press a key or space to begin"));
+
+    // The same summon again while its notice shows: announced anew, in its place.
+    s.time->advance(2);
+    s.model->openSummon();
+    s.model->draft().setIntent(wanted);
+    s.model->landing().summonNow();
+    const QUuid first = s.toast(title)->id;
+    QVERIFY(s.answer(summonName, 200, QStringLiteral(R"({"ok":true})")));
+    QCOMPARE(s.toastTitles(), QStringList{title});
+    QVERIFY(s.toast(title)->id != first);
     s.time->advance(3.9);
     QCOMPARE(s.toastTitles().size(), 1);
     s.time->advance(0.2);

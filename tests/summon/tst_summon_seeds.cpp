@@ -89,6 +89,7 @@ private slots:
     void recording();
     void recordingWaitsLongEnoughForEightSlowBars();
     void stoppingARecording();
+    void aSeedRecordedAgainToItsFileShowsTheNewWaveform();
     void layerAndRemoval();
     void peaks_data();
     void peaks();
@@ -302,6 +303,25 @@ void SummonSeedsTest::stoppingARecording() {
     s.answer(seedName, 200,
              json({{"seed", QJsonObject{{"path", "/t/s.wav"}, {"detected", QJsonObject{}}}}}));
     QVERIFY(s.model->draft().intent().seed->recorded);
+}
+
+// An engine may record each seed into the one file: the new take's waveform
+// shows, not the last one's.
+void SummonSeedsTest::aSeedRecordedAgainToItsFileShowsTheNewWaveform() {
+    Summon s;
+    const QString take = file(QStringLiteral("seed.wav"));
+    const QString answer =
+        json({{"seed", QJsonObject{{"path", take}, {"detected", QJsonObject{{"bpm", 90}}}}}});
+    s.model->seedRequests().toggleSeedRecording();
+    s.answer(seedName, 200, answer);
+    QTRY_COMPARE(s.model->seed().peaks().size(), summon::seedPeakCount);
+    const QList<double> first = s.model->seed().peaks();
+
+    file(QStringLiteral("seed.wav"), audio::wav(1, 8000, 800, [](qint64, int) { return 0.3; }));
+    s.model->seedRequests().toggleSeedRecording();
+    s.answer(seedName, 200, answer);
+    QTRY_COMPARE(s.model->seed().peaks(), QList<double>(summon::seedPeakCount, 1.0));
+    QVERIFY(s.model->seed().peaks() != first);
 }
 
 void SummonSeedsTest::layerAndRemoval() {

@@ -199,15 +199,6 @@ std::vector<double> roomNoise(Noise kind, double seconds, int rate, double dbfs)
     return out;
 }
 
-// Writes `samples` as a mono WAVE file.
-bool writeWav(const QString& path, int rate, const std::vector<double>& samples) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(audio::wav(
-               1, static_cast<quint32>(rate), static_cast<qint64>(samples.size()),
-               [&](qint64 frame, int) { return samples[static_cast<std::size_t>(frame)]; })) > 0;
-}
-
 // A voice as the gate measures it: a buzz of ten harmonics on 140 Hz, at
 // -21 dBFS.
 double buzz(qint64 sample) {
@@ -246,6 +237,15 @@ std::vector<qint16> gateInput(const QString& name) {
 }
 
 #if VELMORIN_TEST_HAS_SPEECH
+// Writes `samples` as a mono WAVE file.
+bool writeWav(const QString& path, int rate, const std::vector<double>& samples) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(audio::wav(
+               1, static_cast<quint32>(rate), static_cast<qint64>(samples.size()),
+               [&](qint64 frame, int) { return samples[static_cast<std::size_t>(frame)]; })) > 0;
+}
+
 // Listens to the recording at `path` as if it were the microphone, with the
 // real recogniser, fed as fast as it takes it; the recording's end finishes.
 summon::SpeechInput* listenTo(rig::Summon& s, const QString& path) {

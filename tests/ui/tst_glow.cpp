@@ -16,6 +16,7 @@
 #include <QQuickItemGrabResult>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
+#include <QSGRectangleNode>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -69,11 +70,52 @@ private:
     QList<QPointer<QObject>> results_;
 };
 
-// A plain white block to glow around.
+// A plain white block to glow around, painted.
 class Block : public QQuickPaintedItem {
 public:
     using QQuickPaintedItem::QQuickPaintedItem;
     void paint(QPainter* painter) override { painter->fillRect(boundingRect(), Qt::white); }
+};
+
+// The same block as a scene node (as a line of text is): a glow can only
+// grab its picture from the scene.
+class Plate : public QQuickItem {
+public:
+    explicit Plate(QQuickItem* parent)
+        : QQuickItem(parent) {
+        setFlag(ItemHasContents);
+    }
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override {
+        auto* node = static_cast<QSGRectangleNode*>(old);
+        if (node == nullptr) {
+            node = window()->createRectangleNode();
+            node->setColor(Qt::white);
+        }
+        node->setRect(boundingRect());
+        return node;
+    }
+};
+
+// A window (not shown yet) holding an 80 × 20 source at (60, 60) and its
+// green glow, blurred by 4, laid under it.
+template <typename Source> struct GlowingBlock {
+    GlowingBlock() {
+        window.setColor(Qt::black);
+        window.resize(200, 200);
+        source->setPosition({60, 60});
+        source->setSize({80, 20});
+        glow.setPosition(source->position());
+        glow.setSize(source->size());
+        glow.setDeviation(4);
+        glow.setColor(QColor(0, 255, 0));
+        glow.stackBefore(source);
+        glow.setSource(source);
+    }
+    QQuickWindow window;
+    Source* source = new Source(window.contentItem());
+    ui::SourceGlowItem glow{window.contentItem()};
 };
 
 } // namespace
@@ -208,19 +250,10 @@ private slots:
     }
 
     void sourceGlowFollowsItsSource() {
-        QQuickWindow window;
-        window.setColor(Qt::black);
-        window.resize(200, 200);
-        auto* source = new Block(window.contentItem());
-        source->setPosition({60, 60});
-        source->setSize({80, 20});
-        ui::SourceGlowItem glow(window.contentItem());
-        glow.setPosition(source->position());
-        glow.setSize(source->size());
-        glow.setDeviation(4);
-        glow.setColor(QColor(0, 255, 0));
-        glow.stackBefore(source);
-        glow.setSource(source);
+        GlowingBlock<Block> scene;
+        QQuickWindow& window = scene.window;
+        auto* source = scene.source;
+        ui::SourceGlowItem& glow = scene.glow;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(glow.grabs() >= 1);
@@ -236,12 +269,32 @@ private slots:
         QTRY_VERIFY(qGreen(window.grabWindow().pixel(100, 94)) > 20); // below the taller source
     }
 
+    // A painted source (a glyph, a canvas) draws its picture for the glow
+    // itself: its glow is there in a window that never shows (the window
+    // render of the test hooks).
+    void aPaintedSourceGlowsInAWindowNeverShown() {
+        GlowingBlock<Block> scene;
+        QTRY_VERIFY(scene.glow.grabs() >= 1);
+        QVERIFY(!scene.window.isVisible());
+        QTRY_VERIFY(qGreen(scene.window.grabWindow().pixel(100, 55)) > 20); // 5 above the source
+    }
+
+    // A source grabbed from the scene (a line of text) whose glow first asks
+    // before the window shows is taken once the window shows, and glows.
+    void aGrabbedSourceGlowsOnceItsWindowShows() {
+        GlowingBlock<Plate> scene;
+        QCoreApplication::processEvents(); // the glow asks for its first picture
+        scene.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+        QTRY_VERIFY(qGreen(scene.window.grabWindow().pixel(100, 55)) > 20); // 5 above the source
+    }
+
     void sourceGlowKeepsNoGrabOnceItsPictureIsTaken() {
         // A label whose text changes every bar takes a picture each time:
         // none of the grabs may stay behind.
         QQuickWindow window;
         window.resize(200, 200);
-        auto* source = new Block(window.contentItem());
+        auto* source = new Plate(window.contentItem());
         source->setSize({80, 20});
         ui::SourceGlowItem glow(window.contentItem());
         glow.setSize(source->size());

@@ -50,14 +50,14 @@ Item {
         color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.18)
     }
 
-    Rectangle {
+    OutlinedRect {
         id: capsule
 
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(21 / 255, 23 / 255, 30 / 255, 0.96)
-        border.width: 1
-        border.color: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.45)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(row.kindColor.r, row.kindColor.g, row.kindColor.b, 0.45)
     }
 
     // The row floats over the song map: it takes the presses and the hover

@@ -11,12 +11,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWebEngineProfile>
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QScreen>
+#include <QWebEngineScript>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 namespace app {
@@ -32,6 +35,31 @@ constexpr int windowHeight = 780;
 constexpr int abortedCode = -3;
 // What a failed request of the help scheme arrives as.
 constexpr int fileNotFoundCode = -6;
+
+// The help's own text colour, on the window's colour.
+constexpr auto plainTextStyle = "html { color: #d8dcf0; } body { margin: 32px 40px; }";
+
+// A plain-text page (a font's full notice) draws its text in the page's
+// default black, which the window's dark colour shows through: it takes the
+// help's text colour instead, before its first paint, and keeps the
+// transparent background.
+void addPlainTextStyle(QQuickWebEngineProfile& profile) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("velmorin-plain-text"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral("if (document.contentType === 'text/plain') {"
+                                        " const sheet = new CSSStyleSheet();"
+                                        " sheet.replaceSync('%1');"
+                                        " document.adoptedStyleSheets = [sheet]; }")
+                             .arg(QLatin1String(plainTextStyle)));
+    QObject* scripts = profile.property("userScripts").value<QObject*>();
+    if (scripts == nullptr ||
+        !QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, script))) {
+        qWarning("Velmorin: the help's plain-text style could not be added");
+    }
+}
 
 } // namespace
 
@@ -119,7 +147,13 @@ bool HelpWindow::show(HelpPage page, const QString& anchor) {
         return false;
     }
     m_page = page;
-    load(helpPageUrl(page, anchor));
+    const QUrl url = helpPageUrl(page, anchor);
+    load(url);
+    // The view may keep the page it shows (the same address), or reload it
+    // where it was left: the page goes to its anchor now, and once more when
+    // it has loaded.
+    m_showing = url;
+    goToAnchor(anchor);
     m_window->setTitle(helpPageTitle(page));
     m_window->show();
     m_window->raise();
@@ -138,6 +172,7 @@ bool HelpWindow::makeWindow(const QString& root) {
         m_profile->setHttpCacheType(QQuickWebEngineProfile::NoCache);
         m_profile->setPersistentCookiesPolicy(QQuickWebEngineProfile::NoPersistentCookies);
         m_profile->installUrlSchemeHandler(helpScheme, m_files);
+        addPlainTextStyle(*m_profile);
     }
     QQmlComponent component(m_engine,
                             QUrl(QStringLiteral("qrc:/qt/qml/Velmorin/help/HelpWindow.qml")));
@@ -186,6 +221,21 @@ void HelpWindow::load(const QUrl& url) {
     }
 }
 
+void HelpWindow::goToAnchor(const QString& anchor) {
+    QObject* view = webView();
+    if (view == nullptr) {
+        return;
+    }
+    // The anchor as a JavaScript string (a JSON array's one element).
+    const QByteArray quoted = QJsonDocument(QJsonArray{anchor}).toJson(QJsonDocument::Compact);
+    const QString script =
+        QStringLiteral("(function (a) { var e = a ? document.getElementById(a) : null;"
+                       " if (e) { e.scrollIntoView(); } else if (!a) { window.scrollTo(0, 0); } "
+                       "})(%1[0])")
+            .arg(QString::fromUtf8(quoted));
+    QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script));
+}
+
 bool HelpWindow::acceptNavigation(const QUrl& url) {
     if (m_fallbackPending && url.scheme() == QLatin1String("data")) {
         m_fallbackPending = false;
@@ -217,6 +267,10 @@ void HelpWindow::pageLoaded(const QString& documentTitle, const QUrl& url) {
     // A page without a title keeps the window's: the one show() gave it.
     if (current && !documentTitle.isEmpty()) {
         m_window->setTitle(documentTitle);
+    }
+    if (!m_showing.isEmpty() && url == m_showing) {
+        m_showing.clear();
+        goToAnchor(url.fragment());
     }
     emit loaded(shown);
 }

@@ -81,11 +81,15 @@ private:
     explicit HelpWindow(QQmlEngine* engine);
     bool makeWindow(const QString& root);
     void load(const QUrl& url);
+    // Brings the anchor's element to the top of the shown page, or the top of
+    // the page without an anchor.
+    void goToAnchor(const QString& anchor);
     void saveFrame();
 
     QQmlEngine* m_engine;
     HelpPage m_page = HelpPage::Help;
     bool m_fallbackPending = false; // the next data: load is our own fallback page
+    QUrl m_showing;                 // the page a show asked for, until it has loaded
     HelpFiles* m_files = nullptr;
     QQuickWebEngineProfile* m_profile = nullptr;
     QPointer<QQuickWindow> m_window;

@@ -15,12 +15,12 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     onRejected: AppShell.quit.answer(false)
 
-    background: Rectangle {
+    background: OutlinedRect {
         color: "#15171E"
         opacity: 0.97
         radius: 14
-        border.width: 1
-        border.color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.45)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.45)
     }
 
     contentItem: Column {

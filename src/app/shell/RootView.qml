@@ -32,6 +32,10 @@ Item {
     readonly property bool summonShown: live && summon !== null && summon.conversation.open === true
     readonly property bool libraryShown: live && library !== null && library.panel.open === true
 
+    // SUMMON or the Library (or what is left of it while it fades out) lies
+    // over the surface.
+    readonly property bool panelOver: summonDimSlot.visible || summonLayerSlot.visible || libraryDimSlot.visible || libraryLayerSlot.visible
+
     // SUMMON or the Library closed and its views are gone (after the slide
     // out and their deferred deletion).
     signal panelGone
@@ -68,6 +72,7 @@ Item {
             motion: root.motion // qmllint disable unqualified
             offscreen: root.offscreen // qmllint disable unqualified
             covered: root.summonShown || root.libraryShown // qmllint disable unqualified
+            raisedNotices: root.panelOver ? noticeLayer : null // qmllint disable unqualified
         }
 
         Behavior on opacity  {
@@ -180,5 +185,18 @@ Item {
             shown: root.libraryShown
             motion: root.motion
         }
+    }
+
+    // Above both panels: the surface's toasts while a panel lies over it, in
+    // their own place, so that what a panel's action reports is seen. It
+    // fades with the surface.
+    Item {
+        id: noticeLayer
+
+        objectName: "noticeLayer"
+        anchors.fill: parent
+        z: 8
+        opacity: surface.opacity
+        visible: surface.visible
     }
 }

@@ -27,6 +27,9 @@ Item {
     // what it hides keeps its state but stops moving, so its frames cost
     // nothing. The top bar stays live.
     property bool covered: false
+    // Where the toasts show while a panel lies over the surface: a layer
+    // above the panels, with the surface's own origin; null while none does.
+    property Item raisedNotices: null
     readonly property bool motionBelow: motion && !covered
 
     readonly property bool compact: SurfaceLayout.compactTopBar(width)
@@ -361,12 +364,19 @@ Item {
 
             objectName: "toastSlot"
             x: (noticeColumn.width - width) / 2
-            implicitWidth: childrenRect.width
-            implicitHeight: childrenRect.height
+            implicitWidth: toastView.width
+            implicitHeight: toastView.height
             width: implicitWidth
             height: implicitHeight
 
             ToastView {
+                id: toastView
+
+                // Raised above a panel that covers the surface, at the same
+                // place.
+                parent: root.raisedNotices ?? toastSlot
+                x: parent === toastSlot ? 0 : noticeColumn.x + toastSlot.x
+                y: parent === toastSlot ? 0 : noticeColumn.y + toastSlot.y
                 client: root.client
                 link: root.features ? root.features.link : null
             }

@@ -457,7 +457,7 @@ void MockRec::exportStems(const engine::ExportWriter& exportShown) {
         done.folder = folder;
         done.mock = true;
         exportShown.show(done);
-        client_.announceExport();
+        client_.announceOwnExport();
     });
 }
 

@@ -43,10 +43,12 @@ EngineLink::EngineLink(LinkHost& host, TimeBase& time, SnapshotDecoder decoder, 
             Qt::QueuedConnection);
     connect(stream_, &EngineStream::snapshot, this,
             [this](const std::shared_ptr<const Snapshot>& snapshot) {
-                socketGaveState_ = true;
-                emptySockets_ = 0;
                 host_.applySnapshot(*snapshot);
             });
+    connect(stream_, &EngineStream::opened, this, [this] {
+        socketOpened_ = true;
+        refusedSockets_ = 0;
+    });
     connect(stream_, &EngineStream::dropped, this, &EngineLink::messageDropped);
     connect(stream_, &EngineStream::failed, this, &EngineLink::handleSocketFailure);
 }
@@ -92,7 +94,7 @@ void EngineLink::staleCheck() {
 void EngineLink::connectOrLaunch() {
     const quint64 run = ++run_;
     acceptedPort_.reset();
-    emptySockets_ = 0;
+    refusedSockets_ = 0;
     host_.setPhase(EnginePhase::probing());
     QList<int> candidates{configuredPort_};
     const auto filePort = sharedPortFile(std::nullopt);
@@ -180,7 +182,7 @@ void EngineLink::launchEngine() {
 // Called only once a probe has accepted the engine on the current port.
 void EngineLink::connectSocket() {
     acceptedPort_ = currentPort_;
-    socketGaveState_ = false;
+    socketOpened_ = false;
     host_.setPhase(EnginePhase::connecting());
     stream_->open(engineSocketUrl(currentPort_));
 }
@@ -192,11 +194,14 @@ void EngineLink::handleSocketFailure() {
     if (reconnecting_) {
         return;
     }
-    // A server that passes the probe but never streams a state would keep the
-    // window connecting for ever: after a few tries, say what holds the port.
-    emptySockets_ = socketGaveState_ ? 0 : emptySockets_ + 1;
-    if (emptySockets_ >= emptySocketsBeforePortTaken) {
-        emptySockets_ = 0;
+    // A server that opens the stream is the engine, whatever it does next
+    // (closes it while busy or at its client limit, restarts, sends a message
+    // over the limit): the watchdog finds it again. One that passes the probe
+    // but never takes the stream would keep the window connecting for ever:
+    // after a few tries, say what holds the port.
+    refusedSockets_ = socketOpened_ ? 0 : refusedSockets_ + 1;
+    if (refusedSockets_ >= refusedSocketsBeforePortTaken) {
+        refusedSockets_ = 0;
         failPhase(portTakenMessage(currentPort_));
         return;
     }
@@ -233,6 +238,8 @@ void EngineLink::watchdogTick(int count, bool shuttingDown) {
             connectSocket();
             return;
         }
+        // Nothing answers on the port now: no one else holds it.
+        refusedSockets_ = 0;
         if (!relaunchAt_) {
             if (count == 3 || (count == 1 && shuttingDown)) {
                 declareStopped(shuttingDown);

@@ -30,9 +30,10 @@ struct LinkTimings {
     double shutdownTimeout = 1.2;
 };
 
-// Sockets in a row that end before bringing any state, each after a probe
-// that passed: what answers on the port is not the engine.
-inline constexpr int emptySocketsBeforePortTaken = 3;
+// Sockets in a row that no server opened, each right after a probe that
+// passed: what answers on the port looks like the engine but does not take
+// its stream, so it is something else.
+inline constexpr int refusedSocketsBeforePortTaken = 3;
 
 class EngineLink final : public QObject {
     Q_OBJECT
@@ -133,8 +134,8 @@ private:
     PortRule portRule_;
     int currentPort_;
     std::optional<int> acceptedPort_;
-    bool socketGaveState_ = false;
-    int emptySockets_ = 0;
+    bool socketOpened_ = false;
+    int refusedSockets_ = 0;
     bool started_ = false;
     bool quitBegun_ = false;
     bool quitting_ = false;

@@ -17,7 +17,12 @@ constexpr qsizetype bodyWindow = 4096;
 } // namespace
 
 bool isTransportFailure(QNetworkReply::NetworkError error, int httpStatus) {
-    return error != QNetworkReply::NoError && httpStatus <= 0;
+    // Errors of the connection itself (1-99: refused, closed early, timed out,
+    // cancelled …) cut the request short even when the status line had come;
+    // Qt never reports an HTTP status with one of them.
+    const bool connectionError = error >= QNetworkReply::ConnectionRefusedError &&
+                                 error <= QNetworkReply::UnknownNetworkError;
+    return connectionError || (error != QNetworkReply::NoError && httpStatus <= 0);
 }
 
 bool isEngineAnswer(bool transportFailed, int httpStatus, const QByteArray& bodyStart) {

@@ -10,10 +10,11 @@
 // Is an engine answering on a loopback port?
 namespace engine {
 
-// Whether a request got no HTTP answer at all. Qt reports error statuses
-// (400, 404, 418, 500 …) through QNetworkReply::error like failed transports,
-// with codes that vary by status; any status above 0 is an answer, with its
-// body, whatever the error code.
+// Whether a request did not complete as an HTTP answer. Qt reports error
+// statuses (400, 404, 418, 500 …) through QNetworkReply::error like failed
+// transports, with codes that vary by status: a status above 0 with such a
+// code is an answer, with its body. A request cut short (its time-out, a
+// connection closed before the body ended) is no answer, whatever had arrived.
 bool isTransportFailure(QNetworkReply::NetworkError error, int httpStatus);
 
 // The decision on one answer: the transport worked, the HTTP status is above 0

@@ -41,9 +41,7 @@ QString ownShareFolder(const QString& applicationFolder) {
     return share.exists() ? share.canonicalPath() : QString();
 }
 
-} // namespace
-
-EngineScript locateEngineScript(const ScriptLookup& lookup) {
+EngineScript findEngineScript(const ScriptLookup& lookup) {
     if (itemExists(lookup.runShVariable)) {
         return {lookup.runShVariable, true};
     }
@@ -85,6 +83,17 @@ EngineScript locateEngineScript(const ScriptLookup& lookup) {
     return {ownEngineScript(lookup.applicationFolder.isEmpty() ? QStringLiteral(".")
                                                                : lookup.applicationFolder),
             false};
+}
+
+} // namespace
+
+// A relative path is checked from the working folder, and the launch runs
+// from the script's own folder: it is handed on made absolute, from where it
+// was checked.
+EngineScript locateEngineScript(const ScriptLookup& lookup) {
+    EngineScript found = findEngineScript(lookup);
+    found.path = QFileInfo(found.path).absoluteFilePath();
+    return found;
 }
 
 bool isBuildTreeFolder(const QString& applicationFolder) {

@@ -30,6 +30,8 @@ struct ScriptLookup {
 //  4. run.sh in the folder named by appSupportFolder/engine.path (development);
 //  5. the resources' engine/run.sh, or, without resources, the one the
 //     executable's own tree would hold (the launch then reports it missing).
+// The path found is absolute: a relative one is taken from the working folder,
+// where it was checked.
 EngineScript locateEngineScript(const ScriptLookup& lookup);
 
 // True when the executable in applicationFolder runs from a CMake build tree

@@ -25,6 +25,7 @@ void StreamWorker::open(quint64 socket, const QUrl& url) {
             [this, socket](const QString& text) { handleMessage(socket, text.toUtf8()); });
     connect(ws, &QWebSocket::binaryMessageReceived, this,
             [this, socket](const QByteArray& bytes) { handleMessage(socket, bytes); });
+    connect(ws, &QWebSocket::connected, this, [this, socket] { emit opened(socket); });
     connect(ws, &QWebSocket::disconnected, this, [this, socket] { fail(socket); });
     connect(ws, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             [this, socket](QAbstractSocket::SocketError) { fail(socket); });
@@ -73,6 +74,7 @@ EngineStream::EngineStream(SnapshotDecoder decoder, QObject* parent)
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
     connect(worker_, &StreamWorker::posted, this, &EngineStream::onPosted, Qt::QueuedConnection);
+    connect(worker_, &StreamWorker::opened, this, &EngineStream::onOpened, Qt::QueuedConnection);
     connect(worker_, &StreamWorker::dropped, this, &EngineStream::onDropped, Qt::QueuedConnection);
     connect(worker_, &StreamWorker::failed, this, &EngineStream::onFailed, Qt::QueuedConnection);
     thread_.start();
@@ -104,6 +106,12 @@ void EngineStream::onPosted() {
         return;
     }
     emit snapshot(std::move(letter->snapshot));
+}
+
+void EngineStream::onOpened(quint64 socket) {
+    if (socket == current_) {
+        emit opened();
+    }
 }
 
 void EngineStream::onDropped(quint64 socket) {

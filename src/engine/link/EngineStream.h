@@ -49,6 +49,9 @@ public:
 signals:
     // A decoded snapshot of the current socket.
     void snapshot(std::shared_ptr<const engine::Snapshot> snapshot);
+    // The current socket's opening handshake completed: a WebSocket server
+    // took it.
+    void opened();
     // A message of the current socket that did not decode (it is dropped).
     void dropped();
     // The current socket failed or closed; it is no longer current.
@@ -56,6 +59,7 @@ signals:
 
 private:
     void onPosted();
+    void onOpened(quint64 socket);
     void onDropped(quint64 socket);
     void onFailed(quint64 socket);
 

@@ -22,6 +22,7 @@ void ExportActions::startExport(bool stems) {
         return;
     }
     if (stems && mockActive_ && mockActive_() && mockExport_) {
+        client_.exportAskedHere();
         mockExport_(exportShown_);
         return;
     }
@@ -42,7 +43,7 @@ void ExportActions::startExport(bool stems) {
             exportShown.show(*next);
         }
         if (exportReplyAnnounces(reply)) {
-            client->announceExport();
+            client->announceOwnExport();
         }
     });
 }

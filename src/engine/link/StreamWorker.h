@@ -25,6 +25,8 @@ public:
 
 signals:
     void posted();
+    // The socket's opening handshake completed.
+    void opened(quint64 socket);
     void dropped(quint64 socket);
     void failed(quint64 socket);
 

@@ -160,6 +160,21 @@ void EngineClient::toast(Toast toast, double seconds) {
     toasts_->post(std::move(toast), seconds);
 }
 
+void EngineClient::announce(Toast toast, double seconds) {
+    const QString title = cleanToastText(toast.title);
+    const QString detail = cleanToastText(toast.detail);
+    std::optional<QUuid> twin;
+    for (const Toast& shown : toasts_->visible()) {
+        if (shown.title == title && shown.detail == detail) {
+            twin = shown.id;
+        }
+    }
+    if (twin) {
+        toasts_->dismiss(twin);
+    }
+    toasts_->post(std::move(toast), seconds);
+}
+
 void EngineClient::dismissToast(std::optional<QUuid> id) {
     toasts_->dismiss(id);
 }
@@ -179,29 +194,59 @@ void EngineClient::dismissToast(const QVariant& id) {
 
 void EngineClient::exportStarted(bool stems) {
     exportStemsAsked_ = stems;
+    exportAskedHere();
     ExportUI rendering;
     rendering.state = ExportUI::State::Rendering;
     rendering.startedAt = now();
     setExport(rendering);
 }
 
+void EngineClient::exportAskedHere() {
+    ownExportAwaited_ = true;
+    ownExportReportedRendering_ = false;
+}
+
 void EngineClient::announceExport() {
     const std::optional<QString> key = exportToastKey(export_);
-    if (!key || key == lastToastedExport_) {
+    if (!key) {
         return;
     }
+    // A result the engine reports after it reported the export started here
+    // rendering is that export's, even when an earlier one had the same.
+    const bool ownResult = ownExportAwaited_ && ownExportReportedRendering_;
+    if (key == lastToastedExport_ && !ownResult) {
+        return;
+    }
+    postExportNotice(*key);
+}
+
+void EngineClient::announceOwnExport() {
+    if (!ownExportAwaited_) {
+        announceExport(); // the snapshot announced it already, or it was not started here
+        return;
+    }
+    if (const std::optional<QString> key = exportToastKey(export_)) {
+        postExportNotice(*key);
+    }
+}
+
+void EngineClient::postExportNotice(const QString& key) {
     lastToastedExport_ = key;
+    ownExportAwaited_ = false;
+    ownExportReportedRendering_ = false;
     const bool withStems =
         export_.state == ExportUI::State::Done && export_.stems && !export_.stems->isEmpty();
+    std::optional<ExportNotice> notice;
     if (withStems) {
         // The stems notice belongs to the lanes feature.
         if (stemsNotice_) {
-            toast(stemsNotice_(export_), stemsToastSeconds);
+            notice = ExportNotice{stemsNotice_(export_), stemsToastSeconds};
         }
-        return;
+    } else {
+        notice = exportNotice(export_, exportStemsAsked_);
     }
-    if (auto notice = exportNotice(export_, exportStemsAsked_)) {
-        toast(std::move(notice->toast), notice->seconds);
+    if (notice) {
+        announce(std::move(notice->toast), notice->seconds);
     }
 }
 

@@ -236,6 +236,10 @@ public:
 
     // Posts a notice for `seconds` (3 to 20).
     void toast(Toast toast, double seconds);
+    // Posts the notice of a result the player's own request brought (an
+    // export, a save): a visible notice with the same texts (the same file
+    // again) gives it its place, so that it shows as the news it is.
+    void announce(Toast toast, double seconds);
     // Closes the toast with that id, or the newest one without an id.
     void dismissToast(std::optional<QUuid> id);
     // For the toast view's close button: an id (text or UUID), or nothing.
@@ -247,8 +251,16 @@ public:
     // An export was asked of the engine, of the mix alone or with a WAV per
     // lane: it shows as rendering from now until the engine answers.
     void exportStarted(bool stems);
-    // Announces the current export result once per result.
+    // An export was started here (the engine's, or the recording mock's):
+    // its result is news, even when an earlier export had the same one.
+    void exportAskedHere();
+    // Announces the current export result as the engine's snapshot reports
+    // it: once per result, and a result already announced stays silent, unless
+    // it is that of the export started here, reported rendering since.
     void announceExport();
+    // Announces the result of the export started here (its reply, or the
+    // mock's result): once for that export, whatever was announced before.
+    void announceOwnExport();
     // The last export result announced (or already there at start).
     const std::optional<QString>& lastToastedExport() const { return lastToastedExport_; }
 
@@ -387,6 +399,8 @@ private:
     void setExport(const ExportUI& exportState);
     void setServerEnergy(const QList<double>& samples) { serverEnergy_ = samples; }
     void mergeExport(const Snapshot& snapshot, double now);
+    // Posts the notice of the current export result, whose key is `key`.
+    void postExportNotice(const QString& key);
     void runApplier(ApplierSlot slot, const Snapshot& snapshot, double now);
     void setMotionWanted(bool wanted);
 
@@ -432,6 +446,10 @@ private:
     ExportUI export_;
     bool exportStemsAsked_ = false; // the export being rendered has stems
     std::optional<QString> lastToastedExport_;
+    // The export started here awaits its announcement; the engine has
+    // reported it rendering since it started.
+    bool ownExportAwaited_ = false;
+    bool ownExportReportedRendering_ = false;
     ToastModel* toasts_;
     bool motionWanted_ = false;
     double motionUntil_ = distantPast;

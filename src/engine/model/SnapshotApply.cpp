@@ -313,6 +313,7 @@ void EngineClient::mergeExport(const Snapshot& s, double now) {
     next.folder = block.folder;
     if (state == ExportUI::State::Rendering) {
         next.startedAt = export_.startedAt ? *export_.startedAt : now;
+        ownExportReportedRendering_ = ownExportAwaited_;
     }
     next.mock = false;
     // Without "seconds", the length comes from the file (setExport).

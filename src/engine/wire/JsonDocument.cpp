@@ -206,6 +206,100 @@ std::optional<Rewritten> rewriteOutOfRangeNumbers(std::string_view text) {
     return out;
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The code unit of the escape "\uXXXX" at `at`, or nothing when no complete
+// escape of that form starts there.
+std::optional<int> unicodeEscapeAt(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
+        return std::nullopt;
+    }
+    int unit = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        const int digit = hexValue(text[i]);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool isHighSurrogate(int unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(int unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Rewrites each escape of half a surrogate pair that has no other half (an
+// engine's file name in a foreign encoding, written by a lenient JSON writer)
+// as the escape of U+FFFD, so that the one text it sits in reads with a
+// replacement character. Everything else is copied as it stands, so invalid
+// JSON stays invalid. Gives nothing when there was nothing to rewrite.
+std::optional<std::string> replaceLoneSurrogateEscapes(std::string_view text) {
+    std::string out;
+    std::size_t copiedTo = 0;
+    bool inString = false;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const char c = text[i];
+        if (!inString) {
+            inString = c == '"';
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            inString = false;
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            ++i;
+            continue;
+        }
+        const std::optional<int> unit = unicodeEscapeAt(text, i);
+        if (!unit) {
+            i += 2; // another escape (or a broken one, left for the parser)
+            continue;
+        }
+        if (isHighSurrogate(*unit)) {
+            const std::optional<int> next = unicodeEscapeAt(text, i + 6);
+            if (next && isLowSurrogate(*next)) {
+                i += 12; // a whole pair
+                continue;
+            }
+        }
+        if (isHighSurrogate(*unit) || isLowSurrogate(*unit)) {
+            if (out.empty()) {
+                out.reserve(text.size());
+            }
+            out.append(text.substr(copiedTo, i - copiedTo));
+            out.append("\\uFFFD");
+            copiedTo = i + 6;
+        }
+        i += 6;
+    }
+    if (copiedTo == 0) {
+        return std::nullopt;
+    }
+    out.append(text.substr(copiedTo));
+    return out;
+}
+
 thread_local const double* overflowMarkerInScope = nullptr;
 
 } // namespace
@@ -217,23 +311,40 @@ std::optional<ParsedJson> parseStrict(simdjson::dom::parser& parser, QByteArrayV
         return std::nullopt; // not JSON (and no buffer to hand on)
     }
     ParsedJson parsed;
-    simdjson::error_code error =
-        parser.parse(bytes.data(), static_cast<std::size_t>(bytes.size())).get(parsed.root);
-    if (error == simdjson::NUMBER_ERROR) {
-        // Valid JSON may still hold numbers the parser refuses (integers
-        // beyond 64 bits, reals beyond the double range): read them as reals.
-        const std::optional<Rewritten> rewritten = rewriteOutOfRangeNumbers(
-            std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
-        if (!rewritten) {
+    // The parser reads from `text`; a repair below makes it point at `held`.
+    std::string_view text(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    std::string held;
+    bool numbersRewritten = false;
+    bool surrogatesReplaced = false;
+    for (;;) {
+        const simdjson::error_code error = parser.parse(text.data(), text.size()).get(parsed.root);
+        if (error == simdjson::SUCCESS) {
+            return parsed;
+        }
+        // Valid JSON may still hold what the parser refuses: numbers beyond
+        // its range (read as reals) and escapes of half a surrogate pair (read
+        // as U+FFFD). Each repair runs at most once, and only when a parse has
+        // failed for its reason, so a message without either costs nothing.
+        if (error == simdjson::NUMBER_ERROR && !numbersRewritten) {
+            numbersRewritten = true;
+            std::optional<Rewritten> rewritten = rewriteOutOfRangeNumbers(text);
+            if (!rewritten) {
+                return std::nullopt;
+            }
+            held = std::move(rewritten->text);
+            parsed.overflowMarker = rewritten->overflowMarker;
+        } else if (error == simdjson::STRING_ERROR && !surrogatesReplaced) {
+            surrogatesReplaced = true;
+            std::optional<std::string> replaced = replaceLoneSurrogateEscapes(text);
+            if (!replaced) {
+                return std::nullopt;
+            }
+            held = std::move(*replaced);
+        } else {
             return std::nullopt;
         }
-        error = parser.parse(rewritten->text.data(), rewritten->text.size()).get(parsed.root);
-        parsed.overflowMarker = rewritten->overflowMarker;
+        text = held;
     }
-    if (error != simdjson::SUCCESS) {
-        return std::nullopt;
-    }
-    return parsed;
 }
 
 const double* currentOverflowMarker() {

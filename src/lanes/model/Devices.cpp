@@ -37,6 +37,9 @@ Devices::Devices(engine::EngineClient& client, std::unique_ptr<OutputWatcher> wa
     , watcher_(watcher ? std::move(watcher) : std::make_unique<NoOutputWatcher>()) {
     connect(watcher_.get(), &OutputWatcher::defaultMayHaveChanged, this,
             &Devices::readDefaultAndTell);
+    connect(watcher_.get(), &OutputWatcher::sourceChanged, this, [this] {
+        appendOutputLog(QStringLiteral("default output from ") + watcher_->source());
+    });
 }
 
 Devices::~Devices() = default;

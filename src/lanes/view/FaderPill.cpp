@@ -4,6 +4,9 @@
 #include "engine/model/LaneTables.h"
 #include "lanes/model/DbLabel.h"
 #include "lanes/model/LogFile.h"
+#include "lanes/view/FaderLights.h"
+#include "ui/GlassShapeItem.h"
+#include "ui/GlyphShape.h"
 #include "ui/HitShape.h"
 #include "ui/Theme.h"
 #include "ui/ThemeFont.h"
@@ -26,6 +29,22 @@ QColor alpha(QColor c, double a) {
     return c;
 }
 
+// The take lane's microphone in the square `box`: its head, the cradle
+// under it and the stand, as one outline.
+QPainterPath micShape(const QRectF& box) {
+    const double s = box.width();
+    const double x = box.left();
+    const double cy = box.center().y();
+    QPainterPath head;
+    head.addRoundedRect(QRectF(x + s * 0.3, cy - s * 0.5, s * 0.4, s * 0.62), s * 0.2, s * 0.2);
+    QPainterPath cradle;
+    cradle.arcMoveTo(QRectF(x + s * 0.15, cy - s * 0.3, s * 0.7, s * 0.55), 180);
+    cradle.arcTo(QRectF(x + s * 0.15, cy - s * 0.3, s * 0.7, s * 0.55), 180, 180);
+    cradle.moveTo(x + s * 0.5, cy + s * 0.25);
+    cradle.lineTo(x + s * 0.5, cy + s * 0.45);
+    return head.united(ui::strokeOutline(cradle, std::max(s * 0.09, 1.0)));
+}
+
 // Grey by (1 - saturation) as the whole pill's desaturation.
 QColor desaturated(const QColor& c, double saturation) {
     const double grey = 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF();
@@ -42,6 +61,12 @@ FaderPill::FaderPill(QQuickItem* parent)
     setAntialiasing(true);
     connect(this, &FaderPill::lookChanged, this, [this] { update(); });
     connect(this, &FaderPill::stateChanged, this, [this] { update(); });
+    lights_ = new FaderLights(this);
+    for (const auto change : {&FaderPill::lookChanged, &FaderPill::stateChanged}) {
+        connect(this, change, lights_, &FaderLights::follow);
+    }
+    connect(this, &QQuickItem::widthChanged, lights_, &FaderLights::follow);
+    connect(this, &QQuickItem::heightChanged, lights_, &FaderLights::follow);
 }
 
 void FaderPill::setRole(const QString& v) {
@@ -73,7 +98,23 @@ void FaderPill::setCompact(bool v) {
 }
 
 double FaderPill::knobX() const {
-    return faderKnobX(width(), faderPosition(gainDb_), std::min(rowH_ / 2.6, 9.0));
+    return faderKnobX(width(), faderPosition(gainDb_), cornerRadius());
+}
+
+double FaderPill::cornerRadius() const {
+    return std::min(rowH_ / 2.6, 9.0);
+}
+
+double FaderPill::trackY() const {
+    return height() - std::max(0.13 * rowH_, 4.0);
+}
+
+QColor FaderPill::shownColor() const {
+    return desaturated(color_, audible_ ? 1.0 : 0.35);
+}
+
+double FaderPill::shownOpacity() const {
+    return audible_ ? (active_ ? 1.0 : 0.55) : 0.42;
 }
 
 void FaderPill::handle(double x, Qt::KeyboardModifiers mods, bool repeatedClick) {
@@ -166,30 +207,25 @@ void FaderPill::hoverLeaveEvent(QHoverEvent* event) {
 void FaderPill::paint(QPainter* p) {
     const double w = width();
     const double h = height();
-    const double r = std::min(rowH_ / 2.6, 9.0);
+    const double r = cornerRadius();
     const bool drag = gesture_.pressed();
-    const double opacity = audible_ ? (active_ ? 1.0 : 0.55) : 0.42;
-    const double saturation = audible_ ? 1.0 : 0.35;
-    const QColor lane = desaturated(color_, saturation);
+    const QColor lane = shownColor();
     p->setRenderHint(QPainter::Antialiasing);
-    p->setOpacity(opacity);
+    p->setOpacity(shownOpacity());
+    // Glass (body, rim in the lane's colour, inner highlight), then the lane
+    // tint over it. The halo and the knob are the lights' (FaderLights).
+    const QRectF pill(0, 0, w, h);
+    ui::GlassShapeItem::paintGlass(p, pill, r, Qt::white, 0, lane, (drag || hovered_) ? 0.34 : 0.12,
+                                   0.66);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), r, r);
-    // Glass body, then the lane tint and its edge.
-    QLinearGradient glass(0, 0, 0, h);
-    glass.setColorAt(0, alpha(ui::Theme::glassTop(), 0.66));
-    glass.setColorAt(1, alpha(ui::Theme::glassBottom(), 0.66));
-    p->fillPath(shape, glass);
+    shape.addRoundedRect(pill, r, r);
     QLinearGradient tint(0, 0, w, 0);
     tint.setColorAt(0, alpha(lane, 0.13));
     tint.setColorAt(0.5, alpha(lane, 0.03));
     tint.setColorAt(1, alpha(lane, 0));
     p->fillPath(shape, tint);
-    p->setPen(QPen(alpha(lane, (drag || hovered_) ? 0.34 : 0.12), 1));
-    p->setBrush(Qt::NoBrush);
-    p->drawPath(shape);
 
-    const double line = h - std::max(0.13 * rowH_, 4.0);
+    const double line = trackY();
     const double kx = knobX();
     p->setPen(Qt::NoPen);
     p->setBrush(ui::whiteOpacity(0.09));
@@ -206,18 +242,6 @@ void FaderPill::paint(QPainter* p) {
         p->drawRoundedRect(QRectF(6, line - 0.75, fillW, 1.5), 0.75, 0.75);
     }
     p->fillRect(QRectF(w * faderZeroPosition() - 0.5, line - 2.5, 1, 5), ui::whiteOpacity(0.38));
-    // Knob with its glow.
-    const double kw = drag ? 12 : 10;
-    const double glowR = drag ? 7 : 4;
-    QRadialGradient halo(QPointF(kx, line), kw / 2 + glowR);
-    halo.setColorAt(0, alpha(lane, 0.6));
-    halo.setColorAt(1, alpha(lane, 0));
-    p->setBrush(halo);
-    p->drawEllipse(QPointF(kx, line), kw / 2 + glowR, 2 + glowR);
-    p->setBrush(ui::whiteOpacity(enabled_ ? 0.96 : 0.5));
-    p->drawRoundedRect(QRectF(kx - kw / 2, line - 2, kw, 4), 2, 2);
-    p->setBrush(alpha(lane, 0.35));
-    p->drawRoundedRect(QRectF(kx - kw / 2, line - 2, kw, 4), 2, 2);
 
     // Label: icon and name (or, compact while hovered or dragged, the gain).
     const double lead = std::min(0.3 * rowH_, 11.0);
@@ -225,15 +249,11 @@ void FaderPill::paint(QPainter* p) {
     const double cy = h / 2 - lift;
     double x = lead;
     if (engine::isTakeRole(role_)) {
+        // The microphone, over its glow (the lane's colour at 0.8).
         const double s = std::min(0.34 * rowH_, 11.0);
-        QPainterPath mic;
-        mic.addRoundedRect(QRectF(x + s * 0.3, cy - s * 0.5, s * 0.4, s * 0.62), s * 0.2, s * 0.2);
-        p->setBrush(lane);
-        p->drawPath(mic);
-        p->setPen(QPen(lane, std::max(s * 0.09, 1.0)));
-        p->setBrush(Qt::NoBrush);
-        p->drawArc(QRectF(x + s * 0.15, cy - s * 0.3, s * 0.7, s * 0.55), 180 * 16, 180 * 16);
-        p->drawLine(QPointF(x + s * 0.5, cy + s * 0.25), QPointF(x + s * 0.5, cy + s * 0.45));
+        const QPainterPath mic = micShape(QRectF(x, cy - s / 2, s, s));
+        glows_.path(p, QStringLiteral("mic %1").arg(s), mic, alpha(lane, 0.8), 3);
+        p->fillPath(mic, lane);
         x += s + 6;
     } else {
         QRadialGradient dotGlow(QPointF(x + 3, cy), 6);

@@ -8,12 +8,15 @@
 // only.
 
 #include "lanes/model/FaderTaper.h"
+#include "ui/GlowPictures.h"
 
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace lanes {
+
+class FaderLights;
 
 class FaderPill : public QQuickPaintedItem {
     Q_OBJECT
@@ -48,6 +51,13 @@ public:
     bool hovered() const { return hovered_; }
     bool dragging() const { return gesture_.pressed(); }
     double knobX() const;
+    // How the pill is drawn now: its corner radius, the height of its track
+    // line, the lane's colour (greyed while not heard) and the whole pill's
+    // opacity.
+    double cornerRadius() const;
+    double trackY() const;
+    QColor shownColor() const;
+    double shownOpacity() const;
 
     void setRole(const QString& v);
     void setGainDb(double v);
@@ -95,6 +105,8 @@ private:
     double pressX_ = 0;
     FaderGesture gesture_;
     ClickCount clicks_;
+    FaderLights* lights_ = nullptr;
+    ui::GlowPictures glows_;
 };
 
 } // namespace lanes

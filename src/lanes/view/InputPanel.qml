@@ -257,12 +257,12 @@ Item {
                 width: column.width
                 height: visible ? trimColumn.implicitHeight + 20 : 0
 
-                Rectangle {
+                OutlinedRect {
                     anchors.fill: parent
                     radius: 10
                     color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.07)
-                    border.width: 1
-                    border.color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.25)
+                    outlineWidth: 1
+                    outlineColor: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.25)
                 }
 
                 Column {

@@ -6,7 +6,7 @@ import Velmorin.Lanes
 // key and "in key" or "clashes"; in a lane too narrow for that, the dot and
 // the key alone, and narrower still the dot alone (the tooltip says the rest).
 // Its tooltip answers over the capsule only.
-Rectangle {
+OutlinedRect {
     id: root
 
     property var row: ({})
@@ -25,8 +25,8 @@ Rectangle {
         shape: HitShape.Capsule
     }
     color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.9)
-    border.width: 0.8
-    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.4)
+    outlineWidth: 0.8
+    outlineColor: Qt.rgba(tone.r, tone.g, tone.b, 0.4)
 
     Row {
         id: line

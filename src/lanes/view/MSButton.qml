@@ -21,15 +21,25 @@ Item {
     width: 19
     height: h
 
-    Rectangle {
+    // When on, the circle glows in its colour.
+    SoftGlow {
+        objectName: "msCircleGlow"
+        anchors.fill: circle
+        cornerRadius: root.d / 2
+        deviation: 2.5
+        visible: root.on
+        color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.55)
+    }
+
+    OutlinedRect {
         id: circle
 
         anchors.centerIn: parent
         width: root.d
         height: root.d
         radius: root.d / 2
-        border.width: root.on ? 1 : 0.8
-        border.color: root.on ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.85) : Theme.whiteOpacity(root.hovered ? 0.3 : 0.13)
+        outlineWidth: root.on ? 1 : 0.8
+        outlineColor: root.on ? Qt.rgba(root.color.r, root.color.g, root.color.b, 0.85) : Theme.whiteOpacity(root.hovered ? 0.3 : 0.13)
 
         gradient: Gradient {
             GradientStop {
@@ -49,7 +59,20 @@ Item {
             color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.16)
         }
 
+        // The lit symbol's glow follows its strokes.
+        SourceGlow {
+            objectName: "msSymbolGlow"
+            anchors.fill: symbolGlyph
+            source: symbolGlyph
+            revision: root.symbol
+            deviation: 1.5
+            visible: root.on
+            color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.9)
+        }
+
         Glyph {
+            id: symbolGlyph
+
             table: LaneGlyphs
             anchors.centerIn: parent
             width: 0.44 * root.d * 1.15

@@ -18,9 +18,18 @@ Item {
     opacity: enabled2 ? 1 : 0.4
 
     Rectangle {
+        objectName: "monitorCapsule"
         anchors.fill: parent
         radius: 11
         color: root.on ? Qt.rgba(Theme.teal.r, Theme.teal.g, Theme.teal.b, 0.85) : Theme.whiteOpacity(0.12)
+
+        // The capsule changes colour as the knob slides, over the same 0.15 s.
+        Behavior on color  {
+            ColorAnimation {
+                duration: 150
+                easing.type: Easing.OutQuad
+            }
+        }
     }
 
     // The knob's shadow, black at 0.4, 1 pt down.

@@ -4,7 +4,7 @@ import Velmorin.Lanes
 
 // How many lanes are scrolled out of sight below. It takes no clicks; its
 // tooltip answers over the capsule only.
-Rectangle {
+OutlinedRect {
     id: root
 
     property string text: ""
@@ -17,8 +17,8 @@ Rectangle {
         shape: HitShape.Capsule
     }
     color: Qt.rgba(0.09, 0.1, 0.14, 0.72)
-    border.width: 0.8
-    border.color: Theme.whiteOpacity(0.25)
+    outlineWidth: 0.8
+    outlineColor: Theme.whiteOpacity(0.25)
 
     Text {
         id: label

@@ -14,13 +14,12 @@ Item {
     property real brighten: 0
 
     // Glow, glass and the colour wash.
-    Rectangle {
+    SoftGlow {
+        objectName: "rolePillGlow"
         anchors.fill: parent
-        anchors.margins: -3
-        radius: 12
-        color: "transparent"
-        border.width: 3
-        border.color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.12)
+        cornerRadius: 9
+        deviation: 4
+        color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.45)
     }
 
     GlassShape {
@@ -54,14 +53,30 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 7
 
-        Glyph {
-            table: LaneGlyphs
+        Item {
             visible: root.mic
             anchors.verticalCenter: parent.verticalCenter
-            width: 0.78 * root.size * 1.2
-            height: width
-            name: "mic.fill"
-            color: root.color
+            width: micGlyph.width
+            height: micGlyph.height
+
+            // The microphone glows in its colour, along its strokes.
+            SourceGlow {
+                anchors.fill: micGlyph
+                source: micGlyph
+                revision: micGlyph.color
+                deviation: 1.5
+                color: Qt.rgba(root.color.r, root.color.g, root.color.b, 0.9)
+            }
+
+            Glyph {
+                id: micGlyph
+
+                table: LaneGlyphs
+                width: 0.78 * root.size * 1.2
+                height: width
+                name: "mic.fill"
+                color: root.color
+            }
         }
 
         Text {

@@ -4,7 +4,7 @@ import Velmorin.Lanes
 
 // A lane played away from its own tempo. Its tooltip answers over the capsule
 // only.
-Rectangle {
+OutlinedRect {
     id: root
 
     property string help: ""
@@ -17,8 +17,8 @@ Rectangle {
         shape: HitShape.Capsule
     }
     color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.88)
-    border.width: 0.8
-    border.color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.55)
+    outlineWidth: 0.8
+    outlineColor: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.55)
 
     Rectangle {
         anchors.fill: parent

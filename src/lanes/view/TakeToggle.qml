@@ -40,12 +40,12 @@ Item {
         }
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(root.tone.r, root.tone.g, root.tone.b, root.pending ? 0.1 : (root.active ? 0.08 : 0))
-        border.width: 1
-        border.color: Qt.rgba(root.tone.r, root.tone.g, root.tone.b, root.hovered ? 0.7 : (root.pending ? 0.6 : 0.3))
+        outlineWidth: 1
+        outlineColor: Qt.rgba(root.tone.r, root.tone.g, root.tone.b, root.hovered ? 0.7 : (root.pending ? 0.6 : 0.3))
     }
 
     Row {

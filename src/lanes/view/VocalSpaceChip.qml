@@ -31,14 +31,14 @@ Item {
         color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.35)
     }
 
-    Rectangle {
+    OutlinedRect {
         id: capsule
 
         anchors.fill: parent
         radius: height / 2
         color: root.on ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.1) : Theme.whiteOpacity(0.03)
-        border.width: root.on ? 1.3 : 1
-        border.color: root.on ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.95) : Theme.whiteOpacity(root.hovered ? 0.3 : 0.16)
+        outlineWidth: root.on ? 1.3 : 1
+        outlineColor: root.on ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.95) : Theme.whiteOpacity(root.hovered ? 0.3 : 0.16)
     }
 
     Row {

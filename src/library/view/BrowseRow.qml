@@ -296,7 +296,8 @@ Item {
             opacity: root.pickerOpen ? 1 : 0 // qmllint disable unqualified
             title: "relabel as"
             roles: root.library.requests.libraryRoles // qmllint disable unqualified
-            current: root.role === undefined || root.role === null ? "" : root.role // qmllint disable unqualified
+            // Fading out, it keeps the role it showed as it began to go.
+            current: !root.pickerOpen ? current : root.role === undefined || root.role === null ? "" : root.role // qmllint disable unqualified
             onPick: role => root.library.relabelFiles([root.fileId], {
                         "role": role
                     })

@@ -4,7 +4,7 @@ import Velmorin.Library
 
 // The change line at the foot of the HEALTH card: one sentence on what the
 // last report or scan changed, on a faint violet plate.
-Rectangle {
+OutlinedRect {
     id: root
 
     property string text: ""
@@ -14,8 +14,8 @@ Rectangle {
     height: implicitHeight
     radius: 9
     color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.05)
-    border.width: 1
-    border.color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.15)
+    outlineWidth: 1
+    outlineColor: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.15)
 
     Glyph {
         id: clock

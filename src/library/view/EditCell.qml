@@ -111,13 +111,13 @@ Item {
                 onHoveredChanged: root.fieldHovered = fieldHover.hovered // qmllint disable unqualified
             }
 
-            Rectangle {
+            OutlinedRect {
                 width: 58
                 height: 20
                 radius: 5
                 color: Qt.rgba(0, 0, 0, 0.5)
-                border.width: 1
-                border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.8)
+                outlineWidth: 1
+                outlineColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.8)
             }
 
             TextInput {

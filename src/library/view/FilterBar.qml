@@ -66,12 +66,12 @@ Item {
             width: tempoRow.implicitWidth + 16
             height: 24
 
-            Rectangle {
+            OutlinedRect {
                 anchors.fill: parent
                 radius: height / 2
                 color: Qt.rgba(0, 0, 0, 0.3)
-                border.width: 1
-                border.color: Qt.rgba(1, 1, 1, root.browser.tempoActive ? 0.35 : 0.1)
+                outlineWidth: 1
+                outlineColor: Qt.rgba(1, 1, 1, root.browser.tempoActive ? 0.35 : 0.1)
             }
 
             Row {

@@ -39,12 +39,12 @@ Item {
             popup.close();
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: root.active ? root.tinted(0.12) : Qt.rgba(0, 0, 0, 0.3)
-        border.width: 1
-        border.color: root.active ? root.tinted(0.5) : Qt.rgba(1, 1, 1, 0.1)
+        outlineWidth: 1
+        outlineColor: root.active ? root.tinted(0.5) : Qt.rgba(1, 1, 1, 0.1)
     }
 
     Row {
@@ -128,12 +128,12 @@ Item {
                 before.forceActiveFocus();
         }
 
-        background: Rectangle {
+        background: OutlinedRect {
             color: "#15171E"
             opacity: 0.97
             radius: 8
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.12)
+            outlineWidth: 1
+            outlineColor: Qt.rgba(1, 1, 1, 0.12)
         }
 
         contentItem: Flickable {

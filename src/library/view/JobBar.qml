@@ -16,12 +16,12 @@ Item {
     objectName: "jobBar"
     implicitHeight: column.implicitHeight + 20
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 10
         color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.06)
-        border.width: 1
-        border.color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.25)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.25)
     }
 
     Column {

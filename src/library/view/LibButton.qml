@@ -42,13 +42,13 @@ Item {
         color: root.tinted(root.hover && root.usable ? 0.5 : 0.3)
     }
 
-    Rectangle {
+    OutlinedRect {
         objectName: "libButtonFill"
         anchors.fill: parent
         radius: height / 2
         color: root.strong ? root.tinted(root.hover && root.usable ? 1 : 0.88) : root.tinted(root.usable && root.hover ? 0.12 : 0.05)
-        border.width: root.strong ? 0 : 1
-        border.color: root.tinted(root.usable && root.hover ? 0.55 : 0.25)
+        outlineWidth: root.strong ? 0 : 1
+        outlineColor: root.tinted(root.usable && root.hover ? 0.55 : 0.25)
     }
 
     Row {

@@ -1,7 +1,8 @@
 #include "library/view/LibraryGlyphs.h"
 
+#include "ui/GlyphShape.h"
+
 #include <QPainter>
-#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -11,28 +12,6 @@
 namespace library {
 
 namespace {
-
-QPainterPath stroked(const QPainterPath& path, double width) {
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(path);
-}
-
-QPainterPath polyline(std::initializer_list<QPointF> points) {
-    QPainterPath path;
-    bool first = true;
-    for (const QPointF& p : points) {
-        if (first) {
-            path.moveTo(p);
-            first = false;
-        } else {
-            path.lineTo(p);
-        }
-    }
-    return path;
-}
 
 QPainterPath polygon(std::initializer_list<QPointF> points) {
     QPainterPath path;
@@ -44,6 +23,12 @@ QPainterPath polygon(std::initializer_list<QPointF> points) {
 QPainterPath roundedRect(const QRectF& r, double radius) {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
+    return path;
+}
+
+QPainterPath dot(QPointF centre, double radius) {
+    QPainterPath path;
+    path.addEllipse(centre, radius, radius);
     return path;
 }
 
@@ -78,135 +63,117 @@ QPainterPath sparkle(QPointF c, double r) {
 
 } // namespace
 
-QPainterPath libraryGlyph(const QString& name, double weight) {
+ui::GlyphShape libraryGlyph(const QString& name, double weight) {
+    using ui::polyline;
     const double line = 2.0 * weight;
+    ui::GlyphShape shape;
     if (name == QLatin1String("books.vertical.fill")) {
-        QPainterPath p = roundedRect({3, 4, 4.5, 16}, 1);
-        p.addPath(roundedRect({8.5, 4, 4.5, 16}, 1));
         // The third book leans on the second.
         QTransform lean;
         lean.translate(17.5, 20);
         lean.rotate(-14);
-        p.addPath(lean.map(roundedRect({-2.2, -16, 4.5, 16}, 1)));
-        return p.simplified();
+        return shape.fill(roundedRect({3, 4, 4.5, 16}, 1))
+            .fill(roundedRect({8.5, 4, 4.5, 16}, 1))
+            .fill(lean.map(roundedRect({-2.2, -16, 4.5, 16}, 1)));
     }
     if (name == QLatin1String("folder")) {
-        return stroked(folderShape(), line * 0.8);
+        return shape.stroke(folderShape(), line * 0.8);
     }
     if (name == QLatin1String("folder.fill")) {
-        return folderShape();
+        return shape.fill(folderShape());
     }
     if (name == QLatin1String("folder.badge.plus")) {
-        QPainterPath folder = stroked(folderShape(), line * 0.8);
         QPainterPath badge;
         badge.addEllipse(QPointF(18, 17), 5.5, 5.5);
-        folder = folder.subtracted(badge);
-        folder.addPath(stroked(polyline({{18, 14}, {18, 20}}), line * 0.8));
-        folder.addPath(stroked(polyline({{15, 17}, {21, 17}}), line * 0.8));
-        return folder;
+        return shape.stroke(folderShape(), line * 0.8)
+            .cut(badge)
+            .stroke(polyline({{18, 14}, {18, 20}}), line * 0.8)
+            .stroke(polyline({{15, 17}, {21, 17}}), line * 0.8);
     }
     if (name == QLatin1String("minus")) {
-        return stroked(polyline({{4, 12}, {20, 12}}), line);
+        return shape.stroke(polyline({{4, 12}, {20, 12}}), line);
     }
     if (name == QLatin1String("arrow.clockwise")) {
         QPainterPath arc;
         arc.arcMoveTo(QRectF(4.5, 4.5, 15, 15), 60);
         arc.arcTo(QRectF(4.5, 4.5, 15, 15), 60, 300);
-        QPainterPath p = stroked(arc, line);
         // The head at the arc's start, pointing along the turn.
-        p.addPath(polygon({{15.0, 2.2}, {20.6, 6.2}, {14.0, 8.8}}));
-        return p.simplified();
+        return shape.stroke(arc, line).fill(polygon({{15.0, 2.2}, {20.6, 6.2}, {14.0, 8.8}}));
     }
     if (name == QLatin1String("line.3.horizontal.decrease")) {
-        QPainterPath p = stroked(polyline({{3, 6.5}, {21, 6.5}}), line);
-        p.addPath(stroked(polyline({{6.5, 12}, {17.5, 12}}), line));
-        p.addPath(stroked(polyline({{10, 17.5}, {14, 17.5}}), line));
-        return p.simplified();
+        return shape.stroke(polyline({{3, 6.5}, {21, 6.5}}), line)
+            .stroke(polyline({{6.5, 12}, {17.5, 12}}), line)
+            .stroke(polyline({{10, 17.5}, {14, 17.5}}), line);
     }
     if (name == QLatin1String("checkmark")) {
-        return stroked(polyline({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}}), line * 1.1);
+        return shape.stroke(polyline({{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}}), line * 1.1);
     }
     if (name == QLatin1String("exclamationmark")) {
-        QPainterPath p = stroked(polyline({{12, 4}, {12, 14.5}}), line * 1.2);
-        p.addEllipse(QPointF(12, 19.5), 1.5 * weight, 1.5 * weight);
-        return p.simplified();
+        return shape.stroke(polyline({{12, 4}, {12, 14.5}}), line * 1.2)
+            .fill(dot(QPointF(12, 19.5), 1.5 * weight));
     }
     if (name == QLatin1String("sparkles")) {
-        QPainterPath p = sparkle({10, 13}, 8);
-        p.addPath(sparkle({18.5, 5.5}, 3.6));
-        p.addPath(sparkle({18.5, 18.5}, 2.6));
-        return p;
+        return shape.fill(sparkle({10, 13}, 8))
+            .fill(sparkle({18.5, 5.5}, 3.6))
+            .fill(sparkle({18.5, 18.5}, 2.6));
     }
     if (name == QLatin1String("list.bullet")) {
-        QPainterPath p;
         for (const double y : {6.0, 12.0, 18.0}) {
-            p.addEllipse(QPointF(4.5, y), 1.6, 1.6);
-            p.addPath(stroked(polyline({{9, y}, {21, y}}), line));
+            shape.fill(dot(QPointF(4.5, y), 1.6)).stroke(polyline({{9, y}, {21, y}}), line);
         }
-        return p.simplified();
+        return shape;
     }
     if (name == QLatin1String("waveform.path.ecg")) {
-        return stroked(
+        return shape.stroke(
             polyline({{2, 13}, {6.5, 13}, {9, 6}, {12.5, 19}, {15.5, 9}, {17.5, 13}, {22, 13}}),
             line);
     }
     if (name == QLatin1String("square.grid.3x3")) {
-        QPainterPath p;
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
-                p.addPath(stroked(roundedRect({3.0 + col * 6.4, 3.0 + row * 6.4, 4.6, 4.6}, 1),
-                                  line * 0.5));
+                shape.stroke(roundedRect({3.0 + col * 6.4, 3.0 + row * 6.4, 4.6, 4.6}, 1),
+                             line * 0.5);
             }
         }
-        return p.simplified();
+        return shape;
     }
     if (name == QLatin1String("clock.arrow.circlepath")) {
         QPainterPath arc;
         arc.arcMoveTo(QRectF(3.5, 3.5, 17, 17), 160);
         arc.arcTo(QRectF(3.5, 3.5, 17, 17), 160, -320);
-        QPainterPath p = stroked(arc, line * 0.8);
-        p.addPath(polygon({{1.0, 9.0}, {7.2, 9.6}, {3.4, 14.2}}));
-        p.addPath(stroked(polyline({{12, 7.5}, {12, 12}, {15, 14}}), line * 0.8));
-        return p.simplified();
+        return shape.stroke(arc, line * 0.8)
+            .fill(polygon({{1.0, 9.0}, {7.2, 9.6}, {3.4, 14.2}}))
+            .stroke(polyline({{12, 7.5}, {12, 12}, {15, 14}}), line * 0.8);
     }
     if (name == QLatin1String("list.bullet.rectangle")) {
-        QPainterPath p = stroked(roundedRect({2, 4, 20, 16}, 3), line * 0.8);
+        shape.stroke(roundedRect({2, 4, 20, 16}, 3), line * 0.8);
         for (const double y : {9.0, 12.0, 15.0}) {
-            p.addEllipse(QPointF(6.5, y), 1.1, 1.1);
-            p.addPath(stroked(polyline({{9.5, y}, {18, y}}), line * 0.7));
+            shape.fill(dot(QPointF(6.5, y), 1.1)).stroke(polyline({{9.5, y}, {18, y}}), line * 0.7);
         }
-        return p.simplified();
+        return shape;
     }
     if (name == QLatin1String("chevron.down")) {
-        return stroked(polyline({{4, 8.5}, {12, 16}, {20, 8.5}}), line * 1.3);
+        return shape.stroke(polyline({{4, 8.5}, {12, 16}, {20, 8.5}}), line * 1.3);
     }
     if (name == QLatin1String("chevron.up")) {
-        return stroked(polyline({{4, 15.5}, {12, 8}, {20, 15.5}}), line * 1.3);
+        return shape.stroke(polyline({{4, 15.5}, {12, 8}, {20, 15.5}}), line * 1.3);
     }
     if (name == QLatin1String("magnifyingglass")) {
-        QPainterPath ring;
-        ring.addEllipse(QPointF(10, 10), 6.5, 6.5);
-        QPainterPath p = stroked(ring, line);
-        p.addPath(stroked(polyline({{15, 15}, {21, 21}}), line * 1.2));
-        return p.simplified();
+        return shape.stroke(dot(QPointF(10, 10), 6.5), line)
+            .stroke(polyline({{15, 15}, {21, 21}}), line * 1.2);
     }
     if (name == QLatin1String("xmark.circle.fill")) {
-        QPainterPath disc;
-        disc.addEllipse(QPointF(12, 12), 11, 11);
-        QPainterPath cross = stroked(polyline({{8, 8}, {16, 16}}), line);
-        cross.addPath(stroked(polyline({{16, 8}, {8, 16}}), line));
-        return disc.subtracted(cross.simplified());
+        return shape.fill(dot(QPointF(12, 12), 11))
+            .cutStroke(polyline({{8, 8}, {16, 16}}), line)
+            .cutStroke(polyline({{16, 8}, {8, 16}}), line);
     }
     if (name == QLatin1String("circle")) {
-        QPainterPath ring;
-        ring.addEllipse(QPointF(12, 12), 10, 10);
-        return stroked(ring, line * 0.8);
+        return shape.stroke(dot(QPointF(12, 12), 10), line * 0.8);
     }
     if (name == QLatin1String("pencil")) {
-        QPainterPath p = stroked(polyline({{5, 19}, {17, 7}}), line * 1.4);
-        p.addPath(polygon({{3, 21}, {4, 16.5}, {7.5, 20}}));
-        p.addPath(stroked(polyline({{18.5, 5.5}, {19.5, 4.5}}), line * 1.4));
-        return p.simplified();
+        return shape.stroke(polyline({{5, 19}, {17, 7}}), line * 1.4)
+            .fill(polygon({{3, 21}, {4, 16.5}, {7.5, 20}}))
+            .stroke(polyline({{18.5, 5.5}, {19.5, 4.5}}), line * 1.4);
     }
     if (name == QLatin1String("arrow.uturn.backward")) {
         QPainterPath path;
@@ -214,33 +181,24 @@ QPainterPath libraryGlyph(const QString& name, double weight) {
         path.lineTo(15, 8);
         path.cubicTo(22, 8, 22, 19, 15, 19);
         path.lineTo(9, 19);
-        QPainterPath p = stroked(path, line);
-        p.addPath(polygon({{3, 8}, {9, 3}, {9, 13}}));
-        return p.simplified();
+        return shape.stroke(path, line).fill(polygon({{3, 8}, {9, 3}, {9, 13}}));
     }
     if (name == QLatin1String("info.circle")) {
-        QPainterPath ring;
-        ring.addEllipse(QPointF(12, 12), 10, 10);
-        QPainterPath p = stroked(ring, line * 0.8);
-        p.addPath(stroked(polyline({{12, 11}, {12, 17}}), line));
-        p.addEllipse(QPointF(12, 7.5), 1.3, 1.3);
-        return p.simplified();
+        return shape.stroke(dot(QPointF(12, 12), 10), line * 0.8)
+            .stroke(polyline({{12, 11}, {12, 17}}), line)
+            .fill(dot(QPointF(12, 7.5), 1.3));
     }
     if (name == QLatin1String("exclamationmark.circle")) {
-        QPainterPath ring;
-        ring.addEllipse(QPointF(12, 12), 10, 10);
-        QPainterPath p = stroked(ring, line * 0.8);
-        p.addPath(stroked(polyline({{12, 6.5}, {12, 13}}), line));
-        p.addEllipse(QPointF(12, 16.8), 1.3, 1.3);
-        return p.simplified();
+        return shape.stroke(dot(QPointF(12, 12), 10), line * 0.8)
+            .stroke(polyline({{12, 6.5}, {12, 13}}), line)
+            .fill(dot(QPointF(12, 16.8), 1.3));
     }
     if (name == QLatin1String("exclamationmark.triangle")) {
         QPainterPath triangle = polyline({{12, 3}, {21.5, 20}, {2.5, 20}});
         triangle.closeSubpath();
-        QPainterPath p = stroked(triangle, line * 0.8);
-        p.addPath(stroked(polyline({{12, 9}, {12, 14}}), line));
-        p.addEllipse(QPointF(12, 17.2), 1.2, 1.2);
-        return p.simplified();
+        return shape.stroke(triangle, line * 0.8)
+            .stroke(polyline({{12, 9}, {12, 14}}), line)
+            .fill(dot(QPointF(12, 17.2), 1.2));
     }
     if (name == QLatin1String("checkmark.seal") || name == QLatin1String("checkmark.seal.fill")) {
         const bool filled = name.endsWith(QLatin1String(".fill"));
@@ -257,13 +215,11 @@ QPainterPath libraryGlyph(const QString& name, double weight) {
             }
         }
         seal.closeSubpath();
-        const QPainterPath tick = stroked(polyline({{8, 12.3}, {11, 15.2}, {16.2, 9}}), line);
+        const QPainterPath tick = polyline({{8, 12.3}, {11, 15.2}, {16.2, 9}});
         if (filled) {
-            return seal.subtracted(tick);
+            return shape.fill(seal).cutStroke(tick, line);
         }
-        QPainterPath p = stroked(seal, line * 0.8);
-        p.addPath(tick);
-        return p.simplified();
+        return shape.stroke(seal, line * 0.8).stroke(tick, line);
     }
     if (name == QLatin1String("arrow.triangle.2.circlepath")) {
         QPainterPath top;
@@ -272,20 +228,19 @@ QPainterPath libraryGlyph(const QString& name, double weight) {
         QPainterPath bottom;
         bottom.arcMoveTo(QRectF(4, 4, 16, 16), -20);
         bottom.arcTo(QRectF(4, 4, 16, 16), -20, -140);
-        QPainterPath p = stroked(top, line * 0.9);
-        p.addPath(stroked(bottom, line * 0.9));
-        p.addPath(polygon({{22, 9}, {16.5, 9.5}, {20, 14}}));
-        p.addPath(polygon({{2, 15}, {7.5, 14.5}, {4, 10}}));
-        return p.simplified();
+        return shape.stroke(top, line * 0.9)
+            .stroke(bottom, line * 0.9)
+            .fill(polygon({{22, 9}, {16.5, 9.5}, {20, 14}}))
+            .fill(polygon({{2, 15}, {7.5, 14.5}, {4, 10}}));
     }
-    return {};
+    return shape;
 }
 
 namespace {
 
-void fillLibraryGlyph(QPainter& painter, const QString& name, const QRectF&, const QColor& color,
-                      double weight) {
-    painter.fillPath(libraryGlyph(name, weight), color);
+void paintLibraryGlyph(QPainter& painter, const QString& name, const QRectF&, const QColor& color,
+                       double weight) {
+    libraryGlyph(name, weight).paint(painter, color);
 }
 
 QStringList libraryGlyphNames() {
@@ -322,6 +277,6 @@ QStringList libraryGlyphNames() {
 } // namespace
 
 LibraryGlyphs::LibraryGlyphs(QObject* parent)
-    : GlyphTable(libraryGlyphNames(), fillLibraryGlyph, Drawing::OnGrid, parent) {}
+    : GlyphTable(libraryGlyphNames(), paintLibraryGlyph, Drawing::OnGrid, parent) {}
 
 } // namespace library

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/GlyphShape.h"
 #include "ui/GlyphTable.h"
 
 #include <QPainterPath>
@@ -8,7 +9,7 @@
 
 namespace library {
 
-// The Library's own glyphs, filled in one colour on the 24 × 24 grid:
+// The Library's own glyphs, in one colour on the 24 × 24 grid:
 // "books.vertical.fill", "folder", "folder.fill", "folder.badge.plus",
 // "minus", "arrow.clockwise", "line.3.horizontal.decrease", "checkmark",
 // "exclamationmark", "sparkles", "list.bullet", and for the health and browse
@@ -28,7 +29,7 @@ public:
     explicit LibraryGlyphs(QObject* parent = nullptr);
 };
 
-// The glyph's outline in a 24 × 24 box; empty for a name not in the table.
-QPainterPath libraryGlyph(const QString& name, double weight = 1.0);
+// The glyph's pieces in a 24 × 24 box; none for a name not in the table.
+ui::GlyphShape libraryGlyph(const QString& name, double weight = 1.0);
 
 } // namespace library

@@ -162,6 +162,7 @@ Item {
                 library: root.library
                 panel: libraryState
                 motion: root.motion
+                leaving: !shown
                 opacity: shown ? 1 : 0
                 scale: shown ? 1 : 0.97
                 visible: opacity > 0

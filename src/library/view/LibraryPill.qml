@@ -39,12 +39,12 @@ Item {
         library: root.library
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(0x0D / 255, 0x14 / 255, 0x30 / 255, 0.9)
-        border.width: 1
-        border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, root.hover ? 0.6 : 0.3)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, root.hover ? 0.6 : 0.3)
     }
 
     Row {
@@ -71,8 +71,9 @@ Item {
 
                 objectName: "libraryPillRing"
                 anchors.fill: parent
-                indeterminate: libraryState.jobIndeterminate
-                fraction: libraryState.jobFraction
+                // Leaving, the pill keeps what it showed.
+                indeterminate: root.shown ? libraryState.jobIndeterminate : indeterminate
+                fraction: root.shown ? libraryState.jobFraction : fraction
                 trackColor: Qt.rgba(1, 1, 1, 0.12)
                 arcColor: Theme.aqua
 
@@ -90,7 +91,7 @@ Item {
         Text {
             objectName: "libraryPillText"
             anchors.verticalCenter: parent.verticalCenter
-            text: libraryState.pillText
+            text: root.shown ? libraryState.pillText : text
             textFormat: Text.PlainText
             color: Qt.rgba(1, 1, 1, root.hover ? 0.9 : 0.7)
             font: Theme.trackedFont(true, true, false, 10.5, Theme.Medium, 0.3)

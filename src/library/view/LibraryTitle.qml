@@ -50,19 +50,21 @@ Item {
             // What the right group holds besides the note, with the spacing
             // after the note.
             readonly property real others: right.spacing + status.width + (badge.visible ? right.spacing + badge.width : 0) + right.spacing + escHint.width + right.spacing + closeButton.width
+            // The note, or none: it fades out with its words.
+            readonly property string note: root.library ? root.library.panel.note : ""
 
             objectName: "libraryNote"
             anchors.verticalCenter: parent.verticalCenter
             // At most 360, and clear of the subtitle by the spacing on both
             // sides of the flexible space between the two groups.
             width: Math.max(0, Math.min(implicitWidth, 360, root.width - 12 - left.width - 2 * right.spacing - others))
-            text: root.library ? root.library.panel.note : ""
+            text: note !== "" ? note : text
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.9)
             font: Theme.font(true, false, false, 11, Theme.Regular)
-            opacity: text !== "" ? 1 : 0
+            opacity: note !== "" ? 1 : 0
             visible: opacity > 0
 
             Behavior on opacity  {

@@ -28,13 +28,13 @@ Item {
         text: "The Culvane listens to each loop in the background; the keys keep playing"
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         visible: root.running
         radius: 9
         color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.04)
-        border.width: 1
-        border.color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.16)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.16)
     }
 
     Column {

@@ -130,7 +130,7 @@ Item {
                     root.library.scorer.setAutoScore(on);
                 }
 
-                indicator: Rectangle {
+                indicator: OutlinedRect {
                     id: track
 
                     implicitWidth: 36
@@ -139,8 +139,8 @@ Item {
                     y: (autoSwitch.height - height) / 2
                     radius: 10
                     color: autoSwitch.checked ? Theme.cyan : Qt.rgba(1, 1, 1, 0.14)
-                    border.width: 1
-                    border.color: Qt.rgba(1, 1, 1, autoSwitch.checked ? 0 : 0.18)
+                    outlineWidth: 1
+                    outlineColor: Qt.rgba(1, 1, 1, autoSwitch.checked ? 0 : 0.18)
 
                     Rectangle {
                         x: autoSwitch.checked ? parent.width - width - 2 : 2

@@ -36,12 +36,12 @@ Item {
             shape: HitShape.Capsule
         }
 
-        Rectangle {
+        OutlinedRect {
             anchors.fill: parent
             radius: height / 2
             color: root.tinted(root.open ? 0.22 : chipHover.hovered ? 0.16 : 0.1)
-            border.width: 1
-            border.color: root.tinted(root.open ? 0.8 : chipHover.hovered ? 0.5 : 0.25)
+            outlineWidth: 1
+            outlineColor: root.tinted(root.open ? 0.8 : chipHover.hovered ? 0.5 : 0.25)
         }
 
         Row {

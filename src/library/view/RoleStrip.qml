@@ -16,12 +16,12 @@ Item {
     implicitWidth: titleText.implicitWidth + chips.contentWidth + 21
     height: 33
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 10
         color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.8)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.1)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(1, 1, 1, 0.1)
     }
 
     Text {

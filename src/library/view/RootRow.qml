@@ -35,12 +35,12 @@ Item {
         id: aside
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 10
         color: Qt.rgba(1, 1, 1, root.hover ? 0.05 : 0.025)
-        border.width: 1
-        border.color: root.showing ? Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.4) : Qt.rgba(1, 1, 1, 0.05)
+        outlineWidth: 1
+        outlineColor: root.showing ? Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.4) : Qt.rgba(1, 1, 1, 0.05)
 
         Behavior on color  {
             ColorAnimation {

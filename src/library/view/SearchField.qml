@@ -17,12 +17,12 @@ Item {
     width: implicitWidth
     height: 24
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(0, 0, 0, 0.3)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.1)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(1, 1, 1, 0.1)
     }
 
     Glyph {

@@ -144,12 +144,12 @@ LibCard {
             width: parent.width
             height: Math.max(bannerText.implicitHeight, rescan.height) + 12
 
-            Rectangle {
+            OutlinedRect {
                 anchors.fill: parent
                 radius: 10
                 color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.05)
-                border.width: 1
-                border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.18)
+                outlineWidth: 1
+                outlineColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.18)
             }
 
             Glyph {

@@ -24,12 +24,12 @@ Item {
         shape: HitShape.Capsule
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: root.tinted(root.current ? 0.9 : hover.hovered ? 0.2 : 0.07)
-        border.width: 1
-        border.color: root.tinted(hover.hovered ? 0.7 : 0.3)
+        outlineWidth: 1
+        outlineColor: root.tinted(hover.hovered ? 0.7 : 0.3)
     }
 
     Text {

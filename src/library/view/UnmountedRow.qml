@@ -13,12 +13,12 @@ Item {
     implicitHeight: Math.max(30, texts.implicitHeight) + 12
     opacity: 0.75
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 10
         color: Qt.rgba(1, 1, 1, 0.02)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.05)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(1, 1, 1, 0.05)
     }
 
     Item {

@@ -16,8 +16,19 @@ Item {
 
     signal addFolder
 
-    readonly property string face: panel.welcomeFace
-    readonly property color accent: panel.welcomeAccent
+    // Set while the card fades out: it keeps the face it had as it began to
+    // go (the last stage's answer ends the first run and changes the face).
+    property bool leaving: false
+    property string face: leaving ? face : panel.welcomeFace
+    property color accent
+    property string symbol: leaving ? symbol : panel.welcomeSymbol
+    property string title: leaving ? title : panel.welcomeTitle
+
+    Binding on accent  {
+        when: !root.leaving
+        value: root.panel.welcomeAccent
+        restoreMode: Binding.RestoreNone
+    }
 
     objectName: "welcomeCard"
     width: Math.min(560, maxWidth)
@@ -73,7 +84,7 @@ Item {
                     objectName: "welcomeBadgeGlow"
                     anchors.fill: badge
                     source: badge
-                    revision: root.panel.welcomeSymbol + root.accent
+                    revision: root.symbol + root.accent
                     deviation: 2.8
                     color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.5)
                 }
@@ -96,7 +107,7 @@ Item {
                         anchors.centerIn: parent
                         width: 16
                         height: 16
-                        name: root.panel.welcomeSymbol
+                        name: root.symbol
                         weight: 0.75
                         color: root.accent
                     }
@@ -106,7 +117,7 @@ Item {
             Text {
                 objectName: "welcomeTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.panel.welcomeTitle
+                text: root.title
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.9)
                 font: Theme.trackedFont(false, false, false, 13, Theme.Regular, 2.4)

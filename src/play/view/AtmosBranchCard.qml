@@ -145,12 +145,12 @@ Item {
 
         height: 22
 
-        Rectangle {
+        OutlinedRect {
             anchors.fill: parent
             radius: height / 2
             color: button.filled ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, button.hovered ? 1 : 0.88) : Qt.rgba(1, 1, 1, button.hovered ? 0.14 : 0.06)
-            border.width: button.filled ? 0 : 1
-            border.color: Qt.rgba(1, 1, 1, 0.25)
+            outlineWidth: button.filled ? 0 : 1
+            outlineColor: Qt.rgba(1, 1, 1, 0.25)
         }
 
         Text {

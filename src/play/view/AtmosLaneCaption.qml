@@ -48,12 +48,12 @@ Item {
         font: tallPack.font
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 8
         color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.78)
-        border.width: 0.8
-        border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.3)
+        outlineWidth: 0.8
+        outlineColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.3)
     }
 
     Column {

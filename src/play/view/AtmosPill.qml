@@ -55,8 +55,10 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: pill.height - height - 38
         z: 2
-        op: pill.pendingOp
-        discards: pill.atmos ? pill.atmos.branchDiscards : 0
+        // Answered, it fades out with the change it named: its words stay
+        // those it had as it began to go.
+        op: pill.confirming ? pill.pendingOp : op
+        discards: pill.confirming && pill.atmos ? pill.atmos.branchDiscards : discards
         // It keeps the pointer until it has faded out: a double click on
         // Branch or Cancel ends with the card, not with what lies under it.
         // Answered, its buttons do nothing more.

@@ -18,12 +18,12 @@ Item {
         shape: HitShape.Capsule
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(Theme.glassBottom.r, Theme.glassBottom.g, Theme.glassBottom.b, 0.85)
-        border.width: 0.8
-        border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.35)
+        outlineWidth: 0.8
+        outlineColor: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.35)
     }
 
     Text {

@@ -229,7 +229,8 @@ Item {
             objectName: "keyBranchConfirm"
             anchors.fill: parent
             index: key.index
-            discards: Math.max(key.confirm, 0)
+            // Answered, it fades out with what it said.
+            discards: key.confirm >= 0 ? key.confirm : discards
             // It keeps the pointer until it has faded out: a double click on
             // Branch or Cancel ends with the card, not on the key under it.
             // Answered, its buttons do nothing more.

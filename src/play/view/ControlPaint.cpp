@@ -3,11 +3,11 @@
 #include "ui/Colors.h"
 #include "ui/GlassShapeItem.h"
 #include "ui/GlowMask.h"
+#include "ui/GlyphShape.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QtMath>
 #include <algorithm>
@@ -148,90 +148,6 @@ QColor rgb(quint32 value, double opacity) {
     return ui::color24(value, std::clamp(opacity, 0.0, 1.0));
 }
 
-const ShadowCache::Entry& ShadowCache::picture(QPainter* painter, const QString& key,
-                                               const QPainterPath& shape, const QColor& color,
-                                               double blur) {
-    const double scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QColor opaque(color.red(), color.green(), color.blue());
-    const QString fullKey =
-        key +
-        QStringLiteral(" %1 %2 %3").arg(blur, 0, 'f', 1).arg(opaque.rgb()).arg(scale, 0, 'f', 2);
-    for (const Entry& entry : images_) {
-        if (entry.key == fullKey) {
-            return entry;
-        }
-    }
-    if (images_.size() >= 48) {
-        images_.clear();
-    }
-    const QRectF bounds = shape.boundingRect();
-    const double margin = 2 * blur + 2;
-    const QSize size(static_cast<int>(std::ceil((bounds.width() + 2 * margin) * scale)),
-                     static_cast<int>(std::ceil((bounds.height() + 2 * margin) * scale)));
-    QImage coverage(size.expandedTo(QSize(1, 1)), QImage::Format_Alpha8);
-    coverage.fill(0);
-    {
-        QPainter p(&coverage);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.scale(scale, scale);
-        p.translate(margin - bounds.left(), margin - bounds.top());
-        p.fillPath(shape, Qt::black);
-    }
-    ui::blurCoverage(coverage, std::lround(blur * scale / 2) + 0.5);
-    QImage image = ui::tintCoverage(coverage, opaque);
-    image.setDevicePixelRatio(scale);
-    images_.append({fullKey, image, bounds.topLeft() - QPointF(margin, margin)});
-    return images_.last();
-}
-
-void ShadowCache::draw(QPainter* painter, const QRectF& rect, double radius, double blur,
-                       const QColor& color, double dy) {
-    if (color.alphaF() <= 0.002 || rect.isEmpty()) {
-        return;
-    }
-    const double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), r, r);
-    const QString key = QStringLiteral("rect %1 %2 %3")
-                            .arg(rect.width(), 0, 'f', 1)
-                            .arg(rect.height(), 0, 'f', 1)
-                            .arg(r, 0, 'f', 1);
-    const Entry& entry = picture(painter, key, shape, color, blur);
-    painter->save();
-    painter->setOpacity(painter->opacity() * color.alphaF());
-    painter->drawImage(rect.topLeft() + entry.offset + QPointF(0, dy), entry.image);
-    painter->restore();
-}
-
-void ShadowCache::text(QPainter* painter, const QPointF& baseline, const QFont& font,
-                       const QString& text, const QColor& color, double blur) {
-    if (color.alphaF() <= 0.002 || text.isEmpty()) {
-        return;
-    }
-    QPainterPath shape;
-    shape.addText(QPointF(0, 0), font, text);
-    const QString key = QStringLiteral("text %1 %2").arg(font.key(), text);
-    const Entry& entry = picture(painter, key, shape, color, std::round(blur));
-    painter->save();
-    painter->setOpacity(painter->opacity() * color.alphaF());
-    painter->drawImage(baseline + entry.offset, entry.image);
-    painter->restore();
-}
-
-void ShadowCache::path(QPainter* painter, const QString& key, const QPainterPath& path,
-                       const QColor& color, double blur) {
-    if (color.alphaF() <= 0.002 || path.isEmpty()) {
-        return;
-    }
-    const QPointF origin = path.boundingRect().topLeft();
-    const Entry& entry =
-        picture(painter, QStringLiteral("path ") + key, path.translated(-origin), color, blur);
-    painter->save();
-    painter->setOpacity(painter->opacity() * color.alphaF());
-    painter->drawImage(origin + entry.offset, entry.image);
-    painter->restore();
-}
-
 void arcGlow(QPainter* painter, const QPointF& centre, double radius, double start, double span,
              double width, const QColor& color, double blur) {
     if (color.alphaF() <= 0.002) {
@@ -338,38 +254,22 @@ QStringList symbolNames() {
 
 QPainterPath symbolPath(const QString& name, const QRectF& box, double weight) {
     const Glyph g = glyph(name, box);
-    QPainterPath out = g.fill;
+    // The filled parts (their own fill rule cuts the holes) and the lines'
+    // outlines, united into one shape.
+    QPainterPath out = g.fill.simplified();
     if (!g.stroke.isEmpty()) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(strokeWidth(box, weight));
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        out.addPath(stroker.createStroke(g.stroke));
+        out = out.united(ui::strokeOutline(g.stroke, strokeWidth(box, weight)));
     }
     return out;
 }
 
 void symbol(QPainter* painter, const QString& name, const QRectF& box, const QColor& color,
             double weight) {
-    const Glyph g = glyph(name, box);
+    // Filled once as one shape: where lines cross or meet a filled part,
+    // a translucent colour is laid down once.
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (!g.fill.isEmpty()) {
-        // Slightly rounded corners, as the system's filled symbols have.
-        QPen soft(color, std::max(0.6, box.width() * 0.06));
-        soft.setJoinStyle(Qt::RoundJoin);
-        painter->setPen(g.fill.fillRule() == Qt::OddEvenFill ? QPen(Qt::NoPen) : soft);
-        painter->setBrush(color);
-        painter->drawPath(g.fill);
-    }
-    if (!g.stroke.isEmpty()) {
-        QPen pen(color, strokeWidth(box, weight));
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(g.stroke);
-    }
+    painter->fillPath(symbolPath(name, box, weight), color);
     painter->restore();
 }
 

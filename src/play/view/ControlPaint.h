@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/GlowPictures.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -19,36 +21,9 @@ namespace play::paint {
 QColor withAlpha(QColor color, double opacity);
 QColor rgb(quint32 value, double opacity = 1.0);
 
-// Soft shadows and glows, blurred once per shape and colour and then reused
-// (drawn at the colour's alpha): shadows of rounded rectangles (circles when
-// the radius is half the side), glows of text and of symbols. Each item
-// keeps its own; a few pictures per item.
-class ShadowCache {
-public:
-    // Blurred by `blur` points, `dy` down, in `color` at its alpha.
-    void draw(QPainter* painter, const QRectF& rect, double radius, double blur,
-              const QColor& color, double dy = 0);
-    // The glow of a line of text set at `baseline`.
-    void text(QPainter* painter, const QPointF& baseline, const QFont& font, const QString& text,
-              const QColor& color, double blur);
-    // The glow of a filled path; `key` names the path (it is only drawn once
-    // per key, size and colour).
-    void path(QPainter* painter, const QString& key, const QPainterPath& path, const QColor& color,
-              double blur);
-    int size() const { return static_cast<int>(images_.size()); }
-
-private:
-    struct Entry {
-        QString key;
-        QImage image;
-        QPointF offset; // where the picture's origin goes, from the shape's
-    };
-    // The picture for a key, made by `shape` (a path in its own
-    // coordinates) on first use.
-    const Entry& picture(QPainter* painter, const QString& key, const QPainterPath& shape,
-                         const QColor& color, double blur);
-    QList<Entry> images_;
-};
+// Soft shadows and glows of rounded rectangles, text and symbols (the shared
+// glow pictures).
+using ShadowCache = ui::GlowPictures;
 
 // A soft glow along a circular arc (centre, radius; Qt angles in degrees,
 // counter-clockwise, `span` negative for clockwise): a stroke `width` +

@@ -16,11 +16,11 @@ Item {
 
     clip: true
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 16
-        border.width: 1.2
-        border.color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.55)
+        outlineWidth: 1.2
+        outlineColor: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.55)
 
         gradient: Gradient {
             GradientStop {

@@ -26,7 +26,8 @@ constexpr double settleSeconds = 1.2;
 
 PadItem::PadItem(QQuickItem* parent)
     : ControlItem(parent) {
-    setBleed(22);
+    // Room for the glass's shadow (blur 18, 10 down) to fade out below.
+    setBleed(30);
     connect(this, &PadItem::lookChanged, this, [this] { update(); });
 }
 

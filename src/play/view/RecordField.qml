@@ -64,16 +64,26 @@ Column {
         minimumPointSize: field.headerFont.pointSize * 8 / 10.5
     }
 
-    TakeReadoutItem {
-        objectName: "countIn"
+    // The count-in's row, with 8 pt above and below; the flash's glow
+    // reaches far past it and fades out inside the readout's own margin.
+    Item {
         visible: field.view.kind === "counting"
-        x: -bleed
-        width: implicitWidth
-        height: implicitHeight
-        face: TakeReadoutItem.CountIn
-        client: field.client
-        motion: field.motion
-        server: field.countin
+        width: countIn.implicitWidth - 2 * countIn.bleed
+        height: countIn.implicitHeight - 2 * countIn.bleed + 16
+
+        TakeReadoutItem {
+            id: countIn
+
+            objectName: "countIn"
+            x: -bleed
+            y: 8 - bleed
+            width: implicitWidth
+            height: implicitHeight
+            face: TakeReadoutItem.CountIn
+            client: field.client
+            motion: field.motion
+            server: field.countin
+        }
     }
 
     // Recording or finishing: the glowing dot and the header, which fills

@@ -202,12 +202,12 @@ Item {
                 }
             }
 
-            Rectangle {
+            OutlinedRect {
                 anchors.fill: parent
                 radius: height / 2
                 color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.12)
-                border.width: 1
-                border.color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.45)
+                outlineWidth: 1
+                outlineColor: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.45)
             }
 
             Text {

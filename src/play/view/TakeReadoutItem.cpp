@@ -37,6 +37,14 @@ QFont headerFont() {
     return font;
 }
 
+// The count-in's flash at its height: the number grown by 1.24 and its glow
+// 4 + 14 blurred; the face leaves room for both to fade out.
+constexpr double flashScale = 1.24;
+constexpr double flashBlur = 18;
+double countInBleed() {
+    return std::ceil(ui::GlowPictures::reach(flashBlur) + (flashScale - 1) / 2 * 46);
+}
+
 QFont numberFont() {
     return ui::themeFont({false, true, false, 50, ui::FontWeight::semibold});
 }
@@ -65,10 +73,12 @@ TakeReadoutItem::TakeReadoutItem(QQuickItem* parent)
 void TakeReadoutItem::changed() {
     switch (face_) {
     case Face::CountIn:
+        setBleed(countInBleed());
         setFrameRate(60);
         setImplicitSize(34 + 10 + 5 + 2 * bleed(), 46 + 2 * bleed());
         break;
     case Face::Elapsed:
+        setBleed(8);
         setFrameRate(30);
         setImplicitSize(QFontMetricsF(barsFont()).horizontalAdvance(QStringLiteral("888")) + 3 +
                             QFontMetricsF(tailFont()).horizontalAdvance(QStringLiteral("/16")) + 3 +
@@ -77,6 +87,7 @@ void TakeReadoutItem::changed() {
                         QFontMetricsF(barsFont()).height() + 2 * bleed());
         break;
     case Face::Armed:
+        setBleed(8);
         setFrameRate(30);
         setImplicitSize(QFontMetricsF(headerFont()).horizontalAdvance(text_) + 2 * bleed(),
                         QFontMetricsF(headerFont()).height() + 2 * bleed());
@@ -200,7 +211,7 @@ void TakeReadoutItem::paintCountIn(QPainter* painter, double t) {
     const QRectF numberBox(f.left(), f.top(), 34, 46);
 
     painter->save();
-    const double scale = 1 + 0.24 * k;
+    const double scale = 1 + (flashScale - 1) * k;
     painter->translate(numberBox.center());
     painter->scale(scale, scale);
     painter->translate(-numberBox.center());
@@ -210,7 +221,7 @@ void TakeReadoutItem::paintCountIn(QPainter* painter, double t) {
     const QPointF baseline(numberBox.center().x() - metrics.horizontalAdvance(text) / 2,
                            numberBox.center().y() + (metrics.ascent() - metrics.descent()) / 2);
     glowText(painter, glows_, baseline, font, text, rgb(0xFF7FC4), withAlpha(pink, 0.35 + 0.65 * k),
-             4 + 2 * std::round(7 * k));
+             4 + 2 * std::round((flashBlur - 4) / 2 * k));
     painter->restore();
 
     // Four dots, filling from the top.

@@ -16,12 +16,12 @@ Item {
         shape: HitShape.Capsule
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, hover.hovered ? 0.35 : 0.16)
-        border.width: 0.8
-        border.color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.5)
+        outlineWidth: 0.8
+        outlineColor: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.5)
     }
 
     Glyph {

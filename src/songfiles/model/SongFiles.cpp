@@ -32,8 +32,10 @@ QJsonObject songCommand(const char* op, const std::optional<QString>& path = std
     return value;
 }
 
+// Each notice tells the outcome of a request of the player's (a save, an
+// open): one that reads like a notice still shown is still news.
 void post(engine::EngineClient& client, const Notice& notice) {
-    client.toast(notice.toast, notice.seconds);
+    client.announce(notice.toast, notice.seconds);
 }
 
 } // namespace

@@ -22,11 +22,11 @@ Button {
         font: Theme.font(true, false, false, 13, control.isDefault ? Theme.Semibold : Theme.Medium)
     }
 
-    background: Rectangle {
+    background: OutlinedRect {
         radius: 8
         color: control.isDefault ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, control.down ? 0.7 : 0.92) : Qt.rgba(1, 1, 1, control.down ? 0.16 : (control.hovered ? 0.1 : 0.05))
-        border.width: 1
-        border.color: control.isDefault ? "transparent" : Qt.rgba(1, 1, 1, 0.22)
+        outlineWidth: 1
+        outlineColor: control.isDefault ? "transparent" : Qt.rgba(1, 1, 1, 0.22)
 
         Rectangle {
             objectName: "focusRing"

@@ -23,12 +23,12 @@ Item {
         shape: HitShape.Capsule
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.strong ? 0.85 : (hover.hovered && root.enabled ? 0.16 : 0.08))
-        border.width: 1
-        border.color: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.strong ? 0 : 0.35)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(root.tint.r, root.tint.g, root.tint.b, root.strong ? 0 : 0.35)
     }
 
     Row {

@@ -50,7 +50,7 @@ Item {
         opacity: card.opacity
     }
 
-    Rectangle {
+    OutlinedRect {
         id: card
 
         y: -(1 - root.progress) * height
@@ -59,8 +59,8 @@ Item {
         height: row.implicitHeight
         radius: 16
         color: Qt.rgba(21 / 255, 23 / 255, 30 / 255, 0.97)
-        border.width: 1
-        border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
 
         // The card floats over the song map: it takes the presses and the
         // hover on itself, so that nothing reaches the map beneath.

@@ -28,12 +28,12 @@ Dialog {
             questions.answerReplace(false);
     }
 
-    background: Rectangle {
+    background: OutlinedRect {
         color: "#15171E"
         opacity: 0.97
         radius: 14
-        border.width: 1
-        border.color: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.55)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.amber.r, Theme.amber.g, Theme.amber.b, 0.55)
     }
 
     contentItem: Column {

@@ -28,12 +28,12 @@ Dialog {
             questions.answerSaveChanges(2);
     }
 
-    background: Rectangle {
+    background: OutlinedRect {
         color: "#15171E"
         opacity: 0.97
         radius: 14
-        border.width: 1
-        border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.45)
     }
 
     contentItem: Column {

@@ -56,15 +56,15 @@ Item {
         checked: root.checked
         onToggled: root.toggled(checked)
 
-        indicator: Rectangle {
+        indicator: OutlinedRect {
             implicitWidth: 36
             implicitHeight: 20
             x: toggle.leftPadding
             y: (toggle.height - height) / 2
             radius: 10
             color: toggle.checked ? Theme.cyan : Qt.rgba(1, 1, 1, 0.14)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, toggle.checked ? 0 : 0.18)
+            outlineWidth: 1
+            outlineColor: Qt.rgba(1, 1, 1, toggle.checked ? 0 : 0.18)
 
             Rectangle {
                 x: toggle.checked ? parent.width - width - 2 : 2

@@ -9,6 +9,7 @@
 #include "songmap/view/MapBlur.h"
 #include "songmap/view/MapPalette.h"
 #include "ui/Colors.h"
+#include "ui/GlassShapeItem.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -222,7 +223,7 @@ void LiveMapPainter::drawCaptionPill(QPainter& p, const QString& text, const QCo
     p.setPen(QPen(QBrush(highlight), 1));
     p.drawPath(roundedRect(inner, rect.height() / 2 - 1));
     p.setPen(pen(withOpacity(colour, 0.5), 1));
-    p.drawPath(roundedRect(rect, rect.height() / 2));
+    p.drawPath(roundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), rect.height() / 2 - 0.5));
     p.setFont(f);
     p.setPen(colour);
     const double baseline = cy + (metrics.ascent() - metrics.descent()) / 2;
@@ -1145,9 +1146,12 @@ void LiveMapPainter::drawInfoPill(QPainter& p, const LiveMapFrame& f, const Info
               q.setPen(Qt::NoPen);
               q.setBrush(fill);
               q.drawPath(capsule);
+              // The rim inside the edge, on the body.
               q.setBrush(Qt::NoBrush);
               q.setPen(pen(withOpacity(pill.color, 0.46 * 0.62 + 0.2), 1));
-              q.drawPath(capsule);
+              q.drawPath(roundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), body.height() / 2 - 0.5));
+              // The glass's inner highlight along its top.
+              ui::GlassShapeItem::paintHighlight(&q, body, body.height() / 2);
               q.setFont(pillFont);
               q.setPen(pill.color);
               drawMapText(q, pill.text, QPointF(body.x() + 7.5, body.center().y()));

@@ -79,7 +79,6 @@ Item {
         id: card
 
         objectName: "mapBranchCard"
-        confirm: root.cardShown ? root.confirm : null
         texts: gestures
         // It keeps the pointer until it has faded out: a double click on
         // Branch or Cancel ends with the card, not on the map under it.
@@ -95,6 +94,13 @@ Item {
         onCancel: {
             if (root.cardShown)
                 root.review.clearMapConfirm();
+        }
+
+        // Answered, it fades out with what it said.
+        Binding on confirm  {
+            when: root.cardShown
+            value: root.confirm
+            restoreMode: Binding.RestoreNone
         }
 
         Behavior on opacity  {

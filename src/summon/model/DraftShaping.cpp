@@ -39,6 +39,7 @@ void DraftShaping::startFromSong() {
     arc.arcHoldUntil.reset();
     draft.setDirty(false);
     draft.setIntent(model_.energy().intentForDraft());
+    model_.seed().followDraft(draft.intent().seed);
     draft.setTouched({});
     draft.setUnsureSections({});
     draft.setCaptions({});

@@ -1,3 +1,4 @@
+#include "platform/PulseDefaults.h"
 #include "summon/model/SpeechConverter.h"
 #include "summon/model/SpeechSources.h"
 
@@ -30,6 +31,24 @@ QString errorText(QAudio::Error error) {
     return QStringLiteral("unknown error");
 }
 
+// How long the sound server may take to name its default input.
+constexpr int defaultInputWaitMs = 1000;
+
+// The system's default input as it is now: the sound server's, where one
+// answers (the toolkit reads its own default once, when it starts), else the
+// toolkit's.
+QAudioDevice currentDefaultInput() {
+    if (const std::optional<QString> id = platform::readDefaultInputId(defaultInputWaitMs)) {
+        const QByteArray wanted = id->toUtf8();
+        for (const QAudioDevice& device : QMediaDevices::audioInputs()) {
+            if (device.id() == wanted) {
+                return device;
+            }
+        }
+    }
+    return QMediaDevices::defaultAudioInput();
+}
+
 // The default input, asked for 16 kHz mono 16-bit when it takes that, else in
 // its own format, which the converter brings to the recogniser's.
 class MicrophoneSource final : public SpeechAudioSource {
@@ -37,7 +56,7 @@ public:
     ~MicrophoneSource() override { close(); }
 
     std::optional<QString> open(Sink sink, Ended ended) override {
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
+        const QAudioDevice device = currentDefaultInput();
         if (device.isNull()) {
             return QStringLiteral("No microphone input is available.");
         }

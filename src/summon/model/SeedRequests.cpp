@@ -149,7 +149,9 @@ void SeedRequests::applySeed(const QString& path,
     }
     model_.draft().editIntent([&seed](engine::Intent& draft) { draft.seed = seed; });
     model_.draft().touch(seedCard());
-    if (model_.seed().peaksPath() != path) {
+    // A new recording may be written to the file of the one before it: its
+    // waveform is read again.
+    if (model_.seed().peaksPath() != path || recorded) {
         model_.seed().setPeaksPath(path);
         model_.seed().loadPeaks(path);
     }

@@ -131,8 +131,8 @@ void SummonLanding::landingDue(double sentAt) {
 void SummonLanding::announce() {
     const Pending landed = *pending_;
     model_.closeSummon(true);
-    showNotice(model_.client(), QStringLiteral("Summoned on bar %1").arg(landed.bar),
-               intentSummary(dot(), landed.intent), landedNoticeSeconds);
+    announceNotice(model_.client(), QStringLiteral("Summoned on bar %1").arg(landed.bar),
+                   intentSummary(dot(), landed.intent), landedNoticeSeconds);
 }
 
 void SummonLanding::cancel() {
@@ -151,9 +151,9 @@ void SummonLanding::handleSummonReply(int status, const QString& body, const eng
     if (outcome == ReplyOutcome::Answered) {
         if (fresh) {
             if (lastSummonAt_ == sentAt) {
-                showNotice(model_.client(),
-                           QStringLiteral("Summoned") + dot() + intentSummary(dot(), intent),
-                           QStringLiteral("press a key or space to begin"), freshNoticeSeconds);
+                announceNotice(model_.client(),
+                               QStringLiteral("Summoned") + dot() + intentSummary(dot(), intent),
+                               QStringLiteral("press a key or space to begin"), freshNoticeSeconds);
             }
         } else if (pending_ && pending_->sentAt == sentAt) {
             pending_->answered = true;

@@ -95,11 +95,7 @@ void SummonModel::openSummon() {
         }
     } else {
         shaping_->resetDraft();
-        if (draft_->intent().seed && !draft_->intent().seed->path.isEmpty() &&
-            draft_->intent().seed->path != seed_->peaksPath()) {
-            seed_->setPeaksPath(draft_->intent().seed->path);
-            seed_->loadPeaks(draft_->intent().seed->path);
-        }
+        seed_->followDraft(draft_->intent().seed);
     }
     talk_->setOpen(true);
     sendSummonOpen(true);

@@ -73,6 +73,22 @@ void SummonSeed::loadPeaks(const QString& path) {
     watcher->setFuture(QtConcurrent::run([path] { return readSeedPeaks(path, seedPeakCount); }));
 }
 
+void SummonSeed::followDraft(const std::optional<engine::SeedInfo>& seed) {
+    if (seed) {
+        if (!seed->path.isEmpty() && seed->path != peaksPath_) {
+            setPeaksPath(seed->path);
+            loadPeaks(seed->path);
+        }
+        return;
+    }
+    if (recording_) {
+        return;
+    }
+    stopPlayback();
+    setPeaks({});
+    setPeaksPath(std::nullopt);
+}
+
 void SummonSeed::setPlayerFactory(SeedPlayerFactory factory) {
     playerFactory_ = std::move(factory);
 }

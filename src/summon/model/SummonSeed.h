@@ -6,6 +6,7 @@
 // draft intent. Main thread only.
 
 #include "engine/model/TimeBase.h"
+#include "engine/wire/IntentWire.h"
 #include "summon/model/SeedPlayer.h"
 
 #include <QList>
@@ -52,6 +53,12 @@ public:
     // Reads the file's peaks off the main thread; kept only while the path is
     // still `peaksPath`.
     void loadPeaks(const QString& path);
+
+    // Follows a draft that took its seed from the song's intent: a seed file
+    // whose peaks are not shown yet has them read; without a seed the
+    // waveform empties and its playback stops (a recording under way keeps
+    // its own). A seed without a path changes nothing.
+    void followDraft(const std::optional<engine::SeedInfo>& seed);
 
     // Plays the file once, or stops a playback under way. Ends with the
     // player's own end, or stopped after 60 s. A missing file does nothing.

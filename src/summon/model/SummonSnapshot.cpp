@@ -47,6 +47,7 @@ void SummonModel::applySummonSnapshot(const engine::Snapshot& snapshot) {
                             energy_->sectionEnergyFromServer(energy_->arcSections().size());
                     }
                     draft_->setIntent(next);
+                    seed_->followDraft(next.seed);
                 }
                 if (arc_->arcOverride && !talk_->open() &&
                     arcMatches(snapshot.intent->energyArc, *arc_->arcOverride)) {

@@ -40,7 +40,7 @@ SummonCard {
                 color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.85)
             }
 
-            Rectangle {
+            OutlinedRect {
                 objectName: "previewChip"
                 anchors.verticalCenter: parent.verticalCenter
                 width: previewText.implicitWidth + 16
@@ -50,8 +50,8 @@ SummonCard {
                     shape: HitShape.Capsule
                 }
                 color: Qt.rgba(1, 1, 1, 0.06)
-                border.width: 1
-                border.color: previewRow.preview ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.22) : Qt.rgba(1, 1, 1, 0.22)
+                outlineWidth: 1
+                outlineColor: previewRow.preview ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.22) : Qt.rgba(1, 1, 1, 0.22)
 
                 Text {
                     id: previewText
@@ -103,7 +103,7 @@ SummonCard {
             }
         }
 
-        Rectangle {
+        OutlinedRect {
             id: shapeButton
 
             objectName: "shapeButton"
@@ -124,8 +124,8 @@ SummonCard {
                     color: "#101338"
                 }
             }
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, shapeHover.hovered ? 0.3 : 0.16)
+            outlineWidth: 1
+            outlineColor: Qt.rgba(1, 1, 1, shapeHover.hovered ? 0.3 : 0.16)
 
             Row {
                 anchors.centerIn: parent

@@ -142,8 +142,10 @@ Item {
                 spacing: 12
 
                 SeedCard {
+                    id: seedCard
+
                     width: parent.width
-                    height: Math.max(area.height * 0.36, 176)
+                    height: Math.max(area.height * 0.36, 176) + seedCard.rowGrowth
                     client: area.client
                     summon: area.summon
                 }
@@ -161,7 +163,7 @@ Item {
                     id: feelCard
 
                     width: parent.width
-                    height: Math.max(feelCard.minimumHeight, area.height - Math.max(area.height * 0.36, 176) - Math.max(area.height * 0.31, 150) - 24)
+                    height: Math.max(feelCard.minimumHeight, area.height - seedCard.height - Math.max(area.height * 0.31, 150) - 24)
                     client: area.client
                     summon: area.summon
                 }

@@ -36,7 +36,7 @@ Item {
         color: Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, chip.selected ? 0.85 : 0.35)
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         gradient: Gradient {
@@ -50,8 +50,8 @@ Item {
                 color: chip.selected ? Qt.rgba(chip.accent.r, chip.accent.g, chip.accent.b, 0.08) : "#0F1135"
             }
         }
-        border.width: chip.selected || chip.preset ? 1.6 : 1
-        border.color: chip.selected ? chip.accent : Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.tint.a * (hover.hovered ? 1 : 0.85))
+        outlineWidth: chip.selected || chip.preset ? 1.6 : 1
+        outlineColor: chip.selected ? chip.accent : Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, chip.tint.a * (hover.hovered ? 1 : 0.85))
     }
 
     TextMetrics {

@@ -18,7 +18,7 @@ Item {
         shape: HitShape.Capsule
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         gradient: Gradient {
@@ -32,8 +32,8 @@ Item {
                 color: "#121641"
             }
         }
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, hover.hovered || (button.talk && button.talk.menuOpen) ? 0.3 : 0.16)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(1, 1, 1, hover.hovered || (button.talk && button.talk.menuOpen) ? 0.3 : 0.16)
     }
 
     Row {

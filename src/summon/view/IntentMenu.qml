@@ -23,7 +23,7 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.7)
     }
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 14
         gradient: Gradient {
@@ -37,8 +37,8 @@ Item {
                 color: "#0C0E2F"
             }
         }
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.2)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(1, 1, 1, 0.2)
     }
 
     // Clicks and the pointer between the rows stay in the menu: nothing it

@@ -21,14 +21,14 @@ SummonCard {
     section: "key"
     padding: 8
     accessory: Component {
-        Rectangle {
+        OutlinedRect {
             objectName: "modeSwitch"
             width: modes.width + 4
             height: modes.height + 4
             radius: height / 2
             color: Qt.rgba(0, 0, 0, 0.35)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.1)
+            outlineWidth: 1
+            outlineColor: Qt.rgba(1, 1, 1, 0.1)
 
             Row {
                 id: modes

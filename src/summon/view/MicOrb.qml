@@ -13,7 +13,9 @@ Item {
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
     readonly property SpeechInput speech: summon ? summon.speech : null
-    readonly property bool listening: talk !== null && talk.listening
+    // The panel is disabled while it slides out (closing it stops
+    // listening): the orb keeps what it showed as the panel began to go.
+    property bool listening: enabled ? talk !== null && talk.listening : listening
     readonly property bool noted: talk !== null && talk.speechNote !== undefined && talk.speechNote !== null && !listening
 
     objectName: "micOrb"

@@ -50,15 +50,15 @@ SummonCard {
             }
         }
 
-        Rectangle {
+        OutlinedRect {
             id: words
 
             width: parent.width
             height: 28
             radius: 8
             color: Qt.rgba(0, 0, 0, 0.3)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.06)
+            outlineWidth: 1
+            outlineColor: Qt.rgba(1, 1, 1, 0.06)
 
             Text {
                 x: 12

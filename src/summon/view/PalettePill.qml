@@ -28,7 +28,14 @@ Item {
         color: Qt.rgba(0, 0, 0, 0.55)
     }
 
-    // The border: a gradient rim one point wide around the opaque fill.
+    // The fill, the 1 pt rim inside its edge (a gradient over the fill), and
+    // the fill again inside the rim.
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        gradient: capsuleFill
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: height / 2
@@ -49,16 +56,20 @@ Item {
         anchors.fill: parent
         anchors.margins: 1
         radius: height / 2
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: pill.lit ? "#414BAD" : "#141741"
-            }
+        gradient: capsuleFill
+    }
 
-            GradientStop {
-                position: 1
-                color: pill.lit ? "#262C6E" : "#0D0F2F"
-            }
+    Gradient {
+        id: capsuleFill
+
+        GradientStop {
+            position: 0
+            color: pill.lit ? "#414BAD" : "#141741"
+        }
+
+        GradientStop {
+            position: 1
+            color: pill.lit ? "#262C6E" : "#0D0F2F"
         }
     }
 
@@ -69,17 +80,22 @@ Item {
         color: Qt.rgba(1, 1, 1, 0.04)
     }
 
-    SoftGlow {
+    // The lit symbol's glow follows its strokes.
+    SourceGlow {
+        objectName: "palettePillIconGlow"
         anchors.fill: icon
-        cornerRadius: width / 2
-        deviation: 2.5
+        source: icon
+        revision: icon.name + icon.color
+        deviation: 2
         visible: pill.lit
-        color: Qt.rgba(pill.laneColour.r, pill.laneColour.g, pill.laneColour.b, 0.5)
+        color: Qt.rgba(pill.laneColour.r, pill.laneColour.g, pill.laneColour.b, 0.9)
     }
 
     Glyph {
         id: icon
         table: SummonGlyphs
+
+        objectName: "palettePillIcon"
 
         x: 14
         anchors.verticalCenter: parent.verticalCenter

@@ -94,12 +94,12 @@ Item {
                     active: title.playing
                 }
 
-                Rectangle {
+                OutlinedRect {
                     anchors.fill: parent
                     radius: 9
                     color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.1)
-                    border.width: 1
-                    border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.35)
+                    outlineWidth: 1
+                    outlineColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.35)
                 }
 
                 Row {

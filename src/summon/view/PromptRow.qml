@@ -109,10 +109,7 @@ Item {
                     if (row.summon)
                         row.summon.words.submitWords();
                 }
-                onActiveFocusChanged: {
-                    if (row.talk && row.talk.fieldFocused !== activeFocus)
-                        row.talk.fieldFocused = activeFocus;
-                }
+                onActiveFocusChanged: row.tellFocus(activeFocus)
             }
 
             Text {
@@ -124,7 +121,8 @@ Item {
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 font: Theme.fontFor(text, true, false, true, 19, Theme.Light)
-                text: row.hasNote ? row.speechNote : (row.talk && row.talk.listening ? "listening\u2026" : "describe the song or just say it")
+                // Disabled while the panel slides out: it keeps what it said.
+                text: !enabled ? text : row.hasNote ? row.speechNote : (row.talk && row.talk.listening ? "listening\u2026" : "describe the song or just say it")
                 color: row.hasNote ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.75) : Qt.rgba(1, 1, 1, 0.42)
             }
 
@@ -230,6 +228,19 @@ Item {
             return;
         field.cursorPosition = at > 0 ? at - 1 : at + 1;
         field.cursorPosition = at;
+    }
+
+    // The model's copy of the field's focus, for the window's key rules. A
+    // row that goes away with the focus tells that it has lost it: its field
+    // reports nothing as it is destroyed.
+    function tellFocus(focused) {
+        if (row.talk && row.talk.fieldFocused !== focused)
+            row.talk.fieldFocused = focused;
+    }
+
+    Component.onDestruction: {
+        if (field.activeFocus)
+            row.tellFocus(false);
     }
 
     Timer {

@@ -24,12 +24,12 @@ Item {
     }
     anchors.verticalCenter: parent ? parent.verticalCenter : undefined
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: badge.badge.warm ? Qt.rgba(0x4F / 255, 0xE3 / 255, 1, 0.14) : Qt.rgba(1, 1, 1, 0.05)
-        border.width: 1
-        border.color: badge.badge.warm ? Qt.rgba(0x4F / 255, 0xE3 / 255, 1, 0.55) : Qt.rgba(1, 1, 1, 0.14)
+        outlineWidth: 1
+        outlineColor: badge.badge.warm ? Qt.rgba(0x4F / 255, 0xE3 / 255, 1, 0.55) : Qt.rgba(1, 1, 1, 0.14)
     }
 
     Row {

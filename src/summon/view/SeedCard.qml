@@ -16,8 +16,13 @@ SummonCard {
     accessory: info.hasSeed ? removeButton : null
 
     readonly property SummonSeed seedState: summon ? summon.seed : null
+    // What the card needs beyond its usual height: LAYER's own row, where it
+    // goes under the badges.
+    readonly property real rowGrowth: badges.height - 28
     readonly property bool recording: seedState !== null && seedState.recording
-    readonly property bool playing: seedState !== null && seedState.playing
+    // Closing the panel stops the seed; disabled while the panel slides out,
+    // the orb keeps what it showed as the panel began to go.
+    property bool playing: enabled ? seedState !== null && seedState.playing : playing
 
     SeedCardState {
         id: info
@@ -177,13 +182,29 @@ SummonCard {
                         }
                     }
 
-                    SeedWave {
-                        objectName: "seedWave"
+                    Item {
                         width: zone.width - 24 - 38 - 10
                         height: 46
                         anchors.verticalCenter: parent.verticalCenter
-                        values: card.seedState ? card.seedState.peaks : []
-                        recording: card.recording
+
+                        // The wave glows in its own colour, the flat line too.
+                        SourceGlow {
+                            objectName: "seedWaveGlow"
+                            anchors.fill: wave
+                            source: wave
+                            revision: wave.values
+                            deviation: 2
+                            color: card.recording ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.45) : Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.45)
+                        }
+
+                        SeedWave {
+                            id: wave
+
+                            objectName: "seedWave"
+                            anchors.fill: parent
+                            values: card.seedState ? card.seedState.peaks : []
+                            recording: card.recording
+                        }
                     }
                 }
 
@@ -265,12 +286,12 @@ SummonCard {
                     }
                 }
 
-                Rectangle {
+                OutlinedRect {
                     anchors.fill: parent
                     radius: height / 2
                     color: card.recording ? Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.25 + 0.15 * chip.pulse) : Qt.rgba(0, 0, 0, 0.45)
-                    border.width: 1
-                    border.color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, card.recording ? 0.9 : 0.4)
+                    outlineWidth: 1
+                    outlineColor: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, card.recording ? 0.9 : 0.4)
                 }
 
                 Row {
@@ -323,16 +344,23 @@ SummonCard {
             }
         }
 
+        // The badges, then at least 4 points, then LAYER, all at their own
+        // size; where the card is too narrow for them side by side, LAYER
+        // goes under the badges at the right and the card grows by its row.
         Item {
             id: badges
 
+            readonly property bool stacked: badgeRow.width + 4 + layer.width > width
+
             objectName: "seedBadges"
             width: parent.width
-            height: 28
+            height: stacked ? 28 + 4 + 28 : 28
 
             Row {
+                id: badgeRow
+
                 anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
+                y: (28 - height) / 2
                 spacing: 8
 
                 SeedBadge {
@@ -359,9 +387,11 @@ SummonCard {
             }
 
             SeedLayerToggle {
+                id: layer
+
                 objectName: "seedLayer"
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                y: parent.height - 28 + (28 - height) / 2
                 on: info.layerOn
                 enabled: info.hasSeed
                 onToggled: card.summon.seedRequests.toggleSeedLayer()

@@ -18,12 +18,12 @@ Item {
     }
     opacity: enabled ? 1 : 0.55
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: height / 2
         color: Qt.rgba(1, 1, 1, 0.04)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.12)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(1, 1, 1, 0.12)
     }
 
     Row {
@@ -48,7 +48,28 @@ Item {
             radius: 9
             color: toggle.on ? Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.85) : Qt.rgba(1, 1, 1, 0.1)
 
+            // The switch changes colour as its knob slides, over the same
+            // 0.15 s.
+            Behavior on color  {
+                ColorAnimation {
+                    duration: 150
+                    easing.type: Easing.OutCubic
+                }
+            }
+
+            // The knob's shadow: black at 0.4, 1 pt down.
+            SoftGlow {
+                objectName: "layerKnobShadow"
+                anchors.fill: knob
+                offsetY: 1
+                deviation: 0.75
+                cornerRadius: 7
+                color: Qt.rgba(0, 0, 0, 0.4)
+            }
+
             Rectangle {
+                id: knob
+
                 objectName: "layerKnob"
                 x: toggle.on ? parent.width - width - 2 : 2
                 y: 2

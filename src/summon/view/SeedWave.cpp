@@ -21,6 +21,7 @@ const ui::WaveItem::Look SeedWave::look = [] {
     Look made;
     made.lineColor = ui::Theme::aqua();
     made.lineColor.setAlphaF(0.3F);
+    made.glowOpacity = 0; // the card lays its glow under the whole wave
     return made;
 }();
 

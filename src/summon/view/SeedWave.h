@@ -8,7 +8,8 @@
 namespace summon {
 
 // The seed's small waveform: one rounded bar per peak across the width, in
-// aqua (pink while recording) with a soft glow; a flat line without peaks.
+// aqua (pink while recording); a flat line without peaks. Its glow is the
+// card's, laid under it.
 class SeedWave : public ui::WaveItem {
     Q_OBJECT
     QML_ELEMENT

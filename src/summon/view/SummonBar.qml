@@ -11,6 +11,9 @@ Item {
     property SummonModel summon: null
 
     readonly property SummonSeed seed: summon ? summon.seed : null
+    // Closing the panel stops the seed; disabled while the panel slides out,
+    // the button keeps what it showed as the panel began to go.
+    property bool seedPlaying: enabled ? seed !== null && seed.playing : seedPlaying
 
     Row {
         anchors.fill: parent
@@ -37,7 +40,7 @@ Item {
         RoundButton {
             objectName: "summonHearSeed"
             anchors.verticalCenter: parent.verticalCenter
-            symbol: bar.seed && bar.seed.playing ? "stop.fill" : "waveform"
+            symbol: bar.seedPlaying ? "stop.fill" : "waveform"
             available: bar.summon !== null && bar.summon.draft.intent !== undefined && bar.summon.seedRequests.seedFileExists()
             help: "Hear the seed"
             onActivated: {

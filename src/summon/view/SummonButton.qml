@@ -14,8 +14,11 @@ Item {
     property SummonModel summon: null
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
-    readonly property bool pending: talk !== null && talk.pendingSince !== undefined && talk.pendingSince !== null
-    readonly property bool fresh: talk !== null && talk.transportStopped
+    // The panel is disabled while it slides out (a landed summon closes
+    // it): the button keeps what it showed as the panel began to go.
+    readonly property bool leaving: !enabled
+    property bool pending: leaving ? pending : talk !== null && talk.pendingSince !== undefined && talk.pendingSince !== null
+    property bool fresh: leaving ? fresh : talk !== null && talk.transportStopped
 
     objectName: "summonButton"
     height: 60
@@ -48,8 +51,8 @@ Item {
         // While the song plays the sheen follows every frame the window
         // draws; while it is still, 30 frames a second.
         everyFrame: button.client !== null && button.client.running
-        pendingSince: button.talk ? button.talk.pendingSince : undefined
-        pendingDue: button.talk ? button.talk.pendingDue : undefined
+        pendingSince: button.leaving ? pendingSince : button.talk ? button.talk.pendingSince : undefined
+        pendingDue: button.leaving ? pendingDue : button.talk ? button.talk.pendingDue : undefined
     }
 
     Row {

@@ -194,15 +194,23 @@ Item {
         }
     }
 
+    // A body cut to its card is cut at the card's edges, not its own: the
+    // glows of what lies at its edges fade out in the padding.
     Item {
-        id: body
-
-        objectName: "cardBody"
-        x: card.padding
-        y: header.height + 1 + card.padding
-        width: Math.max(0, card.width - 2 * card.padding)
-        height: Math.max(0, card.height - header.height - 1 - 2 * card.padding)
+        y: header.height + 1
+        width: card.width
+        height: Math.max(0, card.height - y)
         clip: card.clipsBody
+
+        Item {
+            id: body
+
+            objectName: "cardBody"
+            x: card.padding
+            y: card.padding
+            width: Math.max(0, card.width - 2 * card.padding)
+            height: Math.max(0, card.height - header.height - 1 - 2 * card.padding)
+        }
     }
 
     Loader {

@@ -39,6 +39,11 @@ Item {
         height: slot.height - 52
         opacity: slot.presence
         active: slot.shown || slot.presence > 0
+        // Leaving, it takes neither keys nor the pointer: its field gives up
+        // the keyboard as the slide out begins, so keys typed then act as on
+        // the closed panel, and clicks pass to the dim beneath, which keeps
+        // them until both have gone.
+        enabled: slot.shown
         sourceComponent: SummonPanel {
             client: slot.client // qmllint disable unqualified
             summon: slot.summon // qmllint disable unqualified

@@ -35,7 +35,7 @@ SummonCard {
                 color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.85)
             }
 
-            Rectangle {
+            OutlinedRect {
                 objectName: "halfTimeChip"
                 anchors.verticalCenter: parent.verticalCenter
                 width: halfText.implicitWidth + 14
@@ -45,8 +45,8 @@ SummonCard {
                     shape: HitShape.Capsule
                 }
                 color: halfTimeRow.halfTime ? Theme.cyan : Qt.rgba(1, 1, 1, 0.05)
-                border.width: halfTimeRow.halfTime ? 0 : 1
-                border.color: Qt.rgba(1, 1, 1, 0.14)
+                outlineWidth: halfTimeRow.halfTime ? 0 : 1
+                outlineColor: Qt.rgba(1, 1, 1, 0.14)
 
                 Text {
                     id: halfText
@@ -82,15 +82,15 @@ SummonCard {
         height: parent.height
         spacing: 14
 
-        Rectangle {
+        OutlinedRect {
             id: readout
 
             width: 108
             height: parent.height
             radius: 9
             color: Qt.rgba(0, 0, 0, 0.38)
-            border.width: 1
-            border.color: Qt.rgba(1, 1, 1, 0.08)
+            outlineWidth: 1
+            outlineColor: Qt.rgba(1, 1, 1, 0.08)
 
             Column {
                 anchors.centerIn: parent
@@ -148,7 +148,7 @@ SummonCard {
                 color: tap.lit ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.8) : Qt.rgba(0, 0, 0, 0.6)
             }
 
-            Rectangle {
+            OutlinedRect {
                 anchors.fill: parent
                 radius: 9
                 gradient: Gradient {
@@ -162,8 +162,8 @@ SummonCard {
                         color: tap.lit ? "#7FA8D8" : "#182050"
                     }
                 }
-                border.width: 1
-                border.color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.55)
+                outlineWidth: 1
+                outlineColor: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.55)
             }
 
             Text {
@@ -208,19 +208,35 @@ SummonCard {
             }
         }
 
-        FineWheel {
-            objectName: "fineWheel"
+        Item {
             width: Math.max(0, parent.width - readout.width - tap.width - 28)
             height: parent.height
-            draft: card.draft
 
-            HoverHandler {
-                id: wheelHover
+            // The wheel's ticks, numbers and needle glow cyan.
+            SourceGlow {
+                objectName: "fineWheelGlow"
+                anchors.fill: wheel
+                source: wheel
+                revision: card.bpm
+                deviation: 2
+                color: Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.6)
             }
 
-            ChromeToolTip {
-                hovered: wheelHover.hovered
-                text: "Drag sideways: fine tempo"
+            FineWheel {
+                id: wheel
+
+                objectName: "fineWheel"
+                anchors.fill: parent
+                draft: card.draft
+
+                HoverHandler {
+                    id: wheelHover
+                }
+
+                ChromeToolTip {
+                    hovered: wheelHover.hovered
+                    text: "Drag sideways: fine tempo"
+                }
             }
         }
     }

@@ -110,10 +110,8 @@ void FineWheel::paint(QPainter* painter) {
                              numbers, ui::whiteOpacity(0.5 * tick.fade));
         }
     }
-    // The needle, with its light.
+    // The needle (its light is the glow the whole wheel casts).
     const double c = w / 2;
-    painter->setPen(QPen(cardColour(ui::rgb::cyan, 0.18), 6, Qt::SolidLine, Qt::RoundCap));
-    painter->drawLine(QPointF(c, y - 15), QPointF(c, y + 15));
     painter->setPen(QPen(cardColour(0x8FEFFF), 2));
     painter->drawLine(QPointF(c, y - 15), QPointF(c, y + 15));
 }

@@ -12,19 +12,21 @@ Item {
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
     readonly property SpeechInput speech: summon ? summon.speech : null
-    readonly property bool listening: talk !== null && talk.listening
+    // The panel is disabled while it slides out (closing it stops
+    // listening): the strip keeps what it showed as the panel began to go.
+    property bool listening: enabled ? talk !== null && talk.listening : listening
     readonly property var parseNote: talk ? talk.parseNote : undefined
     property real clock: 0
     property var liveLevels: []
 
     objectName: "transcriptStrip"
 
-    Rectangle {
+    OutlinedRect {
         anchors.fill: parent
         radius: 12
         color: Qt.rgba(0, 0, 0, 0.28)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.07)
+        outlineWidth: 1
+        outlineColor: Qt.rgba(1, 1, 1, 0.07)
     }
 
     // 30 frames a second while listening, still otherwise.
@@ -62,12 +64,12 @@ Item {
                 width: 26
                 height: 26
 
-                Rectangle {
+                OutlinedRect {
                     anchors.fill: parent
                     radius: 13
                     color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.18)
-                    border.width: 1.5
-                    border.color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, dot.p * 0.4 + 0.5)
+                    outlineWidth: 1.5
+                    outlineColor: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, dot.p * 0.4 + 0.5)
                 }
 
                 SoftGlow {

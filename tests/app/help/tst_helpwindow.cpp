@@ -1,3 +1,4 @@
+#include "ImageCompare.h"
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "app/QmlModules.h"
@@ -16,6 +17,36 @@
 
 using app::HelpPage;
 using app::HelpWindow;
+
+namespace {
+
+// Takes what a script run in the page answers.
+class ScriptAnswer : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void take(const QVariant& value) {
+        answer = value;
+        answered = true;
+    }
+    QVariant answer;
+    bool answered = false;
+};
+
+// "rgb(1, 2, 3)" or "rgba(1, 2, 3, 0.5)".
+QColor cssColour(const QString& text) {
+    const QStringList parts =
+        text.section(u'(', 1).section(u')', 0, 0).split(u',', Qt::SkipEmptyParts);
+    if (parts.size() < 3) {
+        return {};
+    }
+    QColor colour(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(),
+                  parts[2].trimmed().toInt());
+    colour.setAlphaF(parts.size() > 3 ? parts[3].trimmed().toFloat() : 1.0F);
+    return colour;
+}
+
+} // namespace
 
 class TestHelpWindow : public QObject {
     Q_OBJECT
@@ -42,6 +73,20 @@ private:
         QVERIFY(QMetaObject::invokeMethod(view(), "runJavaScript", Q_ARG(QString, script)));
     }
 
+    // Runs script in the shown page and answers its result.
+    QVariant evaluate(const QString& script) {
+        ScriptAnswer answer;
+        m_engine.globalObject().setProperty(QStringLiteral("scriptAnswer"),
+                                            m_engine.newQObject(&answer));
+        QJSValue callback =
+            m_engine.evaluate(QStringLiteral("(function (r) { scriptAnswer.take(r); })"));
+        QMetaObject::invokeMethod(view(), "runJavaScript", Q_ARG(QString, script),
+                                  Q_ARG(QJSValue, callback));
+        const bool answered = QTest::qWaitFor([&] { return answer.answered; }, 10000);
+        m_engine.globalObject().deleteProperty(QStringLiteral("scriptAnswer"));
+        return answered ? answer.answer : QVariant();
+    }
+
     QString probe() {
         const QTemporaryDir folder;
         help()->probeForTest(folder.path());
@@ -54,12 +99,25 @@ private:
         return QString::fromUtf8(reader.readAll());
     }
 
+    // Shows the page and waits until it has loaded. A show of the address
+    // already shown may reload it, and that load may end after the next
+    // show: the page in the view must be the one asked for.
     bool showAndWait(HelpPage page, const QString& anchor = {}) {
         QSignalSpy loaded(help(), &HelpWindow::loaded);
         if (!help()->show(page, anchor)) {
             return false;
         }
-        return loaded.wait(20000);
+        const QString wanted = app::helpPageUrl(page, anchor).toString();
+        for (int late = 0; late < 3; ++late) {
+            if (loaded.isEmpty() && !loaded.wait(20000)) {
+                return false;
+            }
+            loaded.clear();
+            if (evaluate(QStringLiteral("location.href")).toString() == wanted) {
+                return true;
+            }
+        }
+        return false;
     }
 
 private slots:
@@ -90,6 +148,41 @@ private slots:
         QVERIFY2(fields[6].contains(QStringLiteral("Velmorin Text")), qPrintable(fields[6]));
 
         QVERIFY(kit::screenshot(window, QStringLiteral("help"), 500));
+    }
+
+    // Each show goes to its anchor, or to the top of the page without one, the
+    // same address included: wherever the page was scrolled, and after the
+    // window was closed.
+    void everyShowGoesToItsAnchor_data() {
+        QTest::addColumn<QString>("anchor");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("the anchor again") << "culvane" << false;
+        QTest::newRow("the anchor after closing") << "culvane" << true;
+        QTest::newRow("the top again") << "" << false;
+        QTest::newRow("the top after closing") << "" << true;
+    }
+    void everyShowGoesToItsAnchor() {
+        QFETCH(QString, anchor);
+        QFETCH(bool, closed);
+        const auto scrollY = [this] { return view()->property("scrollPosition").toPointF().y(); };
+        // Shown from another page: a fresh load of the page at its anchor.
+        QVERIFY(showAndWait(HelpPage::Licence));
+        QVERIFY(showAndWait(HelpPage::Help, anchor));
+        QTRY_VERIFY_WITH_TIMEOUT(anchor.isEmpty() ? scrollY() == 0 : scrollY() > 100, 10000);
+        const double shown = scrollY();
+
+        // Left elsewhere on the page.
+        run(QStringLiteral("window.scrollTo(0, %1)").arg(anchor.isEmpty() ? 600 : 0));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(scrollY() - shown) > 100, 10000);
+        if (closed) {
+            help()->window()->close();
+            QTRY_VERIFY(!help()->window()->isVisible());
+        }
+        QVERIFY(help()->show(HelpPage::Help, anchor));
+        QCOMPARE(view()->property("url").toUrl(), app::helpPageUrl(HelpPage::Help, anchor));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(scrollY() - shown) < 2,
+            qPrintable(QString::number(scrollY()) + u' ' + QString::number(shown)), 10000);
     }
 
     void secondShowReusesTheWindow() {
@@ -153,6 +246,58 @@ private slots:
                  qPrintable(loaded.first().first().toUrl().toString()));
         QCOMPARE(probe().section(QStringLiteral(" | "), 1, 1), QString());
         QCOMPARE(help()->window()->title(), QStringLiteral("Licence"));
+    }
+
+    // Every page the help shows is readable on the window: the help's pages,
+    // the fonts' full notices (plain text, over the window's own colour) and
+    // the page shown when one cannot be opened.
+    void everyPageIsReadable_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("script"); // run on the page to go where the test looks
+        QTest::newRow("help") << int(HelpPage::Help) << QString();
+        QTest::newRow("licence") << int(HelpPage::Licence) << QString();
+        QTest::newRow("privacy") << int(HelpPage::Privacy) << QString();
+        for (const char* face : {"VMsg", "VMin", "VMso", "VMfi", "VMmr", "VMpx"}) {
+            QTest::newRow(face) << int(HelpPage::Licence)
+                                << QStringLiteral(
+                                       "document.querySelector('a[href$=\"%1-LICENCE.txt\"]')"
+                                       ".click()")
+                                       .arg(QLatin1String(face));
+        }
+        QTest::newRow("a page that cannot be opened")
+            << int(HelpPage::Help) << QStringLiteral("location.href = 'missing.html'");
+    }
+    void everyPageIsReadable() {
+        QFETCH(int, page);
+        QFETCH(QString, script);
+        QVERIFY(showAndWait(HelpPage(page)));
+        if (!script.isEmpty()) {
+            QSignalSpy loaded(help(), &HelpWindow::loaded);
+            run(script);
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        }
+        const QStringList colours =
+            evaluate(QStringLiteral(
+                         "[getComputedStyle(document.body).color,"
+                         " getComputedStyle(document.documentElement).backgroundColor,"
+                         " getComputedStyle(document.body).backgroundColor,"
+                         " document.contentType, document.body.innerText.length].join(' | ')"))
+                .toString()
+                .split(QStringLiteral(" | "));
+        QCOMPARE(colours.size(), 5);
+        QVERIFY2(colours[4].toInt() > 100, qPrintable(colours.join(u',')));
+        // Where the page draws no background, the window's colour shows.
+        const QColor window(0x07, 0x08, 0x1a);
+        const QColor pageColour = cssColour(colours[1]);
+        const QColor background = pageColour.alpha() == 255 ? pageColour : window;
+        const double ratio = kit::contrastRatio(cssColour(colours[0]), background);
+        QVERIFY2(ratio >= 7, qPrintable(colours.join(u',') + u' ' + QString::number(ratio)));
+        if (colours[3] == QLatin1String("text/plain")) {
+            // The notice keeps the window's colour behind it.
+            QCOMPARE(cssColour(colours[1]).alpha(), 0);
+            QCOMPARE(cssColour(colours[2]).alpha(), 0);
+            QVERIFY(kit::screenshot(help()->window(), QStringLiteral("help-notice"), 300));
+        }
     }
 
     // Escape and Ctrl+W close the window, with the page holding the keys.

@@ -6,6 +6,7 @@
 #include "FakeSender.h"
 #include "MainWindowRig.h"
 #include "MapSongs.h"
+#include "Screenshots.h"
 #include "ShownFiles.h"
 #include "Snapshots.h"
 #include "TestClass.h"
@@ -16,6 +17,7 @@
 #include "app/shell/AppShell.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
+#include "library/model/LibraryModel.h"
 #include "songfiles/model/PreferencesModel.h"
 #include "songfiles/model/SongFiles.h"
 #include "songmap/model/MapHints.h"
@@ -421,6 +423,55 @@ private slots:
         // START FRESH puts the card away, and the keys play again.
         QTest::mouseClick(window(), Qt::LeftButton, {}, kit::centreOf(item("startFreshButton")));
         QTRY_VERIFY(!songFiles().hasRecoverOffer());
+    }
+
+    // A toast raised while SUMMON or the Library covers the surface shows
+    // above the panel, where it shows without one: its close button takes
+    // the click.
+    void toastOverAPanel_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("SUMMON") << u"summonPanel"_s;
+        QTest::newRow("Library") << u"libraryPanel"_s;
+    }
+    void toastOverAPanel() {
+        QFETCH(QString, panel);
+        live();
+        closeSummon();
+        const bool summon = panel == u"summonPanel";
+        if (summon) {
+            features().summon()->openSummon();
+        } else {
+            features().library()->openLibrary();
+        }
+        QTRY_VERIFY(app_->shown(panel));
+        client().toast(
+            kit::makeToast(Toast::Kind::Notice, u"Seed"_s, u"the seed file is too short"_s), 60);
+        QList<QQuickItem*> rows;
+        QTRY_COMPARE((rows = settledRows()).size(), 1);
+        QCOMPARE(rows.first()->mapToScene(QPointF(0, 0)).y(),
+                 item("noticeColumn")->mapToScene(QPointF(0, 0)).y());
+        const double middle = rows.first()->mapToScene(QPointF(rows.first()->width() / 2, 0)).x();
+        QVERIFY(qAbs(middle - window()->width() / 2.0) <= 1);
+        kit::screenshot(window(), u"toast-over-"_s + panel);
+
+        QTest::mouseClick(window(), Qt::LeftButton, {},
+                          kit::centreOf(kit::findItem(rows.first(), u"toastClose"_s)));
+        QTRY_VERIFY(client().toasts()->visible().isEmpty());
+        QVERIFY(app_->shown(panel));
+
+        // A toast still up as the panel goes stays in its place.
+        QTRY_VERIFY(settledRows().isEmpty());
+        client().toast(kit::makeToast(Toast::Kind::Notice, u"Summon"_s, u"HTTP 500"_s), 60);
+        QTRY_COMPARE((rows = settledRows()).size(), 1);
+        const QPointF place = rows.first()->mapToScene(QPointF(0, 0));
+        if (summon) {
+            features().summon()->closeSummon();
+        } else {
+            features().library()->closeLibrary();
+        }
+        QTRY_VERIFY(!app_->shown(summon ? u"summonDim"_s : u"libraryDim"_s));
+        QTRY_COMPARE((rows = settledRows()).size(), 1);
+        QCOMPARE(rows.first()->mapToScene(QPointF(0, 0)), place);
     }
 
     // Escape inside a dialog or menu closes that one alone: the export menu

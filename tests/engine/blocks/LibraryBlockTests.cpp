@@ -385,6 +385,12 @@ private slots:
         QCOMPARE(decodeBrowseAnswer(R"({"total": 12.0, "rows": [{"id": 2}], "page": 0})"_ba),
                  (BrowseAnswer{12, QList<LibRow>{with<LibRow>([](LibRow& r) { r.id = 2; })}}));
         QCOMPARE(decodeBrowseAnswer("{}"_ba), BrowseAnswer{});
+        // Half a surrogate pair reads as U+FFFD in its own text.
+        QCOMPARE(decodeBrowseAnswer(R"({"total": 1, "rows": [{"id": 2, "name": "Caf\udce9"}]})"_ba),
+                 (BrowseAnswer{1, QList<LibRow>{with<LibRow>([](LibRow& r) {
+                                   r.id = 2;
+                                   r.name = u"Caf\uFFFD"_s;
+                               })}}));
 
         QCOMPARE(decodeRowAnswer(R"({"row": [1]})"_ba), std::nullopt);
         QCOMPARE(decodeRowAnswer(R"({"row": null})"_ba), RowAnswer{});

@@ -148,6 +148,10 @@ private slots:
                    List{{u"/Songs/Night Drive.velmorin"_s, u"Night Drive"_s, true, std::nullopt},
                         {u"/Songs/Loop/song.velmorin"_s, u"Loop"_s, true, std::nullopt},
                         {u"/x"_s, u"Kept"_s, false, u"m"_s}}});
+        QTest::newRow("half a surrogate pair reads as U+FFFD")
+            << R"({"recent": [{"path": "/Songs/Nuit", "name": "Caf\udce9", "exists": true}]})"_ba
+            << std::optional<RecentReply>(
+                   RecentReply{List{{u"/Songs/Nuit"_s, u"Caf\uFFFD"_s, true, std::nullopt}}});
     }
     void readsRecentReply() {
         QFETCH(QByteArray, body);

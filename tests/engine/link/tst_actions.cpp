@@ -5,6 +5,7 @@
 #include "engine/link/EngineProbe.h"
 
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using Kind = engine::EnginePhase::Kind;
@@ -308,6 +309,46 @@ private slots:
         // The same result reported again (the snapshot) is not announced twice.
         c.client.announceExport();
         QCOMPARE(c.client.toasts()->visible().size(), 1);
+    }
+
+    // Every export started is announced once, even to the file of the one
+    // before; the snapshots that echo a result announced add nothing.
+    void eachExportToOneFileIsAnnounced_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::newRow("answered at once") << QStringList{};
+        // Reported rendering, then done, by the snapshots before the answer.
+        QTest::newRow("rendering first") << QStringList{"--export-ms", "400"};
+    }
+    void eachExportToOneFileIsAnnounced() {
+        QFETCH(QStringList, flags);
+        QTemporaryDir out;
+        port_ = rig::freePort();
+        engines_.start(port_, flags + QStringList{"--export-overwrite", "--out-dir", out.path(),
+                                                  "--interval-ms", "50"});
+        QTRY_VERIFY(rig::listening(port_));
+        rig::Client c(port_);
+        goLive(c);
+        QSignalSpy posted(c.client.toasts(), &QAbstractItemModel::rowsInserted);
+        const QString mix = out.filePath(QStringLiteral("velmorin-mix.wav"));
+        // A few more states, each echoing the last result.
+        const auto echoes = [&c] {
+            for (int i = 0; i < 3; ++i) {
+                const double since = c.client.now();
+                QTRY_VERIFY(c.client.clockAnchorTime() > since);
+            }
+        };
+        for (int exportNumber = 1; exportNumber <= 2; ++exportNumber) {
+            c.link.startExport(false);
+            QTRY_VERIFY_WITH_TIMEOUT(c.client.exportState().state == engine::ExportUI::State::Done,
+                                     10000);
+            QTRY_COMPARE(posted.size(), exportNumber);
+            QCOMPARE(c.client.exportState().path, std::optional<QString>(mix));
+            echoes();
+            QCOMPARE(posted.size(), exportNumber);
+            QCOMPARE(c.client.toasts()->visible().size(), 1);
+            QVERIFY(c.client.toasts()->visible().first().title.startsWith(
+                QStringLiteral("Exported velmorin-mix.wav")));
+        }
     }
 
     void revealAsksTheEngineOrShowsTheFolder() {

@@ -5,6 +5,7 @@
 #include "engine/link/EngineProcess.h"
 
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -214,6 +215,81 @@ private slots:
         c.link.relaunch();
         QTRY_VERIFY_WITH_TIMEOUT(c.kinds().contains(Kind::Connecting) && c.failed(), 15000);
         QCOMPARE(c.message(), engine::portTakenMessage(port));
+    }
+
+    // An engine may turn sockets away (busy, at its client limit, restarting)
+    // or send a first state over the limit: the watchdog finds it again each
+    // time, and it is never taken for another program.
+    void anEngineThatTurnsItsFirstSocketsAwayIsFoundAgain_data() {
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("closes its first three sockets") << QStringLiteral("--close-first");
+        QTest::newRow("a first state over the limit, three times")
+            << QStringLiteral("--oversize-first");
+    }
+    void anEngineThatTurnsItsFirstSocketsAwayIsFoundAgain() {
+        QFETCH(QString, flag);
+        const QString log = path(flag.mid(2) + QStringLiteral(".log"));
+        QFile::remove(log);
+        const int port = rig::freePort();
+        engines_.start(port, {flag, QStringLiteral("3"), QStringLiteral("--request-log"), log});
+        QTRY_VERIFY(rig::listening(port));
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 30000);
+        QCOMPARE(rig::readLines(log).count(QStringLiteral("GET /ws -")), 4);
+        QVERIFY(!c.kinds().contains(Kind::Failed));
+        QVERIFY(!c.link.link().process().isRunning());
+    }
+
+    // A probe ended by its own time-out is no answer, even when the status
+    // line and the word had come: the window launches its own engine, which
+    // takes another port.
+    void aProbeCutOffByItsTimeOutIsNoAnswer() {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&holder, &QTcpServer::newConnection, &holder, [&holder] {
+            while (QTcpSocket* socket = holder.nextPendingConnection()) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                              "Content-Length: 100000\r\n\r\n<html><title>Velmorin</title>");
+            }
+        });
+        qputenv("VELMORIN_RUN_SH", rig::simRunSh().toUtf8());
+        rig::Client c(holder.serverPort());
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QVERIFY(c.link.link().process().isRunning());
+        QVERIFY(c.link.link().currentPort() != holder.serverPort());
+        QVERIFY(!c.kinds().contains(Kind::Failed));
+    }
+
+    // A relative script path is checked from the working folder, and launched
+    // from there too, though the engine runs in the script's own folder.
+    void aRelativeScriptPathLaunches_data() {
+        QTest::addColumn<bool>("fromLocator");
+        QTest::newRow("VELMORIN_RUN_SH") << false;
+        QTest::newRow("a folder in engine.path") << true;
+    }
+    void aRelativeScriptPathLaunches() {
+        QFETCH(bool, fromLocator);
+        wrapperScript(QStringLiteral("relative"), {});
+        engine::ScriptLookup lookup;
+        if (fromLocator) {
+            rig::writeFile(platform::appSupportFolder() + QStringLiteral("/engine.path"),
+                           "relative\n");
+            lookup.appSupportFolder = platform::appSupportFolder();
+        } else {
+            lookup.runShVariable = QStringLiteral("relative/run.sh");
+        }
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(scratch_.path()));
+        const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+        rig::Client c(rig::freePort());
+        c.link.link().setScriptLookup([lookup] { return lookup; });
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live() || c.failed(), 15000);
+        QVERIFY2(c.live(), qPrintable(c.message()));
+        QCOMPARE(rig::readLines(path(QStringLiteral("relative/pwd.txt"))),
+                 QStringList{path(QStringLiteral("relative"))});
     }
 
     void launchPhasesAndFailures_data() {
@@ -672,6 +748,30 @@ private slots:
         QVERIFY(!c.link.link().reconnecting());
         // Nothing more arrives: the connection turns stale.
         QTRY_VERIFY_WITH_TIMEOUT(c.client.stale(), 5000);
+    }
+
+    // Half a surrogate pair in one text (a file name in a foreign encoding)
+    // costs that character only: every message applies and the link stays fresh.
+    void aLoneSurrogateEscapeCostsOnlyItsCharacter() {
+        QByteArray script;
+        for (int bar = 1; bar <= 3; ++bar) {
+            script += R"({"transport":"playing","bar":)" + QByteArray::number(bar) +
+                      R"(,"section":"Caf\udce9","log":["loaded Caf\udce9.wav"]})"
+                      "\n";
+        }
+        const QString scriptPath = path(QStringLiteral("surrogate.txt"));
+        rig::writeFile(scriptPath, script);
+        const int port = rig::freePort();
+        engines_.start(port, {QStringLiteral("--script"), scriptPath});
+        QTRY_VERIFY(rig::listening(port));
+        rig::Client c(port);
+        c.link.start();
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 15000);
+        QTRY_COMPARE(c.client.map().bar, qint64(3));
+        QCOMPARE(c.client.status().section, QStringLiteral("Caf\uFFFD"));
+        QCOMPARE(c.client.transport(), QStringLiteral("playing"));
+        QCOMPARE(c.dropped, 0);
+        QVERIFY(!c.client.stale());
     }
 
     void aMessageOverTheLimitDropsTheSocketAndTheLinkComesBack() {

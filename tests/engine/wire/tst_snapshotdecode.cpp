@@ -4,6 +4,7 @@
 #include <QTest>
 
 using namespace engine;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,6 +54,8 @@ private slots:
         QTest::newRow("NaN in a list") << QByteArray(R"({"log": [], "map": {"energy": [NaN]}})");
         QTest::newRow("truncated") << QByteArray(R"({"bar": 1)");
         QTest::newRow("invalid UTF-8") << QByteArray("{\"section\": \"\xff\"}");
+        QTest::newRow("broken escape after half a pair")
+            << QByteArray(R"({"section": "\ud800\u", "bar": 1})");
     }
     void notAnObject() {
         QFETCH(QByteArray, json);
@@ -138,6 +141,50 @@ private slots:
         QCOMPARE(s.section, bom + QStringLiteral("Verse"));
         QCOMPARE(s.layers, (QMap<QString, QString>{{bom + "drums", bom + bom + "Kit"}}));
         QCOMPARE(s.gainDefaults, (std::optional<QMap<QString, double>>({{bom + "bass", -3.0}})));
+    }
+
+    // An escape of half a surrogate pair without its other half (a file name
+    // in a foreign encoding, as a lenient engine writes it) reads as U+FFFD in
+    // its own text; the rest of the message is read as sent.
+    void loneSurrogateEscapes_data() {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QByteArray>("bar"); // a number beyond 64 bits asks for a repair too
+        const QString fffd(QChar(0xFFFD));
+        QTest::newRow("second half alone")
+            << QByteArray(R"(Caf\udce9 noir)") << u"Caf"_s + fffd + u" noir"_s << QByteArray("9");
+        QTest::newRow("first half alone")
+            << QByteArray(R"(Caf\uD83D noir)") << u"Caf"_s + fffd + u" noir"_s << QByteArray("9");
+        QTest::newRow("first half at the end")
+            << QByteArray(R"(Caf\ud83d)") << u"Caf"_s + fffd << QByteArray("9");
+        QTest::newRow("halves in the wrong order")
+            << QByteArray(R"(\udd1e\ud834)") << fffd + fffd << QByteArray("9");
+        QTest::newRow("first half before another escape")
+            << QByteArray(R"(\ud834\u0041\n)") << fffd + u"A\n"_s << QByteArray("9");
+        QTest::newRow("a whole pair beside")
+            << QByteArray(R"(\ud834\udd1e \udce9)") << QString::fromUcs4(U"\U0001D11E ") + fffd
+            << QByteArray("9");
+        QTest::newRow("an escaped backslash before the letters")
+            << QByteArray(R"(C:\\udce9)") << u"C:\\udce9"_s << QByteArray("9");
+        QTest::newRow("beside an integer beyond 64 bits")
+            << QByteArray(R"(Caf\udce9)") << u"Caf"_s + fffd
+            << QByteArray("123456789012345678901234567890");
+    }
+    void loneSurrogateEscapes() {
+        QFETCH(QByteArray, section);
+        QFETCH(QString, expected);
+        QFETCH(QByteArray, bar);
+        const QString fffd(QChar(0xFFFD));
+        const Snapshot s =
+            decode(R"({"cfg": {"song_bars": 32}, "section": ")" + section + R"(", "bar": )" + bar +
+                   R"(, "transport": "playing", "log": ["Sample Caf\udce9.wav loaded", "ok"],)"
+                   R"( "sec\udce9tion": "elsewhere", "layers": {"drums": "Kit \udce9"}})");
+        QCOMPARE(s.section, expected);
+        QCOMPARE(s.log, (QStringList{u"Sample Caf"_s + fffd + u".wav loaded"_s, u"ok"_s}));
+        QCOMPARE(s.layers, (QMap<QString, QString>{{u"drums"_s, u"Kit "_s + fffd}}));
+        QCOMPARE(s.transport, std::optional<QString>(u"playing"_s));
+        QCOMPARE(s.songBars, 32);
+        QCOMPARE(s.bar, bar == "9" ? 9 : 0);
     }
 
     void atmosPresence() {

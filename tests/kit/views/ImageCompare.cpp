@@ -1,10 +1,25 @@
 #include "ImageCompare.h"
 
+#include <QColor>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace kit {
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 int largestDifference(const QImage& a, const QImage& b) {
     int largest = 0;

@@ -106,6 +106,25 @@ bool drawFrames(QQuickWindow* window, int frames, int timeoutMs) {
         timeoutMs);
 }
 
+QStringList textsWhileFading(const QQuickItem* fading, const QList<QQuickItem*>& texts,
+                             int timeoutMs) {
+    QStringList seen;
+    const bool gone = QTest::qWaitFor(
+        [&] {
+            QStringList now;
+            for (const QQuickItem* text : texts) {
+                now << text->property("text").toString();
+            }
+            const QString reading = now.join(QStringLiteral(" | "));
+            if (seen.isEmpty() || seen.last() != reading) {
+                seen << reading;
+            }
+            return fading->opacity() <= 0;
+        },
+        timeoutMs);
+    return gone ? seen : QStringList();
+}
+
 Qt::CursorShape cursorAt(QQuickWindow* window, const QPointF& scenePos) {
     QTest::mouseMove(window, scenePos.toPoint());
     QCoreApplication::processEvents();

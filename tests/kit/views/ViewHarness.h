@@ -61,6 +61,11 @@ void handDoubleClick(QQuickWindow* window, QPoint at);
 // hand-moved time is moved on by `elapse` (seconds) while the press is held.
 void heldClick(QQuickWindow* window, QPoint at, int holdMs,
                const std::function<void(double)>& elapse = {});
+// What `texts` say from now until `fading` has faded out (opacity 0): each
+// reading (their texts joined by " | ") once, in the order seen. Empty when
+// it did not fade out within `timeoutMs`.
+QStringList textsWhileFading(const QQuickItem* fading, const QList<QQuickItem*>& texts,
+                             int timeoutMs = 10000);
 // A top-level window by objectName (a second window the app opened).
 QQuickWindow* topLevelWindow(const QString& name);
 

@@ -863,6 +863,78 @@ private slots:
         m_lanes->time->advance(1);
         QCOMPARE(m_lanes->wire->sent(), QStringList());
     }
+
+    // The monitor switch's capsule turns teal as its knob slides, over the
+    // same ease (it passes through colours between), not in one frame.
+    void monitorSwitchEasesItsColour() {
+        m_lanes->apply(takeWithBadges());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+        QTRY_VERIFY(item("monitorCapsule") != nullptr);
+        QQuickItem* capsule = item("monitorCapsule");
+        QSignalSpy changes(capsule, SIGNAL(colorChanged()));
+        item("monitorSwitch")->setProperty("on", true);
+        const QColor teal = QColor::fromRgbF(0x2F / 255.0F, 0xD6 / 255.0F, 0xB0 / 255.0F, 0.85F);
+        QTRY_VERIFY(qAbs(capsule->property("color").value<QColor>().greenF() - teal.greenF()) <
+                    0.01);
+        QVERIFY2(changes.size() >= 3, qPrintable(QString::number(changes.size())));
+    }
+
+    // The channel strip's lights: M when on glows in aqua beyond its
+    // circle; the heard pill casts a halo of its lane's colour; the knob's
+    // glow reaches past the pill's lower edge instead of stopping at it; the
+    // pill's glass has its inner highlight along the top.
+    void stripLightsReachPastTheirShapes() {
+        const auto picture = [this] { return m_window->grabWindow(); };
+        const auto at = [](const QImage& image, QPointF p) {
+            return QColor(image.pixel(static_cast<int>(std::floor(p.x())),
+                                      static_cast<int>(std::floor(p.y()))));
+        };
+
+        // M, off and on: just left of its circle.
+        const QRectF mute = rectOf("mute-pads");
+        const double d = std::min(mute.width(), mute.height());
+        const QPointF besideMute(mute.center().x() - d / 2 - 2, mute.center().y());
+        const QColor muteOff = at(picture(), besideMute);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, mute.center().toPoint());
+        QTRY_VERIFY(item("mute-pads")->property("on").toBool());
+        QTRY_VERIFY(at(picture(), besideMute).green() - muteOff.green() >= 12);
+
+        // The heard drums pill's halo, 2 pt above it, against the muted one.
+        const QRectF drums = rectOf("fader-drums");
+        const QPointF aboveDrums(drums.center().x(), drums.top() - 2);
+        const QColor heard = at(picture(), aboveDrums);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("mute-drums"));
+        QTRY_VERIFY(!item("fader-drums")->property("audible").toBool());
+        QTRY_VERIFY(heard.red() - at(picture(), aboveDrums).red() >= 4);
+
+        // The bass knob dragged: its glow 2 pt below the pill, under the knob,
+        // against the same line away from the knob.
+        auto* fader = qobject_cast<lanes::FaderPill*>(item("fader-bass"));
+        QVERIFY(fader);
+        const QRectF bass = rectOf("fader-bass");
+        const QPoint press(static_cast<int>(bass.left() + bass.width() * 0.7),
+                           static_cast<int>(bass.center().y()));
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, press);
+        QTRY_VERIFY(fader->dragging());
+        const double knob = bass.left() + fader->knobX();
+        const double below = bass.bottom() + 2;
+        QTRY_VERIFY(at(picture(), QPointF(knob, below)).red() -
+                        at(picture(), QPointF(bass.left() + 20, below)).red() >=
+                    10);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, press);
+
+        // The glass's highlight: the line 1 pt inside the top edge is lighter
+        // than the body under it.
+        const QImage shot = picture();
+        const double mid = bass.left() + bass.width() * 0.35;
+        const QColor highlight = at(shot, QPointF(mid, bass.top() + 1.2));
+        const QColor body = at(shot, QPointF(mid, bass.top() + 3.2));
+        QVERIFY2(
+            highlight.lightness() - body.lightness() >= 8,
+            qPrintable(
+                QStringLiteral("%1 against %2").arg(highlight.lightness()).arg(body.lightness())));
+        shoot(QStringLiteral("strip-lights"));
+    }
 };
 
 VELMORIN_TEST(tst_lanesviews, TestLanesViews, Gui)

@@ -7,6 +7,7 @@
 #include "ClientSetters.h"
 #include "FakeSender.h"
 #include "FileDialogKeys.h"
+#include "ImageCompare.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
 #include "TestClass.h"
@@ -33,21 +34,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using kit::centreOf;
-
-// The contrast between two colours as the web's accessibility guidelines
-// measure it (1 to 21).
-double contrastRatio(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using kit::contrastRatio;
 
 } // namespace
 

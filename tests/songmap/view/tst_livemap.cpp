@@ -230,7 +230,9 @@ private slots:
         QCOMPARE(rig_->sender->sentNamed(QStringLiteral("seek")),
                  QStringList{QStringLiteral(R"(seek {"bar":3})")});
         QVERIFY(!rig_->review->branchCard()->mapConfirm());
-        QTRY_COMPARE(card->opacity(), 0.0);
+        // It fades out with what it said.
+        QCOMPARE(kit::textsWhileFading(card, {title, find<QQuickItem>("mapBranchDetail")}),
+                 QStringList{QStringLiteral("BRANCH HERE? · BAR 4 | discards 3 steps after this")});
     }
 
     // A press while the card shows only dismisses it.
@@ -278,13 +280,7 @@ private slots:
         QVERIFY(near(colour(capsule(branch), "color").alphaF(), 0.9));
         // CANCEL is white at 0.7: its fill 0.1 of that, its outline 0.55.
         QVERIFY(near(colour(capsule(cancel), "color").alphaF(), 0.07));
-        QVERIFY(near(capsule(cancel)
-                         ->property("border")
-                         .value<QObject*>()
-                         ->property("color")
-                         .value<QColor>()
-                         .alphaF(),
-                     0.385));
+        QVERIFY(near(colour(capsule(cancel), "outlineColor").alphaF(), 0.385));
         QVERIFY(near(colour(title(cancel), "color").alphaF(), 0.7));
 
         // Over the map the map answers; on the card, beside the buttons and
@@ -501,6 +497,39 @@ private slots:
         gestures->setDebugHover(-1000);
         QCOMPARE(gestures->hoverText(), QStringLiteral("header 0"));
         QCOMPARE(overlay->infoPillText(), QString());
+    }
+
+    // The info pill is glass like the caption pills around it: a line of
+    // white along its top, 1 pt inside its edge, over its body.
+    void infoPillHasTheGlassHighlight() {
+        QVERIFY(load(playing()));
+        auto* gestures = find<songmap::MapGestureArea>("mapGestures");
+        auto* overlay = find<songmap::LiveMapOverlay>("liveMapOverlay");
+        gestures->setDebugHover(2);
+        const QString text = overlay->infoPillText();
+        QVERIFY(!text.isEmpty());
+        QRectF pill;
+        QTRY_VERIFY([&] {
+            overlay->update();
+            for (const songmap::DrawnCaption& caption : overlay->drawnCaptions()) {
+                if (caption.text == text) {
+                    pill = overlay->mapRectToScene(caption.rect);
+                    return true;
+                }
+            }
+            return false;
+        }());
+        const QImage shot = window_->grabWindow();
+        const auto lightness = [&shot](double x, double y) {
+            return QColor(
+                       shot.pixel(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))))
+                .lightness();
+        };
+        const double x = pill.center().x();
+        QVERIFY2(lightness(x, pill.top() + 1.2) - lightness(x, pill.top() + 2.6) >= 6,
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(lightness(x, pill.top() + 1.2))
+                                .arg(lightness(x, pill.top() + 2.6))));
     }
 
     // Alt read as the keyboard holds it now: released or pressed under a

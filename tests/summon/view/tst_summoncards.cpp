@@ -591,6 +591,115 @@ Window {
         QVERIFY(qAbs(rimRed(false) - over(0x0E, 0.05)) <= 5);
     }
 
+    // The Intent button's outline lies on its own capsule: white at 0.16 over
+    // the capsule's top colour #1F2564, not over what lies behind it; the
+    // intent menu's edge lies on the menu's own fill the same way.
+    void outlinesLieOnTheirOwnFill() {
+        const auto pixel = [this](QPointF p) {
+            return QColor(m_window->grabWindow().pixel(static_cast<int>(std::floor(p.x())),
+                                                       static_cast<int>(std::floor(p.y()))));
+        };
+        const auto over = [](int fill, double alpha) {
+            return static_cast<int>(std::lround(fill + (255 - fill) * alpha));
+        };
+        const QRectF button = rectOf(QStringLiteral("intentButton"));
+        QVERIFY(!button.isEmpty());
+        const QColor rim = pixel(QPointF(button.center().x(), button.top() + 0.5));
+        QVERIFY2(std::abs(rim.blue() - over(0x64, 0.16)) <= 6 &&
+                     std::abs(rim.red() - over(0x1F, 0.16)) <= 6,
+                 qPrintable(rim.name()));
+
+        m_model->conversation().setMenuOpen(true);
+        QTRY_VERIFY(item(QStringLiteral("intentMenu")) != nullptr);
+        const QRectF menu = rectOf(QStringLiteral("intentMenu"));
+        QTRY_VERIFY(item(QStringLiteral("intentMenu"))->opacity() == 1);
+        // The fill's colour halfway down: #141846 to #0C0E2F.
+        const QColor edge = pixel(QPointF(menu.left() + 0.5, menu.center().y()));
+        QVERIFY2(std::abs(edge.blue() - over((0x46 + 0x2F) / 2, 0.2)) <= 6 &&
+                     std::abs(edge.red() - over((0x14 + 0x0C) / 2, 0.2)) <= 6,
+                 qPrintable(edge.name()));
+    }
+
+    // Glows follow what they light: the lit palette icon's glow hugs its
+    // strokes (nothing in the empty corner of its frame), the tempo wheel's
+    // ticks glow beside them and not between them, and the LAYER knob casts
+    // its shadow on the switch below it.
+    void glowsFollowWhatTheyLight() {
+        QImage shot;
+        const auto pixel = [&shot](QPointF p) {
+            return QColor(shot.pixel(static_cast<int>(std::floor(p.x())),
+                                     static_cast<int>(std::floor(p.y()))));
+        };
+
+        // The drums' cylinder, lit: its left side runs down x 4.7 of the
+        // 20 × 16 frame.
+        QQuickItem* icon = item(QStringLiteral("palettePillIcon"));
+        QVERIFY(icon);
+        const auto inFrame = [icon](double x, double y) { return icon->mapToScene({x, y}); };
+        // A tick of a multiple of 5 beside the needle, and the gap after it:
+        // 2 pt either side of the tick, past its own edge, its glow (faint, as
+        // a line of white at 0.5 casts it).
+        QQuickItem* wheel = item(QStringLiteral("fineWheel"));
+        QVERIFY(wheel);
+        const double bpm = intent().bpm;
+        const double step = wheel->width() / 24;
+        const double tickX = wheel->width() / 2 + step * (std::ceil((bpm + 2) / 5) * 5 - bpm);
+        const double middle = 0.34 * wheel->height();
+        const auto tickGlow = [&] {
+            return (pixel(wheel->mapToScene({tickX - 2, middle})).green() +
+                    pixel(wheel->mapToScene({tickX + 2, middle})).green()) /
+                       2 -
+                   pixel(wheel->mapToScene({tickX + step / 2, middle})).green();
+        };
+        QTRY_VERIFY([&] {
+            shot = m_window->grabWindow();
+            return pixel(inFrame(3, 8)).red() - pixel(inFrame(-6, 8)).red() >= 20 &&
+                   tickGlow() >= 3;
+        }());
+        const int corner = pixel(inFrame(0.5, 15.5)).red();
+        const int besideFrame = pixel(inFrame(-6, 15.5)).red();
+        QVERIFY2(std::abs(corner - besideFrame) <= 5,
+                 qPrintable(QStringLiteral("%1 against %2").arg(corner).arg(besideFrame)));
+
+        // Under the knob (at the switch's off end) against the switch's far end.
+        QQuickItem* knob = item(QStringLiteral("layerKnob"));
+        QVERIFY(knob);
+        QQuickItem* track = knob->parentItem();
+        const double y = knob->y() + knob->height() + 0.5;
+        const int underKnob =
+            pixel(track->mapToScene({knob->x() + knob->width() / 2, y})).lightness();
+        const int farEnd = pixel(track->mapToScene({track->width() - 6, y})).lightness();
+        QVERIFY2(farEnd - underKnob >= 4,
+                 qPrintable(QStringLiteral("%1 against %2").arg(underKnob).arg(farEnd)));
+        kit::screenshot(m_window.get(), QStringLiteral("summon-glows"));
+    }
+
+    // A card that cuts its body to its size cuts it at the card's edges: the
+    // selected genre chip's glow fades out in the padding beside it instead
+    // of stopping at the body's edge.
+    void aChipsGlowFadesInsideItsCard() {
+        QQuickItem* selected = nullptr;
+        QList<QQuickItem*> open{m_window->contentItem()};
+        while (!open.isEmpty() && selected == nullptr) {
+            QQuickItem* next = open.takeFirst();
+            open.append(next->childItems());
+            if (next->objectName().startsWith(QLatin1String("genreChip_")) &&
+                next->property("selected").toBool()) {
+                selected = next;
+            }
+        }
+        QVERIFY(selected);
+        // The first chip, at the body's left edge: 3 pt left of it, in the
+        // card's padding, level with its middle, against 10 pt left of it.
+        const double left = selected->mapToScene({0, 0}).x();
+        QVERIFY(std::abs(left - item(QStringLiteral("cardBody"))->mapToScene({0, 0}).x()) < 0.5);
+        const double y = selected->mapToScene({0, selected->height() / 2}).y();
+        const auto green = [this, y](double x) {
+            return qGreen(m_window->grabWindow().pixel(static_cast<int>(x), static_cast<int>(y)));
+        };
+        QTRY_VERIFY(green(left - 3) - green(left - 10) >= 12);
+    }
+
     // With the intent menu open a card control out of the menu's way acts at
     // once and leaves the menu open; only the panel's background, a row or
     // Esc closes it.

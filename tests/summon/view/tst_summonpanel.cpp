@@ -14,6 +14,7 @@
 #include "app/shell/WindowState.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/CardHelpers.h"
+#include "summon/model/SeedRequests.h"
 #include "summon/model/SummonModel.h"
 
 #include <QGuiApplication>
@@ -25,7 +26,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 class SummonPanelTest : public QObject {
     Q_OBJECT
@@ -65,6 +68,14 @@ class SummonPanelTest : public QObject {
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(app_->window(), key, modifiers);
+    }
+
+    // The content area at `size`; the menu bar sits above it.
+    void resizeContent(QSize size) {
+        const QSize window(size.width(),
+                           size.height() + app_->window()->property("menuBarHeight").toInt());
+        app_->window()->resize(window);
+        QTRY_COMPARE(app_->window()->size(), window);
     }
 
     bool panelShown() const { return app_->shown(QStringLiteral("summonPanel")); }
@@ -136,11 +147,7 @@ private slots:
             qputenv("VELMORIN_MOCK_SUMMON", "1");
         }
         start(playing ? QStringList{} : QStringList{QStringLiteral("--stopped")});
-        // The content area at the size; the menu bar sits above it.
-        const QSize window(size.width(),
-                           size.height() + app_->window()->property("menuBarHeight").toInt());
-        app_->window()->resize(window);
-        QTRY_COMPARE(app_->window()->size(), window);
+        resizeContent(size);
         if (playing) {
             midSong();
         }
@@ -200,6 +207,149 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_VERIFY(!talk.open());
         QTRY_VERIFY(!panelShown());
+    }
+
+    // Escape closes the panel while its field has the keys; what is typed at
+    // once, while the panel still slides out, goes where it goes with the
+    // panel closed: Return summons nothing, a digit presses its key and Space
+    // pauses. A digit typed after each key is the positive end of the wait.
+    void keysAfterEscape_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("action"); // the request it posts, none when empty
+        QTest::addColumn<QString>("body");
+        QTest::newRow("return") << int(Qt::Key_Return) << QString() << QString();
+        QTest::newRow("digit") << int(Qt::Key_3) << QStringLiteral("press")
+                               << QStringLiteral("{\"value\":2}");
+        QTest::newRow("space") << int(Qt::Key_Space) << QStringLiteral("pause") << QString();
+    }
+    void keysAfterEscape() {
+        QFETCH(int, key);
+        QFETCH(QString, action);
+        QFETCH(QString, body);
+        start({});
+        openByKeys();
+        QTRY_VERIFY(app_->item(QStringLiteral("promptField"))->hasActiveFocus());
+        QTRY_VERIFY(summon().conversation().fieldFocused());
+        // The song plays: the panel slides out (on a loaded machine its
+        // frames may come too late to show it).
+        QTRY_VERIFY(app_->shell().windowState()->motion());
+
+        this->key(Qt::Key_Escape);
+        QVERIFY(!summon().conversation().open());
+        this->key(static_cast<Qt::Key>(key));
+        this->key(Qt::Key_1);
+        QTRY_VERIFY(rig::actionLines(log_, QStringLiteral("press"))
+                        .contains(QStringLiteral("{\"value\":0}")));
+        if (!action.isEmpty()) {
+            const QStringList posted = rig::actionLines(log_, action);
+            QVERIFY2(!posted.isEmpty() && (body.isEmpty() || posted.contains(body)),
+                     qPrintable(rig::readLines(log_).join(u'\n')));
+        }
+        // Only the panel's opening and closing were told.
+        for (const QString& line : rig::actionLines(log_, QStringLiteral("summon"))) {
+            QVERIFY2(line.contains(u"\"open\""), qPrintable(line));
+        }
+        QVERIFY(!summon().conversation().fieldFocused());
+    }
+
+    // The panel closed with its field focused, then Ctrl+K and Return at
+    // once, before the new field takes the keys: Return summons the draft.
+    void returnRightAfterAReopen_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("sliding out") << true;
+        QTest::newRow("gone at once") << false;
+    }
+    void returnRightAfterAReopen() {
+        QFETCH(bool, playing);
+        start(playing ? QStringList{} : QStringList{QStringLiteral("--stopped")});
+        openByKeys();
+        QTRY_VERIFY(app_->item(QStringLiteral("promptField"))->hasActiveFocus());
+        // A still song: the panel goes without sliding.
+        QTRY_COMPARE(app_->shell().windowState()->motion(), playing);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!panelShown());
+        QVERIFY(!summon().conversation().fieldFocused());
+
+        key(Qt::Key_K, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        QTRY_VERIFY([&] {
+            for (const QString& line : rig::actionLines(log_, QStringLiteral("summon"))) {
+                if (line.contains(u"\"genre\"")) {
+                    return true;
+                }
+            }
+            return false;
+        }());
+    }
+
+    // SEED's badges with the longest texts they take, then LAYER, at both
+    // window sizes: each whole, at least 4 points from the next, inside the
+    // card, the zone's content inside the zone; LAYER takes a click on its
+    // middle and none on the tempo badge's far end.
+    void seedBadgesKeepClearOfLayer_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1180x740") << QSize(1180, 740);
+        QTest::newRow("1440x900") << QSize(1440, 900);
+    }
+    void seedBadgesKeepClearOfLayer() {
+        QFETCH(QSize, size);
+        start({QStringLiteral("--stopped")});
+        resizeContent(size);
+        openByKeys();
+
+        const auto box = [this](const char* name) {
+            const QQuickItem* item = app_->item(name);
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                        : QRectF();
+        };
+        // The room between two boxes, across or down; negative where they meet.
+        const auto apart = [](const QRectF& a, const QRectF& b) {
+            return std::max(std::max(b.left() - a.right(), a.left() - b.right()),
+                            std::max(b.top() - a.bottom(), a.top() - b.bottom()));
+        };
+        const auto detected = [](std::optional<qint64> tonic, std::optional<double> bpm,
+                                 double confidence) {
+            engine::SeedDetected d;
+            d.tonic = tonic;
+            d.minor = true;
+            d.bpm = bpm;
+            d.confidence = confidence;
+            return d;
+        };
+        const QList<std::pair<engine::SeedDetected, QString>> cases{
+            {detected(10, 399.5, 1.0), QStringLiteral("399.5 BPM")},
+            {detected(9, 97, 0.42), QStringLiteral("tempo unclear")},
+            {detected(3, 97, 0.49), QStringLiteral("tempo unclear")},
+            {detected(std::nullopt, 97, 0.49), QStringLiteral("tempo unclear")},
+        };
+        const QString path = scratch_.filePath(QStringLiteral("Hum.wav"));
+        for (const auto& [d, tempo] : cases) {
+            summon().seedRequests().applySeed(path, d, false, std::nullopt);
+            QTRY_COMPARE(app_->item("seedTempoBadge")->property("badge").toMap().value("text"),
+                         QVariant(tempo));
+            QVERIFY(kit::drawFrames(app_->window(), 2));
+            const QString what = tempo + QStringLiteral(" at ") + QTest::currentDataTag();
+            const QRectF key = box("seedKeyBadge");
+            const QRectF beat = box("seedTempoBadge");
+            const QRectF layer = box("seedLayer");
+            const QRectF card = box("card_seed");
+            QVERIFY2(apart(key, beat) >= 4 && apart(key, layer) >= 4 && apart(beat, layer) >= 4,
+                     qPrintable(what));
+            for (const QRectF& r : {key, beat, layer}) {
+                QVERIFY2(card.contains(r), qPrintable(what));
+            }
+            QVERIFY2(box("seedZone").contains(box("seedContent")), qPrintable(what));
+
+            const bool on = summon().draft().intent().seed->useAsLayer;
+            QTest::mouseClick(app_->window(), Qt::LeftButton, {},
+                              QPoint(int(beat.right()) - 6, int(beat.center().y())));
+            QVERIFY(kit::drawFrames(app_->window(), 2));
+            QCOMPARE(summon().draft().intent().seed->useAsLayer, on);
+            QTest::mouseClick(app_->window(), Qt::LeftButton, {}, layer.center().toPoint());
+            QTRY_COMPARE(summon().draft().intent().seed->useAsLayer, !on);
+        }
+        QVERIFY(kit::screenshot(app_->window(),
+                                QStringLiteral("seed-badges-") + QTest::currentDataTag()));
     }
 
     // A click on the dim closes the panel and keeps the words; a click on the

@@ -7,12 +7,14 @@
 #include "FakeSender.h"
 #include "FileDialogKeys.h"
 #include "Screenshots.h"
+#include "Snapshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
 #include "summon/model/SeedFileCheck.h"
+#include "summon/model/SeedPeaks.h"
 #include "summon/model/SummonInstall.h"
 #include "summon/model/SummonModel.h"
 #include "summon/view/SeedCardState.h"
@@ -20,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -119,19 +123,25 @@ struct Model {
     summon::SeedCardState state;
 };
 
-// The seed card over `m` in a window of its own, shown; `card` stays null
-// when the window does not load.
-void showCard(QQmlEngine& engine, const Model& m, std::unique_ptr<QQuickWindow>& window,
-              QQuickItem*& card) {
-    QString error;
-    window = kit::loadWindow(engine, seedCardQml,
-                             {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}},
-                             &error);
-    QVERIFY2(window, qPrintable(error));
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    card = kit::findItem(window.get(), QStringLiteral("seedCard"));
-    QVERIFY(card);
-}
+// The seed card over a model of its own in a window of its own.
+struct CardWindow {
+    Model m;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem* card = nullptr;
+
+    // Shows it; `card` stays null when the window does not load.
+    void show() {
+        QString error;
+        window = kit::loadWindow(
+            engine, seedCardQml,
+            {{QStringLiteral("summon"), QVariant::fromValue<QObject*>(m.model)}}, &error);
+        QVERIFY2(window, qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        card = kit::findItem(window.get(), QStringLiteral("seedCard"));
+        QVERIFY(card);
+    }
+};
 
 } // namespace
 
@@ -158,6 +168,8 @@ private slots:
     void adoptingTheTempo();
     void theLabelLine();
     void inAWindow();
+    void zoneFollowsTheSongsSeed_data();
+    void zoneFollowsTheSongsSeed();
     void chooserByKeys();
 };
 
@@ -329,30 +341,30 @@ void SummonSeedCardTest::theLabelLine() {
 }
 
 void SummonSeedCardTest::inAWindow() {
-    Model m;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
-    QQuickItem* card = nullptr;
-    showCard(engine, m, window, card);
+    CardWindow w;
+    w.show();
     if (QTest::currentTestFailed()) {
         return;
     }
+    Model& m = w.m;
+    QQuickWindow* window = w.window.get();
+    QQuickItem* card = w.card;
     auto* state = card->findChild<summon::SeedCardState*>();
     QVERIFY(state);
     QVERIFY(kit::findVisibleItem(card, QStringLiteral("seedPrompt")));
     QVERIFY(kit::findVisibleItem(card, QStringLiteral("seedHint")));
     QCOMPARE(kit::findItem(card, QStringLiteral("seedLayer"))->opacity(), 0.55);
-    kit::screenshot(window.get(), QStringLiteral("seed-empty"));
+    kit::screenshot(window, QStringLiteral("seed-empty"));
 
     // REC: the chip says STOP and the orb and wave turn pink.
     QQuickItem* chip = kit::findItem(card, QStringLiteral("recChip"));
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, kit::centreOf(chip));
+    QTest::mouseClick(window, Qt::LeftButton, {}, kit::centreOf(chip));
     QVERIFY(m.model->seed().recording());
     QCOMPARE(kit::findItem(card, QStringLiteral("recChipText"))->property("text").toString(),
              QStringLiteral("STOP"));
     QVERIFY(kit::findVisibleItem(card, QStringLiteral("seedContent")));
-    kit::screenshot(window.get(), QStringLiteral("seed-recording"));
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, kit::centreOf(chip));
+    kit::screenshot(window, QStringLiteral("seed-recording"));
+    QTest::mouseClick(window, Qt::LeftButton, {}, kit::centreOf(chip));
     QVERIFY(!m.model->seed().recording());
 
     // A dropped WAV: its peaks drawn by the real reader, then the engine's
@@ -374,18 +386,103 @@ void SummonSeedCardTest::inAWindow() {
              QStringLiteral("LOOP.WAV"));
     QVERIFY(kit::findVisibleItem(card, QStringLiteral("seedRemove")));
     m.model->seed().setPlaying(true);
-    kit::screenshot(window.get(), QStringLiteral("seed-detected"));
+    kit::screenshot(window, QStringLiteral("seed-detected"));
     m.model->seed().setPlaying(false);
 
     // The key badge adopts the key.
     QQuickItem* keyBadge = kit::findItem(card, QStringLiteral("seedKeyBadge"));
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, kit::centreOf(keyBadge));
+    QTest::mouseClick(window, Qt::LeftButton, {}, kit::centreOf(keyBadge));
     QCOMPARE(m.intent().tonic, 4);
     QVERIFY(m.intent().minor);
     // LAYER switches with a seed.
     QQuickItem* layer = kit::findItem(card, QStringLiteral("seedLayer"));
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, kit::centreOf(layer));
+    QTest::mouseClick(window, Qt::LeftButton, {}, kit::centreOf(layer));
     QVERIFY(m.intent().seed->useAsLayer);
+
+    // The wave glows in aqua beyond its bars: just above its top over its
+    // loudest bars, not over a quiet stretch beside them.
+    const QList<double> peaks = wave->values();
+    const auto loudest = std::max_element(peaks.cbegin(), peaks.cend()) - peaks.cbegin();
+    const double step = wave->width() / static_cast<double>(peaks.size());
+    const double loud = step * static_cast<double>(loudest);
+    double quiet = loud;
+    for (double x = loud + 6; x < wave->width() - 1; x += 1) {
+        if (peaks.at(static_cast<qsizetype>(x / step)) < 0.2) {
+            quiet = x;
+            break;
+        }
+    }
+    QVERIFY(quiet > loud);
+    const auto greenAbove = [&](double from) {
+        const QImage shot = window->grabWindow();
+        int strongest = 0;
+        for (double x = from; x < from + 4; x += 1) {
+            const QPointF p = wave->mapToScene(QPointF(x, -1));
+            strongest = std::max(
+                strongest, qGreen(shot.pixel(static_cast<int>(p.x()), static_cast<int>(p.y()))));
+        }
+        return strongest;
+    };
+    QTRY_VERIFY(greenAbove(loud) - greenAbove(quiet) >= 4);
+}
+
+// The song's intent brings a seed and the panel opens with it; then, while
+// the draft is untouched, the intent drops its seed or names another file:
+// the zone follows the draft, the empty zone that opens the file dialog, or
+// the other file's waveform.
+void SummonSeedCardTest::zoneFollowsTheSongsSeed_data() {
+    QTest::addColumn<bool>("another"); // the intent names another file, else none
+    QTest::newRow("the seed dropped") << false;
+    QTest::newRow("another seed") << true;
+}
+
+void SummonSeedCardTest::zoneFollowsTheSongsSeed() {
+    QFETCH(bool, another);
+    CardWindow w;
+    w.show();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    Model& m = w.m;
+    QQuickWindow* window = w.window.get();
+    QQuickItem* card = w.card;
+    const auto intent = [](const QString& path) {
+        QJsonObject in{{"genre", "soul"}, {"bpm", 97}};
+        if (!path.isEmpty()) {
+            in.insert("seed", QJsonObject{{"path", path}});
+        }
+        return QJsonObject{{"intent", in}};
+    };
+    const QString first = file(QStringLiteral("First.wav"), wav(48000));
+    kit::applySnapshot(*m.client, intent(first));
+    m.model->openSummon();
+    QTRY_VERIFY(!m.model->seed().peaks().isEmpty());
+    QVERIFY(kit::findVisibleItem(card, QStringLiteral("seedContent"))->isVisible());
+    QVERIFY(!m.model->draft().dirty());
+
+    const QString second = another ? file(QStringLiteral("Second.wav"), wav(9000)) : QString();
+    kit::applySnapshot(*m.client, intent(second));
+    QCOMPARE(m.intent().seed.has_value(), another);
+    if (another) {
+        const QList<double> peaks = summon::readSeedPeaks(second, summon::seedPeakCount);
+        QVERIFY(peaks != summon::readSeedPeaks(first, summon::seedPeakCount));
+        QTRY_COMPARE(m.model->seed().peaks(), peaks);
+        QCOMPARE(kit::findItem(card, QStringLiteral("seedLabel"))->property("text").toString(),
+                 QStringLiteral("SECOND.WAV"));
+        return;
+    }
+    QVERIFY(kit::findItem(card, QStringLiteral("seedPrompt"))->isVisible());
+    QVERIFY(!kit::findItem(card, QStringLiteral("seedContent"))->isVisible());
+    QVERIFY(kit::findItem(card, QStringLiteral("seedHint"))->isVisible());
+    QVERIFY(!kit::findVisibleItem(card, QStringLiteral("seedRemove")));
+    kit::screenshot(window, QStringLiteral("seed-dropped-by-the-song"));
+    QObject* chooser = card->findChild<QObject*>(QStringLiteral("seedChooser"));
+    QVERIFY(chooser);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      kit::centreOf(kit::findItem(card, QStringLiteral("seedZone"))));
+    QTRY_VERIFY(kit::shownFileDialog(chooser) != nullptr);
+    kit::pressKey(Qt::Key_Escape);
+    QTRY_VERIFY(!chooser->property("visible").toBool());
 }
 
 // The empty zone's file dialog, by keys alone: it opens in the last seed's
@@ -393,20 +490,20 @@ void SummonSeedCardTest::inAWindow() {
 // with the keyboard in its name field; a typed path to a sound, "#" and all,
 // and Return make it the seed; the next time it opens in that sound's folder.
 void SummonSeedCardTest::chooserByKeys() {
-    Model m;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
-    QQuickItem* card = nullptr;
-    showCard(engine, m, window, card);
+    CardWindow w;
+    w.show();
     if (QTest::currentTestFailed()) {
         return;
     }
+    Model& m = w.m;
+    QQuickWindow* window = w.window.get();
+    QQuickItem* card = w.card;
     QObject* chooser = card->findChild<QObject*>(QStringLiteral("seedChooser"));
     QVERIFY(chooser);
     const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
     QVERIFY(QDir().mkpath(music));
 
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+    QTest::mouseClick(window, Qt::LeftButton, {},
                       kit::centreOf(kit::findItem(card, QStringLiteral("seedPrompt"))));
     QFileDialog* shown = nullptr;
     QTRY_VERIFY((shown = kit::shownFileDialog(chooser)) != nullptr);
@@ -424,7 +521,7 @@ void SummonSeedCardTest::chooserByKeys() {
 
     m.model->seedRequests().clearSeed();
     QTRY_VERIFY(kit::findVisibleItem(card, QStringLiteral("seedPrompt")));
-    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+    QTest::mouseClick(window, Qt::LeftButton, {},
                       kit::centreOf(kit::findItem(card, QStringLiteral("seedPrompt"))));
     QTRY_VERIFY((shown = kit::shownFileDialog(chooser)) != nullptr);
     QCOMPARE(QDir(shown->directory()).canonicalPath(),
