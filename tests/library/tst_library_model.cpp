@@ -228,9 +228,11 @@ private slots:
     }
 
     // A turned page, or another filter's, replaces the rows at once: one
-    // dataChanged over the rows both pages hold, the rest removed or added at
-    // the end, and views are told to start it from its top. The same page
-    // again changes only the rows that differ, where they are read.
+    // removal of the files it does not hold, then one insertion of its new
+    // ones, and views are told to start it from its top; a file both pages
+    // hold keeps its row. The same page again changes only the rows that
+    // differ, where they are read; a file that comes in above the others is
+    // one insertion there, and the rows below keep their records.
     void aNewPageReplacesTheRowsAtOnce() {
         Rig rig;
         LibRowListModel* rows = rig.model->requests().rowsModel();
@@ -241,38 +243,52 @@ private slots:
         QSignalSpy data(rows, &QAbstractItemModel::dataChanged);
         QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
         QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moved(rows, &QAbstractItemModel::rowsMoved);
         QSignalSpy shown(rows, &LibRowListModel::pageShown);
         rig.model->turnLibraryPage(1);
         rig.answer(1, 200, R"({"total":250,"rows":[{"id":101,"name":"d"},{"id":102,"name":"e"}]})");
-        QCOMPARE(data.count(), 1);
-        QCOMPARE(data.first().at(0).toModelIndex().row(), 0);
-        QCOMPARE(data.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(data.count(), 0);
         QCOMPARE(removed.count(), 1);
+        QCOMPARE(inserted.count(), 1);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(rowIds(*rig.model), (QList<qint64>{101, 102}));
         QCOMPARE(rows->data(rows->index(1), LibRowListModel::NameRole),
                  QVariant(QStringLiteral("e")));
 
-        // A sort that gives more rows: the two held change at once, one comes.
-        data.clear();
+        // A sort that keeps a file: it keeps its row, moved to its place.
         removed.clear();
+        inserted.clear();
         shown.clear();
         rig.model->toggleSort(QStringLiteral("bpm"));
-        rig.answer(2, 200, R"({"total":250,"rows":[{"id":7},{"id":8},{"id":9}]})");
-        QCOMPARE(data.count(), 1);
-        QCOMPARE(data.first().at(1).toModelIndex().row(), 1);
-        QCOMPARE(inserted.count(), 1);
-        QCOMPARE(removed.count(), 0);
+        rig.answer(2, 200, R"({"total":250,"rows":[{"id":7},{"id":102,"name":"e"},{"id":9}]})");
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(data.count(), 0);
         QCOMPARE(shown.count(), 1);
+        QCOMPARE(rowIds(*rig.model), (QList<qint64>{7, 102, 9}));
 
         // The same page again: only the row that differs; the place stays.
-        data.clear();
+        inserted.clear();
         shown.clear();
         rig.model->browseLibrary();
-        rig.answer(3, 200, R"({"total":250,"rows":[{"id":7},{"id":8,"name":"h"},{"id":9}]})");
+        rig.answer(3, 200, R"({"total":250,"rows":[{"id":7},{"id":102,"name":"h"},{"id":9}]})");
         QCOMPARE(data.count(), 1);
         QCOMPARE(data.first().at(0).toModelIndex().row(), 1);
         QCOMPARE(data.first().at(1).toModelIndex().row(), 1);
+        QCOMPARE(shown.count(), 0);
+
+        // A file that comes in above: one insertion at the top, nothing else.
+        data.clear();
+        removed.clear();
+        rig.model->browseLibrary();
+        rig.answer(4, 200,
+                   R"({"total":251,"rows":[{"id":5},{"id":7},{"id":102,"name":"h"},{"id":9}]})");
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 0);
+        QCOMPARE(data.count(), 0);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(moved.count(), 0);
         QCOMPARE(shown.count(), 0);
     }
 
@@ -522,7 +538,17 @@ private slots:
         QTest::newRow("infinity") << "bpm"
                                   << "inf" << QByteArray() << tempoNote;
         QTest::newRow("exponent") << "bpm"
-                                  << "1.2e2" << QByteArray() << tempoNote;
+                                  << "1.2e2" << QByteArray(R"({"bpm":120})") << "";
+        QTest::newRow("signed, capital exponent") << "bpm"
+                                                  << "+1E2" << QByteArray(R"({"bpm":100})") << "";
+        QTest::newRow("exponent past the range") << "bpm"
+                                                 << "4.5e2" << QByteArray() << tempoNote;
+        QTest::newRow("exponent without digits") << "bpm"
+                                                 << "1e" << QByteArray() << tempoNote;
+        QTest::newRow("exponent alone") << "bpm"
+                                        << "e2" << QByteArray() << tempoNote;
+        QTest::newRow("space inside") << "bpm"
+                                      << "1 20" << QByteArray() << tempoNote;
         QTest::newRow("hex") << "bpm"
                              << "0x78" << QByteArray() << tempoNote;
         QTest::newRow("not a number") << "bpm"

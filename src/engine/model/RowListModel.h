@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <algorithm>
+#include <type_traits>
 
 namespace engine {
 
@@ -31,6 +33,15 @@ protected:
     // it) however rows come, go or move around it.
     template <typename T, typename Key>
     bool syncRowsByKey(QList<T>& rows, const QList<T>& next, Key key);
+    // Its two halves, for a model that does something between them: the
+    // rows whose key the next list does not hold go (each run of them at
+    // once); then the rest are moved to their places, new ones inserted
+    // (each run at once) and changed records updated. Neither tells
+    // countChanged.
+    template <typename T, typename Key>
+    bool dropRowsWithout(QList<T>& rows, const QList<T>& next, Key key);
+    template <typename T, typename Key>
+    bool placeRowsByKey(QList<T>& rows, const QList<T>& next, Key key);
 };
 
 template <typename T> bool RowListModel::syncRows(QList<T>& rows, const QList<T>& next) {
@@ -67,59 +78,112 @@ template <typename T> bool RowListModel::syncRows(QList<T>& rows, const QList<T>
 template <typename T, typename Key>
 bool RowListModel::syncRowsByKey(QList<T>& rows, const QList<T>& next, Key key) {
     const qsizetype oldCount = rows.size();
-    bool changed = false;
-    // The rows whose key is gone, from the bottom up.
-    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-        const auto id = key(rows.at(i));
-        const bool kept =
-            std::any_of(next.begin(), next.end(), [&](const T& row) { return key(row) == id; });
-        if (!kept) {
-            beginRemoveRows({}, static_cast<int>(i), static_cast<int>(i));
-            rows.removeAt(i);
-            endRemoveRows();
-            changed = true;
+    bool changed = dropRowsWithout(rows, next, key);
+    changed = placeRowsByKey(rows, next, key) || changed;
+    if (rows.size() != oldCount) {
+        emit countChanged();
+    }
+    return changed;
+}
+
+template <typename T, typename Key>
+bool RowListModel::dropRowsWithout(QList<T>& rows, const QList<T>& next, Key key) {
+    using Id = std::decay_t<std::invoke_result_t<Key&, const T&>>;
+    // How many rows of each key the next list holds; the first that many of
+    // the rows shown with that key stay.
+    QHash<Id, qsizetype> wanted;
+    wanted.reserve(next.size());
+    for (const T& row : next) {
+        ++wanted[key(row)];
+    }
+    QList<bool> kept(rows.size(), false);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const auto found = wanted.find(key(rows.at(i)));
+        if (found != wanted.end() && *found > 0) {
+            --*found;
+            kept[i] = true;
         }
     }
-    // Then top down: each row moved up to its place or inserted there, and
-    // its record brought up to date.
-    for (qsizetype i = 0; i < next.size(); ++i) {
-        const T& row = next.at(i);
-        const auto id = key(row);
-        qsizetype at = -1;
-        for (qsizetype j = i; j < rows.size() && at < 0; ++j) {
-            if (key(rows.at(j)) == id) {
-                at = j;
-            }
-        }
-        if (at < 0) {
-            beginInsertRows({}, static_cast<int>(i), static_cast<int>(i));
-            rows.insert(i, row);
-            endInsertRows();
-            changed = true;
+    // Each run of rows that go is one removal, from the bottom up.
+    bool changed = false;
+    for (qsizetype end = rows.size(); end > 0;) {
+        if (kept.at(end - 1)) {
+            --end;
             continue;
         }
-        if (at != i) {
-            beginMoveRows({}, static_cast<int>(at), static_cast<int>(at), {}, static_cast<int>(i));
-            rows.move(at, i);
-            endMoveRows();
-            changed = true;
+        qsizetype begin = end - 1;
+        while (begin > 0 && !kept.at(begin - 1)) {
+            --begin;
         }
-        if (!(rows.at(i) == row)) {
-            rows[i] = row;
-            const QModelIndex changedAt = index(static_cast<int>(i));
-            emit dataChanged(changedAt, changedAt);
-            changed = true;
-        }
+        beginRemoveRows({}, static_cast<int>(begin), static_cast<int>(end - 1));
+        rows.remove(begin, end - begin);
+        endRemoveRows();
+        changed = true;
+        end = begin;
     }
-    // Rows left past the list (a key twice) go too.
+    return changed;
+}
+
+template <typename T, typename Key>
+bool RowListModel::placeRowsByKey(QList<T>& rows, const QList<T>& next, Key key) {
+    using Id = std::decay_t<std::invoke_result_t<Key&, const T&>>;
+    // The keys of the rows not placed yet, with how many rows hold each.
+    QHash<Id, qsizetype> waiting;
+    waiting.reserve(rows.size());
+    for (const T& row : rows) {
+        ++waiting[key(row)];
+    }
+    const auto isWaiting = [&waiting](const Id& id) {
+        const auto found = waiting.constFind(id);
+        return found != waiting.cend() && *found > 0;
+    };
+    bool changed = false;
+    qsizetype i = 0;
+    while (i < next.size()) {
+        const Id id = key(next.at(i));
+        if (i < rows.size() && key(rows.at(i)) == id) {
+            // In its place: its record brought up to date.
+            --waiting[id];
+            if (!(rows.at(i) == next.at(i))) {
+                rows[i] = next.at(i);
+                const QModelIndex at = index(static_cast<int>(i));
+                emit dataChanged(at, at);
+                changed = true;
+            }
+            ++i;
+            continue;
+        }
+        if (!isWaiting(id)) {
+            // New rows: each run of them is one insertion.
+            qsizetype end = i + 1;
+            while (end < next.size() && !isWaiting(key(next.at(end)))) {
+                ++end;
+            }
+            beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
+            rows.insert(i, end - i, next.at(i));
+            std::copy(next.cbegin() + i, next.cbegin() + end, rows.begin() + i);
+            endInsertRows();
+            changed = true;
+            i = end;
+            continue;
+        }
+        // A row further down moves up to its place; the next turn updates it.
+        qsizetype at = i + 1;
+        while (!(key(rows.at(at)) == id)) {
+            ++at;
+        }
+        beginMoveRows({}, static_cast<int>(at), static_cast<int>(at), {}, static_cast<int>(i));
+        rows.move(at, i);
+        endMoveRows();
+        changed = true;
+    }
+    // Rows left past the list (only when the two lists disagree on keys
+    // twice over) go too.
     if (rows.size() > next.size()) {
         beginRemoveRows({}, static_cast<int>(next.size()), static_cast<int>(rows.size() - 1));
         rows.erase(rows.begin() + next.size(), rows.end());
         endRemoveRows();
         changed = true;
-    }
-    if (rows.size() != oldCount) {
-        emit countChanged();
     }
     return changed;
 }

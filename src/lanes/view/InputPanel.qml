@@ -178,9 +178,12 @@ Item {
                     color: Theme.whiteOpacity(0.4)
                 }
 
-                // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
+                // A row is known by its device's name. The marked lines read
+                // ids outside the delegate, which Qt 6.4's lint flags.
                 Repeater {
-                    model: root.input ? root.input.inputs : []
+                    model: KeyedList {
+                        values: root.input ? root.input.inputs : []
+                    }
 
                     InputRow {
                         required property string modelData
@@ -483,9 +486,12 @@ Item {
                         onActivated: root.devices.setOutputPinValue(null)
                     }
 
-                    // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
+                    // A row is known by its device's name. The marked lines
+                    // read ids outside the delegate, which Qt 6.4's lint flags.
                     Repeater {
-                        model: root.output ? root.output.devices : []
+                        model: KeyedList {
+                            values: root.output ? root.output.devices : []
+                        }
 
                         InputRow {
                             required property string modelData

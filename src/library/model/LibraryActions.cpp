@@ -43,10 +43,12 @@ QString trimSpacesAndTabs(const QString& text) {
     return text.mid(start, end - start);
 }
 
-// The whole text as a plain decimal number: an optional sign, digits with at
-// most one decimal point, nothing else (no exponent, hex, "inf" or "nan").
+// The whole text as a decimal floating-point number of the C locale: an
+// optional sign, digits with at most one decimal point, an optional exponent
+// ("1.2e2", "+1E2"), nothing else (no hex, "inf" or "nan").
 std::optional<double> decimalNumber(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     if (!pattern.match(text).hasMatch()) {
         return std::nullopt;
     }

@@ -32,6 +32,14 @@ QString toneName(StateTone tone) {
     return QStringLiteral("notReady");
 }
 
+qint64 fileKey(const engine::LibRow& row) {
+    return row.id;
+}
+
+qint64 folderKey(const engine::LibRoot& root) {
+    return root.id;
+}
+
 } // namespace
 
 int LibRowListModel::rowCount(const QModelIndex& parent) const {
@@ -159,31 +167,26 @@ void LibRowListModel::setOfflinePaths(const QStringList& paths) {
     }
 }
 
+bool LibRowListModel::setRows(const QList<engine::LibRow>& rows) {
+    return syncRowsByKey(rows_, rows, fileKey);
+}
+
 bool LibRowListModel::showPage(const QList<engine::LibRow>& rows) {
-    const auto oldCount = static_cast<int>(rows_.size());
-    const auto newCount = static_cast<int>(rows.size());
-    const int common = std::min(oldCount, newCount);
+    const qsizetype oldCount = rows_.size();
     const bool changed = rows_ != rows;
-    if (newCount < oldCount) {
-        beginRemoveRows({}, newCount, oldCount - 1);
-        rows_.resize(newCount);
-        endRemoveRows();
+    dropRowsWithout(rows_, rows, fileKey);
+    // A view that goes back to the top over no rows makes only the rows the
+    // new page shows there; one that keeps rows of the old page goes back
+    // once the new rows are in, above them or not.
+    if (rows_.isEmpty()) {
+        emit pageShown();
+        placeRowsByKey(rows_, rows, fileKey);
+    } else {
+        placeRowsByKey(rows_, rows, fileKey);
+        emit pageShown();
     }
-    std::copy(rows.cbegin(), rows.cbegin() + common, rows_.begin());
-    if (newCount > oldCount) {
-        beginInsertRows({}, oldCount, newCount - 1);
-        rows_.append(rows.mid(oldCount));
-        endInsertRows();
-    }
-    if (newCount != oldCount) {
+    if (rows_.size() != oldCount) {
         emit countChanged();
-    }
-    // The rows are in place before views hear of the page: a view that
-    // goes back to the top makes the rows it then shows from the new page,
-    // and the change that follows finds them up to date.
-    emit pageShown();
-    if (common > 0 && changed) {
-        emit dataChanged(index(0), index(common - 1));
     }
     return changed;
 }
@@ -196,6 +199,10 @@ bool LibRowListModel::replaceAt(qsizetype index, const engine::LibRow& row) {
     const QModelIndex at = this->index(static_cast<int>(index));
     emit dataChanged(at, at);
     return true;
+}
+
+bool LibRootListModel::setRoots(const QList<engine::LibRoot>& roots) {
+    return syncRowsByKey(roots_, roots, folderKey);
 }
 
 int LibRootListModel::rowCount(const QModelIndex& parent) const {

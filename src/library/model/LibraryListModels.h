@@ -1,8 +1,9 @@
 #pragma once
 
 // The library's lists as views repeat them: the browse page's file rows and
-// the sample folders. Updated row by row, so an unchanged row keeps its
-// delegate; a new page of rows replaces the old one at once.
+// the sample folders. Rows follow what they show (a file by its id, a folder
+// by its id): a row that stays keeps its delegate, and the hover, press or
+// armed state in it, however rows come, go or move around it.
 
 #include "engine/model/RowListModel.h"
 #include "engine/wire/LibraryRecords.h"
@@ -60,13 +61,14 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<engine::LibRow>& rows() const { return rows_; }
-    // The same page again (a refresh): only the rows that differ change, and
-    // the place read stays. Returns whether anything changed.
-    bool setRows(const QList<engine::LibRow>& rows) { return syncRows(rows_, rows); }
+    // The same page again (a refresh): files that left go, new ones come in
+    // at their places, files that stay keep their rows, and the place read
+    // stays. Returns whether anything changed.
+    bool setRows(const QList<engine::LibRow>& rows);
     // Another page in place of the one shown (the next page, or a page of
-    // another filter): every row at once, with one dataChanged over the rows
-    // both pages hold and the rest added or removed at the end; then
-    // pageShown. Returns whether any row changed.
+    // another filter): the files it does not hold go at once, then the view
+    // hears pageShown and the new files come in (a file both pages hold
+    // keeps its row). Returns whether any row changed.
     bool showPage(const QList<engine::LibRow>& rows);
     // Replaces the row at `index` (one notification) when it differs.
     bool replaceAt(qsizetype index, const engine::LibRow& row);
@@ -106,7 +108,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<engine::LibRoot>& roots() const { return roots_; }
-    bool setRoots(const QList<engine::LibRoot>& roots) { return syncRows(roots_, roots); }
+    bool setRoots(const QList<engine::LibRoot>& roots);
 
 private:
     QList<engine::LibRoot> roots_;

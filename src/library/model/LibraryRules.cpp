@@ -36,16 +36,25 @@ bool topLevel(const LibRoot& root) {
 
 } // namespace
 
-QList<engine::LibMount> strayUnmounted(const QList<LibRoot>& roots, const LibraryWire& wire) {
+QList<qsizetype> strayUnmountedPlaces(const QList<LibRoot>& roots, const LibraryWire& wire) {
     QSet<qint64> ids;
     for (const LibRoot& root : roots) {
         ids.insert(root.id);
     }
-    QList<engine::LibMount> out;
-    for (const engine::LibMount& mount : wire.mounts) {
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < wire.mounts.size(); ++i) {
+        const engine::LibMount& mount = wire.mounts.at(i);
         if (!mount.mounted && !ids.contains(mount.id)) {
-            out << mount;
+            out << i;
         }
+    }
+    return out;
+}
+
+QList<engine::LibMount> strayUnmounted(const QList<LibRoot>& roots, const LibraryWire& wire) {
+    QList<engine::LibMount> out;
+    for (const qsizetype place : strayUnmountedPlaces(roots, wire)) {
+        out << wire.mounts.at(place);
     }
     return out;
 }

@@ -36,6 +36,10 @@ QList<bool> rootsMounted(const QList<engine::LibRoot>& roots, const engine::Libr
 QStringList offlineFolderPaths(const QList<engine::LibRoot>& roots,
                                const engine::LibraryWire& wire);
 
+// The places in the engine's mounts list of the entries below; a place is
+// what identifies such an entry in the list shown.
+QList<qsizetype> strayUnmountedPlaces(const QList<engine::LibRoot>& roots,
+                                      const engine::LibraryWire& wire);
 // The unmounted mount entries that belong to no folder of the list, in the
 // engine's order.
 QList<engine::LibMount> strayUnmounted(const QList<engine::LibRoot>& roots,

@@ -54,12 +54,21 @@ Item {
 
     objectName: "browseRow"
     height: 38 + (pickerOpen ? 33 + 8 : 0)
+    // Put aside when its file leaves the page, it acts on no press that
+    // began before it came back showing another file.
+    enabled: !aside.on
+    ListView.onPooled: aside.pooled()
+    ListView.onReused: aside.reused()
 
     Behavior on height  {
         NumberAnimation {
             duration: 150
             easing.type: Easing.OutQuad
         }
+    }
+
+    PressAside {
+        id: aside
     }
 
     Item {
@@ -89,7 +98,12 @@ Item {
 
         ClickHandler {
             objectName: "rowTap"
-            onTapped: root.library.auditionFile(root.fileId)
+            // It follows the press passively, which a row turned off does
+            // not stop: it asks the row.
+            onTapped: {
+                if (root.enabled)
+                    root.library.auditionFile(root.fileId);
+            }
         }
 
         RowTip {

@@ -147,8 +147,13 @@ Item {
 
                 width: parent.width
 
+                // An entry is known by its value, so that the one under a
+                // held press stays with it when the entries change.
                 Repeater {
-                    model: popup.visible ? root.entries : []
+                    model: KeyedList {
+                        keyField: "value"
+                        values: popup.visible ? root.entries : []
+                    }
 
                     Item {
                         id: entry

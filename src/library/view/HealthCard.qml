@@ -113,7 +113,9 @@ LibCard {
                     spacing: 5
 
                     Repeater {
-                        model: health.sentences
+                        model: KeyedList {
+                            values: health.sentences
+                        }
 
                         Item {
                             required property string modelData

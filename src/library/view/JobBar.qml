@@ -39,7 +39,8 @@ Item {
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
-                width: parent.width - stop.width - 8
+                // The spacing on both sides of the flexible space before STOP.
+                width: Math.max(0, parent.width - stop.width - 16)
 
                 Text {
                     objectName: "jobPhase"
@@ -139,7 +140,9 @@ Item {
                 id: counts
 
                 objectName: "jobCounts"
-                width: parent.width - eta.implicitWidth - 6
+                // The spacing on both sides of the flexible space before the
+                // time left.
+                width: Math.max(0, parent.width - eta.implicitWidth - 12)
                 text: root.panel.jobCounts
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

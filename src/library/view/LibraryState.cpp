@@ -270,8 +270,10 @@ LibraryState::Shown LibraryState::work() const {
     s.bannerShown = wire.newFoldersMessage.has_value() && !wire.newFolders.isEmpty();
     s.bannerText = wire.newFoldersMessage.value_or(QString());
     s.qualityShown = wire.quality && wire.quality->available;
-    for (const engine::LibMount& mount : strayUnmounted(m.roots(), wire)) {
-        s.unmountedRows << QVariantMap{{QStringLiteral("title"), unmountedTitle(mount)},
+    for (const qsizetype place : strayUnmountedPlaces(m.roots(), wire)) {
+        const engine::LibMount& mount = wire.mounts.at(place);
+        s.unmountedRows << QVariantMap{{QStringLiteral("place"), static_cast<int>(place)},
+                                       {QStringLiteral("title"), unmountedTitle(mount)},
                                        {QStringLiteral("pathLine"), unmountedPathLine(mount)},
                                        {QStringLiteral("path"), mount.path}};
     }

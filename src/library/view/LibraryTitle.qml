@@ -15,6 +15,8 @@ Item {
     implicitHeight: 26
 
     Row {
+        id: left
+
         anchors.left: parent.left
         anchors.leftMargin: 6
         anchors.verticalCenter: parent.verticalCenter
@@ -28,6 +30,7 @@ Item {
         }
 
         Text {
+            objectName: "librarySubtitle"
             anchors.verticalCenter: parent.verticalCenter
             text: "your samples, as the instrument hears them"
             color: Qt.rgba(1, 1, 1, 0.4)
@@ -44,12 +47,17 @@ Item {
         spacing: 14
 
         Text {
+            // What the right group holds besides the note, with the spacing
+            // after the note.
+            readonly property real others: right.spacing + status.width + (badge.visible ? right.spacing + badge.width : 0) + right.spacing + escHint.width + right.spacing + closeButton.width
             // The note, or none: it fades out with its words.
             readonly property string note: root.library ? root.library.panel.note : ""
 
             objectName: "libraryNote"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, 360)
+            // At most 360, and clear of the subtitle by the spacing on both
+            // sides of the flexible space between the two groups.
+            width: Math.max(0, Math.min(implicitWidth, 360, root.width - 12 - left.width - 2 * right.spacing - others))
             text: note !== "" ? note : text
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -68,6 +76,8 @@ Item {
         }
 
         Row {
+            id: status
+
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
 
@@ -136,6 +146,8 @@ Item {
         }
 
         Item {
+            id: escHint
+
             anchors.verticalCenter: parent.verticalCenter
             width: escText.implicitWidth + 14
             height: 18
@@ -160,6 +172,8 @@ Item {
 
         // The circle is the button.
         Item {
+            id: closeButton
+
             objectName: "libraryClose"
             anchors.verticalCenter: parent.verticalCenter
             width: 24

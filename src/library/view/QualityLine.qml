@@ -64,8 +64,10 @@ Item {
             Text {
                 objectName: "qualityJobText"
                 anchors.verticalCenter: parent.verticalCenter
+                // The spacing, the least flexible space and the spacing
+                // again (20) before STOP.
                 x: label.width + 8
-                width: Math.max(0, stop.x - 4 - x)
+                width: Math.max(0, stop.x - 20 - x)
                 text: root.line.jobText ?? ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -144,8 +146,10 @@ Item {
         Text {
             objectName: "qualityStatus"
             anchors.verticalCenter: parent.verticalCenter
+            // The spacing, the least flexible space and the spacing again
+            // (18) before SCORE QUALITY.
             x: icon.width + 7
-            width: Math.max(0, score.x - 4 - x)
+            width: Math.max(0, score.x - 18 - x)
             text: root.line.statusText ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -89,7 +89,9 @@ Item {
                 id: autoTexts
 
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, parent.width - autoSwitch.width - 8)
+                // The row's spacing, the least flexible space and the
+                // spacing again (28) before the switch.
+                width: Math.max(0, parent.width - autoSwitch.width - 28)
                 spacing: 3
 
                 Text {

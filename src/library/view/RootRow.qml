@@ -25,6 +25,15 @@ Item {
     objectName: "rootRow"
     implicitHeight: Math.max(30, texts.implicitHeight) + 12
     opacity: reachable ? 1 : 0.85
+    // Put aside when its folder leaves the list, it acts on no press that
+    // began before it came back showing another folder.
+    enabled: !aside.on
+    ListView.onPooled: aside.pooled()
+    ListView.onReused: aside.reused()
+
+    PressAside {
+        id: aside
+    }
 
     OutlinedRect {
         anchors.fill: parent
@@ -73,19 +82,20 @@ Item {
     Column {
         id: texts
 
-        // The name and path make room for the buttons beside them; the counts
-        // line below the buttons keeps the row's whole width.
-        readonly property real besideButtons: (buttons.visible ? buttons.x - 6 : root.width - 8) - x
+        // Before the buttons: the row's spacing, the least flexible space
+        // and the spacing again (26); while they are away, the spacing and
+        // the flexible space before the row's padding (16).
+        readonly property real end: buttons.wanted ? buttons.x - 26 : root.width - 8 - 16
 
         x: badge.x + badge.width + 10
         anchors.verticalCenter: parent.verticalCenter
-        width: root.width - 8 - x
+        width: Math.max(0, end - x)
         spacing: 2
 
         Row {
             id: titleLine
 
-            width: texts.besideButtons
+            width: parent.width
             spacing: 6
 
             Text {
@@ -131,7 +141,7 @@ Item {
             id: pathLine
 
             objectName: "rootPath"
-            width: texts.besideButtons
+            width: parent.width
             text: root.info.pathLine ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideMiddle
@@ -169,8 +179,7 @@ Item {
         objectName: "rootButtons"
         anchors.right: parent.right
         anchors.rightMargin: 8
-        // Level with the name and path lines, clear of the counts.
-        y: texts.y + Math.max(0, (titleLine.height + texts.spacing + pathLine.height - height) / 2)
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 6
         opacity: wanted ? 1 : 0
         visible: opacity > 0

@@ -94,8 +94,13 @@ LibCard {
                 topPadding: list.count > 0 && root.panel.unmountedRows.length > 0 ? 6 : 0 // qmllint disable unqualified
                 spacing: 6
 
+                // Each offline entry is known by its place in the engine's
+                // list of drives.
                 Repeater {
-                    model: root.panel.unmountedRows // qmllint disable unqualified
+                    model: KeyedList {
+                        keyField: "place"
+                        values: root.panel.unmountedRows // qmllint disable unqualified
+                    }
 
                     UnmountedRow {
                         required property var modelData
@@ -163,9 +168,11 @@ LibCard {
                 id: bannerText
 
                 objectName: "newFoldersText"
+                // The banner's spacing, the least flexible space and the
+                // spacing again (22) before RESCAN.
                 x: bannerIcon.x + bannerIcon.width + 8
                 anchors.verticalCenter: parent.verticalCenter
-                width: rescan.x - 6 - x
+                width: Math.max(0, rescan.x - 22 - x)
                 text: root.panel.bannerText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -48,9 +48,11 @@ Item {
     Column {
         id: texts
 
+        // The row's spacing and the least flexible space (16) before the
+        // row's padding.
         x: badge.x + badge.width + 10
         anchors.verticalCenter: parent.verticalCenter
-        width: root.width - x - 14
+        width: Math.max(0, root.width - 8 - 16 - x)
         spacing: 2
 
         Text {

@@ -78,7 +78,9 @@ Column {
             id: progressText
 
             objectName: "welcomeProgressText"
-            width: parent.width - eta.implicitWidth - 8
+            // The spacing on both sides of the flexible space before the
+            // time left.
+            width: Math.max(0, parent.width - eta.implicitWidth - 16)
             text: root.panel.welcomeProgressText
             textFormat: Text.PlainText
             elide: Text.ElideRight

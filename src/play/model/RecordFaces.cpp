@@ -209,19 +209,21 @@ QList<StatusItem> statusLine(const FieldState& state) {
     const bool paused = state.transport == QLatin1String("paused");
     QList<StatusItem> items;
     if (state.reviewing) {
-        items.append({state.held ? QStringLiteral("AT THE END")
+        items.append({QStringLiteral("listening"),
+                      state.held ? QStringLiteral("AT THE END")
                       : paused   ? QStringLiteral("LISTENING ❚❚")
                                  : QStringLiteral("LISTENING"),
                       teal, 1});
     }
     if (state.loop) {
-        items.append({QStringLiteral("LOOP %1").arg(*state.loop), aqua, 1});
+        items.append({QStringLiteral("loop"), QStringLiteral("LOOP %1").arg(*state.loop), aqua, 1});
     }
     if (paused && !state.reviewing) {
-        items.append({QStringLiteral("PAUSED"), violet, 1});
+        items.append({QStringLiteral("paused"), QStringLiteral("PAUSED"), violet, 1});
     }
     if (!paused && !state.loop && !state.reviewing) {
-        items.append({state.songComplete ? QStringLiteral("END") : QStringLiteral("BAR · BEAT"),
+        items.append({QStringLiteral("place"),
+                      state.songComplete ? QStringLiteral("END") : QStringLiteral("BAR · BEAT"),
                       white, 0.68});
     }
     return items;

@@ -85,6 +85,7 @@ struct FieldState {
 
 // One coloured item of the status line.
 struct StatusItem {
+    QString key; // what the item tells ("listening", "loop", "paused", "place")
     QString text;
     quint32 color = 0; // 0xRRGGBB
     double opacity = 1;

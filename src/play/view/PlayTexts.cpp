@@ -116,7 +116,8 @@ QVariantMap PlayTexts::recordField(const QVariantMap& map) {
 
     QVariantList items;
     for (const StatusItem& item : statusLine(state)) {
-        items.append(QVariantMap{{QStringLiteral("text"), item.text},
+        items.append(QVariantMap{{QStringLiteral("key"), item.key},
+                                 {QStringLiteral("text"), item.text},
                                  {QStringLiteral("color"), ui::color24(item.color, item.opacity)}});
     }
     static const char* const kinds[] = {"counting", "recording", "status"};

@@ -197,8 +197,13 @@ Column {
         spacing: 6
 
         // The marked lines read ids outside the delegate, which Qt 6.4's lint flags.
+        // An item is known by what it tells, so that LOOP 2 becoming
+        // LOOP 4 changes its text in place.
         Repeater {
-            model: field.view.items
+            model: KeyedList {
+                keyField: "key"
+                values: field.view.items
+            }
 
             Text {
                 required property var modelData

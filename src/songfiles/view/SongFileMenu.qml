@@ -1,4 +1,5 @@
 import QtQuick
+import Velmorin.UI
 import Velmorin.SongFiles
 import QtQuick.Controls
 
@@ -44,12 +45,19 @@ Menu {
         width: 300
         title: qsTr("Open Recent")
 
+        // A song is known by its path: the item under the pointer stays
+        // with its song when the list changes while the menu is open. The
+        // instantiator keeps a moved item; the menu is told where it went.
         Instantiator {
-            model: fileMenu.songFiles ? fileMenu.songFiles.recentMenu : [{
-                    "title": "No recent songs",
-                    "path": "",
-                    "enabled": false
-                }]
+            model: KeyedList {
+                keyField: "path"
+                values: fileMenu.songFiles ? fileMenu.songFiles.recentMenu : [{
+                        "title": "No recent songs",
+                        "path": "",
+                        "enabled": false
+                    }]
+                onRowsMoved: (parent, start, end, destination, row) => recentMenu.moveItem(start, row > start ? row - 1 : row)
+            }
             onObjectAdded: (index, object) => recentMenu.insertItem(index, object)
             onObjectRemoved: (index, object) => recentMenu.removeItem(object)
 

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Velmorin.UI
 
 // A switch of the preferences window: title and detail (two lines at most),
-// at least 18 pt of room, then the switch tinted cyan at the row's end.
+// at least 28 pt of room (the row's spacing on both sides of a flexible space
+// of at least 8), then the switch tinted cyan at the row's end.
 Item {
     id: root
 
@@ -20,7 +21,7 @@ Item {
         id: texts
 
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.max(root.width - toggle.width - 18, 0)
+        width: Math.max(root.width - toggle.width - 28, 0)
         spacing: 3
 
         Text {

@@ -56,8 +56,14 @@ Item {
         width: menu.width - 16
         spacing: 2
 
+        // A row is known by what it does (the song's intent, a preset,
+        // clearing), so that a row under a held press stays when the
+        // song's intent comes or goes.
         Repeater {
-            model: SummonFormat.menuRows(menu.talk !== null && menu.talk.serverIntent !== undefined && menu.talk.serverIntent !== null)
+            model: KeyedList {
+                keyField: "key"
+                values: SummonFormat.menuRows(menu.talk !== null && menu.talk.serverIntent !== undefined && menu.talk.serverIntent !== null)
+            }
 
             MenuRow {
                 required property var modelData

@@ -43,21 +43,24 @@ int SummonFormat::titleNotice(bool mock, bool supported) {
 
 QVariantList SummonFormat::menuRows(bool hasServerIntent) {
     QVariantList rows;
-    rows.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("song")},
+    rows.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("song")},
+                            {QStringLiteral("kind"), QStringLiteral("song")},
                             {QStringLiteral("symbol"), QStringLiteral("arrow.uturn.backward")},
                             {QStringLiteral("title"), QStringLiteral("The song\u2019s intent")},
                             {QStringLiteral("detail"), songIntentDetail(hasServerIntent)},
                             {QStringLiteral("genre"), QString()}});
     for (const Genre& genre : Genre::table()) {
         if (genre.preset) {
-            rows.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("preset")},
+            rows.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("preset ") + genre.id},
+                                    {QStringLiteral("kind"), QStringLiteral("preset")},
                                     {QStringLiteral("symbol"), QStringLiteral("star")},
                                     {QStringLiteral("title"), capitalisedTitle(genre.title)},
                                     {QStringLiteral("detail"), presetDetail(genre.bpm)},
                                     {QStringLiteral("genre"), genre.id}});
         }
     }
-    rows.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("clear")},
+    rows.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("clear")},
+                            {QStringLiteral("kind"), QStringLiteral("clear")},
                             {QStringLiteral("symbol"), QStringLiteral("text.badge.xmark")},
                             {QStringLiteral("title"), QStringLiteral("Clear the words")},
                             {QStringLiteral("detail"), QStringLiteral("keeps everything else")},

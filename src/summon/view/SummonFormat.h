@@ -41,8 +41,8 @@ public:
     Q_INVOKABLE static QString titleStatus(bool fresh, const QString& transport);
     Q_INVOKABLE static int titleNotice(bool mock, bool supported);
 
-    // The intent menu's rows, top to bottom: {kind ("song", "preset",
-    // "clear"), symbol, title, detail, genre}.
+    // The intent menu's rows, top to bottom: {key (what the row is),
+    // kind ("song", "preset", "clear"), symbol, title, detail, genre}.
     Q_INVOKABLE static QVariantList menuRows(bool hasServerIntent);
 
     // The genre card: the preset genres, then three rows of the others, each

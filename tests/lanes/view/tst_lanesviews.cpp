@@ -579,6 +579,78 @@ private slots:
         QVERIFY(rectOf("inputPanel").top() >= 0);
     }
 
+    // A press on a device row stays with its device while the lists change
+    // under it: the release picks the device pressed while it stays under
+    // the pointer, that device or nothing once it has moved, and nothing once
+    // it has gone; never another device.
+    void heldPressStaysWithItsDevice_data() {
+        QTest::addColumn<QString>("list"); // "inputs" or "devices"
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("acts"); // "yes", "no", or "yes or no"
+        for (const QString& list : {QStringLiteral("inputs"), QStringLiteral("devices")}) {
+            const QByteArray name = list.toLatin1();
+            QTest::addRow("%s, one added below", name.data()) << list << "below"
+                                                              << "yes";
+            QTest::addRow("%s, one added above", name.data()) << list << "above"
+                                                              << "yes or no";
+            QTest::addRow("%s, the one pressed leaves", name.data()) << list << "leaves"
+                                                                     << "no";
+        }
+    }
+    void heldPressStaysWithItsDevice() {
+        QFETCH(QString, list);
+        QFETCH(QString, change);
+        QFETCH(QString, acts);
+        const bool inputs = list == QLatin1String("inputs");
+        const QString one = inputs ? QStringLiteral("Mic") : QStringLiteral("Out");
+        const auto devicesSnapshot = [&](const QStringList& names) {
+            const QString inputsJson =
+                (inputs ? names : QStringList{"Mic 1", "Mic 2", "Mic 3"}).join(R"(",")");
+            const QString devicesJson =
+                (inputs ? QStringList{"Out 1", "Out 2", "Out 3"} : names).join(R"(",")");
+            QByteArray json = threeLanesAndTake();
+            json.replace(R"("vocal_space":)",
+                         QStringLiteral(R"("audio":{"inputs":["%1"],"input":"Mic 1",)"
+                                        R"("device":"Out 1","devices":["%2"],)"
+                                        R"("follow_default":true,"system_default":"Out 1",)"
+                                        R"("state":"ok"},"vocal_space":)")
+                             .arg(inputsJson, devicesJson)
+                             .toUtf8());
+            return json;
+        };
+        const QString pressed = one + QStringLiteral(" 2");
+        m_lanes->apply(devicesSnapshot({one + " 1", pressed, one + " 3"}));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+        const QString row =
+            (inputs ? QStringLiteral("input-") : QStringLiteral("output-")) + pressed;
+        QTRY_VERIFY(item(row) != nullptr && item(row)->isVisible());
+        QTRY_VERIFY(rectOf("inputPanel").bottom() == rectOf("recHeader").top() - 10);
+        const QPoint at = centre(row);
+        const QString sentName =
+            inputs ? QStringLiteral("audio_input") : QStringLiteral("audio_device");
+        m_lanes->wire->clearSent();
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, at);
+        m_lanes->time->advance(0.2);
+        QStringList next{one + " 1", pressed, one + " 3"};
+        if (change == QLatin1String("below")) {
+            next << one + " 4";
+        } else if (change == QLatin1String("above")) {
+            next.prepend(one + " 0");
+        } else {
+            next.removeAll(pressed);
+        }
+        m_lanes->apply(devicesSnapshot(next));
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        m_lanes->time->advance(0.2);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, at);
+        const QStringList sent = m_lanes->wire->jsonOf(sentName);
+        QVERIFY2(sent.size() <= 1, qPrintable(sent.join(u' ')));
+        QVERIFY2(sent.isEmpty() || sent.first().contains(pressed), qPrintable(sent.join(u' ')));
+        if (acts != QLatin1String("yes or no")) {
+            QCOMPARE(sent.size(), acts == QLatin1String("yes") ? 1 : 0);
+        }
+    }
+
     // The trim sends one request for a drag that changed it, nothing for a
     // press that moved nothing, and nothing for keys; its help covers the
     // whole row.

@@ -7,6 +7,7 @@
 // and "relabel" are saved there.
 #include "ClientSetters.h"
 #include "FakeSender.h"
+#include "FolderAnswers.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
 #include "TestClass.h"
@@ -688,6 +689,62 @@ private slots:
         library_->panel().setFilter({});
     }
 
+    // A press on an entry of an open filter list stays with its entry while
+    // the entries change: with the folder list open, a press on the second
+    // folder is held while the folders change; the release picks that folder
+    // while it stays under the pointer, that folder or nothing once it has
+    // moved, and nothing once it has gone; never another folder.
+    void heldMenuPressStaysWithItsEntry_data() {
+        QTest::addColumn<QList<int>>("next"); // places in the first list; -1 a new folder
+        QTest::addColumn<QString>("acts");    // "yes", "no", or "yes or no"
+        QTest::newRow("a folder added below") << QList<int>{0, 1, -1} << u"yes"_s;
+        QTest::newRow("the folders swap") << QList<int>{1, 0} << u"yes or no"_s;
+        QTest::newRow("its folder leaves") << QList<int>{0} << u"no"_s;
+    }
+    void heldMenuPressStaysWithItsEntry() {
+        QFETCH(QList<int>, next);
+        QFETCH(QString, acts);
+        scene(u"complete"_s);
+        const QList<engine::LibRoot> first = library_->requests().roots();
+        QCOMPARE(first.size(), 2);
+        QQuickItem* pill = find(u"folderMenu"_s);
+        QObject* list = pill->property("menu").value<QObject*>();
+        click(pill);
+        QTRY_VERIFY(list->property("opened").toBool());
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
+                if (item->isVisible() &&
+                    item->property("text").toString() == first.at(1).displayName()) {
+                    entry = item->parentItem();
+                }
+            }
+            return entry != nullptr;
+        }());
+        // The list done opening: the entry stays where it is pressed.
+        standStill(entry);
+        const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
+        QTest::mousePress(window_, Qt::LeftButton, {}, at);
+        advance(0.2);
+        library_->requests().applyRoots(folders::answerWith(first, next));
+        QVERIFY(kit::drawFrames(window_, 2));
+        advance(0.2);
+        QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+        const std::optional<qint64> picked = library_->panel().filter().rootId;
+        const QString told = u"pressed %1, picked %2"_s.arg(first.at(1).id)
+                                 .arg(picked ? QString::number(*picked) : u"nothing"_s);
+        QVERIFY2(!picked || *picked == first.at(1).id, qPrintable(told));
+        if (acts != u"yes or no"_s) {
+            QVERIFY2(picked.has_value() == (acts == u"yes"_s), qPrintable(told));
+        }
+        QCOMPARE(named(takeOps(), u"browse"_s).size(), picked ? 1 : 0);
+        if (list->property("visible").toBool()) {
+            QTest::keyClick(window_, Qt::Key_Escape);
+            QTRY_VERIFY(!list->property("visible").toBool());
+        }
+        library_->panel().setFilter({});
+    }
+
     // An open filter list is the innermost thing in the Library: Escape, or a
     // click beside the list, closes the list alone. The Library stays open,
     // the row clicked plays nothing, the keys go back where they were, and
@@ -959,6 +1016,83 @@ private slots:
         library_->panel().clearSelection();
     }
 
+    // A press stays with the file it began on. A press on the third row's
+    // name (it plays the file) or tick (it selects it) is held while the
+    // page changes: the release acts on that file while it stays under the
+    // pointer, on that file or on nothing once it has moved away, and on
+    // nothing once it has left; never on another file.
+    void heldPressStaysWithItsFile_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("acts"); // "yes", "no", or "yes or no"
+        for (const QString& control : {u"rowName"_s, u"rowTick"_s}) {
+            const QByteArray name = control.toLatin1();
+            QTest::addRow("%s, a file comes in above", name.data())
+                << control << u"above"_s << u"yes or no"_s;
+            QTest::addRow("%s, its file leaves", name.data()) << control << u"leaves"_s << u"no"_s;
+            QTest::addRow("%s, another file takes its place", name.data())
+                << control << u"replaced"_s << u"no"_s;
+            QTest::addRow("%s, the next page", name.data()) << control << u"page"_s << u"no"_s;
+            QTest::addRow("%s, the same page again", name.data())
+                << control << u"same"_s << u"yes"_s;
+        }
+    }
+    void heldPressStaysWithItsFile() {
+        QFETCH(QString, control);
+        QFETCH(QString, change);
+        QFETCH(QString, acts);
+        scene(u"complete"_s);
+        const QList<engine::LibRow> shown = library_->requests().rows();
+        QQuickItem* row = rowAt(2);
+        QVERIFY(row != nullptr && shown.size() > 10);
+        const qint64 pressed = shown.at(2).id;
+        QQuickItem* target = kit::findItem(row, control);
+        const QPoint at = target->mapToScene({target->width() / 2, target->height() / 2}).toPoint();
+        QTest::mousePress(window_, Qt::LeftButton, {}, at);
+        advance(0.2);
+        QList<engine::LibRow> next = shown;
+        if (change == u"above"_s) {
+            engine::LibRow newcomer = shown.at(0);
+            newcomer.id = 900001;
+            newcomer.name = u"newcomer.wav"_s;
+            next.prepend(newcomer);
+            library_->requests().setRows(next);
+        } else if (change == u"leaves"_s) {
+            next.removeAt(2);
+            library_->requests().setRows(next);
+        } else if (change == u"replaced"_s) {
+            next[2].id = 900002;
+            next[2].name = u"newcomer.wav"_s;
+            library_->requests().setRows(next);
+        } else if (change == u"page"_s) {
+            for (engine::LibRow& other : next) {
+                other.id += 900000;
+            }
+            library_->requests().showPage(next);
+        } else {
+            library_->requests().setRows(next);
+        }
+        QVERIFY(kit::drawFrames(window_, 2));
+        advance(0.2);
+        QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+        // The files acted on: played, or selected.
+        QList<qint64> actedOn;
+        for (const QVariantMap& op : named(takeOps(), u"audition"_s)) {
+            actedOn << op.value(u"file_id"_s).toLongLong();
+        }
+        for (const qint64 id : library_->panel().selection()) {
+            actedOn << id;
+        }
+        const QString told = u"pressed %1, acted on %2"_s.arg(pressed).arg(
+            actedOn.isEmpty() ? u"nothing"_s : QString::number(actedOn.first()));
+        QVERIFY2(actedOn.size() <= 1, qPrintable(told));
+        QVERIFY2(actedOn.isEmpty() || actedOn.first() == pressed, qPrintable(told));
+        if (acts != u"yes or no"_s) {
+            QVERIFY2(actedOn.isEmpty() == (acts == u"no"_s), qPrintable(told));
+        }
+        library_->panel().clearSelection();
+    }
+
     // Resting on a row shows one help text: a control's own where the
     // pointer is on one, the row's everywhere else.
     void rowHelpGivesWayToItsControls_data() {
@@ -1027,7 +1161,7 @@ private slots:
         QTRY_COMPARE(library_->requests().changedSinceApply(), 1);
         QTRY_VERIFY(showing(u"batchBar"_s));
 
-        // A tempo that is not a plain number: the note, nothing sent.
+        // A tempo that is not a number: the note, nothing sent.
         QQuickItem* bpm = kit::findItem(rowAt(0), u"bpmCell"_s);
         click(kit::findItem(bpm, u"editValue"_s));
         QVERIFY(library_->panel().editOpen());
@@ -1035,7 +1169,7 @@ private slots:
         QTRY_VERIFY((input = kit::findItem(bpm, u"editInput"_s)) != nullptr &&
                     input->hasActiveFocus());
         QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
-        type(u"1e2"_s);
+        type(u"1e"_s);
         QTest::keyClick(window_, Qt::Key_Return);
         QVERIFY(!library_->panel().editOpen());
         QCOMPARE(library_->panel().noteText(), u"tempo must be a number between 20 and 400"_s);

@@ -7,6 +7,7 @@
 #include "ClientSetters.h"
 #include "FakeSender.h"
 #include "FileDialogKeys.h"
+#include "FolderAnswers.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
 #include "Snapshots.h"
@@ -26,6 +27,8 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using library::LibraryModel;
@@ -339,9 +342,10 @@ private slots:
         library_->closeLibrary();
     }
 
-    // With a row's buttons out, at both window sizes, its counts still show
-    // whole and nothing of the row lies over anything else; a long path gives
-    // way (cut in its middle), and a long name too in the smaller window.
+    // With a row's buttons out, at both window sizes, nothing of the row lies
+    // over anything else or out of it; its texts share the room beside the
+    // buttons, so a long path gives way (cut in its middle) and the counts
+    // (cut at their end), and the name too in the smaller window.
     void folderRowsFitBesideTheirButtons() {
         scene(u"complete"_s);
         openPanel();
@@ -357,7 +361,7 @@ private slots:
                 // In the smaller window the name gives way beside the buttons.
                 const bool small = size.width() < 1440;
                 faults.removeIf([small](const QString& fault) {
-                    return fault.contains(u"rootPath"_s) ||
+                    return fault.contains(u"rootPath"_s) || fault.contains(u"rootCounts"_s) ||
                            (small && fault.contains(u"rootTitle"_s));
                 });
                 faults += kit::overlappingTexts(row);
@@ -598,6 +602,187 @@ private slots:
         library_->closeLibrary();
     }
 
+    // A press stays with the folder it began on. With three folders and the
+    // third armed for removal, a press on the second's button is held while
+    // a folder list comes in: the release acts on the folder pressed while
+    // that folder stays under it, and on nothing once another folder has
+    // taken its place or it has left; never on another folder.
+    void heldPressStaysWithItsFolder_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<int>>("next"); // places in the first list; -1 a new folder
+        QTest::addColumn<bool>("acts");
+        const QList<int> reordered{0, 2, 1};
+        QTest::newRow("REMOVE, another folder comes in its place")
+            << u"rootRemove"_s << reordered << false;
+        QTest::newRow("SHOW, another folder comes in its place")
+            << u"rootShow"_s << reordered << false;
+        QTest::newRow("RESCAN, its folder leaves") << u"rootRescan"_s << QList<int>{0, 2} << false;
+        QTest::newRow("RESCAN, another folder takes its place")
+            << u"rootRescan"_s << QList<int>{0, -1, 2} << false;
+        QTest::newRow("REMOVE, the same list") << u"rootRemove"_s << QList<int>{0, 1, 2} << true;
+        QTest::newRow("SHOW, a folder added below")
+            << u"rootShow"_s << QList<int>{0, 1, 2, -1} << true;
+    }
+    void heldPressStaysWithItsFolder() {
+        QFETCH(QString, button);
+        QFETCH(QList<int>, next);
+        QFETCH(bool, acts);
+        holdFolders(3, false);
+        const QList<engine::LibRoot> first = library_->requests().roots();
+        const qint64 pressed = first.at(1).id;
+        const qint64 armed = first.at(2).id;
+        library_->removeLibraryRoot(armed);
+        const auto rowOf = [this](qint64 id) -> QQuickItem* {
+            for (QQuickItem* row : kit::findItems(window_->contentItem(), u"rootRow"_s)) {
+                if (row->isVisible() && row->property("rootId").toLongLong() == id) {
+                    return row;
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* row = rowOf(pressed);
+        QVERIFY(row != nullptr);
+        QTest::mouseMove(window_, row->mapToScene({3, row->height() / 2}).toPoint());
+        QQuickItem* target = kit::findItem(row, button);
+        QTRY_VERIFY(target->isVisible() && target->opacity() > 0.99);
+        const QPoint at = kit::centreOf(target);
+        library_->requests().mock()->clearOps();
+        QTest::mousePress(window_, Qt::LeftButton, {}, at);
+        advance(0.2);
+
+        library_->requests().applyRoots(folders::answerWith(first, next));
+        QVERIFY(kit::drawFrames(window_, 2));
+        advance(0.2);
+        QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+
+        QList<QVariantMap> ops = library_->requests().mock()->ops();
+        ops.removeIf([](const QVariantMap& op) {
+            const QString name = op.value(u"op"_s).toString();
+            return name != u"scan"_s && name != u"remove_root"_s && name != u"browse"_s;
+        });
+        QStringList sent;
+        for (const QVariantMap& op : std::as_const(ops)) {
+            sent << op.value(u"op"_s).toString() + u" "_s +
+                        QString::number(op.value(u"root_id"_s, op.value(u"id"_s)).toLongLong());
+        }
+        QStringList expected;
+        if (acts && button == u"rootRescan"_s) {
+            expected << u"scan %1"_s.arg(pressed);
+        }
+        if (acts && button == u"rootShow"_s) {
+            expected << u"browse %1"_s.arg(pressed);
+        }
+        QCOMPARE(sent, expected);
+        // REMOVE's first click arms its own folder; otherwise the third stays armed.
+        QCOMPARE(library_->panel().removeAsk(),
+                 std::optional<qint64>(acts && button == u"rootRemove"_s ? pressed : armed));
+        QCOMPARE(library_->panel().filter().rootId,
+                 acts && button == u"rootShow"_s ? std::optional<qint64>(pressed) : std::nullopt);
+        QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
+        library_->panel().setFilter({});
+        library_->closeLibrary();
+    }
+
+    // Each stack keeps its spacing on both sides of its flexible space. With
+    // long texts in the smaller window: a folder row's texts end 26 before
+    // its buttons, which stand centred in the row as its badge does; an
+    // offline drive's texts end 16 before the row's padding; the new-folders
+    // message 22 before its RESCAN; the scorer's status 18 before SCORE
+    // QUALITY, and its running text 20 before STOP; in the title bar, a long
+    // note ends 28 after the subtitle.
+    void stacksKeepTheirSpacing() {
+        scene(u"complete"_s);
+        openPanel();
+        resizeTo(QSize(1180, 740));
+        QList<engine::LibRoot> roots = library_->requests().roots();
+        roots[0].label = u"Field Recordings From The Long Winter Of Twenty Twenty Three"_s;
+        roots[0].path = u"/Volumes/Samples/Sample Packs/Field Recordings From The Long Winter"_s;
+        library_->requests().applyRoots(roots);
+        const engine::LibraryWire before = library_->requests().wire();
+        engine::LibraryWire wire = before;
+        wire.mounts << engine::LibMount{
+            77, u"/Volumes/Archive Drive Number Two/Sample Library/Old Sessions And Leftovers"_s,
+            u"Old Sessions And Leftovers From Another Long Winter Of Recording"_s, false,
+            u"Archive Drive Number Two Of The Old Studio"_s};
+        wire.newFoldersMessage =
+            u"3 new folders in Field Recordings From The Long Winter and Nightfall Textures"_s;
+        wire.newFolders << engine::LibNewFolders{qint64(1), roots[0].path, {}, {u"More"_s}};
+        library_->requests().setWire(wire);
+        library_->scorer().showMockQuality(6);
+        QTRY_VERIFY(shows(u"qualityScore"_s) && shows(u"newFoldersRescan"_s));
+        settle();
+
+        QStringList faults;
+        // The gap from the end of what a text draws to `edge`.
+        const auto gap = [&faults](QQuickItem* text, double edge, double least) {
+            const double drawn =
+                text->mapToScene({0, 0}).x() + std::min(text->implicitWidth(), text->width());
+            if (edge - drawn < least - 0.5) {
+                faults << u"%1 \"%2\": %3 before its neighbour, not %4"_s
+                              .arg(text->objectName(), text->property("text").toString().left(24))
+                              .arg(edge - drawn)
+                              .arg(least);
+            }
+        };
+        QQuickItem* row = nullptr;
+        for (QQuickItem* item : kit::findItems(window_->contentItem(), u"rootRow"_s)) {
+            if (item->isVisible() && item->property("rootId").toLongLong() == roots[0].id) {
+                row = item;
+            }
+        }
+        QVERIFY(row != nullptr);
+        QTest::mouseMove(window_, row->mapToScene({3, row->height() / 2}).toPoint());
+        QQuickItem* buttons = kit::findItem(row, u"rootButtons"_s);
+        QTRY_VERIFY(buttons->opacity() > 0.99);
+        settle();
+        const double buttonsLeft = buttons->mapToScene({0, 0}).x();
+        for (const QString& name : {u"rootTitle"_s, u"rootPath"_s, u"rootCounts"_s}) {
+            gap(kit::findItem(row, name), buttonsLeft, 26);
+        }
+        const double rowMiddle = row->mapToScene({0, row->height() / 2}).y();
+        const double buttonsMiddle = buttons->mapToScene({0, buttons->height() / 2}).y();
+        if (std::abs(buttonsMiddle - rowMiddle) > 0.5) {
+            faults << u"the row's buttons stand %1 off its middle"_s.arg(buttonsMiddle - rowMiddle);
+        }
+        QQuickItem* drive = find(u"unmountedRow"_s);
+        QVERIFY(drive != nullptr);
+        const double driveEnd = drive->mapToScene({drive->width() - 8, 0}).x();
+        QList<QQuickItem*> pending = drive->childItems();
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            pending << item->childItems();
+            if (!item->property("text").toString().isEmpty()) {
+                gap(item, driveEnd, 16);
+            }
+        }
+        gap(find(u"newFoldersText"_s), find(u"newFoldersRescan"_s)->mapToScene({0, 0}).x(), 22);
+        gap(find(u"qualityStatus"_s), find(u"qualityScore"_s)->mapToScene({0, 0}).x(), 18);
+        library_->scorer().showMockQuality(3);
+        QTRY_VERIFY(shows(u"qualityStop"_s));
+        settle();
+        gap(find(u"qualityJobText"_s), find(u"qualityStop"_s)->mapToScene({0, 0}).x(), 20);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
+        library_->panel().setLibraryNote(
+            u"the sound engine did not answer the folder list; it is asked again in a moment"_s);
+        QTRY_VERIFY(shows(u"libraryNote"_s));
+        settle();
+        QQuickItem* subtitle = find(u"librarySubtitle"_s);
+        QVERIFY(subtitle != nullptr);
+        gap(subtitle, find(u"libraryNote"_s)->mapToScene({0, 0}).x(), 28);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
+        shoot(u"library-long-texts"_s);
+        library_->scorer().showMockQuality(0);
+        library_->requests().setWire(before);
+        library_->panel().setLibraryNote(QString());
+        QTest::mouseMove(window_, QPoint(5, window_->height() - 5));
+        resizeTo(QSize(1440, 900));
+        // The card laid out again without the banner while it shows.
+        QTRY_VERIFY(!shows(u"newFoldersBanner"_s));
+        settle();
+        library_->closeLibrary();
+    }
+
     // At both window sizes, with one to four folders and with a scan running
     // or not, nothing of the panel lies over another text, out of its card
     // or under a clip that no scrolling reaches.
@@ -751,6 +936,8 @@ private slots:
         QVERIFY(!shows(u"qualityLine"_s));
         library_->scorer().showMockQuality(2);
         QTRY_VERIFY(shows(u"qualityLine"_s));
+        // The card has placed the line it now shows.
+        settle();
         QCOMPARE(text(u"qualityStatus"_s), u"1,560 loops not scored yet"_s);
         QCOMPARE(find(u"qualitySymbol"_s)->property("name").toString(), u"sparkles"_s);
         QCOMPARE(find(u"qualityScore"_s)->property("title").toString(), u"SCORE QUALITY"_s);

@@ -311,6 +311,20 @@ private slots:
         QQuickItem* toggle = item(u"qualityAutoScore"_s);
         QVERIFY(toggle != nullptr && toggle->isVisible());
         QVERIFY(!toggle->property("checked").toBool());
+        // Its texts end 28 clear of it: the row's spacing on both sides of
+        // the least flexible space.
+        QList<QQuickItem*> pending = toggle->parentItem()->childItems();
+        while (!pending.isEmpty()) {
+            QQuickItem* text = pending.takeFirst();
+            pending << text->childItems();
+            if (toggle->isAncestorOf(text) || text->property("text").toString().isEmpty()) {
+                continue;
+            }
+            const double right =
+                text->mapToScene({std::min(text->implicitWidth(), text->width()), 0}).x();
+            QVERIFY2(right + 28 <= toggle->mapToScene({0, 0}).x() + 0.5,
+                     qPrintable(text->property("text").toString()));
+        }
         QVERIFY(kit::screenshot(prefs, u"preferences-scorer"_s, 700));
 
         QTest::mouseClick(prefs, Qt::LeftButton, {}, kit::centreOf(toggle));

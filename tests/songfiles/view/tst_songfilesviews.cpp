@@ -682,7 +682,8 @@ private slots:
         QVERIFY(!find(u"clearInputs"_s, prefs)->isEnabled());
         QVERIFY(!find(u"defaultTakes"_s, prefs)->isVisible());
 
-        // Each switch inside its row, and its texts beside it, not under it.
+        // Each switch inside its row, and its texts beside it, 28 clear of it
+        // (the row's spacing on both sides of the least flexible space).
         for (const QString& name : {u"quitEngineRow"_s, u"openLastRow"_s}) {
             QQuickItem* row = find(name, prefs);
             QQuickItem* toggle = kit::findItem(row, u"prefsSwitch"_s);
@@ -703,8 +704,10 @@ private slots:
                 }
                 const double textRight =
                     item->mapToScene(QPointF(item->property("contentWidth").toDouble(), 0)).x();
-                QVERIFY2(textRight <= knob.left(),
-                         qPrintable(item->property("text").toString().left(30)));
+                QVERIFY2(textRight + 28 <= knob.left() + 0.5,
+                         qPrintable(u"%1: %2 from the switch"_s
+                                        .arg(item->property("text").toString().left(30))
+                                        .arg(knob.left() - textRight)));
             }
         }
 
@@ -715,6 +718,20 @@ private slots:
 
         model->chooseTakesFolder(QVariant(QDir::tempPath()));
         QTRY_VERIFY(find(u"defaultTakes"_s, prefs)->isVisible());
+        // A folder row's buttons stand the row's spacing apart.
+        QTRY_VERIFY([&] {
+            double right = -1;
+            for (const QString& name : {u"defaultTakes"_s, u"revealTakes"_s, u"chooseTakes"_s}) {
+                const QRectF box =
+                    find(name, prefs)
+                        ->mapRectToScene(QRectF(QPointF(0, 0), find(name, prefs)->size()));
+                if (right >= 0 && std::abs(box.left() - right - 10) > 0.5) {
+                    return false;
+                }
+                right = box.right();
+            }
+            return true;
+        }());
         shoot(prefs, u"preferences"_s);
         QTest::mouseClick(prefs, Qt::LeftButton, {}, centreOf(find(u"defaultTakes"_s, prefs)));
         QTRY_VERIFY(!model->takesDirChosen());
@@ -747,6 +764,79 @@ private slots:
         // The main window stays, and nothing asked to quit.
         QVERIFY(window_->isVisible());
         QVERIFY(!files_->questions()->saveChangesOpen());
+    }
+
+    // A press on a song of the open Open Recent menu stays with its song
+    // while the engine's list changes under it (a save brings a new list):
+    // the release opens the song pressed while it stays under the pointer,
+    // that song or nothing once it has moved, and nothing once it has gone;
+    // never another song. (Last: it saves the song.)
+    void heldRecentPressStaysWithItsSong_data() {
+        QTest::addColumn<QStringList>("next"); // song names, "Dawn" the one pressed
+        QTest::addColumn<QString>("acts");     // "yes", "no", or "yes or no"
+        QTest::newRow("a song added below")
+            << QStringList{u"Night Drive"_s, u"Gone"_s, u"Dawn"_s, u"Later"_s} << u"yes"_s;
+        QTest::newRow("a song comes in above")
+            << QStringList{u"Fresh"_s, u"Night Drive"_s, u"Gone"_s, u"Dawn"_s} << u"yes or no"_s;
+        QTest::newRow("its song moves to the top")
+            << QStringList{u"Dawn"_s, u"Night Drive"_s, u"Gone"_s} << u"yes or no"_s;
+        QTest::newRow("its song leaves") << QStringList{u"Night Drive"_s, u"Gone"_s} << u"no"_s;
+    }
+    void heldRecentPressStaysWithItsSong() {
+        QFETCH(QStringList, next);
+        QFETCH(QString, acts);
+        const auto recentList = [](const QStringList& names) {
+            QJsonArray list;
+            for (const QString& name : names) {
+                list.append(QJsonObject{{u"path"_s, u"/songs/%1/song.velmorin"_s.arg(name)},
+                                        {u"name"_s, name},
+                                        {u"exists"_s, name != u"Gone"_s}});
+            }
+            return QJsonObject{{u"recent"_s, list}};
+        };
+        // A save brings the engine's list again.
+        const auto saveWith = [&](const QStringList& names) {
+            files_->saveSong(u"/songs/Saved/song.velmorin"_s, false);
+            answer(u"song"_s, u"save"_s, QJsonObject{{u"ok"_s, true}});
+            answer(u"song"_s, u"recent"_s, recentList(names));
+        };
+        QObject* menu = fileMenu();
+        QObject* recent = window_->findChild<QObject*>(u"openRecentMenu"_s);
+        saveWith({u"Night Drive"_s, u"Gone"_s, u"Dawn"_s});
+        QTRY_COMPARE(menuItems(recent).size(), 3);
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QMetaObject::invokeMethod(recent, "open");
+        QTRY_VERIFY(recent->property("opened").toBool());
+        const QPoint at = centreOf(menuItems(recent).at(2));
+        const qsizetype opened = sent(u"song"_s, u"open"_s).size();
+        QTest::mouseMove(window_, at);
+        QTest::mousePress(window_, Qt::LeftButton, {}, at);
+        saveWith(next);
+        QTRY_COMPARE(menuItems(recent).size(), next.size());
+        QVERIFY(kit::drawFrames(window_, 2));
+        QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        QStringList opens;
+        for (const kit::Posted& open : sent(u"song"_s, u"open"_s).mid(opened)) {
+            opens << open.value.toObject().value(u"path"_s).toString();
+        }
+        QVERIFY2(opens.size() <= 1, qPrintable(opens.join(u' ')));
+        QVERIFY2(opens.isEmpty() || opens.first() == u"/songs/Dawn/song.velmorin"_s,
+                 qPrintable(opens.join(u' ')));
+        if (acts != u"yes or no"_s) {
+            QCOMPARE(opens.size(), acts == u"yes"_s ? 1 : 0);
+        }
+        // The menu items stand in the list's order.
+        QStringList shown;
+        for (QQuickItem* item : menuItems(recent)) {
+            shown << item->property("text").toString();
+        }
+        QStringList expected = next;
+        expected.replaceInStrings(u"Gone"_s, u"Gone (missing)"_s);
+        QCOMPARE(shown, expected);
+        QMetaObject::invokeMethod(menu, "dismiss");
+        QTRY_VERIFY(!menu->property("visible").toBool());
     }
 };
 

@@ -758,6 +758,23 @@ Window {
         QTRY_VERIFY(!m_model->conversation().menuOpen());
     }
 
+    // A press on a row of the intent menu stays with its row while the
+    // song's intent comes in (the first row's detail changes): the release
+    // applies the preset pressed.
+    void heldMenuPressStaysWithItsRow() {
+        m_model->conversation().setServerIntent(std::nullopt);
+        m_model->conversation().setMenuOpen(true);
+        QTRY_VERIFY(item(QStringLiteral("menuRow_electronic_bass")) != nullptr);
+        const QPoint row = rectOf(QStringLiteral("menuRow_electronic_bass")).center().toPoint();
+        press(row);
+        m_time->advance(0.2);
+        m_model->conversation().setServerIntent(Intent());
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        release(row);
+        QTRY_VERIFY(!m_model->conversation().menuOpen());
+        QCOMPARE(intent().genre, QStringLiteral("electronic_bass"));
+    }
+
     void layout_data() {
         QTest::addColumn<QSize>("window");
         QTest::addColumn<bool>("scrolls");

@@ -1,0 +1,32 @@
+import QtQuick
+import Velmorin.UI
+
+// A list row put aside for reuse (its item left the list) may come back
+// showing another item while a press that began on it is still held. Until
+// that press ends, the row takes no part in it: `on` holds from the row's
+// pooling (`pooled`) through its reuse (`reused`) to the release, and the
+// row turns its controls off while it holds.
+QtObject {
+    id: aside
+
+    property bool on: false
+
+    // The release ends the press first; the row comes back after it.
+    property Connections releases: Connections {
+        function onDownChanged() {
+            if (!PointerPresses.down)
+                Qt.callLater(() => aside.on = false); // qmllint disable type
+        }
+
+        target: PointerPresses
+        enabled: aside.on
+    }
+
+    function pooled() {
+        on = true;
+    }
+
+    function reused() {
+        on = PointerPresses.down;
+    }
+}
