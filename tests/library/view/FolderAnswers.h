@@ -7,7 +7,7 @@
 
 #include <QList>
 
-namespace folders {
+namespace folderanswers {
 
 inline QList<engine::LibRoot> answerWith(const QList<engine::LibRoot>& shown,
                                          const QList<int>& places) {
@@ -25,4 +25,4 @@ inline QList<engine::LibRoot> answerWith(const QList<engine::LibRoot>& shown,
     return answer;
 }
 
-} // namespace folders
+} // namespace folderanswers

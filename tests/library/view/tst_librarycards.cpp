@@ -726,7 +726,7 @@ private slots:
         const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
         QTest::mousePress(window_, Qt::LeftButton, {}, at);
         advance(0.2);
-        library_->requests().applyRoots(folders::answerWith(first, next));
+        library_->requests().applyRoots(folderanswers::answerWith(first, next));
         QVERIFY(kit::drawFrames(window_, 2));
         advance(0.2);
         QTest::mouseRelease(window_, Qt::LeftButton, {}, at);

@@ -650,7 +650,7 @@ private slots:
         QTest::mousePress(window_, Qt::LeftButton, {}, at);
         advance(0.2);
 
-        library_->requests().applyRoots(folders::answerWith(first, next));
+        library_->requests().applyRoots(folderanswers::answerWith(first, next));
         QVERIFY(kit::drawFrames(window_, 2));
         advance(0.2);
         QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
