@@ -26,7 +26,7 @@ QPainterPath roundedPath(const QRectF& r, double radius) {
 } // namespace
 
 GlassShapeItem::GlassShapeItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : ShownPaintedItem(parent) {
     setAntialiasing(true);
     connect(this, &GlassShapeItem::lookChanged, this, [this] { update(); });
 }

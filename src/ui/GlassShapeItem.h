@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/ShownPaintedItem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace ui {
@@ -11,7 +12,7 @@ namespace ui {
 // the middle, a 1 pt rim inside the outline and an inner highlight. The shape
 // is a rounded rectangle; a radius of half the height or more makes a capsule.
 // The drop shadow is added by the GlassShape view around it.
-class GlassShapeItem : public QQuickPaintedItem {
+class GlassShapeItem : public ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 

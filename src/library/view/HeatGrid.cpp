@@ -52,7 +52,7 @@ void innerBorder(QPainter* painter, const QRectF& r, double radius, double width
 } // namespace
 
 HeatGrid::HeatGrid(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : ui::ShownPaintedItem(parent) {
     setAntialiasing(true);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);

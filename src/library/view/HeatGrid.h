@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/wire/LibraryRecords.h"
+#include "ui/ShownPaintedItem.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -21,7 +21,7 @@ class LibraryModel;
 // role names and totals and the legend, all drawn in one item. The cell under
 // the pointer is outlined and shows its count; `tooltip` and `hoverRect` tell
 // the view where and what to show; a click browses exactly that cell's files.
-class HeatGrid : public QQuickPaintedItem {
+class HeatGrid : public ui::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(library::LibraryModel* library READ library WRITE setLibrary NOTIFY libraryChanged)

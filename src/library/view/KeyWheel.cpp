@@ -55,7 +55,7 @@ QImage blankImage(QSize size, double dpr) {
 } // namespace
 
 KeyWheel::KeyWheel(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : ui::ShownPaintedItem(parent) {
     setAntialiasing(true);
 }
 

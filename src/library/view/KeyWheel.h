@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ui/ShownPaintedItem.h"
+
 #include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPointer>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -17,7 +18,7 @@ class LibraryModel;
 // of twelve sectors in circle-of-fifths order, majors outside in cyan and
 // their relative minors inside in aqua, with "KEYS" in the middle. Fits the
 // shorter side, centred.
-class KeyWheel : public QQuickPaintedItem {
+class KeyWheel : public ui::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(library::LibraryModel* library READ library WRITE setLibrary NOTIFY libraryChanged)

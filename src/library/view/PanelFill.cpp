@@ -53,7 +53,7 @@ void rim(QPainter& p, const QRectF& r, double radius, const QLinearGradient& g) 
 } // namespace
 
 PanelFill::PanelFill(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : ui::ShownPaintedItem(parent) {
     setAntialiasing(true);
 }
 

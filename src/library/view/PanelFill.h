@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "ui/ShownPaintedItem.h"
+
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +14,7 @@ namespace library {
 // first-run card (corner 18): its gradient, a cyan glow at the top left and
 // its cyan rim. "card": the frame of a Library card (corner 14): its
 // gradient, a faint cyan rim and the light along its top edge.
-class PanelFill : public QQuickPaintedItem {
+class PanelFill : public ui::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)

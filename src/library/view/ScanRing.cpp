@@ -13,7 +13,7 @@ constexpr double lineWidth = 2;
 } // namespace
 
 ScanRing::ScanRing(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : ui::ShownPaintedItem(parent) {
     setAntialiasing(true);
 }
 

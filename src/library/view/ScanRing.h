@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/ShownPaintedItem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace library {
@@ -9,7 +10,7 @@ namespace library {
 // The scan pill's progress ring: a faint circle stroked 2 pt wide and, unless
 // the scan's end is not known yet, an arc over it from the top, clockwise, as
 // far as `fraction` (0 to 1), with round caps.
-class ScanRing : public QQuickPaintedItem {
+class ScanRing : public ui::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double fraction READ fraction WRITE setFraction NOTIFY fractionChanged)

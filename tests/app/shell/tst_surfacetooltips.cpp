@@ -123,6 +123,9 @@ private slots:
         QQuickItem* item = app_->item(control);
         QQuickItem* next = app_->item(neighbour);
         QVERIFY(item != nullptr && next != nullptr);
+        // The surface may lay itself out for the new width a frame later.
+        QTRY_VERIFY(item->mapRectToScene(item->boundingRect()).right() <= window->width() &&
+                    next->mapRectToScene(next->boundingRect()).right() <= window->width());
 
         // 3 points in from the dial's or the pad's right edge, level with
         // its middle.
