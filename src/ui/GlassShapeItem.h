@@ -12,7 +12,8 @@ namespace ui {
 // the middle, a 1 pt rim inside the outline and an inner highlight. The shape
 // is a rounded rectangle; a radius of half the height or more makes a capsule.
 // The drop shadow is added by the GlassShape view around it.
-class GlassShapeItem : public ShownPaintedItem {
+// The base is named in full: QML's type registrar reads it as written.
+class GlassShapeItem : public ui::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 

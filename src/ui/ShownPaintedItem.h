@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 namespace ui {
 
@@ -10,6 +11,7 @@ namespace ui {
 // item gives its picture back and paints again as it shows.
 class ShownPaintedItem : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     using QQuickPaintedItem::QQuickPaintedItem;
