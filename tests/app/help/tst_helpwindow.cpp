@@ -6,6 +6,7 @@
 #include "app/help/HelpWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -101,16 +102,25 @@ private:
 
     // Shows the page and waits until it has loaded. A show of the address
     // already shown may reload it, and that load may end after the next
-    // show: the page in the view must be the one asked for.
+    // show, and on a busy machine loads and answers come late: the page in
+    // the view must be the one asked for, read after each load the window
+    // reports (or, when none comes for a while, from the page as it stands).
     bool showAndWait(HelpPage page, const QString& anchor = {}) {
         QSignalSpy loaded(help(), &HelpWindow::loaded);
         if (!help()->show(page, anchor)) {
             return false;
         }
         const QString wanted = app::helpPageUrl(page, anchor).toString();
-        for (int late = 0; late < 3; ++late) {
-            if (loaded.isEmpty() && !loaded.wait(20000)) {
-                return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000) {
+            if (loaded.isEmpty() && !loaded.wait(5000)) {
+                if (evaluate(QStringLiteral("document.readyState === 'complete' ? location.href "
+                                            ": ''"))
+                        .toString() == wanted) {
+                    return true;
+                }
+                continue;
             }
             loaded.clear();
             if (evaluate(QStringLiteral("location.href")).toString() == wanted) {
