@@ -42,7 +42,20 @@ protected:
     bool dropRowsWithout(QList<T>& rows, const QList<T>& next, Key key);
     template <typename T, typename Key>
     bool placeRowsByKey(QList<T>& rows, const QList<T>& next, Key key);
+
+private:
+    // How many rows hold each key.
+    template <typename T, typename Key> static auto keyCounts(const QList<T>& rows, Key& key);
 };
+
+template <typename T, typename Key> auto RowListModel::keyCounts(const QList<T>& rows, Key& key) {
+    QHash<std::decay_t<std::invoke_result_t<Key&, const T&>>, qsizetype> counts;
+    counts.reserve(rows.size());
+    for (const T& row : rows) {
+        ++counts[key(row)];
+    }
+    return counts;
+}
 
 template <typename T> bool RowListModel::syncRows(QList<T>& rows, const QList<T>& next) {
     const qsizetype oldCount = rows.size();
@@ -88,14 +101,9 @@ bool RowListModel::syncRowsByKey(QList<T>& rows, const QList<T>& next, Key key) 
 
 template <typename T, typename Key>
 bool RowListModel::dropRowsWithout(QList<T>& rows, const QList<T>& next, Key key) {
-    using Id = std::decay_t<std::invoke_result_t<Key&, const T&>>;
     // How many rows of each key the next list holds; the first that many of
     // the rows shown with that key stay.
-    QHash<Id, qsizetype> wanted;
-    wanted.reserve(next.size());
-    for (const T& row : next) {
-        ++wanted[key(row)];
-    }
+    auto wanted = keyCounts(next, key);
     QList<bool> kept(rows.size(), false);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const auto found = wanted.find(key(rows.at(i)));
@@ -128,11 +136,7 @@ template <typename T, typename Key>
 bool RowListModel::placeRowsByKey(QList<T>& rows, const QList<T>& next, Key key) {
     using Id = std::decay_t<std::invoke_result_t<Key&, const T&>>;
     // The keys of the rows not placed yet, with how many rows hold each.
-    QHash<Id, qsizetype> waiting;
-    waiting.reserve(rows.size());
-    for (const T& row : rows) {
-        ++waiting[key(row)];
-    }
+    auto waiting = keyCounts(rows, key);
     const auto isWaiting = [&waiting](const Id& id) {
         const auto found = waiting.constFind(id);
         return found != waiting.cend() && *found > 0;
