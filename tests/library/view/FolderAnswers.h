@@ -3,9 +3,13 @@
 // A folder list as an answer brings it while a press is held in the panel:
 // the folders of the list shown, at the places given (-1 a folder new to it).
 
+#include "ViewHarness.h"
 #include "engine/wire/LibraryRecords.h"
 
 #include <QList>
+#include <QQuickWindow>
+#include <QTest>
+#include <functional>
 
 namespace folderanswers {
 
@@ -23,6 +27,20 @@ inline QList<engine::LibRoot> answerWith(const QList<engine::LibRoot>& shown,
         answer << root;
     }
     return answer;
+}
+
+// Presses at `at`, lets `answer` arrive while the press is held and the
+// window draw it, then releases where it pressed; `advance` moves the
+// panel's clock by the seconds given. False when the window drew nothing.
+inline bool holdAcrossAnswer(QQuickWindow* window, QPoint at, const std::function<void()>& answer,
+                             const std::function<void(double)>& advance) {
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    advance(0.2);
+    answer();
+    const bool drawn = kit::drawFrames(window, 2);
+    advance(0.2);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    return drawn;
 }
 
 } // namespace folderanswers

@@ -724,12 +724,10 @@ private slots:
         // The list done opening: the entry stays where it is pressed.
         standStill(entry);
         const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
-        QTest::mousePress(window_, Qt::LeftButton, {}, at);
-        advance(0.2);
-        library_->requests().applyRoots(folderanswers::answerWith(first, next));
-        QVERIFY(kit::drawFrames(window_, 2));
-        advance(0.2);
-        QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+        QVERIFY(folderanswers::holdAcrossAnswer(
+            window_, at,
+            [&] { library_->requests().applyRoots(folderanswers::answerWith(first, next)); },
+            [this](double seconds) { advance(seconds); }));
         const std::optional<qint64> picked = library_->panel().filter().rootId;
         const QString told = u"pressed %1, picked %2"_s.arg(first.at(1).id)
                                  .arg(picked ? QString::number(*picked) : u"nothing"_s);

@@ -647,13 +647,10 @@ private slots:
         QTRY_VERIFY(target->isVisible() && target->opacity() > 0.99);
         const QPoint at = kit::centreOf(target);
         library_->requests().mock()->clearOps();
-        QTest::mousePress(window_, Qt::LeftButton, {}, at);
-        advance(0.2);
-
-        library_->requests().applyRoots(folderanswers::answerWith(first, next));
-        QVERIFY(kit::drawFrames(window_, 2));
-        advance(0.2);
-        QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+        QVERIFY(folderanswers::holdAcrossAnswer(
+            window_, at,
+            [&] { library_->requests().applyRoots(folderanswers::answerWith(first, next)); },
+            [this](double seconds) { advance(seconds); }));
         QCoreApplication::processEvents();
 
         QList<QVariantMap> ops = library_->requests().mock()->ops();
