@@ -54,6 +54,8 @@ void addPlainTextStyle(QQuickWebEngineProfile& profile) {
                                         " sheet.replaceSync('%1');"
                                         " document.adoptedStyleSheets = [sheet]; }")
                              .arg(QLatin1String(plainTextStyle)));
+    // Qt 6.4 ships no public header for the profile's script collection:
+    // it is reached as the QML type it is, by its property and method.
     QObject* scripts = profile.property("userScripts").value<QObject*>();
     if (scripts == nullptr ||
         !QMetaObject::invokeMethod(scripts, "insert", Q_ARG(QWebEngineScript, script))) {
