@@ -376,6 +376,33 @@ private slots:
         QCOMPARE(rig.wire->sent().filter("relabel").size(), 0);
     }
 
+    // The edit hooks open a row's edit as a tap on its key or tempo does:
+    // the tempo in the cell's own text, an open role menu closed.
+    void libraryEditHooks() {
+        Rig rig;
+        library::LibraryModel* library = rig.features->library();
+        engine::LibRow row;
+        row.id = 41;
+        row.bpm = 92.25;
+        row.key = QStringLiteral("F#m");
+        library->requests().setRows({row});
+        for (const QString& field : {QStringLiteral("bpm"), QStringLiteral("key")}) {
+            library->panel().setPickerFor(row.id);
+            library->beginCellEdit(row.id, field);
+            const std::optional<library::LibEdit> tapped = library->panel().edit();
+            QVERIFY(tapped.has_value());
+            library->panel().setEdit(std::nullopt);
+            library->panel().setPickerFor(row.id);
+
+            rig.post("library.edit" + field, 0);
+            QCOMPARE(library->panel().edit(), tapped);
+            QCOMPARE(library->panel().pickerFor(), std::nullopt);
+        }
+        QCOMPARE(library->panel().edit()->text, QStringLiteral("F#m"));
+        rig.post("library.editbpm", 0);
+        QCOMPARE(library->panel().edit()->text, QStringLiteral("92.2"));
+    }
+
     // The application's hooks: the window file and size codes, renders,
     // deferred quitting and the toast burst.
     void appHooks() {

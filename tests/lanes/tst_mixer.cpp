@@ -4,6 +4,7 @@
 
 #include "LanesRig.h"
 #include "TestClass.h"
+#include "engine/model/LaneTables.h"
 #include "lanes/model/MixReconcile.h"
 #include "lanes/model/MockRecorder.h"
 
@@ -161,6 +162,26 @@ private slots:
                               R"({"role":"bass","solo":false})"}));
         r.apply(lanesSnapshot({"drums", "bass:0:false:false"}));
         QVERIFY(r.mixer().mixOverride().isEmpty());
+    }
+
+    // A lane's role is its identity however long: it keeps its mixer and
+    // default-gain entries, and mute and solo send it whole.
+    void longRoleSentWhole() {
+        const QString role = QStringLiteral("layer_") + QString(244, u'q');
+        QCOMPARE(role.size(), 250);
+        rig::Lanes r;
+        r.apply(lanesSnapshot({role + ":-4"}, "\"gain_defaults\":{\"" + role.toUtf8() + "\":-9}"));
+        QVERIFY(r.lane(role) != nullptr);
+        QCOMPARE(r.lane(role)->defaultDb, -9.0);
+        r.mixer().toggleMute(role);
+        r.mixer().toggleSolo(role);
+        const QStringList sent = r.wire->jsonOf(QStringLiteral("track"));
+        QCOMPARE(sent.size(), 2);
+        for (const QString& json : sent) {
+            QVERIFY2(json.contains("\"role\":\"" + role + "\""), qPrintable(json));
+        }
+        // Only the copy a player reads is cut.
+        QVERIFY(engine::laneLabel(role).size() < role.size());
     }
 
     void resetGain() {

@@ -181,6 +181,18 @@ private slots:
             << "/music/Out/mix.wav" << -1.0 << false << "Exported Out/: mix + 1 stem"
             << "mix.wav" + dot + "pads.wav"
             << "/music/Out" << true;
+        // A separator at the end changes no component: the folder holding
+        // the stems folder, as every path helper of the window reads it.
+        QTest::newRow("stems folder as the path, separator at the end")
+            << QStringList{"mix.wav", "pads"} << ""
+            << "/music/Out/velmorin-stems-007/" << -1.0 << false << "Exported Out/: mix + 1 stem"
+            << "mix.wav" + dot + "pads.wav"
+            << "/music/Out" << true;
+        QTest::newRow("folder with a separator at the end")
+            << QStringList{"mix.wav"} << "/music/Song 3/"
+            << "" << -1.0 << false << "Exported Song 3/: mix + 0 stems"
+            << "mix.wav"
+            << "/music/Song 3/" << true;
         QTest::newRow("nothing known") << QStringList{} << ""
                                        << "" << -1.0 << true << "Exported : mix + 0 stems"
                                        << "   (mock: nothing rendered)"

@@ -138,6 +138,11 @@ private slots:
         QCOMPARE(saveDialogFolder(song(u"/S/Loop/song.velmorin"_s, std::nullopt), u"/Out"_s),
                  u"/S"_s);
         QCOMPARE(saveDialogFolder(song(u"/S/Night.velmorin"_s, std::nullopt), u"/Out"_s), u"/S"_s);
+        // A separator at the end names the same song: the dialog starts beside it.
+        QCOMPARE(saveDialogFolder(song(u"/S/Loop/song.velmorin/"_s, std::nullopt), u"/Out"_s),
+                 u"/S"_s);
+        QCOMPARE(saveDialogFolder(song(u"/S/Loop/"_s, std::nullopt), u"/Out"_s), u"/S"_s);
+        QCOMPARE(saveDialogFolder(song(u"/S/Loop"_s, std::nullopt), u"/Out"_s), u"/S"_s);
     }
 
     void saveChangesQuestion() {

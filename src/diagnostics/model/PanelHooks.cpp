@@ -12,7 +12,6 @@
 #include "summon/model/SummonModel.h"
 
 #include <QUrl>
-#include <cmath>
 
 namespace diagnostics {
 namespace {
@@ -23,14 +22,6 @@ std::optional<QString> defaultsText(const char* key) {
         return std::nullopt;
     }
     return stored.toString();
-}
-
-// A tempo as the edit field shows it: whole numbers without a fraction.
-QString numberText(double value) {
-    if (std::isfinite(value) && value == std::round(value) && std::abs(value) < 1e15) {
-        return QString::number(static_cast<qint64>(value));
-    }
-    return QString::number(value, 'g', 15);
 }
 
 void editDraft(summon::SummonModel& summon, const std::function<void(engine::Intent&)>& change) {
@@ -208,13 +199,8 @@ void registerLibraryHooks(HookRegistry& registry, const HookTargets& t) {
           [l](const engine::LibRow& row) { l->auditionFile(row); });
     onRow(QStringLiteral("library.picker"),
           [l](const engine::LibRow& row) { l->panel().setPickerFor(row.id); });
-    onRow(QStringLiteral("library.select"), [l](const engine::LibRow& row) {
-        QSet<qint64> selection = l->panel().selection();
-        if (!selection.remove(row.id)) {
-            selection.insert(row.id);
-        }
-        l->panel().setSelection(selection);
-    });
+    onRow(QStringLiteral("library.select"),
+          [l](const engine::LibRow& row) { l->panel().toggleSelected(row.id); });
     on(QStringLiteral("library.relabel"), [t, l](qint64 n) {
         if (n < 0 || n % 100 >= hookLibraryRoles().size()) {
             return;
@@ -235,14 +221,12 @@ void registerLibraryHooks(HookRegistry& registry, const HookTargets& t) {
             ids, {{QStringLiteral("role"), hookLibraryRoles().at(static_cast<qsizetype>(n))}});
         l->panel().setSelection({});
     });
-    onRow(QStringLiteral("library.editkey"), [l](const engine::LibRow& row) {
-        l->panel().setEdit(
-            library::LibEdit{row.id, library::LibEditField::Key, row.key.value_or(QString())});
-    });
-    onRow(QStringLiteral("library.editbpm"), [l](const engine::LibRow& row) {
-        l->panel().setEdit(library::LibEdit{row.id, library::LibEditField::Bpm,
-                                            row.bpm ? numberText(*row.bpm) : QString()});
-    });
+    // As a tap on the row's key or tempo opens its edit: the same starting
+    // text ("92.2" for 92.25) and an open role menu closed.
+    for (const QString& field : {QStringLiteral("key"), QStringLiteral("bpm")}) {
+        onRow(QStringLiteral("library.edit") + field,
+              [l, field](const engine::LibRow& row) { l->beginCellEdit(row.id, field); });
+    }
     on(QStringLiteral("library.settext"), [l](qint64) {
         if (l->panel().edit()) {
             l->panel().setEditText(

@@ -1,5 +1,7 @@
 #include "engine/link/Reveal.h"
 
+#include "engine/wire/BlockReading.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -65,7 +67,8 @@ void SystemDesktop::openFolder(const QString& folder) {
 }
 
 void SystemDesktop::showFile(const QString& file) {
-    callFileManager(QStringLiteral("ShowItems"), file, QFileInfo(file).absolutePath());
+    callFileManager(QStringLiteral("ShowItems"), file,
+                    blocks::deletingLastPathComponent(QFileInfo(file).absoluteFilePath()));
 }
 
 } // namespace engine

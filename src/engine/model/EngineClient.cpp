@@ -305,6 +305,9 @@ void EngineClient::setArmed(std::optional<qint64> armed) {
 void EngineClient::setMap(const SongMapModel& map) {
     publishIfChanged(this, map_, map, &EngineClient::mapChanged);
 }
+void EngineClient::setServerEnergy(const QList<double>& samples) {
+    publishIfChanged(this, serverEnergy_, samples, &EngineClient::serverEnergyChanged);
+}
 void EngineClient::setKnobs(const Knobs& knobs) {
     publishIfChanged(this, knobs_, knobs, &EngineClient::knobsChanged);
 }

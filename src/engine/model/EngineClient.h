@@ -200,7 +200,8 @@ public:
     // Its default gain per lane role, for lanes that carry none of their own.
     const ServerDefaults& serverDefaults() const { return serverDefaults_; }
     // Its energy curve over the song (the map shows the user's arc instead
-    // while one holds). The apply step writes it.
+    // while one holds). The apply step writes it; serverEnergyChanged tells
+    // when it differs from the last one received.
     const QList<double>& serverEnergy() const { return serverEnergy_; }
     // Its tempo note as last announced (a new one is toasted once).
     const std::optional<QString>& lastTempoNote() const { return lastTempoNote_; }
@@ -366,6 +367,7 @@ signals:
     void engineHasReviewChanged();
     void exportChanged();
     void motionWantedChanged();
+    void serverEnergyChanged();
 
 private:
     // The setters: the apply step's, the link's (through LinkHost) and those of
@@ -397,7 +399,7 @@ private:
     void setEngineHasMixer(bool value);
     void setEngineHasReview(bool value);
     void setExport(const ExportUI& exportState);
-    void setServerEnergy(const QList<double>& samples) { serverEnergy_ = samples; }
+    void setServerEnergy(const QList<double>& samples);
     void mergeExport(const Snapshot& snapshot, double now);
     // Posts the notice of the current export result, whose key is `key`.
     void postExportNotice(const QString& key);

@@ -1,5 +1,7 @@
 #include "engine/model/LaneTables.h"
 
+#include "engine/wire/EngineText.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -88,7 +90,7 @@ QString laneLabel(const QString& role) {
     if (const auto n = youLaneNumber(role)) {
         return *n == 0 ? QStringLiteral("YOU") : QStringLiteral("YOU %1").arg(*n);
     }
-    return role.toUpper();
+    return cutLabel(role).toUpper();
 }
 
 QString moveFamily(const QString& move) {

@@ -23,7 +23,8 @@ int laneSortIndex(const QString& role);
 // The gain in dB a lane's fader returns to on reset.
 double roleDefaultGainDb(const QString& role);
 
-// Upper-case label of a lane: "YOU", "YOU 3", or the role upper-cased.
+// Upper-case label of a lane: "YOU", "YOU 3", or the role upper-cased, cut to a
+// label's length (the shown copy only: the role itself stays whole).
 QString laneLabel(const QString& role);
 
 // Display family of an engine move word: lift, build, add, drop, breakdown,

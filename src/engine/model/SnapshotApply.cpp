@@ -217,7 +217,7 @@ void EngineClient::apply(const Snapshot& s) {
     // 21. Song map, with the user's energy arc while it holds.
     {
         SongMapModel map = songMapFrom(s, options_->rows(), transport, listening());
-        serverEnergy_ = map.energy;
+        setServerEnergy(map.energy);
         if (std::optional<QList<double>> energy = mapEnergyOverride()) {
             map.energy = *std::move(energy);
         }

@@ -87,10 +87,6 @@ bool isLongLabel(const QString& text) {
     return text.size() > labelGraphemes;
 }
 
-bool anyLongLabel(const QStringList& texts) {
-    return std::any_of(texts.cbegin(), texts.cend(), isLongLabel);
-}
-
 // Cuts the labels of every item, touching the list only when one needs it.
 template <class T, class Long, class Cut>
 void cutItemLabels(QList<T>& items, Long isLong, Cut cut) {
@@ -101,24 +97,19 @@ void cutItemLabels(QList<T>& items, Long isLong, Cut cut) {
     }
 }
 
+// The lanes an option adds, drops or leaves are lane roles, matched against
+// the lanes' own: they stay whole.
 void sanitizeOptions(QList<Option>& options) {
     keepFirst(options, kMaxOptions);
     cutItemLabels(
         options,
         [](const Option& o) {
-            return isLongLabel(o.label) || isLongLabel(o.why) || isLongLabel(o.move) ||
-                   anyLongLabel(o.newLanes) || anyLongLabel(o.goneLanes) ||
-                   (o.stackAfter && anyLongLabel(*o.stackAfter));
+            return isLongLabel(o.label) || isLongLabel(o.why) || isLongLabel(o.move);
         },
         [](Option& o) {
             cutLabelText(o.label);
             cutLabelText(o.why);
             cutLabelText(o.move);
-            cutLabels(o.newLanes);
-            cutLabels(o.goneLanes);
-            if (o.stackAfter) {
-                cutLabels(*o.stackAfter);
-            }
         });
     const auto inRange = [](const Option& o) { return o.energy >= 0 && o.energy <= 1; };
     if (std::all_of(options.cbegin(), options.cend(), inRange)) {
@@ -138,8 +129,9 @@ double loopPhase(double phase) {
     return fraction < 1.0 ? fraction : 0.0;
 }
 
+// The role is the lane's identity, sent back in "track" and matched against
+// the mixer's and gain defaults' keys: it stays whole; views cut what they show.
 void sanitizeLane(Lane& lane) {
-    cutLabelText(lane.role);
     cutLabelText(lane.name);
     lane.bars = std::isfinite(lane.bars) ? std::min(std::max(lane.bars, 0.25), 1024.0) : 2.0;
     lane.phase = loopPhase(lane.phase);
@@ -264,7 +256,6 @@ void sanitizeSnapshot(Snapshot& s) {
     s.sectionBars = clampInt(s.sectionBars, 0, songBars);
     cutLabelText(s.section);
     cutLabelText(s.cfg.key);
-    cutLabelText(s.cfg.profile);
     if (std::any_of(s.layers.cbegin(), s.layers.cend(), isLongLabel)) {
         for (auto it = s.layers.begin(); it != s.layers.end(); ++it) {
             cutLabelText(it.value());

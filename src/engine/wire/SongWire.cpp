@@ -150,12 +150,7 @@ EngineWire decodeEngineWire(simdjson::dom::object json) {
 QString songNameFromPath(const QString& path) {
     const QString last = blocks::lastPathComponent(path);
     if (last == QLatin1String("song.velmorin")) {
-        qsizetype end = path.size();
-        while (end > 0 && path.at(end - 1) == QLatin1Char('/')) {
-            --end;
-        }
-        const QString folderPath = path.left(end - last.size());
-        const QString folder = blocks::lastPathComponent(folderPath);
+        const QString folder = blocks::lastPathComponent(blocks::deletingLastPathComponent(path));
         if (!folder.isEmpty() && folder != QLatin1String("/") && folder != QLatin1String(".") &&
             folder != QLatin1String("..")) {
             return folder;

@@ -1,6 +1,7 @@
 #include "lanes/model/ExportDoneToast.h"
 
 #include "engine/model/TimeFormat.h"
+#include "engine/wire/BlockReading.h"
 
 #include <algorithm>
 
@@ -11,24 +12,6 @@ namespace {
 const QString& separator() {
     static const QString text = QStringLiteral(" \u00B7 ");
     return text;
-}
-
-// The last path component; "Song 3" for "/music/Song 3" and "/music/Song 3/".
-QString lastComponent(QString path) {
-    while (path.size() > 1 && path.endsWith(u'/')) {
-        path.chop(1);
-    }
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-// The path without its last component ("/music" for "/music/mix.wav"); ""
-// for a bare name and "/" for a file at the root.
-QString withoutLastComponent(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0) {
-        return {};
-    }
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 } // namespace
@@ -47,9 +30,10 @@ engine::Toast exportDoneToast(const engine::ExportUI& result) {
     if (result.folder) {
         folder = *result.folder;
     } else if (result.path) {
-        folder = withoutLastComponent(*result.path);
+        folder = engine::blocks::deletingLastPathComponent(*result.path);
     }
-    const QString folderName = folder.isEmpty() ? QString() : lastComponent(folder) + u'/';
+    const QString folderName =
+        folder.isEmpty() ? QString() : engine::blocks::lastPathComponent(folder) + u'/';
 
     engine::Toast toast;
     toast.kind = engine::Toast::Kind::Exported;

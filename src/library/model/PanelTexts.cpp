@@ -1,5 +1,6 @@
 #include "library/model/PanelTexts.h"
 
+#include "engine/wire/BlockReading.h"
 #include "engine/wire/Lenient.h"
 #include "library/model/LibraryTexts.h"
 
@@ -40,11 +41,6 @@ QString roleDisplayWord(const QString& role) {
         return QStringLiteral("percussion");
     }
     return role;
-}
-
-QString lastComponent(const QString& path) {
-    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
-    return parts.isEmpty() ? path : parts.last();
 }
 
 } // namespace
@@ -200,7 +196,7 @@ QString unmountedPathLine(const engine::LibMount& mount) {
 }
 
 QString unmountedTitle(const engine::LibMount& mount) {
-    return mount.label ? *mount.label : lastComponent(mount.path);
+    return mount.label ? *mount.label : engine::blocks::lastPathComponent(mount.path);
 }
 
 } // namespace library

@@ -1,5 +1,6 @@
 #include "songfiles/model/SongNames.h"
 
+#include "engine/wire/BlockReading.h"
 #include "engine/wire/Lenient.h"
 
 #include <QDir>
@@ -69,12 +70,12 @@ QString saveDialogName(const std::optional<engine::SongWire>& song, const engine
 
 QString saveDialogFolder(const std::optional<engine::SongWire>& song, const QString& outDir) {
     if (song && song->path && !song->path->isEmpty()) {
-        const QFileInfo file(*song->path);
+        const QString folder = engine::blocks::deletingLastPathComponent(*song->path);
         // The song file of a song folder: start beside the folder.
-        if (file.fileName() == QLatin1String("song.velmorin")) {
-            return QFileInfo(file.path()).path();
+        if (engine::blocks::lastPathComponent(*song->path) == QLatin1String("song.velmorin")) {
+            return engine::blocks::deletingLastPathComponent(folder);
         }
-        return file.path();
+        return folder;
     }
     return outDir;
 }

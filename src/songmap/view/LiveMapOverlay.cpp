@@ -182,6 +182,14 @@ void LiveMapOverlay::reconnect() {
                                 &LiveMapOverlay::advance);
         connections_ << connect(client_, &engine::EngineClient::runningChanged, this,
                                 &LiveMapOverlay::advance);
+        // What the engine can do decides the captions and the listenable
+        // limit drawn under a resting pointer.
+        connections_ << connect(client_, &engine::EngineClient::engineHasTransportChanged, this,
+                                &LiveMapOverlay::advance);
+        connections_ << connect(client_, &engine::EngineClient::engineHasReviewChanged, this,
+                                &LiveMapOverlay::advance);
+        connections_ << connect(client_, &engine::EngineClient::songCompleteChanged, this,
+                                &LiveMapOverlay::advance);
     }
     emit inputsChanged();
     advance();

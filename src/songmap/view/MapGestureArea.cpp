@@ -57,7 +57,12 @@ MapGestureArea::MapGestureArea(QQuickItem* parent)
 
 void MapGestureArea::setClient(engine::EngineClient* client) {
     if (client_ != client) {
+        disconnect(followHover_);
         client_ = client;
+        if (client_) {
+            followHover_ = connect(client_->feedback(), &engine::PlayFeedback::debugHoverChanged,
+                                   this, &MapGestureArea::hoverChanged);
+        }
         emit inputsChanged();
     }
 }
@@ -92,22 +97,22 @@ void MapGestureArea::setMapLayer(StaticMapLayer* layer) {
 }
 
 QVariant MapGestureArea::debugHover() const {
-    return debugHover_ ? QVariant(*debugHover_) : QVariant();
+    return client_ ? client_->feedback()->debugHoverValue() : QVariant();
 }
 
 void MapGestureArea::setDebugHover(const QVariant& value) {
-    std::optional<int> next;
+    if (!client_) {
+        return;
+    }
+    std::optional<qint64> next;
     if (value.isValid() && !value.isNull()) {
         bool ok = false;
-        const int number = value.toInt(&ok);
+        const qint64 number = value.toLongLong(&ok);
         if (ok) {
             next = number;
         }
     }
-    if (next != debugHover_) {
-        debugHover_ = next;
-        emit hoverChanged();
-    }
+    client_->feedback()->setDebugHover(next);
 }
 
 QString MapGestureArea::hoverText() const {
@@ -199,8 +204,9 @@ void MapGestureArea::setShownPills(const QList<ShownPill>& pills) {
 }
 
 std::optional<MapHover> MapGestureArea::overlayHover() const {
-    if (debugHover_) {
-        const int v = *debugHover_;
+    if (const std::optional<qint64> forced =
+            client_ ? client_->feedback()->debugHover() : std::nullopt) {
+        const qint64 v = *forced;
         if (v >= 0) {
             return MapHover::node(v);
         }
@@ -208,10 +214,10 @@ std::optional<MapHover> MapGestureArea::overlayHover() const {
             return MapHover::playhead();
         }
         if (v <= -1000) {
-            return MapHover::header(-static_cast<qint64>(v) - 1000);
+            return MapHover::header(-v - 1000);
         }
         if (v <= -100) {
-            return MapHover::ghost(-static_cast<qint64>(v) - 100);
+            return MapHover::ghost(-v - 100);
         }
         return std::nullopt;
     }

@@ -35,8 +35,9 @@ class MapGestureArea : public QQuickItem {
     Q_PROPERTY(QObject* summon READ summon WRITE setSummon NOTIFY inputsChanged)
     Q_PROPERTY(
         songmap::StaticMapLayer* mapLayer READ mapLayer WRITE setMapLayer NOTIFY inputsChanged)
-    // A test input: ≥ 0 a node, -2 the playhead, ≤ -1000 header -v - 1000,
-    // -999...-100 ghost -v - 100; other negatives no hover; unset: the pointer.
+    // The client's test input, the hover the test hooks force: ≥ 0 a node,
+    // -2 the playhead, ≤ -1000 header -v - 1000, -999...-100 ghost -v - 100;
+    // other negatives no hover; unset: the pointer.
     Q_PROPERTY(QVariant debugHover READ debugHover WRITE setDebugHover NOTIFY hoverChanged)
     Q_PROPERTY(bool dragging READ dragging NOTIFY dragChanged)
     // "node 3", "ghost 1", "header 0", "bar 12", "playhead" or "" (for tests).
@@ -151,8 +152,8 @@ private:
     QPointer<QObject> summon_;
     summon::MapEnergyEditor* energy_ = nullptr; // summon_'s, while it lives
     QPointer<StaticMapLayer> layer_;
-    QPointer<QQuickWindow> keysOf_; // the window whose modifier keys the captions follow
-    std::optional<int> debugHover_;
+    QPointer<QQuickWindow> keysOf_;       // the window whose modifier keys the captions follow
+    QMetaObject::Connection followHover_; // the client's forced hover
     std::optional<QList<ShownPill>> shownPills_; // none: no overlay tells
 
     std::optional<MapHover> hover_;

@@ -46,7 +46,13 @@ void ArcEditor::setSummonObject(SummonModel* model) {
                            &ArcEditor::draftChanged)
                 << connect(&model_->arc(), &SummonArc::draggingChanged, this, repaint)
                 << connect(&model_->arc(), &SummonArc::showMapEnergyChanged, this, repaint)
-                << connect(&model_->client(), &engine::EngineClient::mapChanged, this, repaint);
+                << connect(&model_->client(), &engine::EngineClient::mapChanged, this, repaint)
+                << connect(&model_->client(), &engine::EngineClient::serverEnergyChanged, this,
+                           [this] {
+                               if (model_->arc().showMapEnergy()) {
+                                   update();
+                               }
+                           });
     }
     emit summonChanged();
     update();

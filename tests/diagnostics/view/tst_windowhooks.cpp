@@ -200,6 +200,22 @@ private slots:
             qPrintable(lines.join(u'|')));
     }
 
+    // The hover hook forces the hover the song map shows, whatever the
+    // pointer does; -1 gives the map back to the pointer.
+    void hoverHookDrivesTheMap() {
+        QQuickItem* gestures = app_->item(QStringLiteral("mapGestures"));
+        QVERIFY(gestures != nullptr);
+        QTest::mouseMove(app_->window(), QPoint(2, 2));
+        QCOMPARE(gestures->property("hoverText").toString(), QString());
+        for (const auto& [state, shown] : {std::pair{qint64{3}, QStringLiteral("node 3")},
+                                           std::pair{qint64{-1050}, QStringLiteral("header 50")},
+                                           std::pair{qint64{-2}, QStringLiteral("playhead")},
+                                           std::pair{qint64{-1}, QString()}}) {
+            QVERIFY(hooks()->deliverPath(QStringLiteral("hover"), state));
+            QTRY_COMPARE(gestures->property("hoverText").toString(), shown);
+        }
+    }
+
     // r8.filemenu writes the window's frame and shows the File menu.
     void fileMenuHookShowsTheMenu() {
         QDir().mkpath(platform::logsFolder());

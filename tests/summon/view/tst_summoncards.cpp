@@ -6,6 +6,7 @@
 #include "FakeSender.h"
 #include "LayoutCheck.h"
 #include "Screenshots.h"
+#include "Snapshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
 #include "app/QmlModules.h"
@@ -19,6 +20,9 @@
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -444,6 +448,55 @@ private slots:
         }
         QCOMPARE(m_model->arc().shape(), 0);
         QCOMPARE(intent().energyArc, (QList<double>{0.22, 0.45, 0.28}));
+    }
+
+    // The dashed engine curve is the energy as last received: a snapshot
+    // that changes only the energy redraws it, though the arc held by a drag
+    // keeps the song map as it was.
+    void engineCurveFollowsEnergyOnly() {
+        const auto snapshot = [](double energy) {
+            QJsonObject json =
+                QJsonDocument::fromJson(kit::Snap{.transport = QStringLiteral("paused")}.json())
+                    .object();
+            QJsonObject map = json.value(QStringLiteral("map")).toObject();
+            map.insert(QStringLiteral("energy"),
+                       QJsonArray::fromVariantList(QVariantList(64, QVariant(energy))));
+            json.insert(QStringLiteral("map"), map);
+            return json;
+        };
+        kit::applySnapshot(*m_client, snapshot(0.1));
+        QQuickItem* editor = item(QStringLiteral("arcEditor"));
+        QVERIFY(editor);
+        const QPoint handle = at(editor, QPointF(editor->width() / 2, editor->height() / 2));
+        drag(handle, handle + QPoint(0, -10));
+        QVERIFY(!intent().energyArc.isEmpty());
+        QVERIFY(m_model->arc().showMapEnergy());
+        const QRect area = rectOf(QStringLiteral("arcEditor")).toAlignedRect();
+        const auto picture = [&] { return m_window->grabWindow().copy(area); };
+        QImage before;
+        QTRY_VERIFY((before = picture(), !before.isNull()));
+        const engine::SongMapModel heldMap = m_client->map();
+
+        kit::applySnapshot(*m_client, snapshot(0.9));
+        QCOMPARE(m_client->map(), heldMap);
+        QVERIFY(m_client->serverEnergy().value(0) > 0.8);
+        // The curve now runs near the top: y(0.9) a little below energy 1.
+        const int row = static_cast<int>(std::lround(26 + 0.1 * (editor->height() - 6 - 26)));
+        const auto litOnRow = [&](const QImage& image) {
+            int lit = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                for (int y = std::max(row - 1, 0); y <= std::min(row + 1, image.height() - 1);
+                     ++y) {
+                    if (image.pixel(x, y) != before.pixel(x, y)) {
+                        ++lit;
+                        break;
+                    }
+                }
+            }
+            return lit;
+        };
+        // The dashes (3 on, 3 off) change about half the row's pixels.
+        QTRY_VERIFY(litOnRow(picture()) > area.width() / 4);
     }
 
     void palettePill() {
