@@ -825,6 +825,64 @@ private slots:
         }
     }
 
+    // While the rows scroll, nothing of the scroll lies over a take's remove
+    // button at the rows' trailing edge: resting just inside its circle's
+    // right end shows the hand and its help, and a hold there removes it.
+    void scrollingRowsLeaveTheRemoveButtonWhole() {
+        m_lanes->apply(rig::lanesSnapshot({"drums", "kick", "snare", "hat", "bass", "pads", "you"}));
+        QTRY_VERIFY(item("lanesScroll") != nullptr &&
+                    item("lanesScroll")->property("interactive").toBool());
+        QQuickItem* scroll = item("lanesScroll");
+        // The take at the foot of the scrolling rows, scrolled fully into view.
+        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() -
+                                            scroll->height());
+        QTRY_VERIFY(rectOf("remove-you").bottom() <= rectOf("lanesScroll").bottom());
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        const QRectF ring = rectOf("remove-you");
+        const QPoint edge(static_cast<int>(std::floor(ring.right() - 2)),
+                          static_cast<int>(ring.center().y()));
+        QVERIFY(rectOf("lanesScroll").right() - edge.x() < 10);
+        m_lanes->wire->requests.clear();
+
+        QCOMPARE(kit::cursorAt(m_window.get(), edge), Qt::PointingHandCursor);
+        QCOMPARE(kit::askedToolTips(m_window.get()), QStringList{"Remove this take (hold)"});
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, edge);
+        m_lanes->time->advance(0.3);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, edge);
+        QCOMPARE(tracks(), QStringList{R"({"remove":true,"role":"you"})"});
+    }
+
+    // A take's badges after its toggle's slot (12 from the strip, 68 wide):
+    // the key badge 8 after it, the stretch badge 6 after what comes before.
+    void takeBadgesKeepTheirGaps_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("stretched only") << false;
+        QTest::newRow("key and stretched") << true;
+    }
+    void takeBadgesKeepTheirGaps() {
+        QFETCH(bool, key);
+        QByteArray json = threeLanesAndTake();
+        json.replace(R"("role":"you","name":"you",)",
+                     key ? R"("role":"you","name":"you","stretched":true,"stretch":0.05,)"
+                           R"("detectedKey":{"tonic":9,"minor":true,"confidence":0.9},)"
+                         : R"("role":"you","name":"you","stretched":true,"stretch":0.05,)");
+        m_lanes->apply(json);
+        QTRY_VERIFY(item("stretched-you") != nullptr && item("stretched-you")->isVisible());
+        QCOMPARE(item("keyBadge-you") != nullptr && item("keyBadge-you")->isVisible(), key);
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        auto* panel =
+            qobject_cast<lanes::LanesPanel*>(item("lanes")->property("panel").value<QObject*>());
+        const double slotEnd = rectOf("row-you").left() + panel->stripWidth() + 12 + 68;
+        const QRectF stretched = rectOf("stretched-you");
+        if (key) {
+            const QRectF badge = rectOf("keyBadge-you");
+            QCOMPARE(badge.left() - slotEnd, 8.0);
+            QCOMPARE(stretched.left() - badge.right(), 6.0);
+        } else {
+            QCOMPARE(stretched.left() - slotEnd, 6.0);
+        }
+    }
+
     // An open popover keeps the pointer from what lies beneath it: a
     // control under its dim area shows no cursor and no hover, and a double
     // click there closes the popover and reaches nothing else.
