@@ -79,8 +79,9 @@ QString ExportFaceItem::tooltip() const {
 double ExportFaceItem::contentWidth() const {
     if (rendering()) {
         const engine::EngineClient* client = engineClient();
-        return 12 + faceSpacing + QFontMetricsF(renderingFont())
-                                      .horizontalAdvance(renderingText(client->exportState(), now()));
+        return 12 + faceSpacing +
+               QFontMetricsF(renderingFont())
+                   .horizontalAdvance(renderingText(client->exportState(), now()));
     }
     return 11.5 + faceSpacing +
            QFontMetricsF(exportFont()).horizontalAdvance(QStringLiteral("EXPORT")) + faceSpacing +

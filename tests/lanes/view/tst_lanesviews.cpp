@@ -829,13 +829,14 @@ private slots:
     // button at the rows' trailing edge: resting just inside its circle's
     // right end shows the hand and its help, and a hold there removes it.
     void scrollingRowsLeaveTheRemoveButtonWhole() {
-        m_lanes->apply(rig::lanesSnapshot({"drums", "kick", "snare", "hat", "bass", "pads", "you"}));
+        m_lanes->apply(
+            rig::lanesSnapshot({"drums", "kick", "snare", "hat", "bass", "pads", "you"}));
         QTRY_VERIFY(item("lanesScroll") != nullptr &&
                     item("lanesScroll")->property("interactive").toBool());
         QQuickItem* scroll = item("lanesScroll");
         // The take at the foot of the scrolling rows, scrolled fully into view.
-        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() -
-                                            scroll->height());
+        scroll->setProperty("contentY",
+                            scroll->property("contentHeight").toReal() - scroll->height());
         QTRY_VERIFY(rectOf("remove-you").bottom() <= rectOf("lanesScroll").bottom());
         QVERIFY(kit::drawFrames(m_window.get(), 2));
         const QRectF ring = rectOf("remove-you");
