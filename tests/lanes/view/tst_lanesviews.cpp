@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -825,32 +826,73 @@ private slots:
         }
     }
 
-    // While the rows scroll, nothing of the scroll lies over a take's remove
-    // button at the rows' trailing edge: resting just inside its circle's
-    // right end shows the hand and its help, and a hold there removes it.
-    void scrollingRowsLeaveTheRemoveButtonWhole() {
-        m_lanes->apply(
-            rig::lanesSnapshot({"drums", "kick", "snare", "hat", "bass", "pads", "you"}));
-        QTRY_VERIFY(item("lanesScroll") != nullptr &&
-                    item("lanesScroll")->property("interactive").toBool());
-        QQuickItem* scroll = item("lanesScroll");
-        // The take at the foot of the scrolling rows, scrolled fully into view.
-        scroll->setProperty("contentY",
-                            scroll->property("contentHeight").toReal() - scroll->height());
-        QTRY_VERIFY(rectOf("remove-you").bottom() <= rectOf("lanesScroll").bottom());
+    // While a list scrolls, nothing of the scroll lies over a control at its
+    // trailing edge: resting just inside the control's right end shows the
+    // hand and its help, and a click (a hold for the remove button) there
+    // acts. The lanes' rows with a take's remove button; the input panel,
+    // in a window too low for it, with the monitor switch.
+    void scrollingListsLeaveTheirControlsWhole_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<double>("hold");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("take's remove button")
+            << "lanesScroll"
+            << "remove-you"
+            << "Remove this take (hold)" << 0.3 << R"({"remove":true,"role":"you"})";
+        QTest::newRow("monitor switch") << "inputScroll"
+                                        << "monitorSwitch"
+                                        << "" << 0.0 << "monitor";
+    }
+    void scrollingListsLeaveTheirControlsWhole() {
+        QFETCH(QString, list);
+        QFETCH(QString, control);
+        QFETCH(QString, help);
+        QFETCH(double, hold);
+        QFETCH(QString, sent);
+        if (list == QLatin1String("lanesScroll")) {
+            m_lanes->apply(
+                rig::lanesSnapshot({"drums", "kick", "snare", "hat", "bass", "pads", "you"}));
+        } else {
+            m_lanes->apply(manyDevices());
+            m_window->resize(1100, 400);
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+            QTRY_VERIFY(item("inputPanel") != nullptr);
+        }
+        QTRY_VERIFY(item(list) != nullptr && item(list)->property("interactive").toBool());
+        QQuickItem* scroll = item(list);
+        // The control scrolled into the middle of the view, as far as the
+        // list goes.
+        QTRY_VERIFY(item(control) != nullptr);
+        auto* content = scroll->property("contentItem").value<QQuickItem*>();
+        const double top = item(control)->mapToItem(content, QPointF(0, 0)).y();
+        const double most = scroll->property("contentHeight").toReal() - scroll->height();
+        scroll->setProperty(
+            "contentY",
+            std::clamp(top - (scroll->height() - item(control)->height()) / 2, 0.0, most));
+        QTRY_VERIFY(rectOf(control).bottom() <= rectOf(list).bottom() &&
+                    rectOf(control).top() >= rectOf(list).top());
         QVERIFY(kit::drawFrames(m_window.get(), 2));
-        const QRectF ring = rectOf("remove-you");
-        const QPoint edge(static_cast<int>(std::floor(ring.right() - 2)),
-                          static_cast<int>(ring.center().y()));
-        QVERIFY(rectOf("lanesScroll").right() - edge.x() < 10);
+        const QRectF shape = rectOf(control);
+        const QPoint edge(static_cast<int>(std::floor(shape.right() - 2)),
+                          static_cast<int>(shape.center().y()));
+        QVERIFY(rectOf(list).right() - edge.x() < 10);
         m_lanes->wire->requests.clear();
 
         QCOMPARE(kit::cursorAt(m_window.get(), edge), Qt::PointingHandCursor);
-        QCOMPARE(kit::askedToolTips(m_window.get()), QStringList{"Remove this take (hold)"});
+        if (!help.isEmpty()) {
+            QCOMPARE(kit::askedToolTips(m_window.get()), QStringList{help});
+        }
         QTest::mousePress(m_window.get(), Qt::LeftButton, {}, edge);
-        m_lanes->time->advance(0.3);
+        m_lanes->time->advance(hold);
         QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, edge);
-        QCOMPARE(tracks(), QStringList{R"({"remove":true,"role":"you"})"});
+        if (sent.startsWith(u'{')) {
+            QCOMPARE(tracks(), QStringList{sent});
+        } else {
+            QCOMPARE(m_lanes->wire->requests.size(), 1);
+            QCOMPARE(m_lanes->wire->requests.constFirst().name, sent);
+        }
     }
 
     // A take's badges after its toggle's slot (12 from the strip, 68 wide):
