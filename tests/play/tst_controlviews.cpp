@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestClass.h"
 #include "ViewHarness.h"
+#include "engine/model/ExportUI.h"
 #include "lanes/model/LanesInstall.h"
 #include "lanes/model/Recorder.h"
 #include "play/model/Atmos.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QQmlComponent>
@@ -21,6 +23,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace rig;
@@ -793,6 +796,59 @@ private slots:
         m_rig->sender->clearSent();
         click(QStringLiteral("undoPass"));
         QCOMPARE(sent(QStringLiteral("rec")), QStringList{R"(rec "undo_pass")"});
+    }
+
+    // The EXPORT capsule's row (symbol, "EXPORT", chevron) sits in the
+    // middle of the capsule, also where the capsule's least width makes it
+    // wider than the row: the ink's middle, read off its picture, is the
+    // capsule's middle.
+    void exportRowIsCentred_data() {
+        QTest::addColumn<engine::ExportUI::State>("state");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("idle") << engine::ExportUI::State::Idle << false;
+        QTest::newRow("menu open") << engine::ExportUI::State::Idle << true;
+        QTest::newRow("done") << engine::ExportUI::State::Done << false;
+        QTest::newRow("failed") << engine::ExportUI::State::Failed << false;
+    }
+    void exportRowIsCentred() {
+        QFETCH(engine::ExportUI::State, state);
+        QFETCH(bool, open);
+        engine::ExportUI exportState;
+        exportState.state = state;
+        kit::ClientSetters(*m_rig->client).setExport(exportState);
+        auto* face = qobject_cast<QQuickPaintedItem*>(item(QStringLiteral("exportFace")));
+        QVERIFY(face != nullptr);
+        face->setProperty("menuOpen", open);
+        const double width = face->property("faceWidth").toDouble();
+        QVERIFY(width >= 150);
+        const QSize size = face->size().toSize();
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(0x07, 0x0A, 0x12));
+        {
+            QPainter painter(&picture);
+            face->paint(&painter);
+        }
+        // The light pixels in the capsule's middle band, clear of its ends.
+        const double middle = face->width() / 2;
+        const int cy = size.height() / 2;
+        int left = size.width();
+        int right = -1;
+        for (int x = static_cast<int>(middle - width / 2 + 6);
+             x < static_cast<int>(middle + width / 2 - 6); ++x) {
+            for (int y = cy - 6; y <= cy + 6; ++y) {
+                if (qGray(picture.pixel(x, y)) > 110) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY(right > left);
+        const double inkMiddle = (left + right + 1) / 2.0;
+        QVERIFY2(std::abs(inkMiddle - middle) <= 1.5,
+                 qPrintable(QStringLiteral("ink %1..%2, capsule's middle %3")
+                                .arg(left)
+                                .arg(right + 1)
+                                .arg(middle)));
     }
 
     // Every painted control, lit as brightly as it gets (the count-in at its

@@ -104,8 +104,10 @@ Item {
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
 
-        ScrollBar.vertical: ScrollBar {
-            policy: scroller.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        // It shows the scroll and takes no press or hover: the monitor
+        // switch and the rows reach the column's trailing edge under it.
+        ScrollIndicator.vertical: ScrollIndicator {
+            visible: scroller.interactive
         }
 
         Column {

@@ -64,10 +64,12 @@ Item {
             onClicked: root.panel.toggleActive(root.row.role)
         }
 
+        // The key badge keeps 8 from the toggle, the stretch badge 6 from
+        // what comes before it.
         Row {
             id: badges
 
-            x: 12 + 68 + 8
+            x: 12 + 68 + (root.row.showKey === true ? 8 : 6)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
             opacity: root.row.active !== false ? 1 : 0.55

@@ -79,8 +79,11 @@ Item {
             interactive: !lanesPanel.fits && !root.offscreen
             boundsBehavior: Flickable.StopAtBounds
             onContentYChanged: lanesPanel.scrollY = contentY
-            ScrollBar.vertical: ScrollBar {
-                policy: lanesPanel.fits || root.offscreen ? ScrollBar.AlwaysOff : ScrollBar.AsNeeded
+            // It shows the scroll and takes no press or hover: the take's
+            // remove button lies under it at the rows' trailing edge.
+            ScrollIndicator.vertical: ScrollIndicator {
+                objectName: "lanesScrollIndicator"
+                visible: !lanesPanel.fits && !root.offscreen
             }
 
             WaveformCanvas {

@@ -27,7 +27,10 @@ Item {
 
         height: parent.height
 
+        // The title and its chevron: only what is drawn answers the
+        // pointer, not the rest of the column.
         Row {
+            objectName: "sortFace"
             anchors.verticalCenter: parent.verticalCenter
             spacing: 3
 
@@ -51,23 +54,23 @@ Item {
                 name: title.sort !== "" && title.browser.sortDescending() ? "chevron.down" : "chevron.up"
                 color: word.color
             }
-        }
 
-        HoverHandler {
-            id: titleHover
+            HoverHandler {
+                id: titleHover
 
-            enabled: title.sortKey !== ""
-            cursorShape: Qt.PointingHandCursor
-        }
+                enabled: title.sortKey !== ""
+                cursorShape: Qt.PointingHandCursor
+            }
 
-        ClickHandler {
-            enabled: title.sortKey !== ""
-            onTapped: title.library.toggleSort(title.sortKey)
-        }
+            ClickHandler {
+                enabled: title.sortKey !== ""
+                onTapped: title.library.toggleSort(title.sortKey)
+            }
 
-        ChromeToolTip {
-            hovered: title.sortKey !== "" && titleHover.hovered
-            text: "Sort"
+            ChromeToolTip {
+                hovered: title.sortKey !== "" && titleHover.hovered
+                text: "Sort"
+            }
         }
     }
 

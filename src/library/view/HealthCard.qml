@@ -45,7 +45,8 @@ LibCard {
         clip: true
         contentWidth: width
         contentHeight: Math.max(height, upper.height + 10 + delta.height)
-        interactive: contentHeight > height
+        // Hidden behind the empty state it neither scrolls nor shows a bar.
+        interactive: health.hasContent && contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
 
         // While the card is too short for its content, a bar at its edge says

@@ -76,19 +76,20 @@ QString ExportFaceItem::tooltip() const {
     return exportTooltip(client ? client->exportState() : engine::ExportUI{});
 }
 
-double ExportFaceItem::faceWidth() const {
-    double content = 0;
+double ExportFaceItem::contentWidth() const {
     if (rendering()) {
         const engine::EngineClient* client = engineClient();
-        content = 12 + faceSpacing +
-                  QFontMetricsF(renderingFont())
-                      .horizontalAdvance(renderingText(client->exportState(), now()));
-    } else {
-        content = 11.5 + faceSpacing +
-                  QFontMetricsF(exportFont()).horizontalAdvance(QStringLiteral("EXPORT")) +
-                  faceSpacing + 8;
+        return 12 + faceSpacing +
+               QFontMetricsF(renderingFont())
+                   .horizontalAdvance(renderingText(client->exportState(), now()));
     }
-    return std::max(content + 2 * facePadding, minWidth);
+    return 11.5 + faceSpacing +
+           QFontMetricsF(exportFont()).horizontalAdvance(QStringLiteral("EXPORT")) + faceSpacing +
+           8;
+}
+
+double ExportFaceItem::faceWidth() const {
+    return std::max(contentWidth() + 2 * facePadding, minWidth);
 }
 
 QRectF ExportFaceItem::capsule() const {
@@ -157,8 +158,9 @@ void ExportFaceItem::paint(QPainter* painter) {
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(c.adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
 
-    // The content row, centred.
-    double x = c.left() + (c.width() - (faceWidth() - 2 * facePadding)) / 2;
+    // The content row, centred in the capsule however much wider than the
+    // row the capsule's least width makes it.
+    double x = c.center().x() - contentWidth() / 2;
     const double cy = c.center().y();
     if (isRendering) {
         const QRectF spinner(x, cy - 6, 12, 12);

@@ -42,6 +42,8 @@ protected:
 
 private:
     bool rendering() const;
+    // The width of the content row (symbol, text, chevron and their gaps).
+    double contentWidth() const;
     void changed();
     QRectF capsule() const;
 

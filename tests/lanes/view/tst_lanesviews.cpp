@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -822,6 +823,106 @@ private slots:
         QCOMPARE(m_lanes->wire->requests.size(), action.isEmpty() ? 0 : 1);
         if (!action.isEmpty()) {
             QCOMPARE(m_lanes->wire->requests.constFirst().name, action);
+        }
+    }
+
+    // While a list scrolls, nothing of the scroll lies over a control at its
+    // trailing edge: resting just inside the control's right end shows the
+    // hand and its help, and a click (a hold for the remove button) there
+    // acts. The lanes' rows with a take's remove button; the input panel,
+    // in a window too low for it, with the monitor switch.
+    void scrollingListsLeaveTheirControlsWhole_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<double>("hold");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("take's remove button")
+            << "lanesScroll"
+            << "remove-you"
+            << "Remove this take (hold)" << 0.3 << R"({"remove":true,"role":"you"})";
+        QTest::newRow("monitor switch") << "inputScroll"
+                                        << "monitorSwitch"
+                                        << "" << 0.0 << "monitor";
+    }
+    void scrollingListsLeaveTheirControlsWhole() {
+        QFETCH(QString, list);
+        QFETCH(QString, control);
+        QFETCH(QString, help);
+        QFETCH(double, hold);
+        QFETCH(QString, sent);
+        if (list == QLatin1String("lanesScroll")) {
+            m_lanes->apply(
+                rig::lanesSnapshot({"drums", "kick", "snare", "hat", "bass", "pads", "you"}));
+        } else {
+            m_lanes->apply(manyDevices());
+            m_window->resize(1100, 400);
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+            QTRY_VERIFY(item("inputPanel") != nullptr);
+        }
+        QTRY_VERIFY(item(list) != nullptr && item(list)->property("interactive").toBool());
+        QQuickItem* scroll = item(list);
+        // The control scrolled into the middle of the view, as far as the
+        // list goes.
+        QTRY_VERIFY(item(control) != nullptr);
+        auto* content = scroll->property("contentItem").value<QQuickItem*>();
+        const double top = item(control)->mapToItem(content, QPointF(0, 0)).y();
+        const double most = scroll->property("contentHeight").toReal() - scroll->height();
+        scroll->setProperty(
+            "contentY",
+            std::clamp(top - (scroll->height() - item(control)->height()) / 2, 0.0, most));
+        QTRY_VERIFY(rectOf(control).bottom() <= rectOf(list).bottom() &&
+                    rectOf(control).top() >= rectOf(list).top());
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        const QRectF shape = rectOf(control);
+        const QPoint edge(static_cast<int>(std::floor(shape.right() - 2)),
+                          static_cast<int>(shape.center().y()));
+        QVERIFY(rectOf(list).right() - edge.x() < 10);
+        m_lanes->wire->requests.clear();
+
+        QCOMPARE(kit::cursorAt(m_window.get(), edge), Qt::PointingHandCursor);
+        if (!help.isEmpty()) {
+            QCOMPARE(kit::askedToolTips(m_window.get()), QStringList{help});
+        }
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, edge);
+        m_lanes->time->advance(hold);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, edge);
+        if (sent.startsWith(u'{')) {
+            QCOMPARE(tracks(), QStringList{sent});
+        } else {
+            QCOMPARE(m_lanes->wire->requests.size(), 1);
+            QCOMPARE(m_lanes->wire->requests.constFirst().name, sent);
+        }
+    }
+
+    // A take's badges after its toggle's slot (12 from the strip, 68 wide):
+    // the key badge 8 after it, the stretch badge 6 after what comes before.
+    void takeBadgesKeepTheirGaps_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("stretched only") << false;
+        QTest::newRow("key and stretched") << true;
+    }
+    void takeBadgesKeepTheirGaps() {
+        QFETCH(bool, key);
+        QByteArray json = threeLanesAndTake();
+        json.replace(R"("role":"you","name":"you",)",
+                     key ? R"("role":"you","name":"you","stretched":true,"stretch":0.05,)"
+                           R"("detectedKey":{"tonic":9,"minor":true,"confidence":0.9},)"
+                         : R"("role":"you","name":"you","stretched":true,"stretch":0.05,)");
+        m_lanes->apply(json);
+        QTRY_VERIFY(item("stretched-you") != nullptr && item("stretched-you")->isVisible());
+        QCOMPARE(item("keyBadge-you") != nullptr && item("keyBadge-you")->isVisible(), key);
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        auto* panel =
+            qobject_cast<lanes::LanesPanel*>(item("lanes")->property("panel").value<QObject*>());
+        const double slotEnd = rectOf("row-you").left() + panel->stripWidth() + 12 + 68;
+        const QRectF stretched = rectOf("stretched-you");
+        if (key) {
+            const QRectF badge = rectOf("keyBadge-you");
+            QCOMPARE(badge.left() - slotEnd, 8.0);
+            QCOMPARE(stretched.left() - badge.right(), 6.0);
+        } else {
+            QCOMPARE(stretched.left() - slotEnd, 6.0);
         }
     }
 

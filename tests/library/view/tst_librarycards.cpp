@@ -65,6 +65,8 @@ class LibraryCardsTest : public QObject {
         QTest::mouseClick(window_, Qt::LeftButton, {}, item->mapToScene(local).toPoint());
     }
     void click(const QString& name) { click(find(name)); }
+    // A click on a column title's words.
+    void clickTitle(const QString& name) { click(kit::findItem(find(name), u"sortFace"_s)); }
     void type(const QString& text) {
         for (const QChar c : text) {
             QTest::keyClick(window_, c.toLatin1());
@@ -312,6 +314,15 @@ private slots:
         QVERIFY(!showing(u"filterBar"_s));
         QVERIFY(!showing(u"headerRow"_s));
         QVERIFY(!showing(u"browseEmpty"_s));
+        // In the smaller window the report hidden behind the hint would run
+        // on below the card; the card shows no sign of more all the same.
+        const int menuBar = window_->property("menuBarHeight").toInt();
+        window_->resize(1180, 740 + menuBar);
+        QQuickItem* hidden = kit::findItem(window_->contentItem(), u"healthContent"_s);
+        QTRY_VERIFY(hidden->property("contentHeight").toReal() > hidden->height() + 0.5);
+        QVERIFY(kit::drawFrames(window_, 2));
+        QVERIFY(!showing(u"healthMore"_s));
+        window_->resize(1440, 900 + menuBar);
         library_->closeLibrary();
         library_->firstRun().setWelcome(WelcomeStage::None);
     }
@@ -529,9 +540,9 @@ private slots:
     void sortTitles() {
         scene(u"complete"_s);
         for (int i = 0; i < 3; ++i) {
-            click(u"sortBpm"_s);
+            clickTitle(u"sortBpm"_s);
         }
-        click(u"sortBars"_s);
+        clickTitle(u"sortBars"_s);
         QStringList sorts;
         for (const QVariantMap& op : named(takeOps(), u"browse"_s)) {
             sorts << op.value(u"sort"_s).toString();
@@ -557,14 +568,40 @@ private slots:
             return on.join(u", "_s);
         };
         QCOMPARE(marked(), u"sortName chevron.up"_s);
-        click(u"sortBpm"_s);
+        clickTitle(u"sortBpm"_s);
         QTRY_COMPARE(marked(), u"sortBpm chevron.up"_s);
-        click(u"sortBpm"_s);
+        clickTitle(u"sortBpm"_s);
         QTRY_COMPARE(marked(), u"sortBpm chevron.down"_s);
-        click(u"sortKey"_s);
+        clickTitle(u"sortKey"_s);
         QTRY_COMPARE(marked(), u"sortKey chevron.up"_s);
-        click(u"sortName"_s);
+        clickTitle(u"sortName"_s);
         QTRY_COMPARE(marked(), u"sortName chevron.up"_s);
+    }
+
+    // A sortable title answers on its words only: resting beside them in
+    // its column shows no hand and no help, and a click there sorts
+    // nothing; on the words, all three.
+    void sortTitlesAnswerOnTheirWords() {
+        scene(u"complete"_s);
+        for (const QString& name :
+             {u"sortName"_s, u"sortRole"_s, u"sortKey"_s, u"sortBpm"_s, u"sortConf"_s}) {
+            QQuickItem* title = find(name);
+            QQuickItem* words = kit::findItem(title, u"sortFace"_s);
+            QVERIFY(words != nullptr);
+            const QPointF beside = words->mapToScene({words->width() + 6, words->height() / 2});
+            QVERIFY(title->contains(title->mapFromScene(beside)));
+            const QPointF on = words->mapToScene({words->width() / 2, words->height() / 2});
+            for (const bool inside : {false, true}) {
+                const QPointF at = inside ? on : beside;
+                const QString where = name + (inside ? u" on its words"_s : u" beside"_s);
+                QCOMPARE(kit::cursorAt(window_, at),
+                         inside ? Qt::PointingHandCursor : Qt::ArrowCursor);
+                QVERIFY2(kit::askedToolTips(window_).contains(u"Sort"_s) == inside,
+                         qPrintable(where));
+                QTest::mouseClick(window_, Qt::LeftButton, {}, at.toPoint());
+                QVERIFY2(named(takeOps(), u"browse"_s).isEmpty() != inside, qPrintable(where));
+            }
+        }
     }
 
     // Nothing under the open Library reacts to the pointer: over the health
