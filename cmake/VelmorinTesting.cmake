@@ -1,5 +1,6 @@
 # velmorin_add_test(NAME name SOURCES ... [LIBS ...] [DISPLAY] [LABELS ...] [TIMEOUT s]
-#                   [DEPENDS target ...] [DEFINES name=value ...])
+#                   [DEPENDS target ...] [DEFINES name=value ...]
+#                   [CLASS class ARGS ... ENV name=value ...])
 #
 # One test program per test folder: tests/lanes/view builds tests_lanes_view,
 # which compiles every test class of the folder and runs on the shared kit's
@@ -12,7 +13,9 @@
 # server and run under xvfb-run. Every test gets a fresh HOME and XDG folders
 # so nothing touches the real user's files. DEPENDS names programs the test
 # starts (the application, the simulated engine); DEFINES are compile
-# definitions of the class's own sources.
+# definitions of the class's own sources. CLASS runs a class registered under
+# another entry again, with ARGS (test functions, QtTest options) and ENV
+# (more environment, such as another type preset).
 
 # The program of the folder this is called from, made on first use.
 function(_velmorin_test_program out)
@@ -38,7 +41,11 @@ function(_velmorin_test_program out)
 endfunction()
 
 function(velmorin_add_test)
-    cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;DEPENDS;DEFINES" ${ARGN})
+    cmake_parse_arguments(T "DISPLAY" "NAME;TIMEOUT;CLASS"
+        "SOURCES;LIBS;LABELS;DEPENDS;DEFINES;ARGS;ENV" ${ARGN})
+    if(NOT T_CLASS)
+        set(T_CLASS ${T_NAME})
+    endif()
     _velmorin_test_program(program)
     target_sources(${program} PRIVATE ${T_SOURCES})
     if(T_LIBS)
@@ -54,19 +61,24 @@ function(velmorin_add_test)
     endforeach()
     set(home ${CMAKE_BINARY_DIR}/test-home/${T_NAME})
     if(T_DISPLAY)
-        set(cmd xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${program}> ${T_NAME})
+        set(cmd xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${program}> ${T_CLASS}
+            ${T_ARGS})
         set(platform xcb)
     else()
-        set(cmd $<TARGET_FILE:${program}> ${T_NAME})
+        set(cmd $<TARGET_FILE:${program}> ${T_CLASS} ${T_ARGS})
         set(platform offscreen)
     endif()
     add_test(NAME ${T_NAME} COMMAND ${cmd})
+    set(T_ENV_EXTRA "")
+    foreach(entry IN LISTS T_ENV)
+        string(APPEND T_ENV_EXTRA ";${entry}")
+    endforeach()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_STATE_HOME=${home}/.local/state;XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;QTWEBENGINE_DISABLE_SANDBOX=1;VELMORIN_ENGINESIM_RUN_SH=${VELMORIN_SHARE_DIR}/engine/run.sh;QT_LOGGING_RULES=qt.qpa.*=false")
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_DATA_HOME=${home}/.local/share;XDG_STATE_HOME=${home}/.local/state;XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;QTWEBENGINE_DISABLE_SANDBOX=1;VELMORIN_ENGINESIM_RUN_SH=${VELMORIN_SHARE_DIR}/engine/run.sh;QT_LOGGING_RULES=qt.qpa.*=false${T_ENV_EXTRA}")
     file(MAKE_DIRECTORY ${home})
 endfunction()

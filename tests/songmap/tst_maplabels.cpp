@@ -73,9 +73,10 @@ private slots:
         // The semibold face has its own advances (in this family barely
         // different from the medium ones).
         QVERIFY(semibold != medium);
-        // Tracking is added once per character; size scales the set width.
+        // Tracking is added once per character; size scales the set width
+        // (nearly in proportion: each size is set as it is drawn).
         QCOMPARE(m.width(text, 9, false, 1.4) - medium, 7.0);
-        QVERIFY(std::abs(m.width(text, 18, false, 0) - 2 * m.width(text, 9, false, 0)) < 1e-9);
+        QVERIFY(std::abs(m.width(text, 18, false, 0) / m.width(text, 9, false, 0) - 2) < 0.02);
         // A box is the set width rounded up, plus 2, plus the style's extra.
         QCOMPARE(songmap::mapLabelWidth(m, QStringLiteral("ALT"), songmap::ghostLabelStyle()),
                  std::ceil(m.width(QStringLiteral("ALT"), 9, false, 0.5)) + 12);

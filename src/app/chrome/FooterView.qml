@@ -157,10 +157,18 @@ Item {
         FooterDivider {
         }
 
+        // After the log line, the drive message gives way (cut in the
+        // middle, down to the symbol alone, the tooltip still saying it
+        // all) so the badges, the meter and Export stay whole.
         Row {
+            id: driveBadge
+
             objectName: "driveBadge"
             visible: footer.driveMessage.length > 0
-            Layout.maximumWidth: 380
+            Layout.fillWidth: true
+            Layout.minimumWidth: driveIcon.width + 5
+            Layout.preferredWidth: Math.min(driveIcon.width + 5 + driveMessage.implicitWidth, 380)
+            Layout.maximumWidth: Layout.preferredWidth
             spacing: 5
 
             Glyph {
@@ -174,9 +182,11 @@ Item {
             }
 
             Text {
+                id: driveMessage
+
                 objectName: "driveMessage"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, 380 - driveIcon.width - 5)
+                width: Math.max(0, driveBadge.width - driveIcon.width - 5)
                 text: footer.driveMessage
                 textFormat: Text.PlainText
                 elide: Text.ElideMiddle
@@ -202,8 +212,10 @@ Item {
 
         Text {
             objectName: "footerLog"
+            // All the width the others leave, and the first to give way.
             Layout.fillWidth: true
             Layout.minimumWidth: 0
+            Layout.preferredWidth: 0
             text: footer.status ? footer.status.lastLog : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight

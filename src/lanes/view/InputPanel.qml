@@ -402,9 +402,7 @@ Item {
                         text: visible ? LanesText.compensationLine(root.rec.compMs) : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPointSize: Math.ceil(font.pointSize * 0.8)
-                        font: Theme.font(true, true, false, 9, Theme.Regular)
+                        font: TextFit.shrunk(Theme.font(true, true, false, 9, Theme.Regular), text, width, 0.8)
                         color: Theme.whiteOpacity(0.35)
                     }
                 }

@@ -59,12 +59,18 @@ Item {
     }
 
     Row {
+        id: saved
+
         objectName: "batchSaved"
         visible: !root.browser.selecting
         height: parent.height
+        // The sentence gives way to APPLY TO THE KEYS, cut at its end.
+        width: parent.width - (apply.visible ? apply.width + 10 : 0)
         spacing: 8
 
         Glyph {
+            id: savedIcon
+
             table: LibraryGlyphs
             anchors.verticalCenter: parent.verticalCenter
             width: 12
@@ -76,8 +82,11 @@ Item {
         Text {
             objectName: "batchSentence"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(0, Math.min(implicitWidth, saved.width - savedIcon.width - saved.spacing))
             text: root.browser.savedSentence
             textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
             color: Qt.rgba(1, 1, 1, 0.6)
             font: Theme.font(true, false, false, 11, Theme.Regular)
         }

@@ -191,19 +191,28 @@ Item {
                     font: Theme.font(true, false, false, 12, root.playing ? Theme.Semibold : Theme.Regular)
                 }
 
+                // The pack gives way to the duration, cut at its end.
                 Row {
+                    id: packLine
+
                     width: parent.width
                     spacing: 5
-                    clip: true
 
                     Text {
+                        objectName: "rowPack"
+                        width: Math.max(0, Math.min(implicitWidth, packLine.width - (duration.visible ? duration.width + packLine.spacing : 0)))
                         text: root.packName
                         textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
                         color: Qt.rgba(1, 1, 1, 0.35)
                         font: Theme.font(true, false, false, 9.5, Theme.Regular)
                     }
 
                     Text {
+                        id: duration
+
+                        objectName: "rowDuration"
                         visible: root.durationText !== ""
                         text: root.durationText
                         color: Qt.rgba(1, 1, 1, 0.25)

@@ -26,18 +26,28 @@ Item {
         Component.onCompleted: load()
     }
 
+    // The width the controls may take: all but "clear" and its gap.
+    readonly property real room: width - (clear.visible ? clear.width + 8 : 0)
+
     Row {
         height: parent.height
         spacing: 8
 
+        // When the bar runs short, the search field gives way first (down
+        // to its least width), then the folder title is cut at its end.
         SearchField {
+            id: search
+
             objectName: "searchField"
+            width: Math.max(150, Math.min(implicitWidth, root.room - roleMenu.width - tempo.width - keyMenu.width - readinessMenu.width - 4 * 8 - (folderMenu.visible ? folderMenu.naturalWidth + 8 : 0)))
             text: texts.q
             onEdited: value => texts.q = value
             onCommit: texts.commitSearch()
         }
 
         FilterMenu {
+            id: roleMenu
+
             objectName: "roleMenu"
             title: root.browser.roleTitle
             active: root.browser.roleFilter !== ""
@@ -117,6 +127,8 @@ Item {
         }
 
         FilterMenu {
+            id: keyMenu
+
             objectName: "keyMenu"
             title: root.browser.keyTitle
             active: root.browser.keyActive
@@ -147,6 +159,8 @@ Item {
         }
 
         FilterMenu {
+            id: readinessMenu
+
             objectName: "readinessMenu"
             title: root.browser.readinessTitle
             active: root.browser.readinessActive
@@ -170,7 +184,7 @@ Item {
             objectName: "folderMenu"
             visible: root.browser.hasRoots
             // A long folder title gives way to "clear" and the bar's end.
-            maxWidth: Math.max(60, root.width - x - (clear.visible ? clear.width + 8 : 0))
+            maxWidth: Math.max(18 + 4 + 7, root.room - x)
             title: root.browser.folderTitle
             active: root.browser.folderActive
             tint: Theme.violet

@@ -20,6 +20,8 @@ Item {
     property color tint: "white"
     property var entries: []
     property real maxWidth: Infinity
+    // The pill's width with its whole title.
+    readonly property real naturalWidth: label.implicitWidth + pill.spacing + 7 + 18
     readonly property alias menu: popup
 
     signal picked(var value)
@@ -28,7 +30,7 @@ Item {
         return Qt.rgba(tint.r, tint.g, tint.b, opacity);
     }
 
-    width: Math.min(pill.implicitWidth + 18, maxWidth)
+    width: Math.min(naturalWidth, maxWidth)
     height: 24
     containmentMask: HitShape {
         shape: HitShape.Capsule

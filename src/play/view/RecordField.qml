@@ -58,10 +58,8 @@ Column {
         text: field.view.header
         textFormat: Text.PlainText
         color: field.view.overdubPending ? field.lightPink : Theme.pink
-        font: field.headerFont
+        font: TextFit.shrunk(field.headerFont, text, width, 8 / 10.5)
         elide: Text.ElideRight
-        fontSizeMode: Text.HorizontalFit
-        minimumPointSize: field.headerFont.pointSize * 8 / 10.5
     }
 
     // The count-in's row, with 8 pt above and below; the flash's glow
@@ -120,10 +118,8 @@ Column {
             text: field.view.header
             textFormat: Text.PlainText
             color: Theme.pink
-            font: field.headerFont
+            font: TextFit.shrunk(field.headerFont, text, width, 8 / 10.5)
             elide: Text.ElideRight
-            fontSizeMode: Text.HorizontalFit
-            minimumPointSize: field.headerFont.pointSize * 8 / 10.5
         }
     }
 
@@ -134,10 +130,8 @@ Column {
         text: field.view.pass
         textFormat: Text.PlainText
         color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.75)
-        font: field.headerFont
+        font: TextFit.shrunk(field.headerFont, text, width, 8 / 10.5)
         elide: Text.ElideRight
-        fontSizeMode: Text.HorizontalFit
-        minimumPointSize: field.headerFont.pointSize * 8 / 10.5
     }
 
     TakeReadoutItem {

@@ -2,9 +2,11 @@
 
 // Text widths for the map's labels, measured from the shipped font files
 // themselves so a layout comes out the same on every machine, whatever fonts
-// the system has installed.
+// the system has installed. A text is shaped as the map draws it (kerning
+// from the face's positioning tables included), so a label's box holds
+// exactly the ink the map puts there.
 
-#include <QRawFont>
+#include <QFont>
 #include <QString>
 #include <optional>
 
@@ -17,8 +19,9 @@ public:
     static constexpr double defaultScale = 0.98;
 
     // Reads "<family>-Medium" and "<family>-SemiBold" (.otf or .ttf) from
-    // `fontsFolder`. A preset without a family of its own (no value), or a
-    // face that is missing or unreadable, measures with the system font instead.
+    // `fontsFolder`, adding them to the application's fonts. Main thread. A preset without a family
+    // of its own (no value), or a face that is missing or unreadable, measures with the system font
+    // instead.
     static MapTextMetrics load(const std::optional<QString>& family, double scale,
                                const QString& fontsFolder);
 
@@ -36,8 +39,8 @@ public:
     double scale() const { return scale_; }
 
 private:
-    QRawFont medium_;
-    QRawFont semibold_;
+    QFont medium_;
+    QFont semibold_;
     double scale_ = 1.0;
     bool fromFiles_ = false;
 };

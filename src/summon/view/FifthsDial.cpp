@@ -6,6 +6,7 @@
 #include "summon/view/CardPaint.h"
 #include "ui/Colors.h"
 #include "ui/HitShape.h"
+#include "ui/TextFit.h"
 
 #include <QEasingCurve>
 #include <QFontMetricsF>
@@ -238,12 +239,11 @@ void FifthsDial::paint(QPainter* painter) {
     const double lineWidth =
         nameMetrics.horizontalAdvance(name) + 4 + modeMetrics.horizontalAdvance(mode);
     const QString relative = relativeKeyText(intent.tonic, intent.minor);
-    QFont relativeFont = cardFont(true, false, std::max(0.068 * r, 7.5), ui::FontWeight::regular);
     const double room = 0.92 * r;
-    const double relativeWidth = QFontMetricsF(relativeFont).horizontalAdvance(relative);
-    if (relativeWidth > room && relativeWidth > 0) {
-        relativeFont.setPointSizeF(relativeFont.pointSizeF() * std::max(0.7, room / relativeWidth));
-    }
+    // Shrinks down to 0.7 of its size, measured as the painter sets it, then is cut.
+    const QFont relativeFont =
+        ui::shrunkFont(cardFont(true, false, std::max(0.068 * r, 7.5), ui::FontWeight::regular),
+                       relative, room, 0.7, ui::TextSetting::painter);
     const QFontMetricsF relativeMetrics(relativeFont);
     const double blockHeight = nameMetrics.height() + 2 + relativeMetrics.height();
     const double top = c.y() - blockHeight / 2;

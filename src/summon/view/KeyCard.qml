@@ -143,9 +143,8 @@ SummonCard {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             maximumLineCount: 1
-            fontSizeMode: Text.HorizontalFit
-            minimumPointSize: 10.5 * 0.75
-            font: Theme.fontFor(text, true, false, true, 10.5, Theme.Regular)
+            // Shrinks down to 0.75 of its size, then is cut.
+            font: TextFit.shrunk(Theme.fontFor(text, true, false, true, 10.5, Theme.Regular), text, width, 0.75)
             color: CardTexts.keyFromGenre(card.keySource) ? Qt.rgba(Theme.cyan.r, Theme.cyan.g, Theme.cyan.b, 0.92) : Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.92)
 
             HoverHandler {

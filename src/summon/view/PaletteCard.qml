@@ -33,8 +33,10 @@ SummonCard {
     Column {
         id: grid
 
-        readonly property int rows: card.vocalRow ? 4 : 3
-        readonly property real rowHeight: Math.max(0, (height - 10 * (rows - 1)) / rows)
+        // The chip keeps its own height (its padding whole); the lanes'
+        // three rows share what is left.
+        readonly property real chipHeight: card.vocalRow ? vocalRow.implicitHeight : 0
+        readonly property real rowHeight: Math.max(0, (height - (card.vocalRow ? 30 + chipHeight : 20)) / 3)
 
         width: parent.width
         height: parent.height
@@ -73,9 +75,11 @@ SummonCard {
         }
 
         Loader {
+            id: vocalRow
+
             objectName: "vocalSpaceRow"
             width: grid.width
-            height: grid.rowHeight
+            height: grid.chipHeight
             active: card.vocalRow
             visible: active
             sourceComponent: card.vocalSpaceChip

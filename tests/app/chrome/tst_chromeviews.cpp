@@ -397,6 +397,85 @@ private slots:
         shoot(QStringLiteral("footer-mocks"));
     }
 
+    // At the smallest window, with the longest texts of each field, the log
+    // line and then the drive message give way: every other child of the
+    // footer stays whole, inside the footer and clear of its neighbours, and
+    // a text that is cut ends in its ellipsis.
+    void footerKeepsItsControlsAtTheSmallestWindow_data() {
+        QTest::addColumn<bool>("mocks");
+        QTest::newRow("older engine") << false;
+    }
+    void footerKeepsItsControlsAtTheSmallestWindow() {
+        QFETCH(bool, mocks);
+        m_window->resize(1180, 260);
+        QQuickItem* footer = item("footer");
+        QTRY_COMPARE(footer->width(), 1152.0);
+        kit::ClientSetters(*m_client).setSongComplete(true);
+        footer->setProperty("reviewActive", true);
+        kit::ClientSetters(*m_client).setEngineHasRecording(false);
+        setStatus([](engine::EngineStatus& s) {
+            s.cfg.key = QStringLiteral("C#");
+            s.section = QStringLiteral("breakdown");
+            s.sectionStart = 120;
+            s.sectionBars = 16;
+            s.underruns = 999;
+            s.latencyMs = 99.9;
+            s.lastLog = QStringLiteral("the sound engine loaded 2048 samples from the library "
+                                       "and is ready to play them all");
+        });
+        footer->setProperty(
+            "driveMessage",
+            QStringLiteral("The drive “Samples and loops for the long winter sessions” is "
+                           "not connected"));
+        footer->setProperty("mockRec", mocks);
+        footer->setProperty("mockReview", mocks);
+        QTRY_VERIFY(item(mocks ? "mockRecBadge" : "engineTooOld")->isVisible());
+        QTRY_VERIFY(item("driveBadge")->isVisible());
+        QQuickItem* row = item("exportPlus")->parentItem();
+        const QRectF inside =
+            footer->mapRectToScene(QRectF(0, 0, footer->width(), footer->height()))
+                .adjusted(6 - 0.5, 0, -6 + 0.5, 0);
+        const auto faults = [&] {
+            QStringList found;
+            QList<std::pair<QString, QRectF>> placed;
+            for (QQuickItem* child : row->childItems()) {
+                if (!child->isVisible() || child->width() <= 0) {
+                    continue;
+                }
+                const QString name = child->objectName().isEmpty()
+                                         ? QString::fromLatin1(child->metaObject()->className())
+                                         : child->objectName();
+                const QRectF rect =
+                    child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+                if (rect.left() < inside.left() || rect.right() > inside.right()) {
+                    found << QStringLiteral("%1 leaves the footer: %2 to %3")
+                                 .arg(name)
+                                 .arg(rect.left())
+                                 .arg(rect.right());
+                }
+                if (!placed.isEmpty() && rect.left() < placed.last().second.right() - 0.5) {
+                    found << QStringLiteral("%1 lies over %2").arg(name, placed.last().first);
+                }
+                placed.append({name, rect});
+            }
+            // Texts run past their width only where they are elided (and so
+            // end in "…").
+            for (QQuickItem* text : footer->findChildren<QQuickItem*>()) {
+                if (text->inherits("QQuickText") && text->isVisible() &&
+                    text->property("elide").toInt() == 0 &&
+                    text->property("contentWidth").toDouble() > text->width() + 0.5) {
+                    found << QStringLiteral("%1 runs past its width")
+                                 .arg(text->property("text").toString());
+                }
+            }
+            return found;
+        };
+        QTRY_VERIFY2(faults().isEmpty(), qPrintable(faults().join(QLatin1Char('\n'))));
+        QVERIFY(item("driveMessage")->property("truncated").toBool());
+        shoot(QStringLiteral("footer-1180-%1")
+                  .arg(mocks ? QStringLiteral("mocks") : QStringLiteral("old")));
+    }
+
     // The views in the surface's slots: the toasts 50 below the window's top
     // edge, the footer along the bottom.
     void inTheSurface() {

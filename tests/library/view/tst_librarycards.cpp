@@ -24,6 +24,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
@@ -533,6 +534,116 @@ private slots:
         QTRY_VERIFY(!showing(u"filterClear"_s));
         advance(1);
         QVERIFY(named(takeOps(), u"browse"_s).isEmpty());
+    }
+
+    // At the smallest window, with the longest texts its fields hold, each
+    // row of the browser keeps its controls whole, inside the row and the
+    // window and clear of each other: what gives way is the row's flexible
+    // text, cut with its ellipsis.
+    void rowsKeepTheirControlsWhole_data() {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QStringList>("controls"); // left to right
+        QTest::addColumn<QString>("givesWay");     // the text cut to make room, if one must be
+        QTest::newRow("filter bar")
+            << u"filterBar"_s
+            << QStringList{u"searchField"_s,   u"roleMenu"_s,   u"tempoRange"_s, u"keyMenu"_s,
+                           u"readinessMenu"_s, u"folderMenu"_s, u"filterClear"_s}
+            << QString(); // the search field gives way, then the folder title
+        QTest::newRow("saved changes")
+            << u"batchBar"_s << QStringList{u"batchSentence"_s, u"applyToKeys"_s}
+            << u"batchSentence"_s;
+        QTest::newRow("browse row")
+            << u"row 0"_s << QStringList{u"rowPack"_s, u"rowDuration"_s, u"roleChip"_s}
+            << u"rowPack"_s;
+    }
+    void rowsKeepTheirControlsWhole() {
+        QFETCH(QString, row);
+        QFETCH(QStringList, controls);
+        QFETCH(QString, givesWay);
+        const int menuBar = window_->property("menuBarHeight").toInt();
+        window_->resize(1180, 740 + menuBar);
+        const auto restore = qScopeGuard([&] { window_->resize(1440, 900 + menuBar); });
+        QTRY_COMPARE(window_->width(), 1180);
+        scene(u"complete"_s);
+        const QString longest = u"Samples and loops for the long winter sessions, kept "_s
+                                u"on the second drive from the old studio"_s;
+        if (row == u"filterBar"_s) {
+            // The folder with the longest title.
+            QList<engine::LibRoot> roots = library_->requests().roots();
+            QVERIFY(!roots.isEmpty());
+            std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+                return a.displayName().size() > b.displayName().size();
+            });
+            library_->closeLibrary();
+            library::LibFilter filter;
+            filter.q = longest;
+            filter.role = u"multisample"_s;
+            filter.bpmLo = 200;
+            filter.bpmHi = 300;
+            filter.key = u"C#m"_s;
+            filter.usable = false;
+            filter.rootId = roots.first().id;
+            library_->panel().setFilter(filter);
+            library_->openLibrary();
+            QTRY_COMPARE(find(u"folderMenu"_s)->property("title").toString(),
+                         roots.first().displayName().toUpper());
+        } else if (row == u"batchBar"_s) {
+            library_->requests().setChangedSinceApply(101);
+        } else {
+            QList<engine::LibRow> list = library_->requests().rows();
+            list.first().pack = longest;
+            list.first().duration = 123.4;
+            library_->requests().setRows(list);
+        }
+        QQuickItem* box = nullptr;
+        QTRY_VERIFY((box = row.startsWith(u"row "_s) ? rowAt(0) : find(row)) != nullptr);
+        standStill(find(u"libraryPanel"_s));
+        QTRY_VERIFY(kit::findVisibleItem(box, controls.last()) != nullptr);
+        const auto sceneRect = [](QQuickItem* item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const QRectF inside = sceneRect(box).intersected(QRectF(0, 0, 1180, 740 + menuBar));
+        QStringList faults;
+        QRectF last;
+        QString lastName;
+        for (const QString& name : controls) {
+            QQuickItem* control = kit::findVisibleItem(box, name);
+            if (control == nullptr) {
+                faults << name + u" is not shown"_s;
+                continue;
+            }
+            const QRectF rect = sceneRect(control);
+            if (!inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect)) {
+                faults << u"%1 (%2 to %3) leaves its row (%4 to %5)"_s.arg(name)
+                              .arg(rect.left())
+                              .arg(rect.right())
+                              .arg(inside.left())
+                              .arg(inside.right());
+            }
+            if (!lastName.isEmpty() && rect.left() < last.right() - 0.5) {
+                faults << u"%1 lies over %2"_s.arg(name, lastName);
+            }
+            last = rect;
+            lastName = name;
+        }
+        // A text runs past its width only where it is elided (so it ends in "…").
+        QList<QQuickItem*> below{box};
+        for (qsizetype i = 0; i < below.size(); ++i) {
+            QQuickItem* item = below.at(i);
+            below += item->childItems();
+            if (item->inherits("QQuickText") && item->isVisible() &&
+                item->property("elide").toInt() == 0 &&
+                item->property("contentWidth").toDouble() > item->width() + 0.5) {
+                faults << item->property("text").toString() + u" runs past its width"_s;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        if (givesWay.isEmpty()) {
+            return;
+        }
+        QQuickItem* cut = kit::findVisibleItem(box, givesWay);
+        QVERIFY(cut != nullptr);
+        QVERIFY2(cut->property("truncated").toBool(), qPrintable(cut->property("text").toString()));
     }
 
     // Three clicks on BPM: ascending, descending, ascending; BARS sorts

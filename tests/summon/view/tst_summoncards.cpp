@@ -14,6 +14,8 @@
 #include "engine/model/EngineClient.h"
 #include "summon/model/SummonInstall.h"
 #include "summon/model/SummonModel.h"
+#include "ui/TextFit.h"
+#include "ui/Theme.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -68,6 +70,7 @@ Window {
         vocalSpaceChip: Component {
             Rectangle {
                 objectName: "vocalSpaceChip"
+                implicitHeight: 26
                 color: "#FF5FB2"
             }
         }
@@ -307,6 +310,49 @@ private slots:
         QCOMPARE(intent().tonic, 0);
     }
 
+    // The key's source line shrinks to fit its width down to 0.75 of its
+    // size, measured as it is drawn, and only then is cut.
+    void keySourceShrinksBeforeItIsCut_data() {
+        QTest::addColumn<double>("share"); // the width's share of the caption's own
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits at 0.80") << 0.80 << false;
+        QTest::newRow("needs 0.60") << 0.60 << true;
+    }
+    void keySourceShrinksBeforeItIsCut() {
+        QFETCH(double, share);
+        QFETCH(bool, cut);
+        draft().setKeySource(QStringLiteral("text"));
+        draft().setKeyCaption(QStringLiteral("x"));
+        QQuickItem* line = item(QStringLiteral("keySource"));
+        QTRY_VERIFY(line && line->isVisible() && line->width() > 100);
+        const double width = line->width();
+        const QFont base =
+            ui::Theme::fontFor(QStringLiteral("x"), true, false, true, 10.5, ui::Theme::Regular);
+        // Words until the caption set at its own size is width / share wide.
+        QString caption = QStringLiteral("from your words:");
+        while (ui::textLineWidth(base, caption) < width / share) {
+            caption += QStringLiteral(" in a minor key");
+        }
+        while (ui::textLineWidth(base, caption) > width / share) {
+            caption.chop(1);
+        }
+        draft().setKeyCaption(caption);
+        QTRY_COMPARE(line->property("text").toString(), caption);
+        const QFont shown = line->property("font").value<QFont>();
+        const double scale = shown.pointSizeF() / base.pointSizeF();
+        QVERIFY2(scale >= 0.75 - 1e-6 && scale <= 1.0, qPrintable(QString::number(scale)));
+        QCOMPARE(line->property("truncated").toBool(), cut);
+        if (cut) {
+            QVERIFY(scale < 0.76);
+        } else {
+            // Whole, and what is drawn is what was measured.
+            const double drawn = line->property("contentWidth").toDouble();
+            QVERIFY2(drawn <= width + 0.01 &&
+                         std::abs(drawn - ui::textLineWidth(shown, caption)) < 0.5,
+                     qPrintable(QStringLiteral("%1 of %2").arg(drawn).arg(width)));
+        }
+    }
+
     void smallDialMoveIsAClick() {
         QQuickItem* dial = item(QStringLiteral("fifthsDial"));
         const double r = dial->width() / 2;
@@ -531,6 +577,15 @@ private slots:
         QVERIFY(item(QStringLiteral("palettePill_drums"))->height() < threeRows);
         QTRY_VERIFY(rectOf(QStringLiteral("vocalSpaceChip")).top() >
                     rectOf(QStringLiteral("palettePill_vocal")).bottom());
+        // In the smallest window the chip keeps its own height (its padding
+        // around the label) and the lanes' rows give way.
+        m_window->resize(1180, 740);
+        QTRY_COMPARE(m_window->width(), 1180);
+        QTRY_VERIFY(item(QStringLiteral("palettePill_drums"))->height() < threeRows - 5);
+        QCOMPARE(chip->height(), 26.0);
+        QCOMPARE(rectOf(QStringLiteral("vocalSpaceChip")).top() -
+                     rectOf(QStringLiteral("palettePill_vocal")).bottom(),
+                 10.0);
     }
 
     void feelSliders() {

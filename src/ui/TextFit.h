@@ -1,0 +1,51 @@
+#pragma once
+
+// One line of text that shrinks to fit its width, down to a share of its
+// size, before it is cut. The width is measured as Qt Quick's Text lays the
+// line out (the same shaping, design metrics), and sizes step by whole
+// pixels, as the font engines set them: a Text's own fitting steps through
+// whole points, which at the app's small sizes misses the share by a tenth
+// or more.
+//
+//     font: TextFit.shrunk(baseFont, text, width, 0.75)
+//     elide: Text.ElideRight
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace ui {
+
+// How a text is set: by a Text item (design metrics), or by a QPainter
+// drawing it straight (the font's own metrics, as QFontMetricsF gives them).
+enum class TextSetting { item, painter };
+
+// The width of `text` on one line in `font`, as that setting sets it.
+double textLineWidth(const QFont& font, const QString& text,
+                     TextSetting setting = TextSetting::item);
+
+// `font` at the largest whole pixel size between `least` times its size and
+// its size at which `text` fits in `width`; at `least` times its size when
+// none does (the text is then cut). The letter spacing stays as it is.
+QFont shrunkFont(const QFont& font, const QString& text, double width, double least,
+                 TextSetting setting = TextSetting::item);
+
+class TextFit : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE static QFont shrunk(const QFont& font, const QString& text, double width,
+                                    double least) {
+        return shrunkFont(font, text, width, least);
+    }
+    Q_INVOKABLE static double lineWidth(const QFont& font, const QString& text) {
+        return textLineWidth(font, text);
+    }
+};
+
+} // namespace ui
