@@ -230,7 +230,7 @@ Item {
 
                         HoverHandler {
                             enabled: !entry.modelData.divider
-                            onHoveredChanged: keys.pointer(entry.index, hovered)
+                            onHoveredChanged: keys.pointer(entry.index, hovered) // qmllint disable unqualified
                         }
 
                         // Takes the press itself (a divider's too), so that

@@ -100,9 +100,9 @@ Item {
                 symbol: modelData.symbol
                 title: modelData.title
                 detail: modelData.detail
-                highlighted: index === keys.current
+                highlighted: index === keys.current // qmllint disable unqualified
                 onPointed: inside => keys.pointer(index, inside)
-                onActivated: menu.act(modelData)
+                onActivated: menu.act(modelData) // qmllint disable unqualified
             }
         }
     }
