@@ -6,11 +6,13 @@
 #include "app/shell/ClientKeyboardTarget.h"
 #include "app/shell/GraphicsChoice.h"
 #include "app/shell/KeyboardMonitor.h"
+#include "app/shell/QuestionsInSight.h"
 #include "app/shell/WindowMotionWatcher.h"
 #include "engine/model/EngineClient.h"
 #include "library/model/LibraryModel.h"
 #include "platform/HeapArenas.h"
 #include "platform/UserDefaults.h"
+#include "songfiles/model/SongFiles.h"
 #include "ui/Theme.h"
 
 #include <QGuiApplication>
@@ -183,6 +185,10 @@ void AppShell::configureWindow(QQuickWindow* window) {
     window->setMinimumSize(QSize(minimumWidth, minimumHeight + menuBar));
     placeWindow(window, platform::userDefault(geometryKey).toRect(), menuBar);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppShell::saveGeometry);
+    keepQuestionsInSight(*window, *quit_,
+                         features_ != nullptr && features_->songFiles() != nullptr
+                             ? features_->songFiles()->questions()
+                             : nullptr);
     motion_ = new WindowMotionWatcher(
         window, [this](bool visible) { windowState_->setWindowVisible(visible); }, this);
 }

@@ -1,5 +1,7 @@
 #include "app/shell/KeyboardMonitor.h"
 
+#include "ui/MenuKeys.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -70,6 +72,13 @@ bool KeyboardMonitor::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
+    // An open menu on the surface holds the keys (the export menu, SUMMON's
+    // intent menu): its arrows, Return and typed letters go to it.
+    if (const auto* quick = qobject_cast<QQuickWindow*>(window_.data());
+        quick != nullptr && qobject_cast<ui::MenuKeys*>(quick->activeFocusItem()) != nullptr &&
+        ui::MenuKeys::takes(*key)) {
+        return false;
+    }
     const KeyPress press{key->key(), key->nativeScanCode(), key->modifiers(), key->text(),
                          key->isAutoRepeat()};
     return handleKeyDown(press, *focus, *target_);

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Velmorin
 import Velmorin.SongFiles
+import Velmorin.UI
 
 // File, Edit and Help. The File menu is the song files' (New, Open…, Open
 // Recent, Close, Save, Save As…, Quit).
@@ -26,7 +27,13 @@ MenuBar {
     }
 
     Menu {
+        id: editMenu
+
         title: qsTr("&Edit")
+
+        MenuTypeAhead {
+            menu: editMenu
+        }
 
         FileMenuItem {
             objectName: "preferencesMenuItem"
@@ -36,7 +43,13 @@ MenuBar {
     }
 
     Menu {
+        id: helpMenu
+
         title: qsTr("&Help")
+
+        MenuTypeAhead {
+            menu: helpMenu
+        }
 
         FileMenuItem {
             objectName: "helpMenuItem"

@@ -15,6 +15,7 @@ list(APPEND VELMORIN_APP_SOURCES
     shell/LaunchArguments.cpp shell/LaunchArguments.h
     shell/KeyboardMonitor.cpp shell/KeyboardMonitor.h
     shell/KeyboardTarget.h
+    shell/QuestionsInSight.cpp shell/QuestionsInSight.h
     shell/QuitGuard.cpp shell/QuitGuard.h
     shell/RestingHoverRefresh.cpp shell/RestingHoverRefresh.h
     shell/RootViewRender.cpp shell/RootViewRender.h

@@ -161,18 +161,7 @@ void EngineClient::toast(Toast toast, double seconds) {
 }
 
 void EngineClient::announce(Toast toast, double seconds) {
-    const QString title = cleanToastText(toast.title);
-    const QString detail = cleanToastText(toast.detail);
-    std::optional<QUuid> twin;
-    for (const Toast& shown : toasts_->visible()) {
-        if (shown.title == title && shown.detail == detail) {
-            twin = shown.id;
-        }
-    }
-    if (twin) {
-        toasts_->dismiss(twin);
-    }
-    toasts_->post(std::move(toast), seconds);
+    toasts_->replace(std::move(toast), seconds);
 }
 
 void EngineClient::dismissToast(std::optional<QUuid> id) {

@@ -1,5 +1,7 @@
 #include "engine/model/ToastModel.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -42,6 +44,36 @@ void ToastModel::post(Toast toast, double seconds) {
     rows_.append(std::move(toast));
     endInsertRows();
     emit countChanged();
+    startTimer(id, seconds);
+}
+
+void ToastModel::replace(Toast toast, double seconds) {
+    toast.title = cleanToastText(toast.title);
+    toast.detail = cleanToastText(toast.detail);
+    const auto twin = std::find_if(rows_.cbegin(), rows_.cend(), [&toast](const Toast& shown) {
+        return shown.title == toast.title && shown.detail == toast.detail;
+    });
+    if (twin == rows_.cend()) {
+        post(std::move(toast), seconds);
+        return;
+    }
+    const int row = static_cast<int>(twin - rows_.cbegin());
+    if (const auto timer = timers_.find(twin->id); timer != timers_.end()) {
+        time_.cancel(*timer);
+        timers_.erase(timer);
+    }
+    // Out and in again at the same row: the view shows it arriving.
+    beginRemoveRows({}, row, row);
+    rows_.removeAt(row);
+    endRemoveRows();
+    const QUuid id = toast.id;
+    beginInsertRows({}, row, row);
+    rows_.insert(row, std::move(toast));
+    endInsertRows();
+    startTimer(id, seconds);
+}
+
+void ToastModel::startTimer(const QUuid& id, double seconds) {
     if (keepMotion_) {
         keepMotion_(toastMotionSeconds);
     }

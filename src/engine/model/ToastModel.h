@@ -44,6 +44,10 @@ public:
     // one's, shows it when there is room (dismissed after `seconds`), and
     // queues it otherwise.
     void post(Toast toast, double seconds);
+    // Shows the toast in the place of its visible twin (the same cleaned
+    // title and detail) with a timer of its own, the twin's cancelled: no
+    // waiting toast moves up meanwhile. Without a twin it is posted.
+    void replace(Toast toast, double seconds);
     // Removes the toast with that id, or the newest one without an id, then
     // fills free places from the queue.
     void dismiss(std::optional<QUuid> id);
@@ -57,6 +61,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
+    void startTimer(const QUuid& id, double seconds);
+
     TimeBase& time_;
     std::function<void(double)> keepMotion_;
     QList<Toast> rows_;

@@ -12,6 +12,10 @@ Item {
     // QML: the lint does not know its type.
     readonly property int laneCount: client && client.lanes ? client.lanes.count : 0 // qmllint disable type
 
+    // While set, the menu holds the keys: the arrows, Return and typed
+    // letters move through and choose its rows.
+    property bool holdsKeys: false
+
     // A row was chosen and the export asked for.
     signal exportStarted
 
@@ -89,6 +93,15 @@ Item {
         anchors.fill: parent
     }
 
+    MenuKeys {
+        id: keys
+
+        objectName: "exportMenuKeys"
+        active: root.holdsKeys
+        rows: [mix.title, stems.title]
+        onChosen: row => root.startExport(row === 1)
+    }
+
     Column {
         id: column
 
@@ -107,8 +120,12 @@ Item {
         }
 
         ExportMenuRow {
+            id: mix
+
             objectName: "exportMix"
             width: column.width
+            highlighted: keys.current === 0
+            onHoveredChanged: keys.pointer(0, hovered)
             symbol: "waveform"
             title: "Mix"
             detail: "one stereo WAV · 24-bit"
@@ -116,8 +133,12 @@ Item {
         }
 
         ExportMenuRow {
+            id: stems
+
             objectName: "exportStems"
             width: column.width
+            highlighted: keys.current === 1
+            onHoveredChanged: keys.pointer(1, hovered)
             symbol: "square.stack.3d.down.right"
             title: "Mix + stems"
             detail: LanesText.stemsDetail(root.laneCount)

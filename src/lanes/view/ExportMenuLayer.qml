@@ -63,6 +63,7 @@ Item {
 
         objectName: "exportMenu"
         enabled: root.shown
+        holdsKeys: root.shown
         x: root.frame.x
         y: root.frame.y
         client: root.client

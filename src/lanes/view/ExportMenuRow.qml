@@ -10,6 +10,8 @@ Item {
     property string title: ""
     property string detail: ""
     readonly property bool hovered: area.containsMouse
+    // Lit: the pointer on it, or the menu's keys.
+    property bool highlighted: hovered
 
     signal activated
 
@@ -18,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 9
-        color: Theme.whiteOpacity(root.hovered ? 0.08 : 0)
+        color: Theme.whiteOpacity(root.highlighted ? 0.08 : 0)
     }
 
     Row {
@@ -38,7 +40,7 @@ Item {
                 height: 15
                 name: root.symbol
                 weight: 1.1
-                color: root.hovered ? Theme.teal : Theme.whiteOpacity(0.65)
+                color: root.highlighted ? Theme.teal : Theme.whiteOpacity(0.65)
             }
         }
 

@@ -9,9 +9,10 @@ import Velmorin.Library
 // hit area. The pill is at most `maxWidth` wide, its title cut at the end
 // beyond that; the list is as wide as its widest entry within the window, and
 // is made only while it is open (a menu of a thousand folders costs nothing
-// while closed). While open, the list holds the keys and the pointer: Escape
-// or a click beside it closes the list and nothing else, and the keys go
-// back to where they were.
+// while closed). While open, the list holds the keys and the pointer: the
+// arrows, Return and typed letters move through and pick its entries as in
+// the desktop's menus, Escape or a click beside it closes the list and
+// nothing else, and the keys go back to where they were.
 Item {
     id: root
 
@@ -139,10 +140,37 @@ Item {
         }
 
         contentItem: Flickable {
+            id: flick
+
+            // Keeps the highlighted entry in sight as the keys move it.
+            function reveal(row) {
+                const item = entryRepeater.itemAt(row);
+                if (item === null)
+                    return;
+                if (item.y < contentY)
+                    contentY = item.y;
+                else if (item.y + item.height > contentY + height)
+                    contentY = item.y + item.height - height;
+            }
+
             implicitHeight: Math.min(entryColumn.implicitHeight, 420)
             contentHeight: entryColumn.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+
+            // The list's keys: the entries' texts, dividers not chosen.
+            MenuKeys {
+                id: keys
+
+                objectName: "filterMenuKeys"
+                active: popup.visible
+                rows: popup.visible ? root.entries.map(entry => entry.divider ? null : entry.text) : []
+                onCurrentChanged: flick.reveal(current)
+                onChosen: row => {
+                    root.picked(root.entries[row].value);
+                    popup.close();
+                }
+            }
 
             Column {
                 id: entryColumn
@@ -152,6 +180,8 @@ Item {
                 // An entry is known by its value, so that the one under a
                 // held press stays with it when the entries change.
                 Repeater {
+                    id: entryRepeater
+
                     model: KeyedList {
                         keyField: "value"
                         values: popup.visible ? root.entries : []
@@ -161,6 +191,7 @@ Item {
                         id: entry
 
                         required property var modelData
+                        required property int index
 
                         width: parent ? parent.width : 0
                         height: modelData.divider ? 9 : 22
@@ -174,8 +205,11 @@ Item {
                             color: Qt.rgba(1, 1, 1, 0.1)
                         }
 
+                        // The highlight: where the pointer rests or the
+                        // keys moved it.
                         Rectangle {
-                            visible: !entry.modelData.divider && entryHover.hovered
+                            objectName: "filterMenuHighlight"
+                            visible: !entry.modelData.divider && entry.index === keys.current
                             anchors.fill: parent
                             radius: 5
                             color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.18)
@@ -197,9 +231,8 @@ Item {
                         }
 
                         HoverHandler {
-                            id: entryHover
-
                             enabled: !entry.modelData.divider
+                            onHoveredChanged: keys.pointer(entry.index, hovered) // qmllint disable unqualified
                         }
 
                         // Takes the press itself (a divider's too), so that

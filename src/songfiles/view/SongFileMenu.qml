@@ -20,6 +20,11 @@ Menu {
     width: 250
     title: qsTr("&File")
 
+    // Typed letters light the item they begin, as in the desktop's menus.
+    MenuTypeAhead {
+        menu: fileMenu
+    }
+
     FileMenuItem {
         objectName: "fileNew"
         action: fileMenu.commands.newAction
@@ -41,9 +46,28 @@ Menu {
     Menu {
         id: recentMenu
 
+        // The menu counts its highlight by place: after the items moved,
+        // the place is the highlighted item's again, so that the pointer
+        // coming onto another item there highlights it, and Return picks
+        // the item that is lit.
+        function keepHighlight() {
+            for (let i = 0; i < count; ++i) {
+                const item = itemAt(i) as MenuItem;
+                if (item !== null && item.highlighted) {
+                    currentIndex = i;
+                    return;
+                }
+            }
+            currentIndex = -1;
+        }
+
         objectName: "openRecentMenu"
         width: 300
         title: qsTr("Open Recent")
+
+        MenuTypeAhead {
+            menu: recentMenu
+        }
 
         // A song is known by its path: the item under the pointer stays
         // with its song when the list changes while the menu is open. The
@@ -56,10 +80,19 @@ Menu {
                         "path": "",
                         "enabled": false
                     }]
-                onRowsMoved: (parent, start, end, destination, row) => recentMenu.moveItem(start, row > start ? row - 1 : row)
+                onRowsMoved: (parent, start, end, destination, row) => {
+                    recentMenu.moveItem(start, row > start ? row - 1 : row);
+                    recentMenu.keepHighlight();
+                }
             }
-            onObjectAdded: (index, object) => recentMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => recentMenu.removeItem(object)
+            onObjectAdded: (index, object) => {
+                recentMenu.insertItem(index, object);
+                recentMenu.keepHighlight();
+            }
+            onObjectRemoved: (index, object) => {
+                recentMenu.removeItem(object);
+                recentMenu.keepHighlight();
+            }
 
             delegate: FileMenuItem {
                 required property var modelData

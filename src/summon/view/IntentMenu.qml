@@ -10,6 +10,21 @@ Item {
     property SummonModel summon: null
 
     readonly property SummonConversation talk: summon ? summon.conversation : null
+    readonly property var entries: SummonFormat.menuRows(talk !== null && talk.serverIntent !== undefined && talk.serverIntent !== null)
+
+    // What a row does; then the menu closes.
+    function act(entry) {
+        const s = menu.summon;
+        if (!s)
+            return;
+        if (entry.kind === "song")
+            s.shaping.startFromSong();
+        else if (entry.kind === "preset")
+            s.shaping.applyPreset(entry.genre);
+        else
+            s.shaping.clearWords();
+        s.conversation.menuOpen = false;
+    }
 
     objectName: "intentMenu"
     width: 270
@@ -48,6 +63,17 @@ Item {
         hoverEnabled: true
     }
 
+    // The menu holds the keys while it is shown: the arrows, Return and
+    // typed letters move through and choose its rows.
+    MenuKeys {
+        id: keys
+
+        objectName: "intentMenuKeys"
+        active: menu.visible
+        rows: menu.entries.map(entry => entry.title)
+        onChosen: row => menu.act(menu.entries[row])
+    }
+
     Column {
         id: rows
 
@@ -62,29 +88,21 @@ Item {
         Repeater {
             model: KeyedList {
                 keyField: "key"
-                values: SummonFormat.menuRows(menu.talk !== null && menu.talk.serverIntent !== undefined && menu.talk.serverIntent !== null)
+                values: menu.entries
             }
 
             MenuRow {
                 required property var modelData
+                required property int index
 
                 width: parent ? parent.width : 0
                 objectName: "menuRow_" + (modelData.kind === "preset" ? modelData.genre : modelData.kind)
                 symbol: modelData.symbol
                 title: modelData.title
                 detail: modelData.detail
-                onActivated: {
-                    const s = menu.summon;
-                    if (!s)
-                        return;
-                    if (modelData.kind === "song")
-                        s.shaping.startFromSong();
-                    else if (modelData.kind === "preset")
-                        s.shaping.applyPreset(modelData.genre);
-                    else
-                        s.shaping.clearWords();
-                    s.conversation.menuOpen = false;
-                }
+                highlighted: index === keys.current // qmllint disable unqualified
+                onPointed: inside => keys.pointer(index, inside)
+                onActivated: menu.act(modelData) // qmllint disable unqualified
             }
         }
     }

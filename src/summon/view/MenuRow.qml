@@ -2,22 +2,26 @@ import QtQuick
 import Velmorin.UI
 import Velmorin.Summon
 
-// One row of the intent menu: symbol, title and detail; lit while hovered.
+// One row of the intent menu: symbol, title and detail; lit while
+// highlighted (the pointer on it, or the menu's keys).
 Item {
     id: row
 
     property string symbol: ""
     property string title: ""
     property string detail: ""
+    property bool highlighted: hover.hovered
 
     signal activated
+    // The pointer came onto the row (true) or left it.
+    signal pointed(bool inside)
 
     height: 38
 
     Rectangle {
         anchors.fill: parent
         radius: 9
-        color: hover.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+        color: row.highlighted ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
     }
 
     Row {
@@ -31,7 +35,7 @@ Item {
             width: 18
             height: 12
             name: row.symbol
-            color: hover.hovered ? Theme.cyan : Qt.rgba(1, 1, 1, 0.6)
+            color: row.highlighted ? Theme.cyan : Qt.rgba(1, 1, 1, 0.6)
         }
 
         Column {
@@ -56,6 +60,8 @@ Item {
 
     HoverHandler {
         id: hover
+
+        onHoveredChanged: row.pointed(hovered)
     }
 
     // The row keeps its press to itself: nothing under the menu sees it.

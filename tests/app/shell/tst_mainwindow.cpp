@@ -11,6 +11,8 @@
 #include "engine/link/ClientLink.h"
 #include "engine/link/StartupMessage.h"
 #include "engine/model/EngineClient.h"
+#include "songfiles/model/SongFiles.h"
+#include "songfiles/model/SongQuestions.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -18,9 +20,12 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 using Kind = engine::EnginePhase::Kind;
+using namespace Qt::StringLiterals;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -47,6 +52,32 @@ private:
         QTest::mouseClick(
             app_->window(), Qt::LeftButton, {},
             item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
+
+    // What a window manager sends to close a window: WM_DELETE_WINDOW in a
+    // WM_PROTOCOLS client message.
+    static void sendDeleteWindow(const QWindow& window) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        QVERIFY(x11 != nullptr);
+        xcb_connection_t* c = x11->connection();
+        const auto atom = [c](const char* name) {
+            const xcb_intern_atom_cookie_t cookie =
+                xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name);
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+            const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply); // xcb hands out malloc'd replies
+            return found;
+        };
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(window.winId());
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c);
     }
 
     // Shows the question of a take being recorded, as the recorder would.
@@ -166,6 +197,43 @@ private slots:
         click(app_->item("quitAnyway"));
         QTRY_COMPARE(app_->terminated(), 1);
         QVERIFY(app_->shell().quit()->quitConfirmed());
+    }
+
+    // Closed from outside while minimised (a taskbar's Close: the window
+    // manager sends WM_DELETE_WINDOW), the window comes back with its
+    // question: the take's or the export's warning, or the unsaved changes.
+    void minimisedCloseShowsTheQuestion_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("shownAs");
+        QTest::newRow("a take records") << u"recording"_s << u"quitWarning"_s;
+        QTest::newRow("an export renders") << u"rendering"_s << u"quitWarning"_s;
+        QTest::newRow("unsaved changes") << u"unsaved"_s << u"saveChangesSave"_s;
+    }
+    void minimisedCloseShowsTheQuestion() {
+        QFETCH(QString, reason);
+        QFETCH(QString, shownAs);
+        app::QuitInputs inputs;
+        inputs.recState = [reason] { return reason == u"recording"_s ? reason : QString(); };
+        inputs.exportRendering = [reason] { return reason == u"rendering"_s; };
+        app_->shell().quit()->setInputs(inputs);
+        songfiles::SongFiles* files = app_->features()->songFiles();
+        if (reason == u"unsaved"_s) {
+            // The song files' question, as a dirty song asks it.
+            app_->shell().quit()->setUnsavedChangesStep([files](std::function<void(bool)> go) {
+                files->questions()->askSaveChanges(
+                    u"Night Drive"_s, [go](songfiles::SongQuestions::SaveChoice choice) {
+                        go(choice == songfiles::SongQuestions::DontSave);
+                    });
+            });
+        }
+        QQuickWindow* window = app_->window();
+        window->showMinimized();
+        QTRY_VERIFY(window->windowStates().testFlag(Qt::WindowMinimized));
+        sendDeleteWindow(*window);
+        QTRY_VERIFY(app_->shown(shownAs));
+        QTRY_VERIFY(!window->windowStates().testFlag(Qt::WindowMinimized));
+        QVERIFY(window->isVisible());
+        QCOMPARE(app_->terminated(), 0);
     }
 
     // RELAUNCH after a failed start probes the port before launching: an

@@ -500,6 +500,40 @@ private slots:
         state->setExportMenuOpen(false);
     }
 
+    // The menus on the surface hold the arrows, Return and typed letters
+    // while open: they move through and choose the rows, and play nothing.
+    void surfaceMenusTakeTheKeys() {
+        live();
+        closeSummon();
+        app::WindowState* state = app_->shell().windowState();
+        state->setExportMenuOpen(true);
+        QTRY_VERIFY(app_->shown("exportStems"));
+        const qsizetype sent = app_->wire().requests.size();
+        QTest::keyClick(window(), Qt::Key_X, Qt::NoModifier); // no row begins so: no pad either
+        QTest::keyClick(window(), Qt::Key_Up);                // round the top: the last row
+        QTRY_VERIFY(item("exportStems")->property("highlighted").toBool());
+        QVERIFY(!item("exportMix")->property("highlighted").toBool());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!state->exportMenuOpen());
+        const QList<kit::Posted> exports = app_->wire().named(u"export"_s);
+        QCOMPARE(exports.size(), 1);
+        QVERIFY(exports.first().value.toObject().value(u"stems"_s).toBool());
+        QCOMPARE(app_->wire().requests.size(), sent + 1);
+
+        // SUMMON's intent menu: Return chooses its row (and closes the menu).
+        summon::SummonModel* summon = features().summon();
+        summon->openSummon();
+        QTRY_VERIFY(app_->shown("summonDim"));
+        summon->conversation().setMenuOpen(true);
+        QTRY_VERIFY(app_->shown("menuRow_clear"));
+        QTest::keyClick(window(), Qt::Key_C, Qt::NoModifier);
+        QTRY_VERIFY(item("menuRow_clear")->property("highlighted").toBool());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!summon->conversation().menuOpen());
+        QVERIFY(summon->conversation().open());
+        closeSummon();
+    }
+
     // The start-up error, selected with the pointer, goes to the clipboard
     // with Ctrl+C; the instrument's keys still act from there.
     void startUpErrorCopies() {

@@ -764,6 +764,33 @@ private slots:
         QVERIFY(f.toastTitles().isEmpty());
     }
 
+    // A result asked for again while its twin shows takes the twin's place at
+    // once, with a timer of its own; the waiting toasts keep waiting.
+    void announcedTwinKeepsItsSlot() {
+        Fixture f;
+        const auto titled = [](const char* title) {
+            Toast t;
+            t.title = QString::fromLatin1(title);
+            return t;
+        };
+        for (const char* title : {"one", "Saved", "three", "four"}) {
+            f.client->toast(titled(title), 5);
+        }
+        const QUuid twin = f.client->toasts()->visible().at(1).id;
+        f.time->advance(4);
+        const Toast again = titled("Saved");
+        f.client->announce(again, 5);
+        QCOMPARE(f.toastTitles(), (QStringList{"one", "Saved", "three"}));
+        QCOMPARE(f.client->toasts()->visible().at(1).id, again.id);
+        QVERIFY(!f.client->toasts()->hasTimer(twin));
+        QCOMPARE(f.client->toasts()->queue().size(), 1);
+        // one and three go at 1005, four comes; the new copy stays its 5 s.
+        f.time->advance(1);
+        QCOMPARE(f.toastTitles(), (QStringList{"Saved", "four"}));
+        f.time->advance(4);
+        QCOMPARE(f.toastTitles(), (QStringList{"four"}));
+    }
+
     void connectionLossForgetsPerConnectionState() {
         Fixture f;
         int forgotten = 0;

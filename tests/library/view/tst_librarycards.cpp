@@ -891,6 +891,110 @@ private slots:
         library_->panel().setFilter({});
     }
 
+    // The text of the lit entry of the open filter list, empty for none.
+    QString litEntry() const {
+        QString lit;
+        for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuHighlight"_s)) {
+            if (item->isVisible()) {
+                lit = kit::findItem(item->parentItem(), u"filterMenuEntry"_s)
+                          ->property("text")
+                          .toString();
+            }
+        }
+        return lit;
+    }
+
+    // An open filter list answers the keys as the desktop's menus do: Down
+    // and Up step over the dividers and round the ends, Home and End, typed
+    // letters find an entry, Return picks the lit one and closes the list.
+    void menuKeys_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("keys"); // key names, or letters typed
+        QTest::addColumn<QString>("lit");
+        QTest::addColumn<QString>("filter"); // the filter after Return, as text
+        QTest::newRow("role: down, down, down, up")
+            << u"roleMenu"_s << QStringList{"Down", "Down", "Down", "Up"} << u"drums"_s
+            << u"role drums"_s;
+        QTest::newRow("role: letters")
+            << u"roleMenu"_s << QStringList{"p", "p"} << u"pads"_s << u"role pads"_s;
+        QTest::newRow("key: End") << u"keyMenu"_s << QStringList{"End"} << u"B"_s << u"key B"_s;
+        QTest::newRow("readiness: Up round the top")
+            << u"readinessMenu"_s << QStringList{"Up"}
+            << u"Not ready (no tempo, odd length, missing)"_s << u"usable false"_s;
+    }
+    void menuKeys() {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, lit);
+        QFETCH(QString, filter);
+        scene(u"complete"_s);
+        QQuickItem* pill = find(menu);
+        QObject* list = pill->property("menu").value<QObject*>();
+        click(pill);
+        QTRY_VERIFY(list->property("opened").toBool());
+        QCOMPARE(litEntry(), QString());
+        const QHash<QString, Qt::Key> named{{u"Down"_s, Qt::Key_Down},
+                                            {u"Up"_s, Qt::Key_Up},
+                                            {u"Home"_s, Qt::Key_Home},
+                                            {u"End"_s, Qt::Key_End}};
+        for (const QString& k : std::as_const(keys)) {
+            if (named.contains(k)) {
+                QTest::keyClick(window_, named.value(k));
+            } else {
+                type(k);
+            }
+        }
+        QTRY_COMPARE(litEntry(), lit);
+        QTest::keyClick(window_, Qt::Key_Return);
+        QTRY_VERIFY(!list->property("visible").toBool());
+        const auto f = library_->panel().filter();
+        QString now = u"all"_s;
+        if (f.role) {
+            now = u"role "_s + *f.role;
+        } else if (f.key) {
+            now = u"key "_s + *f.key;
+        } else if (f.usable) {
+            now = *f.usable ? u"usable true"_s : u"usable false"_s;
+        }
+        QCOMPARE(now, filter);
+        QVERIFY(library_->panel().open());
+        library_->panel().setFilter({});
+    }
+
+    // The folders change under the resting pointer while the list is open:
+    // the lit entry is the one under the pointer, and Return picks it, as a
+    // click there would.
+    void menuHighlightAfterTheListChanges() {
+        scene(u"complete"_s);
+        const QList<engine::LibRoot> first = library_->requests().roots();
+        QCOMPARE(first.size(), 2);
+        QQuickItem* pill = find(u"folderMenu"_s);
+        QObject* list = pill->property("menu").value<QObject*>();
+        click(pill);
+        QTRY_VERIFY(list->property("opened").toBool());
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
+                if (item->isVisible() &&
+                    item->property("text").toString() == first.at(1).displayName()) {
+                    entry = item->parentItem();
+                }
+            }
+            return entry != nullptr;
+        }());
+        standStill(entry);
+        const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
+        QTest::mouseMove(window_, at);
+        QTRY_COMPARE(litEntry(), first.at(1).displayName());
+        // The two folders swap: the first now rests under the pointer.
+        library_->requests().applyRoots(folderanswers::answerWith(first, {1, 0}));
+        QTRY_COMPARE(litEntry(), first.at(0).displayName());
+        QTest::keyClick(window_, Qt::Key_Return);
+        QTRY_VERIFY(!list->property("visible").toBool());
+        QCOMPARE(library_->panel().filter().rootId, std::optional<qint64>(first.at(0).id));
+        library_->panel().setFilter({});
+    }
+
     // An open filter list is the innermost thing in the Library: Escape, or a
     // click beside the list, closes the list alone. The Library stays open,
     // the row clicked plays nothing, the keys go back where they were, and

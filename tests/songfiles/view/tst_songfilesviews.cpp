@@ -766,6 +766,59 @@ private slots:
         QVERIFY(!files_->questions()->saveChangesOpen());
     }
 
+    // Open Recent answers typed letters; when it changes under the resting
+    // pointer, the lit item is the song now under the pointer, and Return
+    // opens that song, as a click there would. (Near the end: it saves the
+    // song.)
+    void recentHighlightAfterTheListChanges() {
+        const auto saveWith = [&](const QStringList& names) {
+            QJsonArray list;
+            for (const QString& name : names) {
+                list.append(QJsonObject{{u"path"_s, u"/songs/%1/song.velmorin"_s.arg(name)},
+                                        {u"name"_s, name},
+                                        {u"exists"_s, true}});
+            }
+            files_->saveSong(u"/songs/Saved/song.velmorin"_s, false);
+            answer(u"song"_s, u"save"_s, QJsonObject{{u"ok"_s, true}});
+            answer(u"song"_s, u"recent"_s, QJsonObject{{u"recent"_s, list}});
+        };
+        const auto lit = [](QObject* menu) {
+            QStringList out;
+            for (QQuickItem* item : menuItems(menu)) {
+                if (item->property("highlighted").toBool()) {
+                    out << item->property("text").toString();
+                }
+            }
+            return out;
+        };
+        QObject* menu = fileMenu();
+        QObject* recent = window_->findChild<QObject*>(u"openRecentMenu"_s);
+        saveWith({u"Alpha"_s, u"Night Drive"_s, u"Dawn"_s});
+        QTRY_COMPARE(menuItems(recent).size(), 3);
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QMetaObject::invokeMethod(recent, "open");
+        QTRY_VERIFY(recent->property("opened").toBool());
+        // A typed letter lights the song it begins.
+        QTest::keyClick(window_, Qt::Key_D, Qt::NoModifier);
+        QTRY_COMPARE(lit(recent), QStringList{u"Dawn"_s});
+        const QPoint at = centreOf(menuItems(recent).at(1));
+        QTest::mouseMove(window_, at);
+        QTRY_COMPARE(lit(recent), QStringList{u"Night Drive"_s});
+        const qsizetype opened = sent(u"song"_s, u"open"_s).size();
+
+        // Night Drive moves up a row; Epsilon comes under the pointer.
+        saveWith({u"Night Drive"_s, u"Epsilon"_s, u"Dawn"_s});
+        QTRY_COMPARE(menuItems(recent).at(1)->property("text").toString(), u"Epsilon"_s);
+        QTRY_COMPARE(lit(recent), QStringList{u"Epsilon"_s});
+        QTest::keyClick(window_, Qt::Key_Return);
+        QTRY_COMPARE(sent(u"song"_s, u"open"_s).size(), opened + 1);
+        QCOMPARE(sent(u"song"_s, u"open"_s).last().value.toObject().value(u"path"_s).toString(),
+                 u"/songs/Epsilon/song.velmorin"_s);
+        QMetaObject::invokeMethod(menu, "dismiss");
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
     // A press on a song of the open Open Recent menu stays with its song
     // while the engine's list changes under it (a save brings a new list):
     // the release opens the song pressed while it stays under the pointer,
