@@ -40,6 +40,8 @@ void GlowNode::setParts(QQuickWindow* window, const QList<PicturePart>& parts) {
         auto* image = static_cast<QSGImageNode*>(child);
         image->setSourceRect(part.source);
         image->setRect(part.target);
+        const bool onePixel = part.source.width() <= 1 && part.source.height() <= 1;
+        image->setFiltering(onePixel ? QSGTexture::Nearest : QSGTexture::Linear);
         child = child->nextSibling();
     }
 }

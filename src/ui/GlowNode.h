@@ -12,7 +12,11 @@ namespace ui {
 
 // A glow's picture in the scene: one texture drawn in one or more parts
 // (its stretched middle), at the node's opacity. Plain image nodes only, so
-// that every scene graph backend draws it.
+// that every scene graph backend draws it. A part that stretches a single
+// pixel over its target draws that pixel unfiltered: smoothing a uniform
+// pixel gives the same picture, and the software renderer then copies it
+// instead of filtering a texture over the glow's whole middle each time it
+// draws it.
 class GlowNode : public QSGOpacityNode {
 public:
     GlowNode() = default;

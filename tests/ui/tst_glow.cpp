@@ -16,6 +16,7 @@
 #include <QQuickItemGrabResult>
 #include <QQuickPaintedItem>
 #include <QQuickWindow>
+#include <QSGImageNode>
 #include <QSGRectangleNode>
 #include <QtTest>
 #include <algorithm>
@@ -116,6 +117,19 @@ template <typename Source> struct GlowingBlock {
     QQuickWindow window;
     Source* source = new Source(window.contentItem());
     ui::SourceGlowItem glow{window.contentItem()};
+};
+
+// A soft glow that keeps the scene's node it last gave, to look at its parts.
+class NodeWatchingGlow : public ui::SoftGlowItem {
+public:
+    using ui::SoftGlowItem::SoftGlowItem;
+    QSGNode* node = nullptr;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override {
+        node = ui::SoftGlowItem::updatePaintNode(old, data);
+        return node;
+    }
 };
 
 } // namespace
@@ -247,6 +261,85 @@ private slots:
         glow.setCornerRadius(4);
         (void)window.grabWindow();
         QTRY_COMPARE(glow.pictures(), 2);
+    }
+
+    // A long glow, on pixels and between them, as the scene draws it: its
+    // uniform middle is drawn unfiltered (no texture smoothed over the whole
+    // middle each frame), and the window shows the same picture as the glow
+    // blurred at its full size.
+    void aGlowsMiddleIsDrawnUnfilteredToTheSamePicture_data() {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("on pixels") << QPointF(40, 50) << QColor(0, 0, 0, 204);
+        QTest::newRow("between pixels") << QPointF(40.5, 49.5) << QColor(40, 220, 255, 128);
+    }
+    void aGlowsMiddleIsDrawnUnfilteredToTheSamePicture() {
+        QFETCH(QPointF, at);
+        QFETCH(QColor, colour);
+        const QSize shape(300, 140);
+        const double corner = 14;
+        const double sigma = 4.2;
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(400, 260);
+        NodeWatchingGlow glow(window.contentItem());
+        glow.setPosition(at);
+        glow.setSize(QSizeF(shape));
+        glow.setCornerRadius(corner);
+        glow.setDeviation(sigma);
+        glow.setColor(colour);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(glow.pictures(), 1);
+        const QImage shot =
+            window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        int unfiltered = 0;
+        const QSGNode* node = glow.node;
+        QVERIFY(node != nullptr);
+        for (const QSGNode* part = node->firstChild(); part != nullptr;
+             part = part->nextSibling()) {
+            const auto* image = dynamic_cast<const QSGImageNode*>(part);
+            QVERIFY(image != nullptr);
+            unfiltered += image->filtering() == QSGTexture::Nearest ? 1 : 0;
+        }
+        QCOMPARE(unfiltered, 1);
+
+        QImage expected(shot.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            const int margin = ui::glowMargin(sigma);
+            QColor opaque = colour;
+            opaque.setAlpha(255);
+            QPainter painter(&expected);
+            painter.setOpacity(colour.alphaF());
+            painter.drawImage(
+                at - QPointF(margin, margin),
+                ui::tintCoverage(ui::roundedRectGlow(shape, corner, sigma, 0), opaque));
+        }
+        int worst = 0;
+        QPoint where;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb a = shot.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                const int off =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                if (off > worst) {
+                    worst = off;
+                    where = {x, y};
+                }
+            }
+        }
+        // Between pixels the unfiltered middle's edge falls on a whole pixel
+        // where a smoothed one blends across two: a few levels along its seam.
+        QVERIFY2(worst <= 8, qPrintable(QStringLiteral("%1 at %2, %3: %4 against %5")
+                                            .arg(worst)
+                                            .arg(where.x())
+                                            .arg(where.y())
+                                            .arg(shot.pixel(where), 0, 16)
+                                            .arg(expected.pixel(where), 0, 16)));
     }
 
     void sourceGlowFollowsItsSource() {

@@ -5,7 +5,10 @@ import Velmorin.UI
 // showing another item while a press that began on it is still held. Until
 // that press ends, the row takes no part in it: `on` holds from the row's
 // pooling (`pooled`) through its reuse (`reused`) to the release, and the
-// row turns its controls off while it holds.
+// row turns its controls off while it holds. With no press held as it is
+// put aside there is none to keep out, and the row stays as it is (a row
+// turned off and on again costs every one of its items a change, at every
+// row a scroll brings in).
 QtObject {
     id: aside
 
@@ -23,7 +26,7 @@ QtObject {
     }
 
     function pooled() {
-        on = true;
+        on = PointerPresses.down;
     }
 
     function reused() {

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using library::LibraryModel;
@@ -1341,6 +1343,30 @@ private slots:
             QVERIFY2(actedOn.isEmpty() == (acts == u"no"_s), qPrintable(told));
         }
         library_->panel().clearSelection();
+    }
+
+    // Rows put aside and shown again with no press held stay on: a row
+    // turned off and on costs each of its items a change, at every row a
+    // scroll or a page turn brings in.
+    void rowsStayOnAcrossAPageTurnWithNoPressHeld() {
+        scene(u"complete"_s);
+        QList<engine::LibRow> next = library_->requests().rows();
+        QVERIFY(next.size() > 10);
+        std::vector<std::unique_ptr<QSignalSpy>> switched;
+        for (int index = 0; index < 6; ++index) {
+            QQuickItem* row = rowAt(index);
+            QVERIFY(row != nullptr && row->isEnabled());
+            switched.push_back(std::make_unique<QSignalSpy>(row, &QQuickItem::enabledChanged));
+        }
+        for (engine::LibRow& other : next) {
+            other.id += 900000;
+        }
+        library_->requests().showPage(next);
+        QVERIFY(kit::drawFrames(window_, 2));
+        for (const auto& spy : switched) {
+            QCOMPARE(spy->count(), 0);
+        }
+        QTRY_VERIFY(rowAt(0) != nullptr && rowAt(0)->isEnabled());
     }
 
     // Resting on a row shows one help text: a control's own where the
