@@ -230,11 +230,10 @@ void FaderPill::paint(QPainter* p) {
     p->setPen(Qt::NoPen);
     p->setBrush(ui::whiteOpacity(0.09));
     p->drawRoundedRect(QRectF(6, line - 0.75, std::max(w - 12, 0.0), 1.5), 0.75, 0.75);
-    // Fill with a soft glow.
+    // Fill, glowing in the lane's colour.
     const double fillW = std::max(kx - 6, 0.0);
     if (fillW > 0) {
-        p->setBrush(alpha(lane, 0.18));
-        p->drawRoundedRect(QRectF(6, line - 2, fillW, 4), 2, 2);
+        glows_.draw(p, QRectF(6, line - 0.75, fillW, 1.5), 0.75, 2, alpha(lane, 0.6));
         QLinearGradient fill(6, 0, 6 + fillW, 0);
         fill.setColorAt(0, alpha(lane, 0.25));
         fill.setColorAt(1, alpha(lane, 0.95));
@@ -256,12 +255,9 @@ void FaderPill::paint(QPainter* p) {
         p->fillPath(mic, lane);
         x += s + 6;
     } else {
-        QRadialGradient dotGlow(QPointF(x + 3, cy), 6);
-        dotGlow.setColorAt(0, alpha(lane, 0.9));
-        dotGlow.setColorAt(1, alpha(lane, 0));
+        // The dot, over its glow (the lane's colour at 0.9).
+        glows_.draw(p, QRectF(x, cy - 3, 6, 6), 3, 3, alpha(lane, 0.9));
         p->setPen(Qt::NoPen);
-        p->setBrush(dotGlow);
-        p->drawEllipse(QPointF(x + 3, cy), 6, 6);
         p->setBrush(lane);
         p->drawEllipse(QRectF(x, cy - 3, 6, 6));
         x += 6 + 6;

@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
 #include <cmath>
 
@@ -20,15 +21,37 @@ namespace lanes {
 
 namespace {
 
-// An arc from the top, clockwise over `fraction` of the circle, with a glow.
-void ringArc(QPainter& p, const QRectF& box, double fraction, const QColor& c, double glow) {
+// The blur of the arcs' glows.
+constexpr double arcGlowBlur = 3;
+// The arcs' glows are kept for this many steps round the circle: a moving
+// arc soon draws only kept pictures (a step is 1/40 of the circle, under
+// half a point on these rings).
+constexpr int arcGlowSteps = 40;
+
+// An arc from the top, clockwise over `fraction` of the circle, glowing in
+// its colour at `glow`.
+void ringArc(QPainter& p, ui::GlowPictures& glows, const QRectF& box, double fraction,
+             const QColor& c, double glow) {
     if (fraction <= 0) {
         return;
     }
+    const int steps = static_cast<int>(std::lround(std::min(fraction, 1.0) * arcGlowSteps));
+    if (steps > 0) {
+        QPainterPath shown;
+        shown.arcMoveTo(box, 90);
+        shown.arcTo(box, 90, -360.0 * steps / arcGlowSteps);
+        QPainterPathStroker line;
+        line.setWidth(2);
+        line.setCapStyle(Qt::RoundCap);
+        glows.path(&p,
+                   QStringLiteral("arc %1 %2 %3")
+                       .arg(steps)
+                       .arg(box.width(), 0, 'f', 2)
+                       .arg(box.height(), 0, 'f', 2),
+                   line.createStroke(shown), ui::withAlpha(c, glow), arcGlowBlur);
+    }
     const int span = -static_cast<int>(std::round(std::min(fraction, 1.0) * 360 * 16));
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ui::withAlpha(c, glow * 0.35), 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(box, 90 * 16, span);
     p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(box, 90 * 16, span);
 }
@@ -38,7 +61,8 @@ void ringArc(QPainter& p, const QRectF& box, double fraction, const QColor& c, d
 // ---- TakeRing --------------------------------------------------------------
 
 TakeRing::TakeRing(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , overhang_(new ui::Overhang(this, ui::GlowPictures::reach(arcGlowBlur))) {
     setAntialiasing(true);
     timer_.setInterval(16); // at most 60 frames a second, only while pending
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -107,6 +131,10 @@ double TakeRing::pulse() const {
     return faceOf(client_, pending_).pulse;
 }
 
+QSGNode* TakeRing::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    return overhang_->passOn(old);
+}
+
 void TakeRing::paint(QPainter* p) {
     const double s = std::min(width(), height());
     const QRectF box((width() - s) / 2 + 1, (height() - s) / 2 + 1, s - 2, s - 2);
@@ -123,7 +151,7 @@ void TakeRing::paint(QPainter* p) {
         return;
     }
     const ToggleFace face = faceOf(client_, pending_);
-    ringArc(*p, box, face.arc, ui::Theme::cyan(), 0.9);
+    ringArc(*p, glows_, box, face.arc, ui::Theme::cyan(), 0.9);
     ui::FontRequest req;
     req.textFace = false;
     req.fixedDigits = true;
@@ -139,7 +167,8 @@ void TakeRing::paint(QPainter* p) {
 // ---- RemoveTakeRing ----------------------------------------------------------
 
 RemoveTakeRing::RemoveTakeRing(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , overhang_(new ui::Overhang(this, ui::GlowPictures::reach(arcGlowBlur))) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
@@ -275,6 +304,10 @@ void RemoveTakeRing::hoverLeaveEvent(QHoverEvent* event) {
     event->accept();
 }
 
+QSGNode* RemoveTakeRing::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    return overhang_->passOn(old);
+}
+
 void RemoveTakeRing::paint(QPainter* p) {
     const double s = std::min(width(), height());
     const QRectF box((width() - s) / 2, (height() - s) / 2, s, s);
@@ -289,7 +322,7 @@ void RemoveTakeRing::paint(QPainter* p) {
     p->setPen(QPen(ui::whiteOpacity(hovered_ ? 0.35 : 0.16), 0.8));
     p->setBrush(Qt::NoBrush);
     p->drawEllipse(box.adjusted(0.4, 0.4, -0.4, -0.4));
-    ringArc(*p, box.adjusted(1, 1, -1, -1), x, ui::Theme::pink(), 0.8);
+    ringArc(*p, glows_, box.adjusted(1, 1, -1, -1), x, ui::Theme::pink(), 0.8);
     const double g = 0.4 * s;
     LaneGlyphs::table().draw(*p, QStringLiteral("xmark"),
                              QRectF(box.center().x() - g / 2, box.center().y() - g / 2, g, g),

@@ -2,11 +2,14 @@
 
 // The painted parts of the take controls and the input meter: the toggle's
 // countdown ring, the remove button with its 0.3 s hold, and the single
-// level meter. Each redraws only while something moves in it.
+// level meter. Each redraws only while something moves in it; the rings'
+// glows reach past their items.
 
 #include "engine/model/EngineClient.h"
 #include "engine/model/TimeBase.h"
 #include "lanes/model/Recorder.h"
+#include "ui/GlowPictures.h"
+#include "ui/Overhang.h"
 
 #include <QColor>
 #include <QPointer>
@@ -53,6 +56,9 @@ signals:
     void lookChanged();
     void frameChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
 private:
     void refresh();
 
@@ -60,6 +66,9 @@ private:
     bool pending_ = false;
     bool active_ = true;
     QTimer timer_;
+    // The ring's picture, with room for the arc's glow past the ring.
+    QPointer<ui::Overhang> overhang_;
+    ui::GlowPictures glows_;
 };
 
 // The remove button: a press held 0.3 s removes the take once; a shorter
@@ -104,6 +113,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hoverEnterEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
     double now() const;
@@ -117,6 +127,9 @@ private:
     std::optional<double> hintUntil_;
     bool hovered_ = false;
     QTimer timer_;
+    // The button's picture, with room for the arc's glow past the button.
+    QPointer<ui::Overhang> overhang_;
+    ui::GlowPictures glows_;
 };
 
 // One level meter with a falling hold mark, fed by the recorder's input

@@ -111,6 +111,15 @@ Item {
                 onHoveredChanged: root.fieldHovered = fieldHover.hovered // qmllint disable unqualified
             }
 
+            SoftGlow {
+                objectName: "editGlow"
+                width: 58
+                height: 20
+                cornerRadius: 5
+                deviation: 2
+                color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.4)
+            }
+
             OutlinedRect {
                 width: 58
                 height: 20

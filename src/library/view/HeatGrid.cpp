@@ -24,7 +24,11 @@ constexpr double cellRadius = 3;
 constexpr double hoverRadius = 2.5;
 // Brightness steps of the cached cell looks: finer than the eye can tell.
 constexpr int tileLevels = 128;
-constexpr double glowMargin = 3;
+constexpr double cellGlowBlur = 3;
+// Room round a cell's look for its glow.
+double glowMargin() {
+    return ui::GlowPictures::reach(cellGlowBlur);
+}
 
 QColor white(double opacity) {
     return ui::withAlpha(Qt::white, opacity);
@@ -137,7 +141,7 @@ const QImage& HeatGrid::cellTile(int level, QSizeF size, double dpr) {
         return *found;
     }
     const double x = static_cast<double>(level) / tileLevels;
-    const QSizeF outer(size.width() + 2 * glowMargin, size.height() + 2 * glowMargin);
+    const QSizeF outer(size.width() + 2 * glowMargin(), size.height() + 2 * glowMargin());
     QImage tile(static_cast<int>(std::ceil(outer.width() * dpr)),
                 static_cast<int>(std::ceil(outer.height() * dpr)),
                 QImage::Format_ARGB32_Premultiplied);
@@ -145,24 +149,26 @@ const QImage& HeatGrid::cellTile(int level, QSizeF size, double dpr) {
     tile.fill(Qt::transparent);
     QPainter p(&tile);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(glowMargin, glowMargin, size.width(), size.height());
+    const QRectF r(glowMargin(), glowMargin(), size.width(), size.height());
     const QColor cyan = ui::Theme::cyan();
 
     QLinearGradient base(r.topLeft(), r.bottomLeft());
     base.setColorAt(0, ui::withAlpha(ui::Theme::glassTop(), 0.7));
     base.setColorAt(1, ui::withAlpha(ui::Theme::glassBottom(), 0.8));
+    if (level > 0 && x > 0.7) {
+        // The glow of a bright cell, around it only (the cell's fill lets
+        // what lies under it show).
+        cellGlow_.draw(&p, r, cellRadius, cellGlowBlur, ui::withAlpha(cyan, 0.45));
+        p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(r, cellRadius, cellRadius);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(base);
     p.drawRoundedRect(r, cellRadius, cellRadius);
     if (level > 0) {
-        if (x > 0.7) {
-            // The glow: the fill's colour spread a little past the edge.
-            for (const double spread : {2.5, 1.5, 0.75}) {
-                p.setBrush(ui::withAlpha(cyan, 0.45 * 0.22));
-                p.drawRoundedRect(r.adjusted(-spread, -spread, spread, spread), cellRadius + spread,
-                                  cellRadius + spread);
-            }
-        }
         p.setBrush(ui::withAlpha(cyan, x * 0.78));
         p.drawRoundedRect(r, cellRadius, cellRadius);
     }
@@ -291,7 +297,7 @@ void HeatGrid::paint(QPainter* painter) {
             // Base, fill, glow and edge come from the cell's cached look.
             const int level =
                 n >= 1 ? std::max(1, static_cast<int>(std::lround(x * tileLevels))) : 0;
-            painter->drawImage(QPointF(r.left() - glowMargin, r.top() - glowMargin),
+            painter->drawImage(QPointF(r.left() - glowMargin(), r.top() - glowMargin()),
                                cellTile(level, r.size(), dpr));
             if (n == 0 && thin.contains(key)) {
                 innerBorder(painter, r, cellRadius, 0.8, ui::withAlpha(ui::Theme::pink(), 0.4));

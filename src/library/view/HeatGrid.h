@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/wire/LibraryRecords.h"
+#include "ui/GlowPictures.h"
 #include "ui/ShownPaintedItem.h"
 
 #include <QHash>
@@ -82,6 +83,7 @@ private:
     QString hoverKey_;
     std::pair<int, int> pressed_{-1, -1};
     QHash<int, QImage> tiles_;
+    ui::GlowPictures cellGlow_; // the bright cells' glow, for the looks above
     QSizeF tileSize_;
     double tileDpr_ = 0;
 };

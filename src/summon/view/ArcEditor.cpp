@@ -19,12 +19,23 @@
 
 namespace summon {
 
+namespace {
+
+constexpr double lineGlowBlur = 5;
+
+} // namespace
+
 ArcEditor::ArcEditor(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , overhang_(new ui::Overhang(this, ui::GlowPictures::reach(lineGlowBlur))) {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptHoverEvents(true);
     setCursor(Qt::SizeVerCursor);
+}
+
+QSGNode* ArcEditor::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    return overhang_->passOn(old);
 }
 
 SummonModel* ArcEditor::summonObject() const {
@@ -160,10 +171,17 @@ void ArcEditor::paint(QPainter* painter) {
         painter->drawLine(QPointF(in.xs.at(i), top - 4), QPointF(in.xs.at(i), bottom));
     }
 
-    // 6. The arc line, glowing.
+    // 6. The arc line, glowing (past the editor's ends).
+    QPainterPathStroker stroke;
+    stroke.setWidth(1.8);
+    stroke.setCapStyle(Qt::RoundCap);
+    QString shape = QStringLiteral("arc %1 %2").arg(w, 0, 'f', 1).arg(h, 0, 'f', 1);
+    for (const QPointF& at : std::as_const(through)) {
+        shape += QStringLiteral(" %1,%2").arg(at.x(), 0, 'f', 2).arg(at.y(), 0, 'f', 2);
+    }
+    glows_.path(painter, shape, stroke.createStroke(line), cardColour(ui::rgb::cyan, 0.8),
+                lineGlowBlur);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(cardColour(ui::rgb::cyan, 0.16), 6, Qt::SolidLine, Qt::RoundCap));
-    painter->drawPath(line);
     QLinearGradient silver(QPointF(0, 0), QPointF(w, 0));
     silver.setColorAt(0, cardColour(0xC9CDD5));
     silver.setColorAt(0.5, cardColour(0xB8F4FF));

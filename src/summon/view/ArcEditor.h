@@ -2,6 +2,8 @@
 
 #include "engine/wire/SongCoreRecords.h"
 #include "summon/model/SummonModel.h"
+#include "ui/GlowPictures.h"
+#include "ui/Overhang.h"
 
 #include <QImage>
 #include <QList>
@@ -16,7 +18,8 @@ namespace summon {
 // song's sections with a handle per section, the engine's curve dashed
 // under it while PREVIEW is on. A press takes the handle nearest to it and
 // drags it up and down (hundredths of energy) for the whole drag, writing
-// the arc through the model so the song map follows.
+// the arc through the model so the song map follows. The line's glow goes
+// past the editor's rectangle.
 class ArcEditor : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -49,6 +52,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseUngrabEvent() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
     void dragTo(QPointF point);
@@ -68,6 +72,9 @@ private:
     QList<double> engineLayerCurve_;
     QList<QMetaObject::Connection> follow_;
     std::optional<double> pressX_;
+    // The editor's picture, with room for the line's glow.
+    QPointer<ui::Overhang> overhang_;
+    ui::GlowPictures glows_;
 };
 
 } // namespace summon

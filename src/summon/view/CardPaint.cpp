@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QRadialGradient>
 
 namespace summon {
 
@@ -26,29 +25,15 @@ QFont cardFont(bool textFace, bool fixedDigits, double size, ui::FontWeight weig
     return font;
 }
 
-void paintGlow(QPainter& painter, QPointF centre, double radius, const QColor& colour) {
-    if (radius <= 0 || colour.alphaF() <= 0) {
-        return;
-    }
-    QRadialGradient light(centre, radius);
-    light.setColorAt(0, colour);
-    QColor half = colour;
-    half.setAlphaF(colour.alphaF() * 0.35f);
-    light.setColorAt(0.45, half);
-    QColor clear = colour;
-    clear.setAlphaF(0);
-    light.setColorAt(1, clear);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(light);
-    painter.drawEllipse(centre, radius, radius);
+QPointF centredBaseline(const QString& text, QPointF centre, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return {centre.x() - metrics.horizontalAdvance(text) / 2,
+            centre.y() + (metrics.ascent() - metrics.descent()) / 2};
 }
 
 void paintCentredText(QPainter& painter, const QString& text, QPointF centre, const QFont& font,
                       const QColor& colour, const QColor& shadow) {
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
-    const QPointF baseline(centre.x() - width / 2,
-                           centre.y() + (metrics.ascent() - metrics.descent()) / 2);
+    const QPointF baseline = centredBaseline(text, centre, font);
     painter.setFont(font);
     if (shadow.isValid() && shadow.alphaF() > 0) {
         painter.setPen(shadow);

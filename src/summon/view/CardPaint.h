@@ -20,9 +20,8 @@ QColor cardColour(quint32 rgb, double opacity = 1);
 QFont cardFont(bool textFace, bool fixedDigits, double size, ui::FontWeight weight,
                double tracking = 0);
 
-// A soft light of `colour` around a point, fading out over `radius` (the
-// look of a shadow without offset round a small shape).
-void paintGlow(QPainter& painter, QPointF centre, double radius, const QColor& colour);
+// Where text set in `font` starts on its baseline to be centred on a point.
+QPointF centredBaseline(const QString& text, QPointF centre, const QFont& font);
 
 // Text centred on a point; with `shadow`, a dark copy under it first.
 void paintCentredText(QPainter& painter, const QString& text, QPointF centre, const QFont& font,

@@ -26,6 +26,18 @@ void DraftItem::setDraftObject(SummonDraft* draft) {
     intentChanged();
 }
 
+void DraftItem::setOverhang(double room) {
+    delete overhang_;
+    overhang_ = new ui::Overhang(this, room);
+}
+
+QSGNode* DraftItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) {
+    if (overhang_) {
+        return overhang_->passOn(old);
+    }
+    return QQuickPaintedItem::updatePaintNode(old, data);
+}
+
 void DraftItem::intentChanged() {
     update();
 }

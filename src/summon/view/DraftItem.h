@@ -1,6 +1,7 @@
 #pragma once
 
 #include "summon/model/SummonDraft.h"
+#include "ui/Overhang.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -30,8 +31,13 @@ protected:
     // default; controls that can tell override it and repaint only on a
     // change they show.
     virtual void intentChanged();
+    // Draws the control with `room` points around it for the glows and
+    // shadows that reach past its rectangle (see Overhang).
+    void setOverhang(double room);
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
+    QPointer<ui::Overhang> overhang_;
     QPointer<SummonDraft> draft_;
     QMetaObject::Connection follow_;
 };

@@ -12,9 +12,21 @@
 
 namespace summon {
 
+namespace {
+
+// The blur of the fill's glow and of the knob's shadow, and how far the
+// shadow falls.
+constexpr double glowBlur = 3;
+constexpr double shadowDrop = 2;
+
+} // namespace
+
 FeelSlider::FeelSlider(QQuickItem* parent)
     : DraftItem(parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
+    // The knob reaches the slider's ends; its shadow and the fill's glow go
+    // past them.
+    setOverhang(ui::GlowPictures::reach(glowBlur) + shadowDrop);
 }
 
 void FeelSlider::setField(const QString& field) {
@@ -51,11 +63,9 @@ void FeelSlider::paint(QPainter* painter) {
     painter->setPen(QPen(ui::whiteOpacity(0.08), 1));
     painter->setBrush(QColor(0, 0, 0, 128));
     painter->drawRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), 1.5, 1.5);
-    // Fill up to the knob, lit.
+    // Fill up to the knob, lit, with its glow.
     const QRectF fill(0, h / 2 - 2, std::max(kx, 4.0), 4);
-    painter->setPen(QPen(cardColour(ui::rgb::cyan, 0.2), 4, Qt::SolidLine, Qt::RoundCap));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(fill, 2, 2);
+    glows_.draw(painter, fill, 2, glowBlur, cardColour(ui::rgb::cyan, 0.5));
     QLinearGradient lit(fill.topLeft(), fill.topRight());
     lit.setColorAt(0, cardColour(0x8D929C));
     lit.setColorAt(1, cardColour(0x8FEFFF));
@@ -64,8 +74,7 @@ void FeelSlider::paint(QPainter* painter) {
     painter->drawRoundedRect(fill, 2, 2);
     // Knob, with its shadow.
     const QRectF knob(kx - 8, h / 2 - 12, 16, 24);
-    painter->setBrush(QColor(0, 0, 0, 90));
-    painter->drawRoundedRect(knob.translated(0, 2).adjusted(-1, -1, 1, 1), 6, 6);
+    glows_.draw(painter, knob, 5, glowBlur, QColor(0, 0, 0, 153), shadowDrop);
     QLinearGradient face(knob.topLeft(), knob.bottomLeft());
     face.setColorAt(0, cardColour(0xE8EBF0));
     face.setColorAt(1, cardColour(0x868B95));

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "summon/view/DraftItem.h"
+#include "ui/GlowPictures.h"
 
 namespace summon {
 
 // One of the feel card's sliders, for the draft's groove (`swing`) or its
 // reactivity (`loose`): a track, a lit fill up to the knob, and the knob. A
 // press or drag sets the value under the pointer in hundredths; a value the
-// draft already holds writes nothing.
+// draft already holds writes nothing. The fill glows and the knob casts a
+// shadow, past the slider's rectangle.
 class FeelSlider : public summon::DraftItem {
     Q_OBJECT
     QML_ELEMENT
@@ -39,6 +41,7 @@ private:
 
     QString field_ = QStringLiteral("swing");
     double shown_ = -1;
+    ui::GlowPictures glows_;
 };
 
 } // namespace summon

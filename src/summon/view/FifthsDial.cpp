@@ -5,6 +5,7 @@
 #include "summon/model/SummonDraft.h"
 #include "summon/view/CardPaint.h"
 #include "ui/Colors.h"
+#include "ui/GlowMask.h"
 #include "ui/HitShape.h"
 #include "ui/TextFit.h"
 
@@ -25,6 +26,8 @@ namespace summon {
 namespace {
 
 constexpr double degrees = std::numbers::pi / 180.0;
+// The blur of the lit wedge's glow, the widest the dial casts.
+constexpr double wedgeGlowBlur = 10;
 
 // A ring sector centred on `centreDeg` (clockwise from twelve o'clock).
 QPainterPath wedge(QPointF c, double r, double centreDeg, double widthDeg, double inner,
@@ -41,6 +44,23 @@ QPainterPath wedge(QPointF c, double r, double centreDeg, double widthDeg, doubl
     return path;
 }
 
+// The lit wedge of position `p`: its fill, lighter towards the rim, and its
+// outline.
+void paintWedge(QPainter& painter, QPointF c, double r, int p) {
+    const QPainterPath lit = wedge(c, r, 30.0 * p, 30, 0.56, 1.0);
+    QRadialGradient wedgeFill(c, r);
+    wedgeFill.setColorAt(0, cardColour(ui::rgb::violet, 0.1));
+    wedgeFill.setColorAt(0.55, cardColour(ui::rgb::violet, 0.1));
+    wedgeFill.setColorAt(0.775, cardColour(ui::rgb::cyan, 0.3));
+    wedgeFill.setColorAt(1, cardColour(ui::rgb::cyan, 0.62));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(wedgeFill);
+    painter.drawPath(lit);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(cardColour(ui::rgb::cyan, 0.85), 1));
+    painter.drawPath(lit);
+}
+
 QPointF onCircle(QPointF c, double r, double screenDeg) {
     return {c.x() + r * std::cos(screenDeg * degrees), c.y() + r * std::sin(screenDeg * degrees)};
 }
@@ -50,6 +70,8 @@ QPointF onCircle(QPointF c, double r, double screenDeg) {
 FifthsDial::FifthsDial(QQuickItem* parent)
     : DraftItem(parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
+    // The lit wedge reaches the dial's edge; its glow goes past it.
+    setOverhang(wedgeGlowRoom());
     sweepMotion_.setDuration(320);
     sweepMotion_.setEasingCurve(QEasingCurve::OutBack);
     connect(&sweepMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -94,6 +116,7 @@ void FifthsDial::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
     DraftItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
         face_ = QImage();
+        wedgeGlows_.clear();
         update();
     }
 }
@@ -134,6 +157,44 @@ const QImage& FifthsDial::face(double dpr) {
     return face_;
 }
 
+double FifthsDial::wedgeGlowRoom() {
+    return ui::GlowPictures::reach(wedgeGlowBlur);
+}
+
+const FifthsDial::WedgeGlow& FifthsDial::wedgeGlow(int position, double dpr) {
+    if (wedgeGlowScale_ != dpr) {
+        wedgeGlows_.clear();
+        wedgeGlowScale_ = dpr;
+    }
+    const auto kept = wedgeGlows_.constFind(position);
+    if (kept != wedgeGlows_.constEnd()) {
+        return *kept;
+    }
+    // The wedge as drawn (its fill and outline, with their opacities) is
+    // what casts the glow: blurred once per position and size, in a picture
+    // with the glow's room round the wedge.
+    const double room = wedgeGlowRoom();
+    const QRectF bounds = wedge(centre(), radius(), 30.0 * position, 30, 0.56, 1.0)
+                              .boundingRect()
+                              .adjusted(-room, -room, room, room);
+    const QSize pixels(static_cast<int>(std::ceil(bounds.width() * dpr)),
+                       static_cast<int>(std::ceil(bounds.height() * dpr)));
+    QImage drawn(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(dpr, dpr);
+        p.translate(-bounds.topLeft());
+        paintWedge(p, centre(), radius(), position);
+    }
+    QImage coverage = drawn.convertToFormat(QImage::Format_Alpha8);
+    ui::blurCoverage(coverage, wedgeGlowBlur / 2 * dpr);
+    QImage glow = ui::tintCoverage(coverage, cardColour(ui::rgb::cyan));
+    glow.setDevicePixelRatio(dpr);
+    return *wedgeGlows_.insert(position, WedgeGlow{glow, bounds.topLeft()});
+}
+
 void FifthsDial::paint(QPainter* painter) {
     const double r = radius();
     if (r <= 0) {
@@ -155,23 +216,14 @@ void FifthsDial::paint(QPainter* painter) {
     // which they do not cover visibly).
     painter->drawImage(QPointF(0, 0), base);
 
-    // 3. The highlighted position's wedge.
-    const QPainterPath lit = wedge(c, r, 30.0 * p, 30, 0.56, 1.0);
-    QRadialGradient wedgeFill(c, r);
-    wedgeFill.setColorAt(0, cardColour(ui::rgb::violet, 0.1));
-    wedgeFill.setColorAt(0.55, cardColour(ui::rgb::violet, 0.1));
-    wedgeFill.setColorAt(0.775, cardColour(ui::rgb::cyan, 0.3));
-    wedgeFill.setColorAt(1, cardColour(ui::rgb::cyan, 0.62));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(wedgeFill);
-    painter->drawPath(lit);
-    for (double spread : {4.0, 2.5}) {
-        painter->setPen(QPen(cardColour(ui::rgb::cyan, 0.12), spread * 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(lit);
-    }
-    painter->setPen(QPen(cardColour(ui::rgb::cyan, 0.85), 1));
-    painter->drawPath(lit);
+    // 3. The highlighted position's wedge, over its glow (which reaches past
+    // the dial's square where the wedge meets it).
+    const WedgeGlow& glow = wedgeGlow(p, dpr);
+    painter->save();
+    painter->setOpacity(painter->opacity() * 0.75);
+    painter->drawImage(glow.origin, glow.picture);
+    painter->restore();
+    paintWedge(*painter, c, r, p);
 
     // 4. The sweep from twelve o'clock to the lit position's clockwise edge.
     const double fraction = std::max(sweep_ / 12.0, 0.001);
@@ -183,8 +235,19 @@ void FifthsDial::paint(QPainter* painter) {
     sweepColour.setColorAt(0, cardColour(ui::rgb::cyan, 0.2));
     sweepColour.setColorAt(1, cardColour(0x8FEFFF));
     const int span = -static_cast<int>(std::lround(fraction * 360 * 16));
-    painter->setPen(QPen(cardColour(ui::rgb::cyan, 0.18), 7, Qt::SolidLine, Qt::RoundCap));
-    painter->drawArc(sweepBox, 90 * 16, span);
+    {
+        // The glow is kept per sixteenth of a position: a still sweep draws
+        // a kept picture, a moving one few new ones.
+        const int sixteenths = static_cast<int>(std::lround(fraction * 12 * 16));
+        QPainterPath arc;
+        arc.arcMoveTo(sweepBox, 90);
+        arc.arcTo(sweepBox, 90, -sixteenths * 360.0 / (12 * 16));
+        QPainterPathStroker line;
+        line.setWidth(2.4);
+        line.setCapStyle(Qt::RoundCap);
+        glows_.path(painter, QStringLiteral("sweep %1 %2").arg(sixteenths).arg(r, 0, 'f', 2),
+                    line.createStroke(arc), cardColour(ui::rgb::cyan, 0.85), 6);
+    }
     painter->setPen(QPen(QBrush(sweepColour), 2.4, Qt::SolidLine, Qt::RoundCap));
     painter->drawArc(sweepBox, 90 * 16, span);
 
@@ -197,9 +260,10 @@ void FifthsDial::paint(QPainter* painter) {
         const QPointF outerAt = onCircle(c, 0.86 * r, theta);
         const QPointF innerAt = onCircle(c, 0.66 * r, theta);
         if (outerChosen) {
-            paintGlow(*painter, outerAt, 12, cardColour(ui::rgb::cyan, 0.45));
-            paintCentredText(*painter, fifthsMajorNames().at(n), outerAt,
-                             cardFont(true, false, 17, ui::FontWeight::semibold),
+            const QFont font = cardFont(true, false, 17, ui::FontWeight::semibold);
+            glows_.text(painter, centredBaseline(fifthsMajorNames().at(n), outerAt, font), font,
+                        fifthsMajorNames().at(n), cardColour(ui::rgb::cyan, 0.95), 6);
+            paintCentredText(*painter, fifthsMajorNames().at(n), outerAt, font,
                              cardColour(0xB8F4FF));
         } else {
             paintCentredText(*painter, fifthsMajorNames().at(n), outerAt,
@@ -207,9 +271,10 @@ void FifthsDial::paint(QPainter* painter) {
                              ui::whiteOpacity(here ? 0.85 : 0.62));
         }
         if (innerChosen) {
-            paintGlow(*painter, innerAt, 10, cardColour(ui::rgb::cyan, 0.45));
-            paintCentredText(*painter, fifthsMinorNames().at(n), innerAt,
-                             cardFont(true, false, 11.5, ui::FontWeight::bold),
+            const QFont font = cardFont(true, false, 11.5, ui::FontWeight::bold);
+            glows_.text(painter, centredBaseline(fifthsMinorNames().at(n), innerAt, font), font,
+                        fifthsMinorNames().at(n), cardColour(ui::rgb::cyan, 0.95), 5);
+            paintCentredText(*painter, fifthsMinorNames().at(n), innerAt, font,
                              cardColour(0xB8F4FF));
         } else {
             paintCentredText(*painter, fifthsMinorNames().at(n), innerAt,
@@ -220,7 +285,8 @@ void FifthsDial::paint(QPainter* painter) {
 
     // 7. The hub.
     const double hub = r / 2;
-    paintGlow(*painter, c + QPointF(0, 3), hub + 8, QColor(0, 0, 0, 120));
+    const QRectF hubBox(c.x() - hub, c.y() - hub, 2 * hub, 2 * hub);
+    glows_.draw(painter, hubBox, hub, 8, QColor(0, 0, 0, 179), 3);
     QRadialGradient hubFill(QPointF(c.x() - 0.1 * hub, c.y() - 0.3 * hub), hub);
     hubFill.setColorAt(0, cardColour(0x141846));
     hubFill.setColorAt(1, cardColour(0x070922));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "summon/view/DraftItem.h"
+#include "ui/GlowPictures.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QVariantAnimation>
@@ -13,7 +15,9 @@ namespace summon {
 // o'clock to it, and the key's name in the hub. A click picks a key in its
 // ring (the middle flips major and minor); a drag of more than 6 points
 // turns the dial, the key following the pointer in the draft's mode. The
-// disc, rim and separators are painted once per size and kept.
+// disc, rim and separators are painted once per size and kept, and so is
+// the lit wedge's glow for each position; the glows reach past the dial's
+// square.
 class FifthsDial : public summon::DraftItem {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +58,14 @@ private:
     QPointF centre() const;
     void setTurning(bool turning);
     const QImage& face(double dpr);
+    // The room round the dial for the lit wedge's glow, and that glow for a
+    // position: its picture and where the picture's top left lies.
+    struct WedgeGlow {
+        QImage picture;
+        QPointF origin;
+    };
+    static double wedgeGlowRoom();
+    const WedgeGlow& wedgeGlow(int position, double dpr);
 
     bool turning_ = false;
     bool pressed_ = false;
@@ -65,6 +77,9 @@ private:
     double sweep_ = 0.5;
     QVariantAnimation sweepMotion_;
     QImage face_;
+    ui::GlowPictures glows_;
+    QHash<int, WedgeGlow> wedgeGlows_; // by position, at wedgeGlowScale_
+    double wedgeGlowScale_ = 0;
 };
 
 } // namespace summon

@@ -13,9 +13,17 @@
 
 namespace summon {
 
+namespace {
+
+constexpr double thumbGlowBlur = 5;
+
+} // namespace
+
 LengthRuler::LengthRuler(QQuickItem* parent)
     : DraftItem(parent) {
     setAcceptedMouseButtons(Qt::LeftButton);
+    // The thumb's glow goes past the ruler's ends and top.
+    setOverhang(ui::GlowPictures::reach(thumbGlowBlur));
     setAcceptHoverEvents(true);
     setCursor(Qt::SizeHorCursor);
 }
@@ -54,9 +62,7 @@ void LengthRuler::paint(QPainter* painter) {
     // The thumb, with its light.
     const double x = rulerX(static_cast<double>(bars), w);
     const QRectF thumb(x - 4, y - 13, 8, 26);
-    painter->setPen(QPen(cardColour(ui::rgb::cyan, 0.2), 5));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(thumb.adjusted(-1, -1, 1, 1), 5, 5);
+    glows_.draw(painter, thumb, 4, thumbGlowBlur, cardColour(ui::rgb::cyan, 0.7));
     QLinearGradient fill(thumb.topLeft(), thumb.bottomLeft());
     fill.setColorAt(0, cardColour(0xE8EBF0));
     fill.setColorAt(1, cardColour(0x8D929C));

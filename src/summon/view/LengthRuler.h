@@ -1,6 +1,7 @@
 #pragma once
 
 #include "summon/view/DraftItem.h"
+#include "ui/GlowPictures.h"
 
 namespace summon {
 
@@ -39,6 +40,7 @@ private:
 
     qint64 shownBars_ = -1;
     double offeredHeight_ = 0;
+    ui::GlowPictures glows_;
 };
 
 } // namespace summon

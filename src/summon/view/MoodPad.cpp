@@ -191,15 +191,17 @@ void MoodPad::paint(QPainter* painter) {
     // 9. The axis words.
     static const QFont words = cardFont(false, false, 8.5, ui::FontWeight::semibold, 1);
     const QColor wordColour = ui::whiteOpacity(0.5);
-    const QColor wordShadow(0, 0, 0, 110);
-    paintCentredText(*painter, QStringLiteral("BRIGHT"), QPointF(w / 2, 10), words, wordColour,
-                     wordShadow);
-    paintCentredText(*painter, QStringLiteral("DARK"), QPointF(w / 2, h - 10), words, wordColour,
-                     wordShadow);
-    paintCentredText(*painter, QStringLiteral("CALM"), QPointF(22, h / 2), words, wordColour,
-                     wordShadow);
-    paintCentredText(*painter, QStringLiteral("INTENSE"), QPointF(w - 30, h / 2), words, wordColour,
-                     wordShadow);
+    const QList<std::pair<QString, QPointF>> axes{
+        {QStringLiteral("BRIGHT"), QPointF(w / 2, 10)},
+        {QStringLiteral("DARK"), QPointF(w / 2, h - 10)},
+        {QStringLiteral("CALM"), QPointF(22, h / 2)},
+        {QStringLiteral("INTENSE"), QPointF(w - 30, h / 2)},
+    };
+    for (const auto& [word, at] : axes) {
+        glows_.text(painter, centredBaseline(word, at, words), words, word, QColor(0, 0, 0, 153),
+                    2);
+        paintCentredText(*painter, word, at, words, wordColour);
+    }
 
     // 10. The pink glow below and right of the dot, turned 28°, screened.
     painter->save();
@@ -225,7 +227,8 @@ void MoodPad::paint(QPainter* painter) {
 
     // 12. The dot, larger while held, with its own glow.
     const double radius = (dragging_ ? 19 : 15) / 2.0;
-    paintGlow(*painter, dot, radius + 8, cardColour(ui::rgb::cyan, 0.9));
+    glows_.draw(painter, QRectF(dot.x() - radius, dot.y() - radius, 2 * radius, 2 * radius), radius,
+                8, cardColour(ui::rgb::cyan));
     QRadialGradient fill(dot, 8);
     fill.setColorAt(0, Qt::white);
     fill.setColorAt(0.5, cardColour(0xB8F4FF));

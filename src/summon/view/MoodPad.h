@@ -1,6 +1,7 @@
 #pragma once
 
 #include "summon/view/DraftItem.h"
+#include "ui/GlowPictures.h"
 
 #include <QImage>
 #include <QPointF>
@@ -52,6 +53,7 @@ private:
     bool dragging_ = false;
     QPointF shownDot_{-1, -1};
     QImage nebula_;
+    ui::GlowPictures glows_;
 };
 
 } // namespace summon

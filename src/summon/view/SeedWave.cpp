@@ -15,6 +15,9 @@ QColor alpha(QColor c, double a) {
     return c;
 }
 
+// The blur of the bead's glow.
+constexpr double beadGlowBlur = 8;
+
 } // namespace
 
 const ui::WaveItem::Look SeedWave::look = [] {
@@ -38,7 +41,8 @@ void SeedWave::setRecording(bool recording) {
 }
 
 SeedOrbFace::SeedOrbFace(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickPaintedItem(parent)
+    , overhang_(new ui::Overhang(this, ui::GlowPictures::reach(beadGlowBlur))) {
     setAntialiasing(true);
     connect(this, &SeedOrbFace::lookChanged, this, [this] { update(); });
 }
@@ -57,6 +61,10 @@ void SeedOrbFace::setRecording(bool recording) {
     }
 }
 
+QSGNode* SeedOrbFace::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    return overhang_->passOn(old);
+}
+
 void SeedOrbFace::paint(QPainter* painter) {
     painter->setRenderHint(QPainter::Antialiasing);
     const QColor c = recording_ ? ui::Theme::pink() : ui::Theme::aqua();
@@ -68,14 +76,11 @@ void SeedOrbFace::paint(QPainter* painter) {
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(alpha(c, 0.7), 1.5));
     painter->drawEllipse(centre, r - 0.75, r - 0.75);
-    // The bead's glow, then the bead lit from the upper left.
-    QRadialGradient halo(centre, 18);
-    halo.setColorAt(0.5, alpha(c, 0.6));
-    halo.setColorAt(1, alpha(c, 0));
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(halo);
-    painter->drawEllipse(centre, 18, 18);
+    // The bead's glow (past the orb's edge), then the bead lit from the
+    // upper left.
     const QRectF bead(centre.x() - 10, centre.y() - 10, 20, 20);
+    glows_.draw(painter, bead, 10, beadGlowBlur, alpha(c, 0.95));
+    painter->setPen(Qt::NoPen);
     QRadialGradient g(QPointF(bead.left() + 8, bead.top() + 7), 12);
     g.setColorAt(0, alpha(Qt::white, 0.95));
     g.setColorAt(0.5, c);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ui/GlowPictures.h"
+#include "ui/Overhang.h"
 #include "ui/WaveItem.h"
 
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -28,7 +31,8 @@ private:
 };
 
 // The seed's orb: a tinted disc with a glowing bead, aqua (pink while
-// recording), with a stop square while the seed plays.
+// recording), with a stop square while the seed plays. The bead's glow
+// reaches past the orb.
 class SeedOrbFace : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -48,9 +52,14 @@ public:
 signals:
     void lookChanged();
 
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
 private:
     bool playing_ = false;
     bool recording_ = false;
+    QPointer<ui::Overhang> overhang_;
+    ui::GlowPictures glows_;
 };
 
 } // namespace summon

@@ -1473,6 +1473,58 @@ private slots:
         QTRY_VERIFY(!showing(row, u"revertButton"_s));
     }
 
+    // The open key or tempo field glows in aqua around its edge: beside it
+    // the light fades step by step over a few points (a blur, not a line),
+    // against the same place while the field is closed.
+    void openFieldGlows() {
+        scene(u"complete"_s);
+        // The second row's, clear of the list's top edge.
+        QQuickItem* cell = kit::findItem(rowAt(1), u"keyCell"_s);
+        QQuickItem* value = kit::findItem(cell, u"editValue"_s);
+        QVERIFY(cell != nullptr && value != nullptr);
+        standStill(cell);
+        // The pointer rests on the value in both pictures.
+        const QPoint on = value->mapToScene({value->width() / 2, value->height() / 2}).toPoint();
+        QTest::mouseMove(window_, on);
+        QVERIFY(kit::drawFrames(window_, 3));
+        const QImage closed = window_->grabWindow();
+        QTest::mouseClick(window_, Qt::LeftButton, {}, on);
+        QQuickItem* input = nullptr;
+        QTRY_VERIFY((input = kit::findItem(cell, u"editInput"_s)) != nullptr &&
+                    input->hasActiveFocus());
+        QVERIFY(kit::drawFrames(window_, 3));
+        const QImage open = window_->grabWindow();
+        const qreal dpr = open.devicePixelRatio();
+        // The field is 58 × 20 at the cell's top left; `gap` points above
+        // it and left of it, what the open field adds.
+        const auto added = [&](double gap) {
+            QList<QColor> more;
+            for (const QPointF at : {QPointF(29, -gap), QPointF(-gap, 10)}) {
+                const QPoint p = (cell->mapToScene(at) * dpr).toPoint();
+                const QColor before = closed.pixelColor(p);
+                const QColor after = open.pixelColor(p);
+                more << QColor::fromRgb(std::max(after.red() - before.red(), 0),
+                                        std::max(after.green() - before.green(), 0),
+                                        std::max(after.blue() - before.blue(), 0));
+            }
+            return more;
+        };
+        const QList<QColor> near = added(1.5);
+        const QList<QColor> mid = added(3.5);
+        const QList<QColor> far = added(10);
+        for (qsizetype side = 0; side < near.size(); ++side) {
+            const QString seen = u"side %1: %2, %3, %4"_s.arg(side).arg(
+                near.at(side).name(), mid.at(side).name(), far.at(side).name());
+            // Aqua: green and blue lit far more than red.
+            QVERIFY2(near.at(side).green() >= 10 && near.at(side).blue() >= 8 &&
+                         near.at(side).red() * 2 < near.at(side).green(),
+                     qPrintable(seen));
+            QVERIFY2(mid.at(side).green() > 0 && mid.at(side).green() < near.at(side).green(),
+                     qPrintable(seen));
+            QVERIFY2(far.at(side).green() <= 1, qPrintable(seen));
+        }
+    }
+
     // The relabel scene: three ticked and a picker open; BASS for all three
     // sends three relabels and empties the ticks; APPLY gives its note and
     // the bar goes.

@@ -12,8 +12,13 @@
 #include "app/QmlModules.h"
 #include "engine/link/ClientLink.h"
 #include "engine/model/EngineClient.h"
+#include "summon/model/ArcRules.h"
+#include "summon/model/PaletteFeelRules.h"
 #include "summon/model/SummonInstall.h"
 #include "summon/model/SummonModel.h"
+#include "summon/model/TempoLengthRules.h"
+#include "summon/view/ArcEditor.h"
+#include "ui/GlowPictures.h"
 #include "ui/TextFit.h"
 #include "ui/Theme.h"
 
@@ -26,8 +31,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QPainter>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTextLayout>
@@ -780,6 +787,130 @@ Window {
         QVERIFY2(farEnd - underKnob >= 4,
                  qPrintable(QStringLiteral("%1 against %2").arg(underKnob).arg(farEnd)));
         kit::screenshot(m_window.get(), QStringLiteral("summon-glows"));
+    }
+
+    // Each painted control's glows and shadows, in the control's picture over
+    // a clear canvas: of their colour, blurred (fading step by step from the
+    // edge of what casts them to nothing) and not cut by the control's own
+    // rectangle where they reach past it. A row reads outwards from a point
+    // on the edge of what glows, along `outwards`: 2 points out, then a
+    // third and two thirds of the blur further.
+    void glowsFadePastTheirControls_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QPointF>("edge"); // fractions of the control, or points with "at"
+        QTest::addColumn<QPointF>("outwards");
+        QTest::addColumn<bool>("dark"); // a black shadow, else a cyan glow
+        QTest::addColumn<double>("blur");
+        // The knob's shadow below it, past the slider's bottom.
+        QTest::newRow("feel knob") << "feelSlider_swing"
+                                   << "swing" << QPointF(0.5, 0.5) << QPointF(0, 1) << true << 3.0;
+        // The fill's glow past the slider's leading end.
+        QTest::newRow("feel fill") << "feelSlider_swing"
+                                   << "swing" << QPointF(0, 0.5) << QPointF(-1, 0) << false << 3.0;
+        // The lit wedge at the four keys where it meets the dial's square.
+        QTest::newRow("dial C") << "fifthsDial"
+                                << "C" << QPointF(0.5, 0) << QPointF(0, -1) << false << 10.0;
+        QTest::newRow("dial A") << "fifthsDial"
+                                << "A" << QPointF(1, 0.5) << QPointF(1, 0) << false << 10.0;
+        QTest::newRow("dial F#") << "fifthsDial"
+                                 << "F#" << QPointF(0.5, 1) << QPointF(0, 1) << false << 10.0;
+        QTest::newRow("dial Eb") << "fifthsDial"
+                                 << "Eb" << QPointF(0, 0.5) << QPointF(-1, 0) << false << 10.0;
+        // The length thumb at the shortest length, past the ruler's start.
+        QTest::newRow("length thumb") << "lengthRuler"
+                                      << "thumb" << QPointF(0, 0) << QPointF(-1, 0) << false << 5.0;
+        // The arc line past the editor's leading end.
+        QTest::newRow("arc line") << "arcEditor"
+                                  << "line" << QPointF(0, 0) << QPointF(-1, 0) << false << 5.0;
+    }
+
+    void glowsFadePastTheirControls() {
+        QFETCH(QString, control);
+        QFETCH(QString, state);
+        QFETCH(QPointF, edge);
+        QFETCH(QPointF, outwards);
+        QFETCH(bool, dark);
+        QFETCH(double, blur);
+        QQuickItem* shown = item(control);
+        QVERIFY(shown);
+        const double w = shown->width();
+        const double h = shown->height();
+        QPointF from(edge.x() * w, edge.y() * h);
+        if (state == QLatin1String("swing")) {
+            draft().setFeelSwing(0.5);
+            if (edge.x() > 0) { // the knob's bottom edge
+                from = QPointF(summon::feelKnobX(0.5, w), h / 2 + 12);
+            }
+        } else if (state == QLatin1String("thumb")) {
+            draft().setLengthBars(16);
+            from = QPointF(summon::rulerX(16, w) - 4,
+                           0.38 * shown->property("offeredHeight").toDouble());
+        } else if (state == QLatin1String("line")) {
+            const auto* editor = qobject_cast<summon::ArcEditor*>(shown);
+            QVERIFY(editor && !editor->inputs().arc.isEmpty());
+            from = QPointF(0, summon::arcY(editor->inputs().arc.first(), h));
+        } else {
+            // The dial's positions, clockwise from twelve o'clock.
+            const QMap<QString, int> positions{{"C", 0}, {"A", 3}, {"F#", 6}, {"Eb", 9}};
+            draft().setKeyFromDial(positions.value(state), false);
+        }
+        // What the control shows: its own picture cut to its rectangle, or
+        // the pictures it draws with room round them.
+        constexpr double room = 40;
+        const auto picture = [&] {
+            QImage canvas(QSize(static_cast<int>(w + 2 * room), static_cast<int>(h + 2 * room)),
+                          QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            QPainter painter(&canvas);
+            QList<QQuickPaintedItem*> painters;
+            for (QQuickItem* child : shown->childItems()) {
+                if (auto* painted = qobject_cast<QQuickPaintedItem*>(child)) {
+                    painters << painted;
+                }
+            }
+            if (painters.isEmpty()) {
+                painters << static_cast<QQuickPaintedItem*>(shown);
+            }
+            for (QQuickPaintedItem* painted : std::as_const(painters)) {
+                painter.save();
+                const QPointF at = painted == shown ? QPointF() : painted->position();
+                painter.translate(room + at.x(), room + at.y());
+                painter.setClipRect(QRectF(0, 0, painted->width(), painted->height()));
+                painted->paint(&painter);
+                painter.restore();
+            }
+            return canvas;
+        };
+        QTRY_VERIFY(shown->isVisible() && w > 0);
+        const QImage canvas = picture();
+        const auto at = [&](double d) {
+            const QPointF p = from + outwards * d + QPointF(room, room);
+            return canvas.pixelColor(static_cast<int>(std::floor(p.x())),
+                                     static_cast<int>(std::floor(p.y())));
+        };
+        const QList<double> steps{2, 2 + blur / 3, 2 + blur * 2 / 3};
+        QStringList read;
+        for (const double d : steps) {
+            const QColor c = at(d);
+            read << QStringLiteral("%1 pt: %2 at %3").arg(d).arg(c.name()).arg(c.alpha());
+        }
+        const QString seen = read.join(QStringLiteral("; "));
+        // Of its colour.
+        const QColor near = at(steps.at(0));
+        if (dark) {
+            QVERIFY2(near.red() < 16 && near.green() < 16 && near.blue() < 16, qPrintable(seen));
+        } else {
+            QVERIFY2(near.green() > near.red() + 60 && near.blue() > near.red() + 60,
+                     qPrintable(seen));
+        }
+        // Blurred: fading out step by step, not a flat band.
+        const int first = at(steps.at(0)).alpha();
+        const int second = at(steps.at(1)).alpha();
+        const int third = at(steps.at(2)).alpha();
+        QVERIFY2(first >= 8 && first > second && second > third && third > 0, qPrintable(seen));
+        // Faded to nothing where the blur ends.
+        QVERIFY2(at(ui::GlowPictures::reach(blur) + 1).alpha() <= 1, qPrintable(seen));
     }
 
     // A card that cuts its body to its size cuts it at the card's edges: the
