@@ -205,7 +205,8 @@ Item {
             }
         }
 
-        Rectangle {
+        // The wash of a press adds light: nothing under it ever darkens.
+        PlusLighter {
             objectName: "colourFlash"
             anchors.fill: parent
             radius: 14
@@ -214,7 +215,7 @@ Item {
             visible: opacity > 0
         }
 
-        Rectangle {
+        PlusLighter {
             objectName: "whiteFlash"
             anchors.fill: parent
             radius: 14
