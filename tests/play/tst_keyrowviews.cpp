@@ -420,6 +420,9 @@ private slots:
         QObject* motion = motionOf(2);
         QVERIFY(motion->property("armed").toBool());
         QVERIFY(!motion->property("motion").toBool());
+        // The press and hover motions of a fresh key have run out: only the
+        // breath is left to move the glow.
+        QTRY_VERIFY(!motion->property("ticking").toBool());
         const double first = motion->property("glowLevel").toDouble();
         QVERIFY(first >= 0.62);
         // A quarter of a breath later the glow has swung.
