@@ -26,7 +26,7 @@ struct LightShape {
 
 // Points round a rounded rectangle grown by `grow` (negative: shrunk), the
 // corners as quarter circles of `segments` steps each.
-QList<QPointF> outline(QSizeF size, double radius, double grow, int segments) {
+QList<QPointF> lightOutline(QSizeF size, double radius, double grow, int segments) {
     const double r = std::clamp(radius, 0.0, std::min(size.width(), size.height()) / 2);
     const double rr = std::max(r + grow, 0.0);
     const QPointF centres[4] = {{size.width() - r, r},
@@ -60,8 +60,8 @@ public:
 
     void set(const LightShape& shape) {
         constexpr int segments = 10;
-        const QList<QPointF> inner = outline(shape.size, shape.radius, -0.5, segments);
-        const QList<QPointF> outer = outline(shape.size, shape.radius, 0.5, segments);
+        const QList<QPointF> inner = lightOutline(shape.size, shape.radius, -0.5, segments);
+        const QList<QPointF> outer = lightOutline(shape.size, shape.radius, 0.5, segments);
         const auto n = static_cast<int>(inner.size());
         const QColor c = shape.color;
         const auto light = [&c](double channel) {
