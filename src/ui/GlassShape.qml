@@ -15,6 +15,7 @@ Item {
     property real bodyOpacity: 0.62
 
     SoftGlow {
+        hollow: true
         anchors.fill: glass
         visible: root.shadow
         cornerRadius: root.radius

@@ -125,6 +125,19 @@ QImage roundedRectGlow(QSize shape, double corner, double sigma, double spread) 
     return coverage;
 }
 
+void clearShape(QImage& coverage, QSize shape, double corner, QPointF at) {
+    if (coverage.isNull() || shape.isEmpty()) {
+        return;
+    }
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const double r = std::clamp(corner, 0.0, std::min(shape.width(), shape.height()) / 2.0);
+    painter.drawRoundedRect(QRectF(at, QSizeF(shape)), r, r);
+}
+
 QImage tintCoverage(const QImage& coverage, const QColor& color) {
     QImage picture(coverage.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb rgb = color.rgb();

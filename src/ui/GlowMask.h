@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <array>
@@ -34,6 +35,12 @@ int glowMargin(double sigma);
 // pixels, blurred by `sigma` pixels and strengthened by `spread`: a coverage
 // picture with glowMargin(sigma) pixels around the shape on every side.
 QImage roundedRectGlow(QSize shape, double corner, double sigma, double spread);
+
+// Clears the inside of a rounded rectangle `shape` pixels with corners of
+// `corner` pixels, its top left at `at` (pixels of the picture), out of a
+// coverage picture: a glow that lies only around its shape, for a shape
+// whose fill lets what is under it show.
+void clearShape(QImage& coverage, QSize shape, double corner, QPointF at);
 
 // The coverage picture in `color` (premultiplied, at full strength: the
 // colour's own alpha is left to the caller).

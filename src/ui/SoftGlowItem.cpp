@@ -40,6 +40,10 @@ void SoftGlowItem::setOffsetY(double value) {
                              &SoftGlowItem::lookChanged);
 }
 
+void SoftGlowItem::setHollow(bool value) {
+    engine::publishIfChanged(this, hollow_, value, &SoftGlowItem::lookChanged);
+}
+
 void SoftGlowItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
@@ -63,15 +67,27 @@ QSGNode* SoftGlowItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     const QRectF target(offsetX_ - margin, offsetY_ - margin, shape.width() / scale + 2 * margin,
                         shape.height() / scale + 2 * margin);
     const GlowLayout layout = glowLayout(shape, corner, sigma, target);
-    const PictureKey key{layout.canonicalShape, corner, sigma, spread_, color_.rgb()};
+    // A hollow glow's picture leaves the shape itself clear, where it lies
+    // when the glow is moved by its offset.
+    const QPointF hollowAt = hollow_ ? QPointF(-offsetX_, -offsetY_) * scale : QPointF();
+    const PictureKey key{.shape = layout.canonicalShape,
+                         .corner = corner,
+                         .sigma = sigma,
+                         .spread = spread_,
+                         .rgb = color_.rgb(),
+                         .hollow = hollow_,
+                         .offset = hollowAt};
     if (node == nullptr) {
         node = new GlowNode;
         madeFrom_ = {};
     }
     if (!(key == madeFrom_)) {
-        node->setPicture(
-            window(),
-            tintCoverage(roundedRectGlow(layout.canonicalShape, corner, sigma, spread_), color_));
+        QImage coverage = roundedRectGlow(layout.canonicalShape, corner, sigma, spread_);
+        if (hollow_) {
+            const int edge = glowMargin(sigma);
+            clearShape(coverage, layout.canonicalShape, corner, QPointF(edge, edge) + hollowAt);
+        }
+        node->setPicture(window(), tintCoverage(coverage, color_));
         madeFrom_ = key;
         ++pictures_;
         QMetaObject::invokeMethod(this, &SoftGlowItem::picturesChanged, Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +14,8 @@ namespace ui {
 // (anchors.fill: shape). The picture is blurred once per size, corner, blur
 // and colour; a long shape keeps a small picture with its middle stretched,
 // and the colour's alpha is the node's opacity, so a glow that pulses or
-// fades costs nothing more.
+// fades costs nothing more. A `hollow` glow lies only around the shape, its
+// inside left clear: the glow of a shape whose fill lets light through.
 class SoftGlowItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SoftGlow)
@@ -24,6 +26,7 @@ class SoftGlowItem : public QQuickItem {
     Q_PROPERTY(double spread READ spread WRITE setSpread NOTIFY lookChanged)
     Q_PROPERTY(double offsetX READ offsetX WRITE setOffsetX NOTIFY lookChanged)
     Q_PROPERTY(double offsetY READ offsetY WRITE setOffsetY NOTIFY lookChanged)
+    Q_PROPERTY(bool hollow READ hollow WRITE setHollow NOTIFY lookChanged)
     // How many pictures the glow has blurred so far.
     Q_PROPERTY(int pictures READ pictures NOTIFY picturesChanged)
 
@@ -36,6 +39,7 @@ public:
     double spread() const { return spread_; }
     double offsetX() const { return offsetX_; }
     double offsetY() const { return offsetY_; }
+    bool hollow() const { return hollow_; }
     int pictures() const { return pictures_; }
 
     void setColor(const QColor& value);
@@ -44,6 +48,7 @@ public:
     void setSpread(double value);
     void setOffsetX(double value);
     void setOffsetY(double value);
+    void setHollow(bool value);
 
 signals:
     void lookChanged();
@@ -61,6 +66,8 @@ private:
         double sigma = 0;
         double spread = 0;
         QRgb rgb = 0;
+        bool hollow = false;
+        QPointF offset; // of a hollow glow, in pixels
         bool operator==(const PictureKey&) const = default;
     };
 
@@ -70,6 +77,7 @@ private:
     double spread_ = 0;
     double offsetX_ = 0;
     double offsetY_ = 0;
+    bool hollow_ = false;
     int pictures_ = 0;
     PictureKey madeFrom_;
 };

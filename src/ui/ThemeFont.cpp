@@ -1,6 +1,7 @@
 #include "ui/ThemeFont.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
@@ -110,8 +111,14 @@ BuiltFont buildThemeFont(const TypeSet& preset, const FaceTable& faces,
         font.setKerning(false);
     }
     if (request.slant) {
-        // No slanted file is shipped, so the font engine shears the upright
-        // face (a synthetic oblique of about 12 degrees).
+        // The slant is the upright face sheared by the font engine (a
+        // synthetic oblique of about 12 degrees). No slanted file is shipped;
+        // a system family may have one, but in another weight (DejaVu Sans
+        // has its Oblique in Book only, so a light tail would come out
+        // heavier): the face is named, so the engine shears that one.
+        if (font.styleName().isEmpty()) {
+            font.setStyleName(QFontInfo(font).styleName());
+        }
         font.setStyle(QFont::StyleOblique);
     }
     built.font = font;

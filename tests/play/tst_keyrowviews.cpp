@@ -373,6 +373,69 @@ private slots:
         QCOMPARE(motionOf(0)->property("flashes").toInt(), 0);
     }
 
+    // The press's wash adds light: held at its peak, no channel of any pixel
+    // of the key falls, and the white label stays white.
+    void aFlashNeverLowersAChannel() {
+        show();
+        apply(snapshot(8));
+        QQuickItem* colour = inKey(2, "colourFlash");
+        QQuickItem* white = inKey(2, "whiteFlash");
+        QVERIFY(!colour->isVisible() && !white->isVisible());
+        const QRect area = key(2)
+                               ->mapRectToScene(QRectF(0, 0, key(2)->width(), key(2)->height()))
+                               .toAlignedRect()
+                               .intersected(QRect(QPoint(), m_window->size()));
+        const QImage before = m_window->grabWindow();
+        colour->setOpacity(0.45);
+        white->setOpacity(0.22);
+        QVERIFY(colour->isVisible() && white->isVisible());
+        const QImage peak = m_window->grabWindow();
+        int lowered = 0;
+        int lighter = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb a = before.pixel(x, y);
+                const QRgb b = peak.pixel(x, y);
+                if (qRed(b) < qRed(a) - 1 || qGreen(b) < qGreen(a) - 1 || qBlue(b) < qBlue(a) - 1) {
+                    ++lowered;
+                }
+                if (qGray(b) > qGray(a) + 20) {
+                    ++lighter;
+                }
+            }
+        }
+        QCOMPARE(lowered, 0);
+        // It is drawn at all: most of the key is much lighter.
+        QVERIFY2(lighter > area.width() * area.height() / 2, qPrintable(QString::number(lighter)));
+    }
+
+    // Armed while the clock stands and the surface rests, the key's glow
+    // still breathes (every 3.2 s).
+    void theArmedGlowBreathesWhileTheSurfaceRests() {
+        show();
+        m_window->setProperty("rowMotion", false);
+        apply(snapshot(8, {{QStringLiteral("armed"), 2},
+                           {QStringLiteral("running"), false},
+                           {QStringLiteral("transport"), QStringLiteral("paused")}}));
+        QObject* motion = motionOf(2);
+        QVERIFY(motion->property("armed").toBool());
+        QVERIFY(!motion->property("motion").toBool());
+        // The press and hover motions of a fresh key have run out: only the
+        // breath is left to move the glow.
+        QTRY_VERIFY(!motion->property("ticking").toBool());
+        const double first = motion->property("glowLevel").toDouble();
+        QVERIFY(first >= 0.62);
+        // A quarter of a breath later the glow has swung.
+        bool swung = false;
+        for (int i = 0; i < 4 && !swung; ++i) {
+            m_rig->time->advance(0.4);
+            swung = QTest::qWaitFor(
+                [&] { return std::abs(motion->property("glowLevel").toDouble() - first) > 0.05; },
+                1000);
+        }
+        QVERIFY(swung);
+    }
+
     void theArmedKeyShowsItsRing() {
         show();
         apply(snapshot(8, {{QStringLiteral("armed"), 2}}));

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -267,6 +269,69 @@ private slots:
         QCOMPARE(upright.font.style(), QFont::StyleNormal);
         QCOMPARE(slanted.font.style(), QFont::StyleOblique);
         QCOMPARE(slanted.face, upright.face);
+    }
+
+    // A slanted run is its upright face sheared: as much ink as the upright
+    // run of the same weight, leaning. The system family may have a slanted
+    // file of another weight (DejaVu Sans has only a Book Oblique), which
+    // must not stand in for a light or a bold tail.
+    void aSlantKeepsItsWeight_data() {
+        QTest::addColumn<int>("weight");
+        QTest::newRow("light") << int(FontWeight::light);
+        QTest::newRow("regular") << int(FontWeight::regular);
+        QTest::newRow("bold") << int(FontWeight::bold);
+    }
+    void aSlantKeepsItsWeight() {
+        QFETCH(int, weight);
+        const auto built = [weight](bool slant) {
+            return ui::buildThemeFont(
+                       TypeSet::resolve(QStringLiteral("system")), FaceTable(),
+                       FontRequest{false, false, slant, 30, static_cast<FontWeight>(weight)})
+                .font;
+        };
+        // The run "rin" in white on black: its ink, and how far right the
+        // ink of its top rows lies against that of its bottom rows.
+        struct Ink {
+            double amount = 0;
+            double lean = 0;
+        };
+        const auto ink = [](const QFont& font) {
+            QImage image(160, 60, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(20, 45, QStringLiteral("rin"));
+            painter.end();
+            Ink result;
+            double top = 0;
+            double topWeight = 0;
+            double bottom = 0;
+            double bottomWeight = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const double v = qGray(image.pixel(x, y)) / 255.0;
+                    result.amount += v;
+                    if (y < 30) {
+                        top += v * x;
+                        topWeight += v;
+                    } else {
+                        bottom += v * x;
+                        bottomWeight += v;
+                    }
+                }
+            }
+            result.lean = top / std::max(topWeight, 1.0) - bottom / std::max(bottomWeight, 1.0);
+            return result;
+        };
+        const Ink upright = ink(built(false));
+        const Ink slanted = ink(built(true));
+        QVERIFY(upright.amount > 0);
+        QVERIFY2(
+            std::abs(slanted.amount / upright.amount - 1) < 0.12,
+            qPrintable(QStringLiteral("%1 against %2").arg(slanted.amount).arg(upright.amount)));
+        QVERIFY2(slanted.lean - upright.lean > 1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(slanted.lean).arg(upright.lean)));
     }
 
     void themeFontIsCached() {

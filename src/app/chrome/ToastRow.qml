@@ -36,6 +36,7 @@ Item {
 
     // Shadow and the kind's glow behind the capsule.
     SoftGlow {
+        hollow: true
         anchors.fill: capsule
         offsetY: 8
         deviation: 5.7
@@ -44,6 +45,7 @@ Item {
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: capsule
         deviation: 4.5
         cornerRadius: capsule.radius

@@ -1,6 +1,7 @@
 import QtQuick
 import Velmorin
 import Velmorin.Play
+import Velmorin.UI
 
 // The client's visible toasts, oldest on top, each row centred and as wide as
 // its content; the view is as wide as its widest row. New rows slide in from
@@ -61,40 +62,41 @@ ListView {
         Component.onDestruction: Qt.callLater(view.measure) // qmllint disable unqualified type
     }
 
+    // Every change of the list moves with one spring (response 0.35 s,
+    // damping fraction 0.8): a row slides from or to the top edge as it fades.
     add: Transition {
         ParallelAnimation {
-            NumberAnimation {
+            ResponseSpring {
                 property: "opacity"
                 from: 0
                 to: 1
-                duration: 350
-                easing.type: Easing.OutCubic
+                response: 0.35
+                dampingFraction: 0.8
             }
 
-            NumberAnimation {
+            ResponseSpring {
                 property: "y"
                 from: -54
-                duration: 350
-                easing.type: Easing.OutBack
-                easing.overshoot: 0.6
+                response: 0.35
+                dampingFraction: 0.8
             }
         }
     }
 
     remove: Transition {
         ParallelAnimation {
-            NumberAnimation {
+            ResponseSpring {
                 property: "opacity"
                 to: 0
-                duration: 300
-                easing.type: Easing.OutCubic
+                response: 0.35
+                dampingFraction: 0.8
             }
 
-            NumberAnimation {
+            ResponseSpring {
                 property: "y"
                 to: -54
-                duration: 300
-                easing.type: Easing.InOutCubic
+                response: 0.35
+                dampingFraction: 0.8
             }
         }
     }
@@ -104,18 +106,17 @@ ListView {
     // the row would stay half shown, or unseen, for the rest of its time.
     displaced: Transition {
         ParallelAnimation {
-            NumberAnimation {
+            ResponseSpring {
                 property: "y"
-                duration: 350
-                easing.type: Easing.OutBack
-                easing.overshoot: 0.6
+                response: 0.35
+                dampingFraction: 0.8
             }
 
-            NumberAnimation {
+            ResponseSpring {
                 property: "opacity"
                 to: 1
-                duration: 350
-                easing.type: Easing.OutCubic
+                response: 0.35
+                dampingFraction: 0.8
             }
         }
     }

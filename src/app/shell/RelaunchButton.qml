@@ -15,6 +15,7 @@ Item {
     Accessible.onPressAction: root.clicked()
 
     SoftGlow {
+        hollow: true
         anchors.fill: glass
         deviation: 6.3
         cornerRadius: height / 2

@@ -41,6 +41,7 @@ Item {
             rotation: index * 45
 
             SoftGlow {
+                hollow: true
                 anchors.fill: capsule
                 deviation: 4.2
                 cornerRadius: capsule.radius

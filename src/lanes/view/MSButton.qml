@@ -24,6 +24,7 @@ Item {
     // When on, the circle glows in its colour.
     SoftGlow {
         objectName: "msCircleGlow"
+        hollow: true
         anchors.fill: circle
         cornerRadius: root.d / 2
         deviation: 2.5

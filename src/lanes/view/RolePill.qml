@@ -16,6 +16,7 @@ Item {
     // Glow, glass and the colour wash.
     SoftGlow {
         objectName: "rolePillGlow"
+        hollow: true
         anchors.fill: parent
         cornerRadius: 9
         deviation: 4

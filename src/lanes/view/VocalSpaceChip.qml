@@ -23,8 +23,11 @@ Item {
     implicitHeight: line.height + 2 * padV
     opacity: present ? 1 : 0.45
 
+    // Around the capsule only: its fill is a faint tint.
     SoftGlow {
+        objectName: "vocalSpaceGlow"
         anchors.fill: capsule
+        hollow: true
         visible: root.on
         deviation: 3.5
         cornerRadius: capsule.radius
@@ -105,6 +108,7 @@ Item {
             SoftGlow {
                 objectName: "dipGlow"
                 anchors.fill: parent
+                hollow: true
                 deviation: 1.05
                 cornerRadius: 2.5
                 color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, root.dip)

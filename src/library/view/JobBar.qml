@@ -96,6 +96,7 @@ Item {
                 height: parent.height
 
                 SoftGlow {
+                    hollow: true
                     anchors.fill: parent
                     cornerRadius: 3
                     deviation: 1.75

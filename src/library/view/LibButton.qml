@@ -35,6 +35,7 @@ Item {
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: parent
         visible: root.strong
         cornerRadius: height / 2

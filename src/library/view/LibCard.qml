@@ -18,6 +18,7 @@ Item {
     readonly property alias bodyHeight: body.height
 
     SoftGlow {
+        hollow: true
         anchors.fill: parent
         cornerRadius: 14
         deviation: 4.2

@@ -1,4 +1,5 @@
 import QtQuick
+import Velmorin.UI
 import Velmorin.Library
 
 // The dimmed window behind the Library panel: black at 0.6 over the whole
@@ -14,9 +15,9 @@ Item {
     visible: opacity > 0
 
     Behavior on opacity  {
-        NumberAnimation {
-            duration: 300
-            easing.type: Easing.OutCubic
+        ResponseSpring {
+            response: 0.42
+            dampingFraction: 0.88
         }
     }
 

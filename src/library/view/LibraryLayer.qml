@@ -1,4 +1,5 @@
 import QtQuick
+import Velmorin.UI
 import Velmorin.Library
 
 // Places the Library panel in the window: 18 pt in from the sides, 40 from
@@ -31,17 +32,16 @@ Item {
         enabled: root.shown
 
         Behavior on y  {
-            NumberAnimation {
-                duration: 420
-                easing.type: Easing.OutBack
-                easing.overshoot: 0.6
+            ResponseSpring {
+                response: 0.42
+                dampingFraction: 0.88
             }
         }
 
         Behavior on opacity  {
-            NumberAnimation {
-                duration: 300
-                easing.type: Easing.OutCubic
+            ResponseSpring {
+                response: 0.42
+                dampingFraction: 0.88
             }
         }
     }

@@ -28,6 +28,7 @@ Item {
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: parent
         cornerRadius: height / 2
         deviation: root.hover ? 3.2 : 2.1

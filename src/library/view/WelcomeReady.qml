@@ -94,6 +94,7 @@ Column {
                     height: 18
 
                     SoftGlow {
+                        hollow: true
                         anchors.fill: parent
                         cornerRadius: 4
                         deviation: 1.05

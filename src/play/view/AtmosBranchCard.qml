@@ -18,6 +18,7 @@ Item {
     height: content.implicitHeight + 20
 
     SoftGlow {
+        hollow: true
         anchors.fill: back
         offsetY: 6
         deviation: 4.5
@@ -26,6 +27,7 @@ Item {
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: back
         deviation: 3.3
         cornerRadius: 14

@@ -203,7 +203,8 @@ Item {
             }
         }
 
-        Rectangle {
+        // The wash of a press adds light: nothing under it ever darkens.
+        PlusLighter {
             objectName: "colourFlash"
             anchors.fill: parent
             radius: 14
@@ -212,7 +213,7 @@ Item {
             visible: opacity > 0
         }
 
-        Rectangle {
+        PlusLighter {
             objectName: "whiteFlash"
             anchors.fill: parent
             radius: 14

@@ -11,6 +11,8 @@ namespace {
 
 constexpr double pressedScale = 0.94;
 constexpr double hoverScale = 1.012;
+// The breath's pace while the surface rests: ten steps a second.
+constexpr int breathFrameMs = 100;
 
 } // namespace
 
@@ -19,12 +21,19 @@ KeyMotion::KeyMotion(QObject* parent)
     , ticker_([this] { tick(); }) {
     elapsed_.start();
     press_ = Spring{0, 0, 0, 0, 0.1, 0.7};
+    breath_.setInterval(breathFrameMs);
+    connect(&breath_, &QTimer::timeout, this, &KeyMotion::tick);
     tick();
 }
 
 void KeyMotion::setClient(engine::EngineClient* client) {
     if (client_ != client) {
+        disconnect(clockRuns_);
         client_ = client;
+        if (client_) {
+            clockRuns_ = connect(client_, &engine::EngineClient::runningChanged, this,
+                                 &KeyMotion::updateTimeline);
+        }
         emit clientChanged();
         tick();
         updateTimeline();
@@ -127,6 +136,10 @@ bool KeyMotion::moving(double t) const {
     return answering || (motion_ && keyGlowAnimates(armed_, lit_) && client_);
 }
 
+bool KeyMotion::breathing() const {
+    return !motion_ && keyGlowAnimates(armed_, lit_) && client_ && !client_->clock().running;
+}
+
 void KeyMotion::tick() {
     const double t = seconds();
     const double squeeze = press_.value(t);
@@ -149,6 +162,13 @@ void KeyMotion::tick() {
 }
 
 void KeyMotion::updateTimeline() {
+    if (breathing() != breath_.isActive()) {
+        if (breathing()) {
+            breath_.start();
+        } else {
+            breath_.stop();
+        }
+    }
     const bool run = moving(seconds());
     if (run != ticker_.isActive()) {
         if (run) {

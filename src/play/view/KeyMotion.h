@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickWindow;
@@ -19,7 +20,9 @@ namespace play {
 // at most 60 times a second and only while something moves: a spring or a
 // fade is under way (an answer to a person, shown whether or not the surface
 // is in motion), or the key is armed with an option and `motion` is on; it
-// ticks on the frame clock of its key's window.
+// ticks on the frame clock of its key's window. An armed key whose clock is
+// stopped breathes while the surface rests too, from a timer a few times a
+// second (slow enough a swing to look smooth at that rate).
 class KeyMotion : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -78,6 +81,9 @@ private:
     void release();
     void tick();
     bool moving(double t) const;
+    // Armed, the clock stopped and the surface at rest: the glow's breath
+    // alone moves.
+    bool breathing() const;
     void updateTimeline();
     // The window of the item this object belongs to (its nearest item parent).
     QQuickWindow* window() const;
@@ -102,6 +108,8 @@ private:
     bool pressed_ = false;
     int flashes_ = 0;
     ui::FrameTicker ticker_;
+    QTimer breath_;
+    QMetaObject::Connection clockRuns_;
 };
 
 } // namespace play

@@ -19,6 +19,7 @@ Item {
     height: implicitHeight
 
     SoftGlow {
+        hollow: true
         anchors.fill: parent
         deviation: button.hovered ? 6.3 : 4.2
         cornerRadius: height / 2

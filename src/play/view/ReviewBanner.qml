@@ -25,6 +25,7 @@ Item {
 
     // Shadows: a dark one 4 below, a faint aqua halo.
     SoftGlow {
+        hollow: true
         anchors.fill: parent
         offsetY: 4
         deviation: 7
@@ -33,6 +34,7 @@ Item {
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: parent
         deviation: 8.4
         cornerRadius: height / 2

@@ -35,13 +35,14 @@ Item {
     }
 
     Behavior on progress  {
-        NumberAnimation {
-            duration: 350
-            easing.type: Easing.OutCubic
+        ResponseSpring {
+            response: 0.35
+            dampingFraction: 0.85
         }
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: card
         offsetY: 8
         deviation: 5.7
@@ -150,6 +151,7 @@ Item {
             height: 28
 
             SoftGlow {
+                hollow: true
                 anchors.fill: parent
                 deviation: 4.2
                 cornerRadius: height / 2

@@ -56,6 +56,7 @@ Item {
         }
 
         SoftGlow {
+            hollow: true
             anchors.fill: dot
             deviation: 1.2
             cornerRadius: 3

@@ -25,6 +25,7 @@ Item {
 
     // Two shadows: the cyan halo and the dark drop below.
     SoftGlow {
+        hollow: true
         anchors.fill: glass
         deviation: 4.9
         cornerRadius: 14
@@ -32,6 +33,7 @@ Item {
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: glass
         offsetY: 6
         deviation: 4.9

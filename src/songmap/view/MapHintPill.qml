@@ -16,6 +16,7 @@ Item {
     enabled: false
 
     SoftGlow {
+        hollow: true
         anchors.fill: glass
         deviation: 2.8
         cornerRadius: height / 2
@@ -23,6 +24,7 @@ Item {
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: glass
         offsetY: 3
         deviation: 2.8

@@ -9,7 +9,6 @@
 #include "ui/HitShape.h"
 #include "ui/TextFit.h"
 
-#include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -28,6 +27,13 @@ namespace {
 constexpr double degrees = std::numbers::pi / 180.0;
 // The blur of the lit wedge's glow, the widest the dial casts.
 constexpr double wedgeGlowBlur = 10;
+
+// The sweep follows the key with a spring: its period undamped (seconds),
+// its damping fraction (it overshoots by about 0.6 %), and how long it runs
+// before it rests at its end (a thousandth of its travel left).
+constexpr double sweepResponse = 0.35;
+constexpr double sweepDamping = 0.85;
+constexpr double sweepSettleSeconds = 0.7;
 
 // A ring sector centred on `centreDeg` (clockwise from twelve o'clock).
 QPainterPath wedge(QPointF c, double r, double centreDeg, double widthDeg, double inner,
@@ -72,12 +78,35 @@ FifthsDial::FifthsDial(QQuickItem* parent)
     setAcceptedMouseButtons(Qt::LeftButton);
     // The lit wedge reaches the dial's edge; its glow goes past it.
     setOverhang(wedgeGlowRoom());
-    sweepMotion_.setDuration(320);
-    sweepMotion_.setEasingCurve(QEasingCurve::OutBack);
+    // The animation only counts the seconds of the spring's motion.
+    sweepMotion_.setStartValue(0.0);
+    sweepMotion_.setEndValue(sweepSettleSeconds);
+    sweepMotion_.setDuration(static_cast<int>(sweepSettleSeconds * 1000));
     connect(&sweepMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        sweep_ = v.toDouble();
-        update();
+        setSweep(sweepSpring_.target + sweepSpring_.at(v.toDouble()).first);
     });
+    connect(&sweepMotion_, &QVariantAnimation::finished, this,
+            [this] { setSweep(sweepSpring_.target); });
+}
+
+std::pair<double, double> FifthsDial::SweepSpring::at(double t) const {
+    const double omega = 2 * std::numbers::pi / sweepResponse;
+    const double zeta = sweepDamping;
+    const double wd = omega * std::sqrt(1 - zeta * zeta);
+    const double a = from - target;
+    const double b = (velocity + zeta * omega * a) / wd;
+    const double e = std::exp(-zeta * omega * t);
+    const double x = e * (a * std::cos(wd * t) + b * std::sin(wd * t));
+    const double v = -zeta * omega * x + e * wd * (-a * std::sin(wd * t) + b * std::cos(wd * t));
+    return {x, v};
+}
+
+void FifthsDial::setSweep(double sweep) {
+    if (sweep != sweep_) {
+        sweep_ = sweep;
+        emit sweepChanged();
+        update();
+    }
 }
 
 double FifthsDial::radius() const {
@@ -99,12 +128,22 @@ void FifthsDial::intentChanged() {
         emit positionChanged();
         const double target = position + 0.5;
         if (window() && isVisible()) {
+            // A spring that is still moving goes on from where it is, at the
+            // speed it has, toward the new end.
+            double from = sweep_;
+            double velocity = 0;
+            if (sweepMotion_.state() == QAbstractAnimation::Running) {
+                const auto [x, v] = sweepSpring_.at(sweepMotion_.currentValue().toDouble());
+                from = sweepSpring_.target + x;
+                velocity = v;
+            }
             sweepMotion_.stop();
-            sweepMotion_.setStartValue(sweep_);
-            sweepMotion_.setEndValue(target);
+            sweepSpring_ = {from, velocity, target};
             sweepMotion_.start();
         } else {
-            sweep_ = target;
+            sweepMotion_.stop();
+            sweepSpring_ = {target, 0, target};
+            setSweep(target);
         }
     }
     if (intent.tonic != shownTonic_ || intent.minor != shownMinor_) {

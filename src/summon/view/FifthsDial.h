@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QVariantAnimation>
+#include <utility>
 
 namespace summon {
 
@@ -24,12 +25,15 @@ class FifthsDial : public summon::DraftItem {
     Q_PROPERTY(bool turning READ turning NOTIFY turningChanged)
     // The draft key's place on the dial.
     Q_PROPERTY(int position READ position NOTIFY positionChanged)
+    // Where the sweep ends now, in positions (the lit position + 0.5 at rest).
+    Q_PROPERTY(double sweep READ sweep NOTIFY sweepChanged)
 
 public:
     explicit FifthsDial(QQuickItem* parent = nullptr);
 
     bool turning() const { return turning_; }
     int position() const { return position_; }
+    double sweep() const { return sweep_; }
 
     void paint(QPainter* painter) override;
     // The dial answers the pointer (presses, hover, its tooltip) on its
@@ -44,6 +48,7 @@ public:
 signals:
     void turningChanged();
     void positionChanged();
+    void sweepChanged();
 
 protected:
     void intentChanged() override;
@@ -73,8 +78,19 @@ private:
     int position_ = 0;
     qint64 shownTonic_ = -1;
     bool shownMinor_ = false;
-    // The sweep's end, in positions (animated towards position + 0.5).
+    // The sweep's spring: where and how fast it set off, and its end.
+    struct SweepSpring {
+        double from = 0.5;
+        double velocity = 0;
+        double target = 0.5;
+        // Its distance from the end and its speed, t seconds after it set off.
+        std::pair<double, double> at(double t) const;
+    };
+    void setSweep(double sweep);
+
+    // The sweep's end, in positions (moving towards position + 0.5).
     double sweep_ = 0.5;
+    SweepSpring sweepSpring_;
     QVariantAnimation sweepMotion_;
     QImage face_;
     ui::GlowPictures glows_;

@@ -28,7 +28,11 @@ Item {
         shape: HitShape.Capsule
     }
 
+    // The glow lies around the capsule: a selected chip's fill lets light
+    // through, and inside it must read the genre's tint.
     SoftGlow {
+        objectName: "genreChipGlow"
+        hollow: true
         anchors.fill: parent
         cornerRadius: height / 2
         deviation: chip.selected ? 4 : 2

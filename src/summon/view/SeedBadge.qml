@@ -44,6 +44,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
 
             SoftGlow {
+                hollow: true
                 anchors.fill: parent
                 cornerRadius: 4.5
                 deviation: 1.5

@@ -33,6 +33,7 @@ Item {
     objectName: "card_" + section
 
     SoftGlow {
+        hollow: true
         anchors.fill: parent
         cornerRadius: 14
         deviation: 6

@@ -34,9 +34,9 @@ Item {
     }
 
     Behavior on opacity  {
-        NumberAnimation {
-            duration: 460
-            easing.type: Easing.OutCubic
+        ResponseSpring {
+            response: 0.42
+            dampingFraction: 0.88
         }
     }
 }

@@ -23,9 +23,9 @@ Item {
     visible: presence > 0
 
     Behavior on presence  {
-        NumberAnimation {
-            duration: 460
-            easing.type: Easing.OutCubic
+        ResponseSpring {
+            response: 0.42
+            dampingFraction: 0.88
         }
     }
 

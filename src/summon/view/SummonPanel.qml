@@ -20,6 +20,7 @@ Item {
     objectName: "summonPanel"
 
     SoftGlow {
+        hollow: true
         anchors.fill: background
         cornerRadius: 24
         deviation: 20

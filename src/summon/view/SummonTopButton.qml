@@ -19,6 +19,7 @@ Item {
     }
 
     SoftGlow {
+        hollow: true
         anchors.fill: parent
         cornerRadius: height / 2
         deviation: hover.hovered ? 4.5 : 3

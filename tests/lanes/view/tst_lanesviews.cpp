@@ -700,6 +700,26 @@ private slots:
         QVERIFY(vocal->automatic());
     }
 
+    // On, the chip's glow lies around its capsule, not under its faint pink
+    // fill: inside, before its icon, it reads the same with the glow drawn
+    // or not.
+    void vocalChipGlowsAroundItsCapsule() {
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("vocalChip"));
+        QTRY_VERIFY(item("vocalChip")->property("on").toBool());
+        QQuickItem* glow = item("vocalSpaceGlow");
+        QVERIFY(glow && glow->isVisible());
+        QTRY_VERIFY(glow->property("pictures").toInt() > 0);
+        const QRectF chip = rectOf("vocalChip");
+        const QPoint inside(static_cast<int>(chip.left() + 5), static_cast<int>(chip.center().y()));
+        const QColor lit(m_window->grabWindow().pixel(inside));
+        glow->setVisible(false);
+        const QColor tint(m_window->grabWindow().pixel(inside));
+        const int apart =
+            std::max({std::abs(lit.red() - tint.red()), std::abs(lit.green() - tint.green()),
+                      std::abs(lit.blue() - tint.blue())});
+        QVERIFY2(apart <= 3, qPrintable(lit.name() + QStringLiteral(" against ") + tint.name()));
+    }
+
     // A click jumps the fader at once; every later press of a quick series
     // (a double click's second, a triple click's third) only resets it,
     // wherever within the double-click distance it lands, also in lanes

@@ -18,6 +18,7 @@
 #include "summon/model/SummonModel.h"
 #include "summon/model/TempoLengthRules.h"
 #include "summon/view/ArcEditor.h"
+#include "summon/view/FifthsDial.h"
 #include "ui/GlowPictures.h"
 #include "ui/TextFit.h"
 #include "ui/Theme.h"
@@ -294,6 +295,65 @@ private slots:
         drag(at(dial, c + QPointF(0, -0.86 * r)), at(dial, c));
         QVERIFY(intent().minor);
         QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-cards-key")));
+    }
+
+    // The sweep follows the key as a spring that barely overshoots: round
+    // to the last position and back it runs past neither end by more than a
+    // sliver (an easing that overshoots by a tenth closes the ring past
+    // twelve on the way out and folds it to a dot on the way back).
+    void dialSweepSpringsToTheKey() {
+        auto* dial = qobject_cast<summon::FifthsDial*>(item(QStringLiteral("fifthsDial")));
+        QVERIFY(dial);
+        QTRY_COMPARE(dial->sweep(), 0.5);
+        double highest = 0.5;
+        double lowest = 0.5;
+        const QMetaObject::Connection watch =
+            connect(dial, &summon::FifthsDial::sweepChanged, this, [&] {
+                highest = std::max(highest, dial->sweep());
+                lowest = std::min(lowest, dial->sweep());
+            });
+        // A minor, a fifth down: D minor, the last position.
+        click(kit::centreOf(item(QStringLiteral("keyFlat"))));
+        QCOMPARE(dial->property("position").toInt(), 11);
+        QTRY_COMPARE(dial->sweep(), 11.5);
+        QVERIFY2(highest - 11.5 < 0.01 * 11, qPrintable(QString::number(highest)));
+        QVERIFY(highest > 0.5);
+        click(kit::centreOf(item(QStringLiteral("keySharp"))));
+        QCOMPARE(dial->property("position").toInt(), 0);
+        QTRY_COMPARE(dial->sweep(), 0.5);
+        QVERIFY2(0.5 - lowest < 0.01 * 11, qPrintable(QString::number(lowest)));
+        disconnect(watch);
+    }
+
+    // A selected chip's glow lies around its capsule, not under its
+    // see-through fill: inside, left of its title, the chip reads its own
+    // tint whether the glow is drawn or not.
+    void aSelectedChipReadsItsTintInside() {
+        QQuickItem* selected = nullptr;
+        QList<QQuickItem*> open{m_window->contentItem()};
+        while (!open.isEmpty() && selected == nullptr) {
+            QQuickItem* next = open.takeFirst();
+            open.append(next->childItems());
+            if (next->objectName().startsWith(QLatin1String("genreChip_")) &&
+                next->property("selected").toBool()) {
+                selected = next;
+            }
+        }
+        QVERIFY(selected);
+        QQuickItem* glow = kit::findItems(selected, QStringLiteral("genreChipGlow")).value(0);
+        QVERIFY(glow && glow->isVisible());
+        QTRY_VERIFY(glow->property("pictures").toInt() > 0);
+        const QPointF inside = selected->mapToScene({12, selected->height() / 2});
+        const auto pixel = [this, inside] {
+            return QColor(m_window->grabWindow().pixel(inside.toPoint()));
+        };
+        const QColor lit = pixel();
+        glow->setVisible(false);
+        const QColor tint = pixel();
+        const int apart =
+            std::max({std::abs(lit.red() - tint.red()), std::abs(lit.green() - tint.green()),
+                      std::abs(lit.blue() - tint.blue())});
+        QVERIFY2(apart <= 3, qPrintable(lit.name() + QStringLiteral(" against ") + tint.name()));
     }
 
     void keySourceLine() {
