@@ -117,7 +117,9 @@ Item {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
-                font: TextFit.shrunk(Theme.trackedFont(false, false, false, 20, Theme.Regular, 1.4), text, width, 0.5)
+                fontSizeMode: Text.HorizontalFit
+                minimumPointSize: font.pointSize / 2
+                font: Theme.trackedFont(false, false, false, 20, Theme.Regular, 1.4)
                 color: Qt.rgba(1, 1, 1, 0.97)
             }
 
