@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.UI
 import Velmorin.Play
 
 // The client's visible toasts, oldest on top, each row centred and as wide as
@@ -37,6 +38,9 @@ ListView {
         id: toastRow
 
         required property var model
+        // Set as its toast goes: the row slides and fades out acting on
+        // nothing more.
+        property bool going: false
 
         objectName: "toastRow"
         // Centred by a shift rather than by x: the view sets each row's x
@@ -59,6 +63,14 @@ ListView {
         Component.onCompleted: view.measure() // qmllint disable unqualified
         // Qt.callLater is a method the linter (Qt 6.4) does not know.
         Component.onDestruction: Qt.callLater(view.measure) // qmllint disable unqualified type
+        ListView.onRemove: going = true
+
+        LeavingGuard {
+            shown: !toastRow.going
+            containmentMask: HitShape {
+                shape: HitShape.Capsule
+            }
+        }
     }
 
     add: Transition {

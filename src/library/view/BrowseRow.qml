@@ -54,6 +54,8 @@ Item {
 
     objectName: "browseRow"
     height: 38 + (pickerOpen ? 33 + 8 : 0)
+    // Over the rows below while its strip fades out above them.
+    z: stripGuard.leaving ? 1 : 0
     // Put aside when its file leaves the page, it acts on no press that
     // began before it came back showing another file.
     enabled: !aside.on
@@ -283,12 +285,10 @@ Item {
     Loader {
         id: stripSlot
 
-        property bool fading: false
-
         x: 10 + 56
         y: 38
         width: parent.width - 20 - 56 - 10
-        active: root.pickerOpen || fading
+        active: stripGuard.present
 
         sourceComponent: RoleStrip {
             objectName: "rowRoleStrip"
@@ -301,10 +301,6 @@ Item {
             onPick: role => root.library.relabelFiles([root.fileId], {
                         "role": role
                     })
-            onOpacityChanged: {
-                if (opacity === 0)
-                    stripSlot.fading = false; // qmllint disable unqualified
-            }
             // Fades in as it is made.
             Component.onCompleted: {
                 opacity = 0;
@@ -320,8 +316,13 @@ Item {
         }
     }
 
-    onPickerOpenChanged: {
-        if (!pickerOpen && stripSlot.item !== null)
-            stripSlot.fading = true;
+    // Fading out, the strip picks nothing more, and the rows sliding up
+    // under it are not reached through it.
+    LeavingGuard {
+        id: stripGuard
+
+        anchors.fill: stripSlot
+        shown: root.pickerOpen
+        fading: stripSlot.item
     }
 }

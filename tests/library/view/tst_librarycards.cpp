@@ -21,6 +21,7 @@
 #include "library/view/SweepBar.h"
 #include "platform/UserDefaults.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -1193,6 +1194,47 @@ private slots:
         QCOMPARE(clears.size(), 1);
         QCOMPARE(clears.at(0).value(u"file_id"_s).toLongLong(), id);
         QTRY_VERIFY(!showing(row, u"revertButton"_s));
+    }
+
+    // A double click on a role in a row's strip relabels that file once: the
+    // strip fades out after the first click and takes the second, which
+    // reaches neither a chip nor the row beneath. While it fades, a click
+    // where the next row slides up under it auditions nothing.
+    void fadingStripTakesNoClick() {
+        scene(u"complete"_s);
+        QQuickItem* row = rowAt(1);
+        const qint64 id = library_->requests().rows().at(row->property("index").toInt()).id;
+        click(kit::findItem(row, u"roleChip"_s));
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
+        const QPointer<QQuickItem> strip = kit::findItem(row, u"rowRoleStrip"_s);
+        QTRY_VERIFY(strip->opacity() > 0.99);
+        QTRY_VERIFY(rowAt(2)->mapToScene({0, 0}).y() >= strip->mapToScene({0, strip->height()}).y());
+        QQuickItem* bass = nullptr;
+        for (QQuickItem* chip : kit::findItems(row, u"stripChip"_s)) {
+            if (chip->property("role").toString() == u"bass"_s) {
+                bass = chip;
+            }
+        }
+        QVERIFY(bass != nullptr);
+        takeOps();
+
+        kit::handDoubleClick(window_, kit::centreOf(bass));
+        const QList<QVariantMap> ops = takeOps();
+        const QList<QVariantMap> relabels = named(ops, u"relabel"_s);
+        QCOMPARE(relabels.size(), 1);
+        QCOMPARE(relabels.at(0).value(u"file_id"_s).toLongLong(), id);
+        QVERIFY(named(ops, u"audition"_s).isEmpty());
+
+        // The next row slides up under the fading strip's lower edge.
+        const QPoint low = strip->mapToScene({strip->width() / 2, strip->height() - 3}).toPoint();
+        const auto fading = [&] { return !strip.isNull() && strip->opacity() > 0; };
+        QTRY_VERIFY(!fading() || rowAt(2)->mapToScene({0, 0}).y() < low.y() - 2);
+        if (fading()) {
+            QTest::mouseClick(window_, Qt::LeftButton, {}, low);
+            QVERIFY(named(takeOps(), u"audition"_s).isEmpty());
+            QCOMPARE(library_->panel().auditionLocal(), std::nullopt);
+        }
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) == nullptr);
     }
 
     // The relabel scene: three ticked and a picker open; BASS for all three
