@@ -7,11 +7,9 @@ import QtQuick
 // click, hover and wheel step over its area, so the view acts on nothing
 // more and nothing beneath it is reached, not even by the rest of the double
 // click that closed it.
-//
 // `present` holds while the view is wanted or still fading out: a Loader
 // that makes the view keeps its content through the fade with
 // `active: guard.present`.
-//
 // Place it over the view's area above the view's content (it fills its
 // parent unless anchored otherwise; as the parent's last child it lies on
 // top). While still it costs nothing: it only follows the opacity as it

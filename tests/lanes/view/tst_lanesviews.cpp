@@ -871,10 +871,10 @@ private slots:
         QTest::addColumn<bool>("exportMenu");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("row");
-        QTest::newRow("export menu") << true << QStringLiteral("exportMenu")
-                                     << QStringLiteral("exportMix");
-        QTest::newRow("input panel") << false << QStringLiteral("inputPanel")
-                                     << QStringLiteral("input-Mic 2");
+        QTest::newRow("export menu")
+            << true << QStringLiteral("exportMenu") << QStringLiteral("exportMix");
+        QTest::newRow("input panel")
+            << false << QStringLiteral("inputPanel") << QStringLiteral("input-Mic 2");
     }
 
     void popoverFadesOutWhole() {
@@ -898,8 +898,10 @@ private slots:
         // The layer's opacity at each step of the fade, and whether the
         // content was drawn at it.
         QList<QPair<double, bool>> steps;
-        const QMetaObject::Connection watch = connect(
-            layer, &QQuickItem::opacityChanged, this, [&] { steps.append({layer->opacity(), drawn()}); });
+        const QMetaObject::Connection watch =
+            connect(layer, &QQuickItem::opacityChanged, this, [&] {
+                steps.append({layer->opacity(), drawn()});
+            });
         m_lanes->wire->requests.clear();
 
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(1080, 20));

@@ -1208,7 +1208,8 @@ private slots:
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
         const QPointer<QQuickItem> strip = kit::findItem(row, u"rowRoleStrip"_s);
         QTRY_VERIFY(strip->opacity() > 0.99);
-        QTRY_VERIFY(rowAt(2)->mapToScene({0, 0}).y() >= strip->mapToScene({0, strip->height()}).y());
+        QTRY_VERIFY(rowAt(2)->mapToScene({0, 0}).y() >=
+                    strip->mapToScene({0, strip->height()}).y());
         QQuickItem* bass = nullptr;
         for (QQuickItem* chip : kit::findItems(row, u"stripChip"_s)) {
             if (chip->property("role").toString() == u"bass"_s) {
