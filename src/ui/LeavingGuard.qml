@@ -28,6 +28,8 @@ MouseArea {
     enabled: leaving
     acceptedButtons: Qt.AllButtons
     hoverEnabled: true
-    cursorShape: Qt.ArrowCursor
+    // The arrow only while leaving: a cursor of its own, set, would show
+    // over the view even while the guard is off.
+    cursorShape: leaving ? Qt.ArrowCursor : undefined
     onWheel: wheel => wheel.accepted = true
 }

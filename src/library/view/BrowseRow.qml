@@ -281,19 +281,19 @@ Item {
     }
 
     // The strip is made while its picker is open and while it fades out
-    // after: a page of rows makes none.
+    // after: a page of rows makes none. It fades in as it is made.
     Loader {
         id: stripSlot
 
         x: 10 + 56
         y: 38
         width: parent.width - 20 - 56 - 10
+        opacity: root.pickerOpen ? 1 : 0
+        visible: opacity > 0
         active: stripGuard.present
 
         sourceComponent: RoleStrip {
             objectName: "rowRoleStrip"
-            visible: opacity > 0
-            opacity: root.pickerOpen ? 1 : 0 // qmllint disable unqualified
             title: "relabel as"
             roles: root.library.requests.libraryRoles // qmllint disable unqualified
             // Fading out, it keeps the role it showed as it began to go.
@@ -301,17 +301,12 @@ Item {
             onPick: role => root.library.relabelFiles([root.fileId], {
                         "role": role
                     })
-            // Fades in as it is made.
-            Component.onCompleted: {
-                opacity = 0;
-                opacity = Qt.binding(() => root.pickerOpen ? 1 : 0);
-            }
+        }
 
-            Behavior on opacity  {
-                NumberAnimation {
-                    duration: 150
-                    easing.type: Easing.OutQuad
-                }
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 150
+                easing.type: Easing.OutQuad
             }
         }
     }
@@ -323,6 +318,6 @@ Item {
 
         anchors.fill: stripSlot
         shown: root.pickerOpen
-        fading: stripSlot.item
+        fading: stripSlot
     }
 }

@@ -1136,10 +1136,11 @@ private slots:
         click(kit::findItem(row, u"roleChip"_s));
         QCOMPARE(library_->panel().pickerFor(), std::optional<qint64>(id));
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
-        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s)->opacity() > 0.99);
+        // The strip fades in with its slot.
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s)->parentItem()->opacity() > 0.99);
         // Only the picked row shows its strip (the others make none).
         const QQuickItem* other = kit::findItem(rowAt(0), u"rowRoleStrip"_s);
-        QVERIFY(other == nullptr || other->opacity() < 0.01);
+        QVERIFY(other == nullptr || other->parentItem()->opacity() < 0.01);
         QQuickItem* bass = nullptr;
         for (QQuickItem* chip : kit::findItems(row, u"stripChip"_s)) {
             if (chip->property("role").toString() == u"bass"_s) {
@@ -1207,7 +1208,8 @@ private slots:
         click(kit::findItem(row, u"roleChip"_s));
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
         const QPointer<QQuickItem> strip = kit::findItem(row, u"rowRoleStrip"_s);
-        QTRY_VERIFY(strip->opacity() > 0.99);
+        QQuickItem* slot = strip->parentItem();
+        QTRY_VERIFY(slot->opacity() > 0.99);
         QTRY_VERIFY(rowAt(2)->mapToScene({0, 0}).y() >=
                     strip->mapToScene({0, strip->height()}).y());
         QQuickItem* bass = nullptr;
@@ -1227,8 +1229,8 @@ private slots:
         QVERIFY(named(ops, u"audition"_s).isEmpty());
 
         // The next row slides up under the fading strip's lower edge.
-        const QPoint low = strip->mapToScene({strip->width() / 2, strip->height() - 3}).toPoint();
-        const auto fading = [&] { return !strip.isNull() && strip->opacity() > 0; };
+        const QPoint low = slot->mapToScene({slot->width() / 2, 33 - 3}).toPoint();
+        const auto fading = [&] { return !strip.isNull() && slot->opacity() > 0; };
         QTRY_VERIFY(!fading() || rowAt(2)->mapToScene({0, 0}).y() < low.y() - 2);
         if (fading()) {
             QTest::mouseClick(window_, Qt::LeftButton, {}, low);
