@@ -1219,6 +1219,13 @@ private slots:
             }
         }
         QVERIFY(bass != nullptr);
+        // The strip's fade and the row's shrinking, slowed alike, so that a
+        // click lands while the next row has slid under the strip.
+        for (QObject* behavior : row->findChildren<QObject*>()) {
+            if (qstrcmp(behavior->metaObject()->className(), "QQuickBehavior") == 0) {
+                behavior->property("animation").value<QObject*>()->setProperty("duration", 4000);
+            }
+        }
         takeOps();
 
         kit::handDoubleClick(window_, kit::centreOf(bass));
@@ -1234,8 +1241,11 @@ private slots:
         QTRY_VERIFY(!fading() || rowAt(2)->mapToScene({0, 0}).y() < low.y() - 2);
         if (fading()) {
             QTest::mouseClick(window_, Qt::LeftButton, {}, low);
-            QVERIFY(named(takeOps(), u"audition"_s).isEmpty());
+            QCOMPARE(takeOps(), QList<QVariantMap>());
             QCOMPARE(library_->panel().auditionLocal(), std::nullopt);
+            QCOMPARE(library_->panel().pickerFor(), std::nullopt);
+            QVERIFY(!library_->panel().editOpen());
+            QVERIFY(library_->panel().selection().isEmpty());
         }
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) == nullptr);
     }
