@@ -1,5 +1,6 @@
 import QtQuick
 import Velmorin
+import Velmorin.UI
 import Velmorin.Play
 import Velmorin.UI
 
@@ -38,6 +39,9 @@ ListView {
         id: toastRow
 
         required property var model
+        // Set as its toast goes: the row slides and fades out acting on
+        // nothing more.
+        property bool going: false
 
         objectName: "toastRow"
         // Centred by a shift rather than by x: the view sets each row's x
@@ -60,6 +64,14 @@ ListView {
         Component.onCompleted: view.measure() // qmllint disable unqualified
         // Qt.callLater is a method the linter (Qt 6.4) does not know.
         Component.onDestruction: Qt.callLater(view.measure) // qmllint disable unqualified type
+        ListView.onRemove: going = true
+
+        LeavingGuard {
+            shown: !toastRow.going
+            containmentMask: HitShape {
+                shape: HitShape.Capsule
+            }
+        }
     }
 
     // Every change of the list moves with one spring (response 0.35 s,

@@ -83,6 +83,13 @@ Item {
         }
     }
 
+    // Fading out as the engine goes, the surface acts on no click.
+    LeavingGuard {
+        anchors.fill: surface
+        shown: root.live
+        fading: surface
+    }
+
     Loader {
         id: warming
 
@@ -102,6 +109,14 @@ Item {
                 easing.type: Easing.InOutQuad
             }
         }
+    }
+
+    // Fading out as the surface comes, the warming view acts on no click
+    // and keeps it from the surface until it has gone.
+    LeavingGuard {
+        anchors.fill: warming
+        shown: !root.live
+        fading: warming
     }
 
     // SUMMON: its dim (z 4) and its panel layer (z 5), shown while open and

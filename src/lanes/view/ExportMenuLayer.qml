@@ -57,17 +57,20 @@ Item {
         onDoubleClicked: root.close()
     }
 
-    // A menu that is closing offers nothing.
     ExportMenu {
         id: menu
 
         objectName: "exportMenu"
-        enabled: root.shown
         holdsKeys: root.shown
         x: root.frame.x
         y: root.frame.y
         client: root.client
         link: root.link
         onExportStarted: root.close()
+    }
+
+    // A menu that is closing offers nothing, and its dim closes nothing.
+    LeavingGuard {
+        shown: root.shown
     }
 }

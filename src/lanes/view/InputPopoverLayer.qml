@@ -57,13 +57,13 @@ Item {
         onDoubleClicked: root.close()
     }
 
-    // The panel exists only while open: closing it drops an unsent trim.
-    // The marked lines read ids outside the component, which Qt 6.4's lint
-    // flags.
+    // The panel is made as it opens and stays through its fade out; gone,
+    // it drops an unsent trim. The marked lines read ids outside the
+    // component, which Qt 6.4's lint flags.
     Loader {
         id: panelLoader
 
-        active: root.shown
+        active: leaving.present
         x: root.frame.x
         y: root.frame.y
 
@@ -75,5 +75,12 @@ Item {
             mockOn: root.mockOn // qmllint disable unqualified
             maxHeight: root.frame.height // qmllint disable unqualified
         }
+    }
+
+    // Fading out, neither the panel nor the dim acts on the pointer.
+    LeavingGuard {
+        id: leaving
+
+        shown: root.shown
     }
 }

@@ -54,6 +54,8 @@ Item {
 
     objectName: "browseRow"
     height: 38 + (pickerOpen ? 33 + 8 : 0)
+    // Over the rows below while its strip fades out above them.
+    z: stripGuard.leaving ? 1 : 0
     // Put aside when its file leaves the page, it acts on no press that
     // began before it came back showing another file.
     enabled: !aside.on
@@ -288,21 +290,19 @@ Item {
     }
 
     // The strip is made while its picker is open and while it fades out
-    // after: a page of rows makes none.
+    // after: a page of rows makes none. It fades in as it is made.
     Loader {
         id: stripSlot
-
-        property bool fading: false
 
         x: 10 + 56
         y: 38
         width: parent.width - 20 - 56 - 10
-        active: root.pickerOpen || fading
+        opacity: root.pickerOpen ? 1 : 0
+        visible: opacity > 0
+        active: stripGuard.present
 
         sourceComponent: RoleStrip {
             objectName: "rowRoleStrip"
-            visible: opacity > 0
-            opacity: root.pickerOpen ? 1 : 0 // qmllint disable unqualified
             title: "relabel as"
             roles: root.library.requests.libraryRoles // qmllint disable unqualified
             // Fading out, it keeps the role it showed as it began to go.
@@ -310,27 +310,23 @@ Item {
             onPick: role => root.library.relabelFiles([root.fileId], {
                         "role": role
                     })
-            onOpacityChanged: {
-                if (opacity === 0)
-                    stripSlot.fading = false; // qmllint disable unqualified
-            }
-            // Fades in as it is made.
-            Component.onCompleted: {
-                opacity = 0;
-                opacity = Qt.binding(() => root.pickerOpen ? 1 : 0);
-            }
+        }
 
-            Behavior on opacity  {
-                NumberAnimation {
-                    duration: 150
-                    easing.type: Easing.OutQuad
-                }
+        Behavior on opacity  {
+            NumberAnimation {
+                duration: 150
+                easing.type: Easing.OutQuad
             }
         }
     }
 
-    onPickerOpenChanged: {
-        if (!pickerOpen && stripSlot.item !== null)
-            stripSlot.fading = true;
+    // Fading out, the strip picks nothing more, and the rows sliding up
+    // under it are not reached through it.
+    LeavingGuard {
+        id: stripGuard
+
+        anchors.fill: stripSlot
+        shown: root.pickerOpen
+        fading: stripSlot
     }
 }

@@ -181,6 +181,16 @@ Item {
                         easing.type: Easing.OutQuad
                     }
                 }
+
+                // Leaving, its buttons do nothing more and the browser
+                // beneath stays out of reach until it has faded out.
+                LeavingGuard {
+                    shown: welcome.shown
+                    containmentMask: HitShape {
+                        shape: HitShape.Rounded
+                        radius: 18
+                    }
+                }
             }
         }
     }

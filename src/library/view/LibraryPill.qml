@@ -114,4 +114,13 @@ Item {
         hovered: hoverHandler.hovered
         text: "A scan is running; the keys keep playing what is already ready. Click to open the Library."
     }
+
+    // Leaving, it opens nothing and the top bar beneath stays out of reach
+    // until it has faded out.
+    LeavingGuard {
+        shown: root.shown
+        containmentMask: HitShape {
+            shape: HitShape.Capsule
+        }
+    }
 }

@@ -59,25 +59,23 @@ Item {
         // those it had as it began to go.
         op: pill.confirming ? pill.pendingOp : op
         discards: pill.confirming && pill.atmos ? pill.atmos.branchDiscards : discards
-        // It keeps the pointer until it has faded out: a double click on
-        // Branch or Cancel ends with the card, not with what lies under it.
-        // Answered, its buttons do nothing more.
         opacity: pill.confirming ? 1 : 0
         visible: opacity > 0
-        onBranch: {
-            if (pill.confirming)
-                pill.atmos.confirmAtmosBranch();
-        }
-        onCancel: {
-            if (pill.confirming)
-                pill.atmos.cancelAtmosBranch();
-        }
+        onBranch: pill.atmos.confirmAtmosBranch()
+        onCancel: pill.atmos.cancelAtmosBranch()
 
         Behavior on opacity  {
             NumberAnimation {
                 duration: 180
                 easing.type: Easing.OutQuad
             }
+        }
+
+        // Answered, its buttons do nothing more, and it keeps the pointer
+        // until it has faded out: a double click on Branch or Cancel ends
+        // with the card, not with what lies under it.
+        LeavingGuard {
+            shown: pill.confirming
         }
     }
 }

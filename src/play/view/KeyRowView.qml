@@ -136,12 +136,21 @@ Item {
         model: rowModel
         opacity: rowModel.showsCompleteBanner ? 1 : 0
         visible: opacity > 0
-        enabled: rowModel.showsCompleteBanner
 
         Behavior on opacity  {
             NumberAnimation {
                 duration: 800
                 easing.type: Easing.InOutQuad
+            }
+        }
+
+        // Leaving, its buttons do nothing more and the keys under it stay
+        // out of reach until it has faded out.
+        LeavingGuard {
+            shown: rowModel.showsCompleteBanner
+            containmentMask: HitShape {
+                shape: HitShape.Rounded
+                radius: 18
             }
         }
     }
@@ -157,7 +166,6 @@ Item {
         review: row.review
         opacity: rowModel.listening ? 1 : 0
         visible: opacity > 0
-        enabled: rowModel.listening
 
         Behavior on opacity  {
             NumberAnimation {
@@ -170,6 +178,15 @@ Item {
             NumberAnimation {
                 duration: 350
                 easing.type: Easing.InOutQuad
+            }
+        }
+
+        // Leaving, its button does nothing more and the keys under it stay
+        // out of reach until it has gone.
+        LeavingGuard {
+            shown: rowModel.listening
+            containmentMask: HitShape {
+                shape: HitShape.Capsule
             }
         }
     }

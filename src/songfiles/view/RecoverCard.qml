@@ -239,4 +239,16 @@ Item {
             }
         }
     }
+
+    // Leaving, its buttons do nothing more and the map beneath stays out of
+    // reach until it has gone.
+    LeavingGuard {
+        anchors.fill: card
+        shown: root.offered
+        fading: card
+        containmentMask: HitShape {
+            shape: HitShape.Rounded
+            radius: card.radius
+        }
+    }
 }

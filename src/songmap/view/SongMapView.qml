@@ -80,21 +80,12 @@ Item {
 
         objectName: "mapBranchCard"
         texts: gestures
-        // It keeps the pointer until it has faded out: a double click on
-        // Branch or Cancel ends with the card, not on the map under it.
-        // Answered, its buttons do nothing more.
         visible: opacity > 0
         opacity: root.cardShown ? 1 : 0
         x: root.cardShown ? gestures.cardCentreX(root.confirm.bar, staticLayer.scroll) - width / 2 : x
         y: 70 - height / 2
-        onBranch: {
-            if (root.cardShown)
-                root.review.branchCard.confirmMapBranch(root.confirm.bar, root.confirm.step);
-        }
-        onCancel: {
-            if (root.cardShown)
-                root.review.clearMapConfirm();
-        }
+        onBranch: root.review.branchCard.confirmMapBranch(root.confirm.bar, root.confirm.step)
+        onCancel: root.review.clearMapConfirm()
 
         // Answered, it fades out with what it said.
         Binding on confirm  {
@@ -108,6 +99,13 @@ Item {
                 duration: 200
                 easing.type: Easing.OutCubic
             }
+        }
+
+        // Answered, its buttons do nothing more, and it keeps the pointer
+        // until it has faded out: a double click on Branch or Cancel ends
+        // with the card, not on the map under it.
+        LeavingGuard {
+            shown: root.cardShown
         }
     }
 

@@ -985,6 +985,60 @@ private slots:
         QCOMPARE(m_lanes->wire->sent(), QStringList());
     }
 
+    // A popover fades out whole as it closes: its content stays, drawn,
+    // through every step of the layer's fade and goes once the fade has
+    // ended; a click on a row of it meanwhile does nothing.
+    void popoverFadesOutWhole_data() {
+        QTest::addColumn<bool>("exportMenu");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("export menu")
+            << true << QStringLiteral("exportMenu") << QStringLiteral("exportMix");
+        QTest::newRow("input panel")
+            << false << QStringLiteral("inputPanel") << QStringLiteral("input-Mic 2");
+    }
+
+    void popoverFadesOutWhole() {
+        QFETCH(bool, exportMenu);
+        QFETCH(QString, content);
+        QFETCH(QString, row);
+        m_lanes->apply(manyDevices());
+        if (exportMenu) {
+            m_window->setProperty("exportMenuOpen", true);
+        } else {
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre("recHeader"));
+        }
+        QTRY_VERIFY(item(content) != nullptr && item(row) != nullptr);
+        QQuickItem* layer = item(exportMenu ? "exportDim" : "inputDim")->parentItem();
+        QTRY_COMPARE(layer->opacity(), 1.0);
+        const QPoint onRow = centre(row);
+        const auto drawn = [&] {
+            const QQuickItem* shown = item(content);
+            return shown != nullptr && shown->isVisible() && shown->opacity() > 0;
+        };
+        // The layer's opacity at each step of the fade, and whether the
+        // content was drawn at it.
+        QList<QPair<double, bool>> steps;
+        const QMetaObject::Connection watch =
+            connect(layer, &QQuickItem::opacityChanged, this, [&] {
+                steps.append({layer->opacity(), drawn()});
+            });
+        m_lanes->wire->requests.clear();
+
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(1080, 20));
+        QVERIFY(drawn());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, onRow);
+        QTRY_COMPARE(layer->opacity(), 0.0);
+        disconnect(watch);
+        QTRY_VERIFY(!drawn());
+        m_lanes->time->advance(1);
+        QCOMPARE(m_lanes->wire->sent(), QStringList());
+        QVERIFY(!steps.isEmpty());
+        for (const auto& [opacity, wasDrawn] : steps) {
+            QVERIFY2(wasDrawn || opacity <= 0, qPrintable(QString::number(opacity)));
+        }
+    }
+
     // The monitor switch's capsule turns teal as its knob slides, over the
     // same ease (it passes through colours between), not in one frame.
     void monitorSwitchEasesItsColour() {

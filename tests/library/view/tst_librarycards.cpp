@@ -21,6 +21,7 @@
 #include "library/view/SweepBar.h"
 #include "platform/UserDefaults.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -1413,10 +1414,11 @@ private slots:
         click(kit::findItem(row, u"roleChip"_s));
         QCOMPARE(library_->panel().pickerFor(), std::optional<qint64>(id));
         QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
-        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s)->opacity() > 0.99);
+        // The strip fades in with its slot.
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s)->parentItem()->opacity() > 0.99);
         // Only the picked row shows its strip (the others make none).
         const QQuickItem* other = kit::findItem(rowAt(0), u"rowRoleStrip"_s);
-        QVERIFY(other == nullptr || other->opacity() < 0.01);
+        QVERIFY(other == nullptr || other->parentItem()->opacity() < 0.01);
         QQuickItem* bass = nullptr;
         for (QQuickItem* chip : kit::findItems(row, u"stripChip"_s)) {
             if (chip->property("role").toString() == u"bass"_s) {
@@ -1523,6 +1525,57 @@ private slots:
                      qPrintable(seen));
             QVERIFY2(far.at(side).green() <= 1, qPrintable(seen));
         }
+    // A double click on a role in a row's strip relabels that file once: the
+    // strip fades out after the first click and takes the second, which
+    // reaches neither a chip nor the row beneath. While it fades, a click
+    // where the next row slides up under it auditions nothing.
+    void fadingStripTakesNoClick() {
+        scene(u"complete"_s);
+        QQuickItem* row = rowAt(1);
+        const qint64 id = library_->requests().rows().at(row->property("index").toInt()).id;
+        click(kit::findItem(row, u"roleChip"_s));
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) != nullptr);
+        const QPointer<QQuickItem> strip = kit::findItem(row, u"rowRoleStrip"_s);
+        QQuickItem* slot = strip->parentItem();
+        QTRY_VERIFY(slot->opacity() > 0.99);
+        QTRY_VERIFY(rowAt(2)->mapToScene({0, 0}).y() >=
+                    strip->mapToScene({0, strip->height()}).y());
+        QQuickItem* bass = nullptr;
+        for (QQuickItem* chip : kit::findItems(row, u"stripChip"_s)) {
+            if (chip->property("role").toString() == u"bass"_s) {
+                bass = chip;
+            }
+        }
+        QVERIFY(bass != nullptr);
+        // The strip's fade and the row's shrinking, slowed alike, so that a
+        // click lands while the next row has slid under the strip.
+        for (QObject* behavior : row->findChildren<QObject*>()) {
+            if (qstrcmp(behavior->metaObject()->className(), "QQuickBehavior") == 0) {
+                behavior->property("animation").value<QObject*>()->setProperty("duration", 4000);
+            }
+        }
+        takeOps();
+
+        kit::handDoubleClick(window_, kit::centreOf(bass));
+        const QList<QVariantMap> ops = takeOps();
+        const QList<QVariantMap> relabels = named(ops, u"relabel"_s);
+        QCOMPARE(relabels.size(), 1);
+        QCOMPARE(relabels.at(0).value(u"file_id"_s).toLongLong(), id);
+        QVERIFY(named(ops, u"audition"_s).isEmpty());
+
+        // The next row slides up under the fading strip's lower edge.
+        const QPoint low = slot->mapToScene({slot->width() / 2, 33 - 3}).toPoint();
+        const auto fading = [&] { return !strip.isNull() && slot->opacity() > 0; };
+        QTRY_VERIFY(!fading() || rowAt(2)->mapToScene({0, 0}).y() < low.y() - 2);
+        if (fading()) {
+            QTest::mouseClick(window_, Qt::LeftButton, {}, low);
+            QCOMPARE(takeOps(), QList<QVariantMap>());
+            QCOMPARE(library_->panel().auditionLocal(), std::nullopt);
+            QCOMPARE(library_->panel().pickerFor(), std::nullopt);
+            QVERIFY(!library_->panel().editOpen());
+            QVERIFY(library_->panel().selection().isEmpty());
+        }
+        QTRY_VERIFY(kit::findItem(row, u"rowRoleStrip"_s) == nullptr);
     }
 
     // The relabel scene: three ticked and a picker open; BASS for all three
