@@ -6,6 +6,7 @@
 #include "MainWindowRig.h"
 #include "TestClass.h"
 #include "app/QmlModules.h"
+#include "app/features/Features.h"
 #include "app/help/HelpWindow.h"
 #include "app/shell/AppShell.h"
 #include "engine/link/ClientLink.h"
