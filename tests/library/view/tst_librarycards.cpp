@@ -1525,6 +1525,8 @@ private slots:
                      qPrintable(seen));
             QVERIFY2(far.at(side).green() <= 1, qPrintable(seen));
         }
+    }
+
     // A double click on a role in a row's strip relabels that file once: the
     // strip fades out after the first click and takes the second, which
     // reaches neither a chip nor the row beneath. While it fades, a click
