@@ -255,6 +255,12 @@ void MenuKeys::holdFocus() {
     if (QQuickItem* before = w->activeFocusItem(); before != this && !isAncestorOf(before)) {
         focusBefore_ = before;
     }
+    // The menu's own holders, which keep the keys when it goes with its
+    // view (a Loader that drops it is no longer its ancestor by then).
+    holders_.clear();
+    for (QQuickItem* up = parentItem(); up != nullptr; up = up->parentItem()) {
+        holders_ << up;
+    }
     forceActiveFocus(Qt::PopupFocusReason);
 }
 
@@ -266,8 +272,9 @@ void MenuKeys::giveBackFocus() {
     }
     QQuickItem* now = window_->activeFocusItem();
     // Only keys still held here (or dropped with the menu) go back.
-    const bool heldHere =
-        now == nullptr || now == this || now->isAncestorOf(this) || now == window_->contentItem();
+    const bool heldHere = now == nullptr || now == this || now->isAncestorOf(this) ||
+                          now == window_->contentItem() || holders_.contains(now);
+    holders_.clear();
     if (heldHere && before != nullptr && before->isVisible() && before->window() == window_) {
         before->forceActiveFocus(Qt::PopupFocusReason);
     }

@@ -113,6 +113,7 @@ private:
     TypeAhead typing_;
     QElapsedTimer clock_;
     QPointer<QQuickItem> focusBefore_;
+    QList<QPointer<QQuickItem>> holders_;
     QPointer<QQuickWindow> window_;
 };
 

@@ -2,7 +2,6 @@ import QtQuick
 import Velmorin
 import Velmorin.UI
 import Velmorin.Play
-import Velmorin.UI
 
 // The client's visible toasts, oldest on top, each row centred and as wide as
 // its content; the view is as wide as its widest row. New rows slide in from

@@ -93,6 +93,16 @@ class ShellPointerTest : public QObject {
         }
         std::sort(rows.begin(), rows.end(),
                   [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+        // The rows move with a spring that runs on after they are opaque:
+        // they have settled once they stand in their places, top down.
+        double place = 0;
+        for (const QQuickItem* row : std::as_const(rows)) {
+            if (qAbs(row->y() - place) > 1e-6) {
+                return {};
+            }
+            const QQuickItem* view = row->parentItem()->parentItem();
+            place += row->height() + view->property("spacing").toDouble();
+        }
         return rows;
     }
 

@@ -174,9 +174,9 @@ private slots:
             QVERIFY(item != nullptr);
             QTest::mouseClick(window_, Qt::LeftButton, {}, kit::centreOf(item));
         };
-        click(find(u"sortBpm"_s));
+        click(kit::findItem(find(u"sortBpm"_s), u"sortFace"_s));
         QTRY_COMPARE_WITH_TIMEOUT(library_->panel().filter().sort, u"bpm"_s, kWait);
-        click(find(u"sortBpm"_s));
+        click(kit::findItem(find(u"sortBpm"_s), u"sortFace"_s));
         QTRY_COMPARE(library_->panel().filter().sort, u"-bpm"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!library_->requests().loading(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(library_->requests().rows().constFirst().bpm,

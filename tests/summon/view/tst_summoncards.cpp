@@ -568,9 +568,9 @@ private slots:
     // keeps the song map as it was.
     void engineCurveFollowsEnergyOnly() {
         const auto snapshot = [](double energy) {
-            QJsonObject json =
-                QJsonDocument::fromJson(kit::Snap{.transport = QStringLiteral("paused")}.json())
-                    .object();
+            kit::Snap paused;
+            paused.transport = QStringLiteral("paused");
+            QJsonObject json = QJsonDocument::fromJson(paused.json()).object();
             QJsonObject map = json.value(QStringLiteral("map")).toObject();
             map.insert(QStringLiteral("energy"),
                        QJsonArray::fromVariantList(QVariantList(64, QVariant(energy))));
