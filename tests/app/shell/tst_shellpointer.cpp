@@ -263,7 +263,12 @@ private slots:
             client().dismissToast(std::optional<QUuid>(t.id));
         }
         // The next case's rows come in on their own, not beside leaving ones.
-        QTRY_VERIFY(kit::findItems(window()->contentItem(), u"toastRow"_s).isEmpty());
+        const auto rowsShown = [this] {
+            const QList<QQuickItem*> all = kit::findItems(window()->contentItem(), u"toastRow"_s);
+            return std::any_of(all.cbegin(), all.cend(),
+                               [](const QQuickItem* row) { return row->isVisible(); });
+        };
+        QTRY_VERIFY(!rowsShown());
         if (QQuickWindow* prefs = kit::topLevelWindow(u"preferencesWindow"_s)) {
             prefs->close();
         }
@@ -470,7 +475,8 @@ private slots:
         QVERIFY(app_->shown(panel));
 
         // A toast still up as the panel goes stays in its place.
-        QTRY_VERIFY(settledRows().isEmpty());
+        // Gone, not merely on its way (a leaving row still widens the view).
+        QTRY_VERIFY(kit::findItems(window()->contentItem(), u"toastRow"_s).isEmpty());
         client().toast(kit::makeToast(Toast::Kind::Notice, u"Summon"_s, u"HTTP 500"_s), 60);
         QTRY_COMPARE((rows = settledRows()).size(), 1);
         const QPointF place = rows.first()->mapToScene(QPointF(0, 0));
