@@ -130,6 +130,27 @@ class LibraryCardsTest : public QObject {
             return still;
         }());
     }
+    // Opens the folder filter's list and returns the entry of `root` once
+    // the list shows it.
+    QQuickItem* openFolderMenuAt(const engine::LibRoot& root) {
+        QQuickItem* pill = find(u"folderMenu"_s);
+        QObject* list = pill->property("menu").value<QObject*>();
+        click(pill);
+        QQuickItem* entry = nullptr;
+        const auto shown = [&] {
+            if (!list->property("opened").toBool()) {
+                return false;
+            }
+            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
+                if (item->isVisible() && item->property("text").toString() == root.displayName()) {
+                    entry = item->parentItem();
+                }
+            }
+            return entry != nullptr;
+        };
+        // Null when it never shows: the caller fails on it.
+        return QTest::qWaitFor(shown, 5000) ? entry : nullptr;
+    }
     QList<QQuickItem*> rows() const {
         QList<QQuickItem*> out;
         for (QQuickItem* item : kit::findItems(window_->contentItem(), u"browseRow"_s)) {
@@ -858,20 +879,9 @@ private slots:
         scene(u"complete"_s);
         const QList<engine::LibRoot> first = library_->requests().roots();
         QCOMPARE(first.size(), 2);
-        QQuickItem* pill = find(u"folderMenu"_s);
-        QObject* list = pill->property("menu").value<QObject*>();
-        click(pill);
-        QTRY_VERIFY(list->property("opened").toBool());
-        QQuickItem* entry = nullptr;
-        QTRY_VERIFY([&] {
-            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
-                if (item->isVisible() &&
-                    item->property("text").toString() == first.at(1).displayName()) {
-                    entry = item->parentItem();
-                }
-            }
-            return entry != nullptr;
-        }());
+        QQuickItem* entry = openFolderMenuAt(first.at(1));
+        QVERIFY(entry != nullptr);
+        QObject* list = find(u"folderMenu"_s)->property("menu").value<QObject*>();
         // The list done opening: the entry stays where it is pressed.
         standStill(entry);
         const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
@@ -971,20 +981,9 @@ private slots:
         scene(u"complete"_s);
         const QList<engine::LibRoot> first = library_->requests().roots();
         QCOMPARE(first.size(), 2);
-        QQuickItem* pill = find(u"folderMenu"_s);
-        QObject* list = pill->property("menu").value<QObject*>();
-        click(pill);
-        QTRY_VERIFY(list->property("opened").toBool());
-        QQuickItem* entry = nullptr;
-        QTRY_VERIFY([&] {
-            for (QQuickItem* item : kit::findItems(window_->contentItem(), u"filterMenuEntry"_s)) {
-                if (item->isVisible() &&
-                    item->property("text").toString() == first.at(1).displayName()) {
-                    entry = item->parentItem();
-                }
-            }
-            return entry != nullptr;
-        }());
+        QQuickItem* entry = openFolderMenuAt(first.at(1));
+        QVERIFY(entry != nullptr);
+        QObject* list = find(u"folderMenu"_s)->property("menu").value<QObject*>();
         standStill(entry);
         const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
         QTest::mouseMove(window_, at);
