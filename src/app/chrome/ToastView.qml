@@ -73,41 +73,40 @@ ListView {
         }
     }
 
-    // Every change of the list moves with one spring (response 0.35 s,
-    // damping fraction 0.8): a row slides from or to the top edge as it fades.
     add: Transition {
         ParallelAnimation {
-            ResponseSpring {
+            NumberAnimation {
                 property: "opacity"
                 from: 0
                 to: 1
-                response: 0.35
-                dampingFraction: 0.8
+                duration: 350
+                easing.type: Easing.OutCubic
             }
 
-            ResponseSpring {
+            NumberAnimation {
                 property: "y"
                 from: -54
-                response: 0.35
-                dampingFraction: 0.8
+                duration: 350
+                easing.type: Easing.OutBack
+                easing.overshoot: 0.6
             }
         }
     }
 
     remove: Transition {
         ParallelAnimation {
-            ResponseSpring {
+            NumberAnimation {
                 property: "opacity"
                 to: 0
-                response: 0.35
-                dampingFraction: 0.8
+                duration: 300
+                easing.type: Easing.OutCubic
             }
 
-            ResponseSpring {
+            NumberAnimation {
                 property: "y"
                 to: -54
-                response: 0.35
-                dampingFraction: 0.8
+                duration: 300
+                easing.type: Easing.InOutCubic
             }
         }
     }
@@ -117,17 +116,18 @@ ListView {
     // the row would stay half shown, or unseen, for the rest of its time.
     displaced: Transition {
         ParallelAnimation {
-            ResponseSpring {
+            NumberAnimation {
                 property: "y"
-                response: 0.35
-                dampingFraction: 0.8
+                duration: 350
+                easing.type: Easing.OutBack
+                easing.overshoot: 0.6
             }
 
-            ResponseSpring {
+            NumberAnimation {
                 property: "opacity"
                 to: 1
-                response: 0.35
-                dampingFraction: 0.8
+                duration: 350
+                easing.type: Easing.OutCubic
             }
         }
     }
