@@ -158,6 +158,20 @@ class SummonCardsTest : public QObject {
                      : QRectF();
     }
 
+    // The genre card's selected chip, the first found top down.
+    QQuickItem* selectedGenreChip() const {
+        QList<QQuickItem*> open{m_window->contentItem()};
+        while (!open.isEmpty()) {
+            QQuickItem* next = open.takeFirst();
+            open.append(next->childItems());
+            if (next->objectName().startsWith(QLatin1String("genreChip_")) &&
+                next->property("selected").toBool()) {
+                return next;
+            }
+        }
+        return nullptr;
+    }
+
 private slots:
     void init() {
         auto t = std::make_unique<engine::ManualTimeBase>(1000);
@@ -329,16 +343,7 @@ private slots:
     // see-through fill: inside, left of its title, the chip reads its own
     // tint whether the glow is drawn or not.
     void aSelectedChipReadsItsTintInside() {
-        QQuickItem* selected = nullptr;
-        QList<QQuickItem*> open{m_window->contentItem()};
-        while (!open.isEmpty() && selected == nullptr) {
-            QQuickItem* next = open.takeFirst();
-            open.append(next->childItems());
-            if (next->objectName().startsWith(QLatin1String("genreChip_")) &&
-                next->property("selected").toBool()) {
-                selected = next;
-            }
-        }
+        QQuickItem* selected = selectedGenreChip();
         QVERIFY(selected);
         QQuickItem* glow = kit::findItems(selected, QStringLiteral("genreChipGlow")).value(0);
         QVERIFY(glow && glow->isVisible());
@@ -977,16 +982,7 @@ Window {
     // selected genre chip's glow fades out in the padding beside it instead
     // of stopping at the body's edge.
     void aChipsGlowFadesInsideItsCard() {
-        QQuickItem* selected = nullptr;
-        QList<QQuickItem*> open{m_window->contentItem()};
-        while (!open.isEmpty() && selected == nullptr) {
-            QQuickItem* next = open.takeFirst();
-            open.append(next->childItems());
-            if (next->objectName().startsWith(QLatin1String("genreChip_")) &&
-                next->property("selected").toBool()) {
-                selected = next;
-            }
-        }
+        QQuickItem* selected = selectedGenreChip();
         QVERIFY(selected);
         // The first chip, at the body's left edge: 3 pt left of it, in the
         // card's padding, level with its middle, against 10 pt left of it.
