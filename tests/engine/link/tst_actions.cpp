@@ -86,8 +86,13 @@ private slots:
         const quint16 port = server.listen();
         QVERIFY(port != 0);
         rig::Client c(port);
+        // The probe reads the whole page too: give it the time a slow build
+        // needs for 17 MiB, or it gives up and launches an engine instead.
+        auto timings = rig::fastTimings();
+        timings.probeTimeout = 20;
+        c.link.link().setTimings(timings);
         c.link.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsStartingWith("GET /ws ").isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsStartingWith("GET /ws ").isEmpty(), 30000);
         int answered = -1;
         qsizetype read = -1;
         c.link.actions().actWithReply(QStringLiteral("pad"), 1, [&](int s, const QString& b) {
