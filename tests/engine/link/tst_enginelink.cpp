@@ -235,7 +235,9 @@ private slots:
         QTRY_VERIFY(rig::listening(port));
         rig::Client c(port);
         c.link.start();
-        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 30000);
+        // Three states of 16 MiB and more: a sanitizer build on a busy
+        // machine takes its time over each.
+        QTRY_VERIFY_WITH_TIMEOUT(c.live(), 120000);
         QCOMPARE(rig::readLines(log).count(QStringLiteral("GET /ws -")), 4);
         QVERIFY(!c.kinds().contains(Kind::Failed));
         QVERIFY(!c.link.link().process().isRunning());

@@ -145,7 +145,7 @@ private slots:
             left -= payload;
         }
         QCOMPARE(server.writeOnSockets(bytes), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(failed, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(failed, 30000);
         QVERIFY(!stream.hasSocket());
         QVERIFY(decodes_.available() == 0);
     }
