@@ -22,8 +22,8 @@ double GlowPictures::reach(double blur) {
 }
 
 const GlowPictures::Entry& GlowPictures::picture(QPainter* painter, const QString& key,
-                                                 const QPainterPath& shape, const QColor& color,
-                                                 double blur) {
+                                                 const std::function<QPainterPath()>& makeShape,
+                                                 const QColor& color, double blur) {
     const double scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QColor opaque(color.red(), color.green(), color.blue());
     const QString fullKey =
@@ -37,6 +37,7 @@ const GlowPictures::Entry& GlowPictures::picture(QPainter* painter, const QStrin
     if (images_.size() >= 48) {
         images_.clear();
     }
+    const QPainterPath shape = makeShape();
     const QRectF bounds = shape.boundingRect();
     const double margin = 2 * blur + 2;
     const QSize size(static_cast<int>(std::ceil((bounds.width() + 2 * margin) * scale)),
@@ -63,13 +64,18 @@ void GlowPictures::draw(QPainter* painter, const QRectF& rect, double radius, do
         return;
     }
     const double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), r, r);
     const QString key = QStringLiteral("rect %1 %2 %3")
                             .arg(rect.width(), 0, 'f', 1)
                             .arg(rect.height(), 0, 'f', 1)
                             .arg(r, 0, 'f', 1);
-    const Entry& entry = picture(painter, key, shape, color, blur);
+    const Entry& entry = picture(
+        painter, key,
+        [&] {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(QPointF(0, 0), rect.size()), r, r);
+            return shape;
+        },
+        color, blur);
     painter->save();
     painter->setOpacity(painter->opacity() * color.alphaF());
     painter->drawImage(rect.topLeft() + entry.offset + QPointF(0, dy), entry.image);
@@ -81,10 +87,15 @@ void GlowPictures::text(QPainter* painter, const QPointF& baseline, const QFont&
     if (color.alphaF() <= 0.002 || text.isEmpty()) {
         return;
     }
-    QPainterPath shape;
-    shape.addText(QPointF(0, 0), font, text);
     const QString key = QStringLiteral("text %1 %2").arg(font.key(), text);
-    const Entry& entry = picture(painter, key, shape, color, std::round(blur));
+    const Entry& entry = picture(
+        painter, key,
+        [&] {
+            QPainterPath shape;
+            shape.addText(QPointF(0, 0), font, text);
+            return shape;
+        },
+        color, std::round(blur));
     painter->save();
     painter->setOpacity(painter->opacity() * color.alphaF());
     painter->drawImage(baseline + entry.offset, entry.image);
@@ -97,8 +108,9 @@ void GlowPictures::path(QPainter* painter, const QString& key, const QPainterPat
         return;
     }
     const QPointF origin = path.boundingRect().topLeft();
-    const Entry& entry =
-        picture(painter, QStringLiteral("path ") + key, path.translated(-origin), color, blur);
+    const Entry& entry = picture(
+        painter, QStringLiteral("path ") + key, [&] { return path.translated(-origin); }, color,
+        blur);
     painter->save();
     painter->setOpacity(painter->opacity() * color.alphaF());
     painter->drawImage(origin + entry.offset, entry.image);

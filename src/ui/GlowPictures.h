@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -42,10 +43,11 @@ private:
         QImage image;
         QPointF offset; // where the picture's origin goes, from the shape's
     };
-    // The picture for a key, made by `shape` (a path in its own
-    // coordinates) on first use.
-    const Entry& picture(QPainter* painter, const QString& key, const QPainterPath& shape,
-                         const QColor& color, double blur);
+    // The picture for a key, made from the path `shape` gives (in its own
+    // coordinates) on first use: a path is only worked out when needed.
+    const Entry& picture(QPainter* painter, const QString& key,
+                         const std::function<QPainterPath()>& shape, const QColor& color,
+                         double blur);
     QList<Entry> images_;
 };
 

@@ -59,6 +59,12 @@ QRectF ControlItem::face() const {
 }
 
 bool ControlItem::contains(const QPointF& point) const {
+    // Asked of every control at each frame the pointer rests in the window:
+    // the hit shapes lie inside the item, so a point outside it is answered
+    // before any shape (some measure text) is worked out.
+    if (!QRectF(0, 0, width(), height()).contains(point)) {
+        return false;
+    }
     return face().contains(point) || hits(point);
 }
 

@@ -233,7 +233,9 @@ LiveMapFrame LiveMapOverlay::currentFrame() const {
         const bool asking = review_ != nullptr && review_->branchCard()->mapConfirm().has_value();
         frame.hover = asking ? std::nullopt : gestures_->overlayHover();
         frame.scrubBar = gestures_->scrubBar();
-        frame.optionDown = gestures_->optionDown();
+        // Only the hover's and the scrub's captions read the Alt key: the
+        // keyboard is asked of the display server only while one shows.
+        frame.optionDown = (frame.hover || frame.scrubBar) && gestures_->optionDown();
     }
     if (review_ != nullptr) {
         frame.frontierBar = review_->listenableLimit();
