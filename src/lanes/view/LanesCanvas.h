@@ -101,7 +101,8 @@ private:
 class LaneMeters : public lanes::LanesLayer {
     Q_OBJECT
     QML_ELEMENT
-    // The left edge of the meter column (strip width - 51).
+    // The left edge of the meter column in the item (the item may be the
+    // column alone, at x 0).
     Q_PROPERTY(double meterX READ meterX WRITE setMeterX NOTIFY meterXChanged)
 
 public:

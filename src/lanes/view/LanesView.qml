@@ -132,12 +132,15 @@ Item {
                 }
             }
 
+            // Only as wide as the meters it draws: each frame's redraw stays
+            // on them and leaves the strips beside them alone.
             LaneMeters {
                 objectName: "laneMeters"
-                width: lanesPanel.stripWidth
+                x: lanesPanel.stripWidth - 51
+                width: 5
                 height: lanesPanel.contentHeight
                 panel: lanesPanel
-                meterX: lanesPanel.stripWidth - 51
+                meterX: 0
                 motion: root.motion
             }
         }
