@@ -130,6 +130,26 @@ class LibraryCardsTest : public QObject {
             return still;
         }());
     }
+    // The folder list of the complete scene, opened on the second of its two
+    // folders and done opening: the list, and the middle of that folder's
+    // entry in the window.
+    struct SecondFolderOpen {
+        QList<engine::LibRoot> first;
+        QObject* list = nullptr;
+        QPoint at;
+    };
+    void openOnSecondFolder(SecondFolderOpen& open) {
+        scene(u"complete"_s);
+        open.first = library_->requests().roots();
+        QCOMPARE(open.first.size(), 2);
+        QQuickItem* entry = openFolderMenuAt(open.first.at(1));
+        QVERIFY(entry != nullptr);
+        open.list = find(u"folderMenu"_s)->property("menu").value<QObject*>();
+        // The entry stays where it is, to be pressed or rested on.
+        standStill(entry);
+        open.at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
+    }
+
     // Opens the folder filter's list and returns the entry of `root` once
     // the list shows it.
     QQuickItem* openFolderMenuAt(const engine::LibRoot& root) {
@@ -876,15 +896,14 @@ private slots:
     void heldMenuPressStaysWithItsEntry() {
         QFETCH(QList<int>, next);
         QFETCH(QString, acts);
-        scene(u"complete"_s);
-        const QList<engine::LibRoot> first = library_->requests().roots();
-        QCOMPARE(first.size(), 2);
-        QQuickItem* entry = openFolderMenuAt(first.at(1));
-        QVERIFY(entry != nullptr);
-        QObject* list = find(u"folderMenu"_s)->property("menu").value<QObject*>();
-        // The list done opening: the entry stays where it is pressed.
-        standStill(entry);
-        const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
+        SecondFolderOpen open;
+        openOnSecondFolder(open);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QList<engine::LibRoot>& first = open.first;
+        QObject* list = open.list;
+        const QPoint at = open.at;
         QVERIFY(folderanswers::holdAcrossAnswer(
             window_, at,
             [&] { library_->requests().applyRoots(folderanswers::answerWith(first, next)); },
@@ -978,15 +997,14 @@ private slots:
     // the lit entry is the one under the pointer, and Return picks it, as a
     // click there would.
     void menuHighlightAfterTheListChanges() {
-        scene(u"complete"_s);
-        const QList<engine::LibRoot> first = library_->requests().roots();
-        QCOMPARE(first.size(), 2);
-        QQuickItem* entry = openFolderMenuAt(first.at(1));
-        QVERIFY(entry != nullptr);
-        QObject* list = find(u"folderMenu"_s)->property("menu").value<QObject*>();
-        standStill(entry);
-        const QPoint at = entry->mapToScene({entry->width() / 2, entry->height() / 2}).toPoint();
-        QTest::mouseMove(window_, at);
+        SecondFolderOpen open;
+        openOnSecondFolder(open);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const QList<engine::LibRoot>& first = open.first;
+        QObject* list = open.list;
+        QTest::mouseMove(window_, open.at);
         QTRY_COMPARE(litEntry(), first.at(1).displayName());
         // The two folders swap: the first now rests under the pointer.
         library_->requests().applyRoots(folderanswers::answerWith(first, {1, 0}));
