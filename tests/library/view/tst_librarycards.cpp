@@ -901,24 +901,21 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        const QList<engine::LibRoot>& first = open.first;
-        QObject* list = open.list;
-        const QPoint at = open.at;
         QVERIFY(folderanswers::holdAcrossAnswer(
-            window_, at,
-            [&] { library_->requests().applyRoots(folderanswers::answerWith(first, next)); },
+            window_, open.at,
+            [&] { library_->requests().applyRoots(folderanswers::answerWith(open.first, next)); },
             [this](double seconds) { advance(seconds); }));
         const std::optional<qint64> picked = library_->panel().filter().rootId;
-        const QString told = u"pressed %1, picked %2"_s.arg(first.at(1).id)
+        const QString told = u"pressed %1, picked %2"_s.arg(open.first.at(1).id)
                                  .arg(picked ? QString::number(*picked) : u"nothing"_s);
-        QVERIFY2(!picked || *picked == first.at(1).id, qPrintable(told));
+        QVERIFY2(!picked || *picked == open.first.at(1).id, qPrintable(told));
         if (acts != u"yes or no"_s) {
             QVERIFY2(picked.has_value() == (acts == u"yes"_s), qPrintable(told));
         }
         QCOMPARE(named(takeOps(), u"browse"_s).size(), picked ? 1 : 0);
-        if (list->property("visible").toBool()) {
+        if (open.list->property("visible").toBool()) {
             QTest::keyClick(window_, Qt::Key_Escape);
-            QTRY_VERIFY(!list->property("visible").toBool());
+            QTRY_VERIFY(!open.list->property("visible").toBool());
         }
         library_->panel().setFilter({});
     }
@@ -1002,16 +999,14 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        const QList<engine::LibRoot>& first = open.first;
-        QObject* list = open.list;
         QTest::mouseMove(window_, open.at);
-        QTRY_COMPARE(litEntry(), first.at(1).displayName());
+        QTRY_COMPARE(litEntry(), open.first.at(1).displayName());
         // The two folders swap: the first now rests under the pointer.
-        library_->requests().applyRoots(folderanswers::answerWith(first, {1, 0}));
-        QTRY_COMPARE(litEntry(), first.at(0).displayName());
+        library_->requests().applyRoots(folderanswers::answerWith(open.first, {1, 0}));
+        QTRY_COMPARE(litEntry(), open.first.at(0).displayName());
         QTest::keyClick(window_, Qt::Key_Return);
-        QTRY_VERIFY(!list->property("visible").toBool());
-        QCOMPARE(library_->panel().filter().rootId, std::optional<qint64>(first.at(0).id));
+        QTRY_VERIFY(!open.list->property("visible").toBool());
+        QCOMPARE(library_->panel().filter().rootId, std::optional<qint64>(open.first.at(0).id));
         library_->panel().setFilter({});
     }
 
