@@ -176,15 +176,6 @@ void WaveformCanvas::paint(QPainter* painter) {
 LaneMeters::LaneMeters(QQuickItem* parent)
     : LanesLayer(parent) {}
 
-void LaneMeters::setMeterX(double x) {
-    if (meterX_ == x) {
-        return;
-    }
-    meterX_ = x;
-    update();
-    emit meterXChanged();
-}
-
 bool LaneMeters::moving() const {
     if (LanesLayer::moving()) {
         return true;
@@ -200,8 +191,7 @@ void LaneMeters::paint(QPainter* painter) {
     if (p == nullptr || p->client() == nullptr) {
         return;
     }
-    paintLaneMeters(*painter, p->meterRoles(), p->client()->mix(), p->rowH(), p->gap(), meterX_,
-                    now());
+    paintLaneMeters(*painter, p->meterRoles(), p->client()->mix(), p->rowH(), p->gap(), 0, now());
     countFrame();
 }
 

@@ -98,29 +98,19 @@ private:
     WaveFrame frame_;
 };
 
+// The lanes' level meters: an item as wide as the meter column (5 pt), the
+// meters drawn from its left edge.
 class LaneMeters : public lanes::LanesLayer {
     Q_OBJECT
     QML_ELEMENT
-    // The left edge of the meter column in the item (the item may be the
-    // column alone, at x 0).
-    Q_PROPERTY(double meterX READ meterX WRITE setMeterX NOTIFY meterXChanged)
 
 public:
     explicit LaneMeters(QQuickItem* parent = nullptr);
 
-    double meterX() const { return meterX_; }
-    void setMeterX(double x);
-
     void paint(QPainter* painter) override;
-
-signals:
-    void meterXChanged();
 
 protected:
     bool moving() const override;
-
-private:
-    double meterX_ = 145;
 };
 
 } // namespace lanes

@@ -140,7 +140,6 @@ Item {
                 width: 5
                 height: lanesPanel.contentHeight
                 panel: lanesPanel
-                meterX: 0
                 motion: root.motion
             }
         }
