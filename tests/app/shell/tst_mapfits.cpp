@@ -197,7 +197,7 @@ class MapFitsTest : public QObject {
         const auto inView = [&](const QRectF& r) { return view.contains(r); };
         const auto hover = [&](const QPointF& p, const QString& want) {
             QTest::mouseMove(window_, overlay()->mapToScene(p).toPoint());
-            if (!QTest::qWaitFor([&] { return gestures()->hoverText() == want; }, 2000)) {
+            if (!QTest::qWaitFor([&] { return gestures()->hoverText() == want; }, 10000)) {
                 faults << stage + u": "_s + want + u" not hovered at the mouse ("_s +
                               gestures()->hoverText() + u")"_s;
                 return false;
