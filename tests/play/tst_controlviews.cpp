@@ -1,4 +1,6 @@
 #include "ClientSetters.h"
+#include "ImageCompare.h"
+#include "LayoutCheck.h"
 #include "PlayPlugins.h"
 #include "ReviewRig.h"
 #include "Screenshots.h"
@@ -7,6 +9,7 @@
 #include "engine/model/ExportUI.h"
 #include "lanes/model/LanesInstall.h"
 #include "lanes/model/Recorder.h"
+#include "lanes/model/Recording.h"
 #include "play/model/Atmos.h"
 #include "play/model/AtmosInstall.h"
 
@@ -849,6 +852,79 @@ private slots:
                                 .arg(left)
                                 .arg(right + 1)
                                 .arg(middle)));
+    }
+
+    // The bar and beat readout keeps its beat lamp, lit and glowing, inside
+    // its picture at every bar a song reaches: two digits, three at the
+    // smaller size, four up to the 4096th bar.
+    void theBeatLampStaysInTheReadoutAtEveryBar_data() {
+        QTest::addColumn<qint64>("bar");
+        QTest::newRow("bar 9") << qint64(9);
+        QTest::newRow("bar 99") << qint64(99);
+        QTest::newRow("bar 100") << qint64(100);
+        QTest::newRow("bar 999") << qint64(999);
+        QTest::newRow("bar 1000") << qint64(1000);
+        QTest::newRow("bar 4096") << qint64(4096);
+    }
+    void theBeatLampStaysInTheReadoutAtEveryBar() {
+        QFETCH(qint64, bar);
+        auto* readout = qobject_cast<QQuickPaintedItem*>(item(QStringLiteral("barBeat")));
+        QVERIFY(readout != nullptr);
+        readout->setProperty("endBar", bar);
+        QCOMPARE(readout->property("barText").toString(), QString::number(bar));
+        readout->setProperty("running", false);
+        const QImage still = kit::paintedPicture(readout);
+        readout->setProperty("running", true);
+        const QImage lit = kit::paintedPicture(readout);
+        // The lamp is what running changes: there, in cyan, and its glow
+        // fades out before the picture's edge.
+        int lamp = 0;
+        for (int y = 0; y < lit.height(); ++y) {
+            for (int x = 0; x < lit.width(); ++x) {
+                const QColor c = QColor::fromRgba(lit.pixel(x, y));
+                if (lit.pixel(x, y) != still.pixel(x, y) && c.alpha() > 200 &&
+                    c.blue() > c.red() + 100) {
+                    ++lamp;
+                }
+            }
+        }
+        QVERIFY2(lamp >= 16, qPrintable(QString::number(lamp)));
+        QVERIFY(kit::edgeAlpha(lit) <= 3);
+    }
+
+    // While a take records, its readout keeps the bars, the loop's length
+    // and "BAR" inside its face, however long the take and the loop.
+    void theTakeReadoutKeepsItsWordsInItsFace_data() {
+        QTest::addColumn<double>("seconds"); // recorded so far, at 120 BPM
+        QTest::addColumn<qint64>("loop");
+        QTest::newRow("a bar of a 2-bar loop") << 1.0 << qint64(2);
+        QTest::newRow("1001 bars of a 4096-bar loop") << 2000.0 << qint64(4096);
+    }
+    void theTakeReadoutKeepsItsWordsInItsFace() {
+        QFETCH(double, seconds);
+        QFETCH(qint64, loop);
+        auto* readout = qobject_cast<QQuickPaintedItem*>(item(QStringLiteral("elapsedBars")));
+        QVERIFY(readout != nullptr);
+        readout->setProperty("recorder",
+                             QVariant::fromValue(static_cast<lanes::Recording*>(nullptr)));
+        readout->setProperty("bpm", 120.0);
+        readout->setProperty("startedAt", m_rig->client->now() - seconds);
+        readout->setProperty("loopBars", loop);
+        QCOMPARE(readout->property("shownText").toString(),
+                 QString::number(std::floor(seconds / 2) + 1) + u'/' + QString::number(loop));
+        const QImage picture = kit::paintedPicture(readout);
+        const int faceRight =
+            static_cast<int>(readout->width() - readout->property("bleed").toDouble());
+        int inkRight = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                if (qAlpha(picture.pixel(x, y)) > 40) {
+                    inkRight = x;
+                }
+            }
+        }
+        QVERIFY2(inkRight > 0 && inkRight <= faceRight,
+                 qPrintable(QStringLiteral("ink to %1, face to %2").arg(inkRight).arg(faceRight)));
     }
 
     // Every painted control, lit as brightly as it gets (the count-in at its
