@@ -694,6 +694,78 @@ private slots:
         }
     }
 
+    // Whatever kind of texture the engine names, at any length, the plate
+    // keeps every text on one line inside it and apart: the longer of the
+    // two texts of a line is cut at its tail to the room the shorter leaves
+    // (each to half when both are long), and the plate stays within the
+    // room its lane leaves it.
+    void laneCaptionCutsALongKindInsideThePlate_data() {
+        QTest::addColumn<double>("rowH");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("room");
+        const QString longName =
+            QStringLiteral("Glass Choir Drift over the Long Harbour at Low Tide, Slowly Turning");
+        QTest::newRow("tall") << 40.0 << "Low Tide" << 210.0;
+        QTest::newRow("tall, long name") << 40.0 << longName << 210.0;
+        QTest::newRow("short") << 24.0 << "Low Tide" << 210.0;
+        QTest::newRow("short, long name") << 24.0 << longName << 210.0;
+        QTest::newRow("short, a narrow lane") << 24.0 << "Low Tide" << 150.0;
+        QTest::newRow("tall, a narrow lane") << 40.0 << longName << 120.0;
+    }
+    void laneCaptionCutsALongKindInsideThePlate() {
+        QFETCH(double, rowH);
+        QFETCH(QString, name);
+        QFETCH(double, room);
+        QQmlEngine engine;
+        QString error;
+        const std::unique_ptr<QQuickWindow> window =
+            kit::loadWindow(engine, captionQml, {}, &error);
+        QVERIFY2(window, qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->setProperty("fallbackName", QStringLiteral("Atmos lane"));
+        window->setProperty("rowH", rowH);
+        QQuickItem* plate = kit::findItem(window.get(), QStringLiteral("plate"));
+        if (room < 210) {
+            QVERIFY(plate->setProperty("room", room));
+        }
+        const auto record = [&name](const QString& kind) {
+            return QVariant(QVariantMap{{QStringLiteral("name"), name},
+                                        {QStringLiteral("kind"), kind},
+                                        {QStringLiteral("pack"), QStringLiteral("Night Textures")},
+                                        {QStringLiteral("fit"), 0.82},
+                                        {QStringLiteral("state"), QStringLiteral("on")}});
+        };
+        window->setProperty("atmos", record(QStringLiteral("pitched")));
+        QVERIFY(kit::drawFrames(window.get(), 2));
+        // A new kind, after the plate is laid out.
+        window->setProperty(
+            "atmos", record(QStringLiteral("pitched and slowly breathing noise over a choir of "
+                                           "bowed glass and distant surf")));
+        QVERIFY(kit::drawFrames(window.get(), 2));
+        QVERIFY(kit::screenshot(
+            window.get(),
+            QStringLiteral("lane-caption-long-kind-") +
+                QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','),
+            0));
+        QVERIFY(plate->width() <= std::min(room, 210.0));
+        // Inside the plate, 9 pt in from each side, and apart.
+        const QRectF inside = plate->mapRectToScene(plate->boundingRect()).adjusted(9, 0, -9, 0);
+        QStringList faults = kit::overlappingTexts(plate);
+        bool nameShown = false;
+        for (QQuickItem* text : plate->findChildren<QQuickItem*>()) {
+            const QRectF shown = kit::shownRect(text);
+            if (!text->inherits("QQuickText") || shown.isEmpty()) {
+                continue;
+            }
+            if (shown.left() < inside.left() - 0.5 || shown.right() > inside.right() + 0.5) {
+                faults << text->property("text").toString();
+            }
+            nameShown = nameShown || text->property("text").toString() == name;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(nameShown);
+    }
+
     void recordFieldShowsTheStatusLine() {
         QVERIFY(item(QStringLiteral("statusLine"))->isVisible());
         QVERIFY(item(QStringLiteral("barBeat"))->isVisible());
