@@ -205,6 +205,35 @@ private slots:
         QCOMPARE(songmap::frontierLabelAt(100, 30, labels), at);
     }
 
+    // The flag's words stay whole in the view: where the view ends before
+    // they do, they go left of the pole (then a row lower, clear of the
+    // map's labels); right of the flag wherever they fit.
+    void frontierLabelStaysInTheView_data() {
+        QTest::addColumn<double>("viewRight");
+        QTest::addColumn<QList<QRectF>>("taken"); // visible labels' boxes
+        QTest::addColumn<QPointF>("at");
+        const QRectF left(64, 28.5, 30, 12);
+        const QRectF lowerLeft(64, 42.5, 30, 12);
+        QTest::newRow("room to the right") << 146.0 << QList<QRectF>{} << QPointF(116, 34.5);
+        QTest::newRow("the view ends") << 145.0 << QList<QRectF>{} << QPointF(64, 34.5);
+        QTest::newRow("the view ends, a label left")
+            << 140.0 << QList<QRectF>{left} << QPointF(64, 48.5);
+        QTest::newRow("no free place in view")
+            << 140.0 << QList<QRectF>{left, lowerLeft} << QPointF(64, 34.5);
+    }
+    void frontierLabelStaysInTheView() {
+        QFETCH(double, viewRight);
+        QFETCH(QList<QRectF>, taken);
+        QFETCH(QPointF, at);
+        QList<songmap::MapLabel> labels;
+        for (const QRectF& box : taken) {
+            songmap::MapLabel label;
+            label.rect = box;
+            labels << label;
+        }
+        QCOMPARE(songmap::frontierLabelAt(100, 30, labels, false, 0, viewRight), at);
+    }
+
     // The flag's triangle points left of its pole when a step label lies
     // where it would point right, and its words then keep clear of it.
     void frontierFlagKeepsOffLabels() {
