@@ -12,7 +12,7 @@ namespace ui {
 // One line of text filled with a vertical gradient from `topColor` at the
 // top of its line to `bottomColor` at the bottom, at its natural size
 // (its implicit size is the line's). Painted again only when it changes.
-class GradientTextItem : public ShownPaintedItem {
+class GradientTextItem : public ui::ShownPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(GradientText)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY lookChanged)
