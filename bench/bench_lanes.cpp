@@ -67,6 +67,18 @@ struct TenLanes {
         roles.append(QString());
     }
     double height() const { return static_cast<double>(rows.size()) * (rowH + gap) - gap; }
+    // What a frame of these lanes is drawn from, at `scale`.
+    lanes::WaveFrameInput input() const {
+        lanes::WaveFrameInput in;
+        in.width = canvasWidth;
+        in.rowH = rowH;
+        in.gap = gap;
+        in.scale = scale;
+        in.clock = &clock;
+        in.mix = &mix;
+        in.live = &live;
+        return in;
+    }
 };
 
 void lanes_frame(benchmark::State& state) {
@@ -78,14 +90,7 @@ void lanes_frame(benchmark::State& state) {
                  QImage::Format_ARGB32_Premultiplied);
     QImage meters(static_cast<int>(162 * scale), static_cast<int>(song.height() * scale),
                   QImage::Format_ARGB32_Premultiplied);
-    lanes::WaveFrameInput in;
-    in.width = canvasWidth;
-    in.rowH = rowH;
-    in.gap = gap;
-    in.scale = scale;
-    in.clock = &song.clock;
-    in.mix = &song.mix;
-    in.live = &song.live;
+    lanes::WaveFrameInput in = song.input();
     const auto paint = [&](double t) {
         in.t = t;
         waves.fill(Qt::transparent);
@@ -124,15 +129,8 @@ void lanes_frame_recording(benchmark::State& state) {
     frame.setRows(song.rows);
     QImage waves(static_cast<int>(canvasWidth * scale), static_cast<int>(song.height() * scale),
                  QImage::Format_ARGB32_Premultiplied);
-    lanes::WaveFrameInput in;
-    in.width = canvasWidth;
-    in.rowH = rowH;
-    in.gap = gap;
-    in.scale = scale;
+    lanes::WaveFrameInput in = song.input();
     in.recState = QStringLiteral("recording");
-    in.clock = &song.clock;
-    in.mix = &song.mix;
-    in.live = &song.live;
     QList<double> peaks = peaksOf(3, 240); // 16 bars at 15 peaks a bar so far
     double t = 32;
     int frames = 0;

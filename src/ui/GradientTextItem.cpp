@@ -1,5 +1,6 @@
 #include "ui/GradientTextItem.h"
 
+#include "engine/model/ChangeOnly.h"
 #include "ui/TextFit.h"
 
 #include <QFontMetricsF>
@@ -12,41 +13,29 @@ namespace ui {
 GradientTextItem::GradientTextItem(QQuickItem* parent)
     : ShownPaintedItem(parent) {
     setAntialiasing(true);
+    connect(this, &GradientTextItem::lookChanged, this, &GradientTextItem::changed);
     changed();
 }
 
 void GradientTextItem::setText(const QString& text) {
-    if (text_ != text) {
-        text_ = text;
-        changed();
-    }
+    engine::publishIfChanged(this, text_, text, &GradientTextItem::lookChanged);
 }
 
 void GradientTextItem::setFont(const QFont& font) {
-    if (font_ != font) {
-        font_ = font;
-        changed();
-    }
+    engine::publishIfChanged(this, font_, font, &GradientTextItem::lookChanged);
 }
 
 void GradientTextItem::setTopColor(const QColor& color) {
-    if (top_ != color) {
-        top_ = color;
-        changed();
-    }
+    engine::publishIfChanged(this, top_, color, &GradientTextItem::lookChanged);
 }
 
 void GradientTextItem::setBottomColor(const QColor& color) {
-    if (bottom_ != color) {
-        bottom_ = color;
-        changed();
-    }
+    engine::publishIfChanged(this, bottom_, color, &GradientTextItem::lookChanged);
 }
 
 void GradientTextItem::changed() {
     setImplicitSize(std::ceil(textLineWidth(font_, text_, TextSetting::painter)),
                     std::ceil(QFontMetricsF(font_).height()));
-    emit lookChanged();
     update();
 }
 

@@ -607,6 +607,22 @@ private slots:
         QCOMPARE(m_rig->sender->sent(), expected);
     }
 
+    // The lane's plate alone in a window, shown, with what the lane row
+    // hands it once it is made: its fallback name and the row's height.
+    static std::unique_ptr<QQuickWindow> captionWindow(QQmlEngine& engine, double rowH,
+                                                       QString* error) {
+        std::unique_ptr<QQuickWindow> window = kit::loadWindow(engine, captionQml, {}, error);
+        if (window && !QTest::qWaitForWindowExposed(window.get())) {
+            *error = QStringLiteral("the window was not shown");
+            window.reset();
+        }
+        if (window) {
+            window->setProperty("fallbackName", QStringLiteral("Atmos lane"));
+            window->setProperty("rowH", rowH);
+        }
+        return window;
+    }
+
     // The lane's plate takes its widest line, up to 210 pt: the name is shown
     // whole whenever it fits, and cut only at that width.
     void laneCaptionTakesItsWidestLine_data() {
@@ -645,13 +661,8 @@ private slots:
         QFETCH(bool, cut);
         QQmlEngine engine;
         QString error;
-        const std::unique_ptr<QQuickWindow> window =
-            kit::loadWindow(engine, captionQml, {}, &error);
+        const std::unique_ptr<QQuickWindow> window = captionWindow(engine, rowH, &error);
         QVERIFY2(window, qPrintable(error));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        // As the lane row hands them over: once the plate is made.
-        window->setProperty("fallbackName", QStringLiteral("Atmos lane"));
-        window->setProperty("rowH", rowH);
         window->setProperty("atmos", atmos);
         QVERIFY(kit::drawFrames(window.get(), 2));
         QQuickItem* plate = kit::findItem(window.get(), QStringLiteral("plate"));
@@ -718,12 +729,8 @@ private slots:
         QFETCH(double, room);
         QQmlEngine engine;
         QString error;
-        const std::unique_ptr<QQuickWindow> window =
-            kit::loadWindow(engine, captionQml, {}, &error);
+        const std::unique_ptr<QQuickWindow> window = captionWindow(engine, rowH, &error);
         QVERIFY2(window, qPrintable(error));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->setProperty("fallbackName", QStringLiteral("Atmos lane"));
-        window->setProperty("rowH", rowH);
         QQuickItem* plate = kit::findItem(window.get(), QStringLiteral("plate"));
         if (room < 210) {
             QVERIFY(plate->setProperty("room", room));

@@ -574,7 +574,8 @@ private slots:
         auto* ring = qobject_cast<QQuickPaintedItem*>(find(QStringLiteral("returnRing")));
         QVERIFY(ring != nullptr);
         QTRY_VERIFY(ring->isVisible());
-        QTRY_VERIFY(ring->width() > 0 && ring->height() > 0); // laid out
+        // Laid out: the ring takes its 23 pt in the row.
+        QTRY_VERIFY(ring->width() >= 23 && ring->height() >= 23);
         ring->setProperty("fraction", fraction);
         const QImage picture = kit::paintedPicture(ring);
         QVERIFY2(kit::edgeAlpha(picture) <= 3,
