@@ -67,6 +67,18 @@ struct TenLanes {
         roles.append(QString());
     }
     double height() const { return static_cast<double>(rows.size()) * (rowH + gap) - gap; }
+    // What a frame of these lanes is drawn from, at `scale`.
+    lanes::WaveFrameInput input() const {
+        lanes::WaveFrameInput in;
+        in.width = canvasWidth;
+        in.rowH = rowH;
+        in.gap = gap;
+        in.scale = scale;
+        in.clock = &clock;
+        in.mix = &mix;
+        in.live = &live;
+        return in;
+    }
 };
 
 void lanes_frame(benchmark::State& state) {
@@ -78,14 +90,7 @@ void lanes_frame(benchmark::State& state) {
                  QImage::Format_ARGB32_Premultiplied);
     QImage meters(static_cast<int>(162 * scale), static_cast<int>(song.height() * scale),
                   QImage::Format_ARGB32_Premultiplied);
-    lanes::WaveFrameInput in;
-    in.width = canvasWidth;
-    in.rowH = rowH;
-    in.gap = gap;
-    in.scale = scale;
-    in.clock = &song.clock;
-    in.mix = &song.mix;
-    in.live = &song.live;
+    lanes::WaveFrameInput in = song.input();
     const auto paint = [&](double t) {
         in.t = t;
         waves.fill(Qt::transparent);
@@ -112,6 +117,38 @@ void lanes_frame(benchmark::State& state) {
     }
 }
 BENCHMARK(lanes_frame)->Unit(benchmark::kMillisecond);
+
+// The same while a take records: the take grows by a peak every other frame
+// (the engine's snapshots come about as often), drawn with its halo.
+void lanes_frame_recording(benchmark::State& state) {
+    bench::ensureGuiApplication();
+    TenLanes song;
+    song.live.startedAt = 0;
+    song.live.bpm = 120;
+    lanes::WaveFrame frame;
+    frame.setRows(song.rows);
+    QImage waves(static_cast<int>(canvasWidth * scale), static_cast<int>(song.height() * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    lanes::WaveFrameInput in = song.input();
+    in.recState = QStringLiteral("recording");
+    QList<double> peaks = peaksOf(3, 240); // 16 bars at 15 peaks a bar so far
+    double t = 32;
+    int frames = 0;
+    for (auto _ : state) {
+        t += 1.0 / 30;
+        if (++frames % 2 == 0) {
+            peaks.append(0.5 + 0.4 * std::sin(frames * 0.3));
+            song.live.updatePeaks(peaks, 15, t);
+        }
+        in.t = t;
+        waves.fill(Qt::transparent);
+        QPainter p(&waves);
+        p.scale(scale, scale);
+        frame.paint(p, in);
+        benchmark::DoNotOptimize(waves.constBits());
+    }
+}
+BENCHMARK(lanes_frame_recording)->Unit(benchmark::kMillisecond);
 
 void lanes_backdrop(benchmark::State& state) {
     bench::ensureGuiApplication();

@@ -58,4 +58,23 @@ QFont shrunkFont(const QFont& font, const QString& text, double width, double le
     return fitted;
 }
 
+QList<double> giveWay(double room, const QList<double>& wants, const QList<double>& leasts) {
+    QList<double> widths;
+    double total = 0;
+    for (const double want : wants) {
+        widths.append(std::isfinite(want) ? std::max(want, 0.0) : 0.0);
+        total += widths.last();
+    }
+    double over = total - (std::isfinite(room) ? std::max(room, 0.0) : 0.0);
+    for (qsizetype i = 0; i < widths.size() && over > 0; ++i) {
+        const double least = i < leasts.size() && std::isfinite(leasts.at(i))
+                                 ? std::clamp(leasts.at(i), 0.0, widths.at(i))
+                                 : 0.0;
+        const double cut = std::min(over, widths.at(i) - least);
+        widths[i] -= cut;
+        over -= cut;
+    }
+    return widths;
+}
+
 } // namespace ui

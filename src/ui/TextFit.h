@@ -11,6 +11,7 @@
 //     elide: Text.ElideRight
 
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -31,6 +32,13 @@ double textLineWidth(const QFont& font, const QString& text,
 QFont shrunkFont(const QFont& font, const QString& text, double width, double least,
                  TextSetting setting = TextSetting::item);
 
+// The widths of the flexible texts of a row with `room` for them, given
+// their natural widths (`wants`) in the order they give way: while they
+// are too wide together, the first is cut down to its `leasts` entry (0
+// where none is given), then the next, and so on; each stays at least at
+// its least.
+QList<double> giveWay(double room, const QList<double>& wants, const QList<double>& leasts);
+
 class TextFit : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +53,10 @@ public:
     }
     Q_INVOKABLE static double lineWidth(const QFont& font, const QString& text) {
         return textLineWidth(font, text);
+    }
+    Q_INVOKABLE static QList<double> shares(double room, const QList<double>& wants,
+                                            const QList<double>& leasts) {
+        return giveWay(room, wants, leasts);
     }
 };
 

@@ -1,4 +1,6 @@
 #include "ClientSetters.h"
+#include "ImageCompare.h"
+#include "LayoutCheck.h"
 #include "PlayPlugins.h"
 #include "ReviewRig.h"
 #include "Screenshots.h"
@@ -7,6 +9,7 @@
 #include "engine/model/ExportUI.h"
 #include "lanes/model/LanesInstall.h"
 #include "lanes/model/Recorder.h"
+#include "lanes/model/Recording.h"
 #include "play/model/Atmos.h"
 #include "play/model/AtmosInstall.h"
 
@@ -604,6 +607,22 @@ private slots:
         QCOMPARE(m_rig->sender->sent(), expected);
     }
 
+    // The lane's plate alone in a window, shown, with what the lane row
+    // hands it once it is made: its fallback name and the row's height.
+    static std::unique_ptr<QQuickWindow> captionWindow(QQmlEngine& engine, double rowH,
+                                                       QString* error) {
+        std::unique_ptr<QQuickWindow> window = kit::loadWindow(engine, captionQml, {}, error);
+        if (window && !QTest::qWaitForWindowExposed(window.get())) {
+            *error = QStringLiteral("the window was not shown");
+            window.reset();
+        }
+        if (window) {
+            window->setProperty("fallbackName", QStringLiteral("Atmos lane"));
+            window->setProperty("rowH", rowH);
+        }
+        return window;
+    }
+
     // The lane's plate takes its widest line, up to 210 pt: the name is shown
     // whole whenever it fits, and cut only at that width.
     void laneCaptionTakesItsWidestLine_data() {
@@ -642,13 +661,8 @@ private slots:
         QFETCH(bool, cut);
         QQmlEngine engine;
         QString error;
-        const std::unique_ptr<QQuickWindow> window =
-            kit::loadWindow(engine, captionQml, {}, &error);
+        const std::unique_ptr<QQuickWindow> window = captionWindow(engine, rowH, &error);
         QVERIFY2(window, qPrintable(error));
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        // As the lane row hands them over: once the plate is made.
-        window->setProperty("fallbackName", QStringLiteral("Atmos lane"));
-        window->setProperty("rowH", rowH);
         window->setProperty("atmos", atmos);
         QVERIFY(kit::drawFrames(window.get(), 2));
         QQuickItem* plate = kit::findItem(window.get(), QStringLiteral("plate"));
@@ -689,6 +703,74 @@ private slots:
             QVERIFY(plate->width() < 210);
             QVERIFY2(plate->width() - 18 - widest < 1, qPrintable(QString::number(widest)));
         }
+    }
+
+    // Whatever kind of texture the engine names, at any length, the plate
+    // keeps every text on one line inside it and apart: the longer of the
+    // two texts of a line is cut at its tail to the room the shorter leaves
+    // (each to half when both are long), and the plate stays within the
+    // room its lane leaves it.
+    void laneCaptionCutsALongKindInsideThePlate_data() {
+        QTest::addColumn<double>("rowH");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("room");
+        const QString longName =
+            QStringLiteral("Glass Choir Drift over the Long Harbour at Low Tide, Slowly Turning");
+        QTest::newRow("tall") << 40.0 << "Low Tide" << 210.0;
+        QTest::newRow("tall, long name") << 40.0 << longName << 210.0;
+        QTest::newRow("short") << 24.0 << "Low Tide" << 210.0;
+        QTest::newRow("short, long name") << 24.0 << longName << 210.0;
+        QTest::newRow("short, a narrow lane") << 24.0 << "Low Tide" << 150.0;
+        QTest::newRow("tall, a narrow lane") << 40.0 << longName << 120.0;
+    }
+    void laneCaptionCutsALongKindInsideThePlate() {
+        QFETCH(double, rowH);
+        QFETCH(QString, name);
+        QFETCH(double, room);
+        QQmlEngine engine;
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = captionWindow(engine, rowH, &error);
+        QVERIFY2(window, qPrintable(error));
+        QQuickItem* plate = kit::findItem(window.get(), QStringLiteral("plate"));
+        if (room < 210) {
+            QVERIFY(plate->setProperty("room", room));
+        }
+        const auto record = [&name](const QString& kind) {
+            return QVariant(QVariantMap{{QStringLiteral("name"), name},
+                                        {QStringLiteral("kind"), kind},
+                                        {QStringLiteral("pack"), QStringLiteral("Night Textures")},
+                                        {QStringLiteral("fit"), 0.82},
+                                        {QStringLiteral("state"), QStringLiteral("on")}});
+        };
+        window->setProperty("atmos", record(QStringLiteral("pitched")));
+        QVERIFY(kit::drawFrames(window.get(), 2));
+        // A new kind, after the plate is laid out.
+        window->setProperty(
+            "atmos", record(QStringLiteral("pitched and slowly breathing noise over a choir of "
+                                           "bowed glass and distant surf")));
+        QVERIFY(kit::drawFrames(window.get(), 2));
+        QVERIFY(kit::screenshot(
+            window.get(),
+            QStringLiteral("lane-caption-long-kind-") +
+                QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u','),
+            0));
+        QVERIFY(plate->width() <= std::min(room, 210.0));
+        // Inside the plate, 9 pt in from each side, and apart.
+        const QRectF inside = plate->mapRectToScene(plate->boundingRect()).adjusted(9, 0, -9, 0);
+        QStringList faults = kit::overlappingTexts(plate);
+        bool nameShown = false;
+        for (QQuickItem* text : plate->findChildren<QQuickItem*>()) {
+            const QRectF shown = kit::shownRect(text);
+            if (!text->inherits("QQuickText") || shown.isEmpty()) {
+                continue;
+            }
+            if (shown.left() < inside.left() - 0.5 || shown.right() > inside.right() + 0.5) {
+                faults << text->property("text").toString();
+            }
+            nameShown = nameShown || text->property("text").toString() == name;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QVERIFY(nameShown);
     }
 
     void recordFieldShowsTheStatusLine() {
@@ -849,6 +931,79 @@ private slots:
                                 .arg(left)
                                 .arg(right + 1)
                                 .arg(middle)));
+    }
+
+    // The bar and beat readout keeps its beat lamp, lit and glowing, inside
+    // its picture at every bar a song reaches: two digits, three at the
+    // smaller size, four up to the 4096th bar.
+    void theBeatLampStaysInTheReadoutAtEveryBar_data() {
+        QTest::addColumn<qint64>("bar");
+        QTest::newRow("bar 9") << qint64(9);
+        QTest::newRow("bar 99") << qint64(99);
+        QTest::newRow("bar 100") << qint64(100);
+        QTest::newRow("bar 999") << qint64(999);
+        QTest::newRow("bar 1000") << qint64(1000);
+        QTest::newRow("bar 4096") << qint64(4096);
+    }
+    void theBeatLampStaysInTheReadoutAtEveryBar() {
+        QFETCH(qint64, bar);
+        auto* readout = qobject_cast<QQuickPaintedItem*>(item(QStringLiteral("barBeat")));
+        QVERIFY(readout != nullptr);
+        readout->setProperty("endBar", bar);
+        QCOMPARE(readout->property("barText").toString(), QString::number(bar));
+        readout->setProperty("running", false);
+        const QImage still = kit::paintedPicture(readout);
+        readout->setProperty("running", true);
+        const QImage lit = kit::paintedPicture(readout);
+        // The lamp is what running changes: there, in cyan, and its glow
+        // fades out before the picture's edge.
+        int lamp = 0;
+        for (int y = 0; y < lit.height(); ++y) {
+            for (int x = 0; x < lit.width(); ++x) {
+                const QColor c = QColor::fromRgba(lit.pixel(x, y));
+                if (lit.pixel(x, y) != still.pixel(x, y) && c.alpha() > 200 &&
+                    c.blue() > c.red() + 100) {
+                    ++lamp;
+                }
+            }
+        }
+        QVERIFY2(lamp >= 16, qPrintable(QString::number(lamp)));
+        QVERIFY(kit::edgeAlpha(lit) <= 3);
+    }
+
+    // While a take records, its readout keeps the bars, the loop's length
+    // and "BAR" inside its face, however long the take and the loop.
+    void theTakeReadoutKeepsItsWordsInItsFace_data() {
+        QTest::addColumn<double>("seconds"); // recorded so far, at 120 BPM
+        QTest::addColumn<qint64>("loop");
+        QTest::newRow("a bar of a 2-bar loop") << 1.0 << qint64(2);
+        QTest::newRow("1001 bars of a 4096-bar loop") << 2000.0 << qint64(4096);
+    }
+    void theTakeReadoutKeepsItsWordsInItsFace() {
+        QFETCH(double, seconds);
+        QFETCH(qint64, loop);
+        auto* readout = qobject_cast<QQuickPaintedItem*>(item(QStringLiteral("elapsedBars")));
+        QVERIFY(readout != nullptr);
+        readout->setProperty("recorder",
+                             QVariant::fromValue(static_cast<lanes::Recording*>(nullptr)));
+        readout->setProperty("bpm", 120.0);
+        readout->setProperty("startedAt", m_rig->client->now() - seconds);
+        readout->setProperty("loopBars", loop);
+        QCOMPARE(readout->property("shownText").toString(),
+                 QString::number(std::floor(seconds / 2) + 1) + u'/' + QString::number(loop));
+        const QImage picture = kit::paintedPicture(readout);
+        const int faceRight =
+            static_cast<int>(readout->width() - readout->property("bleed").toDouble());
+        int inkRight = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                if (qAlpha(picture.pixel(x, y)) > 40) {
+                    inkRight = x;
+                }
+            }
+        }
+        QVERIFY2(inkRight > 0 && inkRight <= faceRight,
+                 qPrintable(QStringLiteral("ink to %1, face to %2").arg(inkRight).arg(faceRight)));
     }
 
     // Every painted control, lit as brightly as it gets (the count-in at its

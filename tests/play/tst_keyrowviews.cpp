@@ -3,6 +3,7 @@
 // what the player sees on the keys and banners, and what reaches the engine
 // from clicks, digits and the banners' buttons.
 
+#include "ImageCompare.h"
 #include "PlayPlugins.h"
 #include "ReviewRig.h"
 #include "TestClass.h"
@@ -23,6 +24,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -550,6 +552,39 @@ private slots:
         QVERIFY(returningFace());
         QTRY_COMPARE(key(0)->opacity(), 1.0);
         QTRY_COMPARE(banner->opacity(), 0.0);
+    }
+
+    // Returning, the ring's arc keeps its light inside the ring's picture at
+    // every fraction: it has faded out before the picture's edge, at twelve,
+    // three, six and nine o'clock as elsewhere.
+    void theReturnRingsLightFadesInsideItsPicture_data() {
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("a quarter") << 0.25;
+        QTest::newRow("a half") << 0.5;
+        QTest::newRow("three quarters") << 0.75;
+        QTest::newRow("full") << 1.0;
+    }
+    void theReturnRingsLightFadesInsideItsPicture() {
+        QFETCH(double, fraction);
+        show();
+        apply(snapshot(8, {{QStringLiteral("bar"), 11},
+                           {QStringLiteral("review"), rig::reviewBlock(true, 11, 31)}}));
+        QTRY_VERIFY(find(QStringLiteral("backToEndButton"))->isVisible());
+        click(find(QStringLiteral("backToEndButton")));
+        auto* ring = qobject_cast<QQuickPaintedItem*>(find(QStringLiteral("returnRing")));
+        QVERIFY(ring != nullptr);
+        QTRY_VERIFY(ring->isVisible());
+        // Laid out: the ring takes its 23 pt in the row.
+        QTRY_VERIFY(ring->width() >= 23 && ring->height() >= 23);
+        ring->setProperty("fraction", fraction);
+        const QImage picture = kit::paintedPicture(ring);
+        QVERIFY2(kit::edgeAlpha(picture) <= 3,
+                 qPrintable(QStringLiteral("alpha %1 at the edge of %2 x %3")
+                                .arg(kit::edgeAlpha(picture))
+                                .arg(picture.width())
+                                .arg(picture.height())));
+        // The arc is there, and lit: its light shows beside the line.
+        QVERIFY(qAlpha(picture.pixel(picture.width() / 2, 1 + picture.height() / 8)) > 0);
     }
 
     // The banner's pulse never rests while it is shown, even with the rest of

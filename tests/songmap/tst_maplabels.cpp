@@ -173,23 +173,37 @@ private slots:
     }
 
     // The frontier flag's label keeps clear of the map's visible labels:
-    // right of the flag, else left of the pole, else a row lower.
+    // right of the flag, else left of the pole, else a row lower; and it
+    // stays whole in the view: where the view ends before it does, it goes
+    // left of the pole too (where no place in view is free, the first that
+    // the view holds).
     void frontierLabelKeepsClear_data() {
         QTest::addColumn<QList<QRectF>>("taken"); // visible labels' boxes
+        QTest::addColumn<double>("viewRight");
         QTest::addColumn<QPointF>("at");
         const QRectF right(116, 28.5, 30, 12);
         const QRectF left(64, 28.5, 30, 12);
         const QRectF lowerRight(116, 42.5, 30, 12);
-        QTest::newRow("free") << QList<QRectF>{} << QPointF(116, 34.5);
-        QTest::newRow("a label right of the flag") << QList<QRectF>{right} << QPointF(64, 34.5);
-        QTest::newRow("both sides") << QList<QRectF>{right, left} << QPointF(116, 48.5);
+        const QRectF lowerLeft(64, 42.5, 30, 12);
+        const double open = qInf();
+        QTest::newRow("free") << QList<QRectF>{} << open << QPointF(116, 34.5);
+        QTest::newRow("a label right of the flag")
+            << QList<QRectF>{right} << open << QPointF(64, 34.5);
+        QTest::newRow("both sides") << QList<QRectF>{right, left} << open << QPointF(116, 48.5);
         QTest::newRow("all but lower left")
-            << QList<QRectF>{right, left, lowerRight} << QPointF(64, 48.5);
+            << QList<QRectF>{right, left, lowerRight} << open << QPointF(64, 48.5);
         QTest::newRow("a label just clear of it")
-            << QList<QRectF>{QRectF(116, 43, 30, 12)} << QPointF(116, 34.5);
+            << QList<QRectF>{QRectF(116, 43, 30, 12)} << open << QPointF(116, 34.5);
+        QTest::newRow("room to the view's end") << QList<QRectF>{} << 146.0 << QPointF(116, 34.5);
+        QTest::newRow("the view ends") << QList<QRectF>{} << 145.0 << QPointF(64, 34.5);
+        QTest::newRow("the view ends, a label left")
+            << QList<QRectF>{left} << 140.0 << QPointF(64, 48.5);
+        QTest::newRow("no free place in view")
+            << QList<QRectF>{left, lowerLeft} << 140.0 << QPointF(64, 34.5);
     }
     void frontierLabelKeepsClear() {
         QFETCH(QList<QRectF>, taken);
+        QFETCH(double, viewRight);
         QFETCH(QPointF, at);
         QList<songmap::MapLabel> labels;
         for (const QRectF& box : taken) {
@@ -202,7 +216,7 @@ private slots:
         hidden.rect = QRectF(0, 0, 400, 100);
         hidden.visible = false;
         labels << hidden;
-        QCOMPARE(songmap::frontierLabelAt(100, 30, labels), at);
+        QCOMPARE(songmap::frontierLabelAt(100, 30, labels, false, 0, viewRight), at);
     }
 
     // The flag's triangle points left of its pole when a step label lies

@@ -186,6 +186,9 @@ Item {
 
                 objectName: "driveMessage"
                 anchors.verticalCenter: parent.verticalCenter
+                // Down to the symbol alone: with no width left the message
+                // is not drawn (it would be set whole).
+                visible: width >= 1
                 width: Math.max(0, driveBadge.width - driveIcon.width - 5)
                 text: footer.driveMessage
                 textFormat: Text.PlainText
@@ -210,18 +213,30 @@ Item {
             visible: footer.driveMessage.length > 0
         }
 
-        Text {
-            objectName: "footerLog"
-            // All the width the others leave, and the first to give way.
+        // All the width the others leave, and the first to give way: the
+        // line is cut to its slot, and with no slot left it is not drawn (a
+        // text with no width would be set whole, over its neighbours).
+        Item {
+            id: logSlot
+
             Layout.fillWidth: true
             Layout.minimumWidth: 0
             Layout.preferredWidth: 0
-            text: footer.status ? footer.status.lastLog : ""
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: footer.rowColor
-            font: footer.rowFont
+            implicitHeight: footerLog.implicitHeight
+
+            Text {
+                id: footerLog
+
+                objectName: "footerLog"
+                visible: logSlot.width >= 1
+                width: logSlot.width
+                text: footer.status ? footer.status.lastLog : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: footer.rowColor
+                font: footer.rowFont
+            }
         }
 
         MockBadge {

@@ -16,7 +16,7 @@ Item {
     property real stripWidth: 196
     property bool compact: false
     // Seams for the play surface's badges: BarsBadge { bars; compact } and
-    // AtmosLaneCaption { fallbackName; rowH }.
+    // AtmosLaneCaption { fallbackName; rowH; room }.
     property Component barsBadge: null
     property Component atmosCaption: null
     readonly property string kind: row.kind || "placeholder"
@@ -118,6 +118,8 @@ Item {
         onLoaded: {
             item.fallbackName = Qt.binding(() => root.row.name || "");
             item.rowH = Qt.binding(() => root.rowH);
+            // Inside the row, 12 from its end like from its strip.
+            item.room = Qt.binding(() => root.width - root.stripWidth - 24);
         }
     }
 

@@ -23,6 +23,18 @@ Item {
     width: content.width + 11
     height: hT
 
+    // The capsule's shadow: black at 0.5, blurred by 3, 2 down, around the
+    // capsule (its glass lets what is under it show).
+    SoftGlow {
+        objectName: "toggleShadow-" + (root.row.role || "")
+        anchors.fill: parent
+        hollow: true
+        offsetY: 2
+        deviation: 1.5
+        cornerRadius: height / 2
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
+
     // Capsule background, its tint and border.
     Rectangle {
         anchors.fill: parent

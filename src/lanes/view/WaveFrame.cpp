@@ -3,6 +3,7 @@
 #include "lanes/model/LaneTexts.h"
 #include "lanes/model/Mixer.h"
 #include "lanes/model/PeakOutline.h"
+#include "ui/GlowMask.h"
 #include "ui/Theme.h"
 
 #include <QLinearGradient>
@@ -150,6 +151,19 @@ void WaveFrame::paint(QPainter& p, const WaveFrameInput& in) {
     const double beats = in.clock ? in.clock->beats(in.t) : 0;
     const bool recOn = recording(in.recState);
     p.setRenderHint(QPainter::Antialiasing);
+    // The lanes' past bands first, each faded by its gradient on a canvas
+    // still clear there; the grid then goes under them.
+    QList<std::optional<LanePlace>> places(rows_.size());
+    for (qsizetype i = 0; i < rows_.size(); ++i) {
+        const RowEntry& row = rows_.at(i);
+        if (row.lane && (row.kind == RowKind::lane || row.kind == RowKind::take)) {
+            const double y = static_cast<double>(i) * (in.rowH + in.gap);
+            places[i] = placeLane(in, row, y, F);
+            if (places.at(i)) {
+                paintPast(p, in, row, *places.at(i), y, F);
+            }
+        }
+    }
     // The beat grid of every row, under the waveforms.
     if (W > 0.5) {
         QList<QLineF> grid;
@@ -168,15 +182,17 @@ void WaveFrame::paint(QPainter& p, const WaveFrameInput& in) {
             }
         }
         p.setRenderHint(QPainter::Antialiasing, false);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationOver);
         p.setPen(QPen(alpha(ui::Theme::cyan(), 0.035), 1));
         p.drawLines(grid);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setRenderHint(QPainter::Antialiasing);
     }
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const RowEntry& row = rows_.at(i);
         const double y = static_cast<double>(i) * (in.rowH + in.gap);
-        if (row.lane && (row.kind == RowKind::lane || row.kind == RowKind::take)) {
-            paintLane(p, in, row, y, F);
+        if (places.at(i)) {
+            paintFuture(p, in, *places.at(i), y, F);
         } else if (row.kind == RowKind::rec) {
             paintRec(p, in, y, F);
         }
@@ -205,74 +221,92 @@ void WaveFrame::paint(QPainter& p, const WaveFrameInput& in) {
     }
 }
 
-void WaveFrame::paintLane(QPainter& p, const WaveFrameInput& in, const RowEntry& row, double y,
-                          double F) {
+std::optional<WaveFrame::LanePlace> WaveFrame::placeLane(const WaveFrameInput& in,
+                                                         const RowEntry& row, double y, double F) {
     const engine::LaneModel& lane = *row.lane;
-    const double w = in.width;
-    const double inset = row.kind == RowKind::take ? 74 : 0;
-    const double mid = y + in.rowH / 2;
+    const auto path = paths_.constFind(lane.role);
+    if (path == paths_.constEnd()) {
+        return std::nullopt;
+    }
+    LanePlace place;
     const LaneLook look = laneLook(row);
+    place.layer = look.layer;
+    place.lit = look.lit;
+    place.L = lane.bars * F / 4;
+    place.h = 0.44 * in.rowH;
+    if (!(place.L > 0.5) || !std::isfinite(place.L)) {
+        return std::nullopt;
+    }
+    place.inset = row.kind == RowKind::take ? 74 : 0;
+    const double phase = in.clock ? in.clock->phase(lane.role, in.t) : 0;
+    place.s = F - place.L * phase;
+    if (place.s > place.inset) {
+        place.s -= std::ceil((place.s - place.inset) / place.L) * place.L;
+    }
+    place.top = snap(y + in.rowH / 2 - place.h, in.scale);
+    const int gen = pathCache_.generation();
+    const QColor& colour = look.colour;
+    const auto tile = [&](const char* part, const QColor& shade) {
+        return tiles_.tile(lane.role + QLatin1String(part), *path, gen, shade,
+                           WaveTileCache::Style::body, place.L, 2 * place.h, in.scale);
+    };
+    const auto past = tile("|past", colour);
+    const auto glow = tiles_.tile(lane.role + QStringLiteral("|glow"), *path, gen, colour,
+                                  WaveTileCache::Style::glow, place.L, 2 * place.h, in.scale);
+    const auto future = tile("|future", alpha(colour, colour.alphaF() * 0.22));
+    if (!past || !glow || !future) {
+        return std::nullopt;
+    }
+    place.past = *past;
+    place.glow = *glow;
+    place.future = *future;
+    return place;
+}
+
+void WaveFrame::paintPast(QPainter& p, const WaveFrameInput& in, const RowEntry& row,
+                          const LanePlace& place, double y, double F) {
     double level = 0;
-    if (look.lit && in.mix) {
-        const auto found = in.mix->lanes.constFind(lane.role);
+    if (place.lit && in.mix) {
+        const auto found = in.mix->lanes.constFind(row.lane->role);
         if (found != in.mix->lanes.constEnd()) {
             level = std::min(std::sqrt(std::max(meterRead(*found, in.t).x(), 0.0)), 1.0);
         }
     }
-    const auto path = paths_.constFind(lane.role);
-    if (path == paths_.constEnd()) {
-        return;
-    }
-    const double L = lane.bars * F / 4;
-    const double h = 0.44 * in.rowH;
-    if (!(L > 0.5) || !std::isfinite(L)) {
-        return;
-    }
-    const double phase = in.clock ? in.clock->phase(lane.role, in.t) : 0;
-    double s = F - L * phase;
-    if (s > inset) {
-        s -= std::ceil((s - inset) / L) * L;
-    }
-    const int gen = pathCache_.generation();
-    const QColor& colour = look.colour;
-    const auto past = tiles_.tile(lane.role + QStringLiteral("|past"), *path, gen, colour,
-                                  WaveTileCache::Style::body, L, 2 * h, in.scale);
-    const auto glow = tiles_.tile(lane.role + QStringLiteral("|glow"), *path, gen, colour,
-                                  WaveTileCache::Style::glow, L, 2 * h, in.scale);
-    const auto future = tiles_.tile(lane.role + QStringLiteral("|future"), *path, gen,
-                                    alpha(colour, colour.alphaF() * 0.22),
-                                    WaveTileCache::Style::body, L, 2 * h, in.scale);
-    if (!past || !glow || !future) {
-        return;
-    }
-    const QImage& pastLayer = pastWithGlow(*past, *glow);
-    const double saved = p.opacity();
-    const double top = snap(mid - h, in.scale);
-    p.save();
-    // Past, left of the playhead: the glow under the body at 0.3 + 0.7 x
-    // level, fading from 35 % at the inset to full at the playhead, drawn
-    // as narrow strips of falling opacity (no layer of its own).
+    const QImage& pastLayer = pastWithGlow(place.past, place.glow);
+    const double L = place.L;
+    const double h = place.h;
+    const double inset = place.inset;
     const double band = std::max(F - inset, 1.0);
-    const int strips = std::clamp(static_cast<int>(std::ceil(band / 24)), 1, 32);
-    const double stripW = band / strips;
-    for (int k = 0; k < strips; ++k) {
-        const double x0 = snap(inset + k * stripW, in.scale);
-        const double x1 = k + 1 == strips ? F : snap(inset + (k + 1) * stripW, in.scale);
-        const double fade = 0.35 + 0.65 * (k + 0.5) / strips;
-        p.setClipRect(QRectF(x0, y, x1 - x0, in.rowH));
-        p.setOpacity(saved * look.layer * (0.3 + 0.7 * level) * fade);
-        for (double x = s; x < x1; x += L) {
-            if (x + L > x0) {
-                placeRepeat(p, x, top, pastLayer, L, 2 * h, in.scale);
-            }
+    p.save();
+    // Left of the playhead: the glow under the body at 0.3 + 0.7 x level,
+    // then faded by destination-in, with a gradient from 35 % at the inset
+    // to full at the playhead. Nothing else lies there yet, so only the
+    // tiles fade.
+    p.setClipRect(QRectF(inset, y, band, in.rowH));
+    p.setOpacity(p.opacity() * place.layer * (0.3 + 0.7 * level));
+    for (double x = place.s; x < F; x += L) {
+        if (x + L > inset) {
+            placeRepeat(p, x, place.top, pastLayer, L, 2 * h, in.scale);
         }
     }
-    // Future, right of the playhead.
-    p.setClipRect(QRectF(F, y, w - F, in.rowH));
-    p.setOpacity(saved * look.layer);
-    for (double x = s; x < w; x += L) {
-        if (x + L > F) {
-            placeRepeat(p, x, top, *future, L, 2 * h, in.scale);
+    QLinearGradient fade(inset, 0, inset + band, 0);
+    fade.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.35f));
+    fade.setColorAt(1, Qt::white);
+    p.setOpacity(1);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.fillRect(QRectF(inset, place.top, band, 2 * h), fade);
+    p.restore();
+}
+
+void WaveFrame::paintFuture(QPainter& p, const WaveFrameInput& in, const LanePlace& place, double y,
+                            double F) {
+    // Right of the playhead.
+    p.save();
+    p.setClipRect(QRectF(F, y, in.width - F, in.rowH));
+    p.setOpacity(p.opacity() * place.layer);
+    for (double x = place.s; x < in.width; x += place.L) {
+        if (x + place.L > F) {
+            placeRepeat(p, x, place.top, place.future, place.L, 2 * place.h, in.scale);
         }
     }
     p.restore();
@@ -329,16 +363,17 @@ void WaveFrame::paintRec(QPainter& p, const WaveFrameInput& in, double y, double
         p.drawLine(QPointF(0, m), QPointF(w, m));
         const double head = 8 + E * B;
         if (live.peaks.size() > 1) {
-            QTransform tr;
-            tr.translate(8, m);
-            tr.scale(std::max(B * live.peaksSpanBeats / 4, 1.0), 0.44 * in.rowH);
-            const QPainterPath path = tr.map(peakPath(live.peaks, false));
+            const TakeHalo& halo = takeHalo(live.peaks, std::max(B * live.peaksSpanBeats / 4, 1.0),
+                                            0.44 * in.rowH, in.scale);
+            const QPainterPath path = halo.outline.translated(8, m);
             p.save();
             p.setClipRect(QRectF(0, y, w, in.rowH));
-            // A soft halo (the blur) under the fill.
-            p.setPen(QPen(alpha(pink, 0.15), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.setBrush(alpha(pink, 0.45));
-            p.drawPath(path);
+            // The take in pink at 0.45 under a blur of 3, then the take
+            // filled over it.
+            const double opacity = p.opacity();
+            p.setOpacity(opacity * 0.45);
+            p.drawImage(QPointF(8, m) + halo.at, halo.image);
+            p.setOpacity(opacity);
             QLinearGradient g(8, 0, std::max(head, 9.0), 0);
             g.setColorAt(0, alpha(pink, 0.55));
             g.setColorAt(1, QColor(255, 140, 200));
@@ -365,6 +400,46 @@ void WaveFrame::paintRec(QPainter& p, const WaveFrameInput& in, double y, double
     dashed.setDashPattern({3 / (1 + q), 4 / (1 + q)});
     p.setPen(dashed);
     p.drawLine(QPointF(0, m), QPointF(w, m));
+}
+
+const WaveFrame::TakeHalo& WaveFrame::takeHalo(const QList<double>& peaks, double xScale,
+                                               double yScale, double scale) {
+    if (halo_.peaks == peaks && halo_.xScale == xScale && halo_.yScale == yScale &&
+        halo_.scale == scale && !halo_.image.isNull()) {
+        return halo_;
+    }
+    halo_.peaks = peaks;
+    halo_.xScale = xScale;
+    halo_.yScale = yScale;
+    halo_.scale = scale;
+    QTransform unit;
+    unit.scale(xScale, yScale);
+    halo_.outline = unit.map(peakPath(peaks, false));
+    // The outline's coverage in pixels, with room for the blur to fade out.
+    const double sigma = 1.5 * scale;
+    const int margin = ui::glowMargin(sigma);
+    const QRectF bounds = halo_.outline.boundingRect();
+    QImage coverage(static_cast<int>(std::ceil(bounds.width() * scale)) + 2 * margin,
+                    static_cast<int>(std::ceil(bounds.height() * scale)) + 2 * margin,
+                    QImage::Format_Alpha8);
+    if (coverage.isNull()) {
+        halo_.image = QImage();
+        return halo_;
+    }
+    coverage.fill(0);
+    {
+        QPainter c(&coverage);
+        c.setRenderHint(QPainter::Antialiasing);
+        c.translate(margin, margin);
+        c.scale(scale, scale);
+        c.translate(-bounds.topLeft());
+        c.fillPath(halo_.outline, Qt::white);
+    }
+    ui::blurCoverage(coverage, sigma);
+    halo_.image = ui::tintCoverage(coverage, ui::Theme::pink());
+    halo_.image.setDevicePixelRatio(scale);
+    halo_.at = bounds.topLeft() - QPointF(margin / scale, margin / scale);
+    return halo_;
 }
 
 void fillMeterGradient(QPainter& painter, const QRectF& rect, QPointF from, QPointF to) {

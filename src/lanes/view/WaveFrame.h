@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QLineF>
 #include <QList>
+#include <QPainterPath>
+#include <QPointF>
 #include <QString>
 #include <optional>
 
@@ -64,11 +66,44 @@ public:
     static double playheadX(double width) { return 0.86 * width; }
 
 private:
-    void paintLane(QPainter& p, const WaveFrameInput& in, const RowEntry& row, double y, double F);
+    // A lane's loop in this frame: its tiles and where its repeats lie.
+    struct LanePlace {
+        double layer = 1; // the lane's opacity
+        bool lit = true;  // its past glows with its level
+        double L = 0;     // the loop's width
+        double h = 0;     // the wave's half-height
+        double inset = 0; // where the lane's area begins
+        double s = 0;     // the first repeat's x
+        double top = 0;   // the tiles' top
+        QImage past;
+        QImage glow;
+        QImage future;
+    };
+    // None when the lane has no path or its tiles cannot be made.
+    std::optional<LanePlace> placeLane(const WaveFrameInput& in, const RowEntry& row, double y,
+                                       double F);
+    void paintPast(QPainter& p, const WaveFrameInput& in, const RowEntry& row,
+                   const LanePlace& place, double y, double F);
+    void paintFuture(QPainter& p, const WaveFrameInput& in, const LanePlace& place, double y,
+                     double F);
     // The glow and body tiles as one image (the past band draws them as one
     // layer), kept until the tiles change.
     const QImage& pastWithGlow(const QImage& past, const QImage& glow);
     void paintRec(QPainter& p, const WaveFrameInput& in, double y, double F);
+    // The take being recorded, its outline scaled by (xScale, yScale) from
+    // (0, 0) and that outline in pink blurred by 3 (placed at `at`), made
+    // again only when the peaks or the scale change.
+    struct TakeHalo {
+        QList<double> peaks;
+        double xScale = 0;
+        double yScale = 0;
+        double scale = 0;
+        QPainterPath outline;
+        QImage image;
+        QPointF at;
+    };
+    const TakeHalo& takeHalo(const QList<double>& peaks, double xScale, double yScale,
+                             double scale);
 
     QList<RowEntry> rows_;
     PeakPathCache pathCache_;
@@ -78,6 +113,7 @@ private:
     const QImage& background(const QColor& top, double width, double height, double scale);
 
     QHash<qint64, QImage> composed_;
+    TakeHalo halo_;
     QHash<QString, QImage> backgrounds_;
 };
 

@@ -44,6 +44,7 @@ Item {
 
                 Text {
                     objectName: "jobPhase"
+                    anchors.verticalCenter: parent.verticalCenter
                     text: root.panel.jobPhase
                     textFormat: Text.PlainText
                     color: Theme.violet
@@ -52,7 +53,8 @@ Item {
 
                 Text {
                     objectName: "jobFolder"
-                    visible: text !== ""
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: text !== "" && width >= 1
                     width: Math.min(implicitWidth, parent.width - x)
                     text: root.panel.jobFolder
                     textFormat: Text.PlainText

@@ -55,9 +55,9 @@ Item {
 
             objectName: "libraryNote"
             anchors.verticalCenter: parent.verticalCenter
-            // At most 360, and clear of the subtitle by the spacing on both
-            // sides of the flexible space between the two groups.
-            width: Math.max(0, Math.min(implicitWidth, 360, root.width - 12 - left.width - 2 * right.spacing - others))
+            // All the room the flexible space leaves, clear of the subtitle
+            // by the spacing on both sides of that space.
+            width: Math.max(0, Math.min(implicitWidth, root.width - 12 - left.width - 2 * right.spacing - others))
             text: note !== "" ? note : text
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -65,7 +65,7 @@ Item {
             color: Qt.rgba(Theme.pink.r, Theme.pink.g, Theme.pink.b, 0.9)
             font: Theme.font(true, false, false, 11, Theme.Regular)
             opacity: note !== "" ? 1 : 0
-            visible: opacity > 0
+            visible: opacity > 0 && width >= 1
 
             Behavior on opacity  {
                 NumberAnimation {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace play {
 
@@ -144,7 +146,32 @@ double laneCaptionShortHeight(double rowH) {
     return std::min(rowH - 6, 20.0);
 }
 
-LaneCaptionWidths laneCaptionWidths(bool tall, double name, double caption, double pack) {
+namespace {
+
+// Two texts of one line, `a` then `b` wide, `gap` apart, in `room`: their
+// widths as the line gives them.
+std::pair<double, double> shareLine(double a, double b, double gap, double room) {
+    if (a <= 0 || b <= 0) {
+        return {std::min(a, room), std::min(b, room)};
+    }
+    const double both = std::max(room - gap, 0.0);
+    if (a + b <= both) {
+        return {a, b};
+    }
+    const double half = both / 2;
+    if (a <= half) {
+        return {a, both - a};
+    }
+    if (b <= half) {
+        return {both - b, b};
+    }
+    return {half, half};
+}
+
+} // namespace
+
+LaneCaptionWidths laneCaptionWidths(bool tall, double name, double caption, double pack,
+                                    double room) {
     constexpr double padding = 9;
     constexpr double widest = 210;
     // The gap between the texts of a line.
@@ -153,13 +180,13 @@ LaneCaptionWidths laneCaptionWidths(bool tall, double name, double caption, doub
     const double content =
         std::ceil(tall ? std::max(name, sum(caption, pack)) : sum(name, caption));
     LaneCaptionWidths widths;
-    widths.plate = std::min(content + 2 * padding, widest);
-    const double room = widths.plate - 2 * padding;
+    widths.plate = std::min({content + 2 * padding, widest, std::max(room, 2 * padding + 1)});
+    const double inside = widths.plate - 2 * padding;
     if (tall) {
-        widths.name = room;
-        widths.pack = pack > 0 ? std::max(room - (caption > 0 ? caption + gap : 0), 0.0) : 0;
+        widths.name = std::min(name, inside);
+        std::tie(widths.caption, widths.pack) = shareLine(caption, pack, gap, inside);
     } else {
-        widths.name = std::max(room - (caption > 0 ? caption + gap : 0), 0.0);
+        std::tie(widths.name, widths.caption) = shareLine(name, caption, gap, inside);
     }
     return widths;
 }

@@ -42,14 +42,18 @@ double laneCaptionShortHeight(double rowH);
 
 // The lane caption's widths from its texts' natural widths (0 for a text
 // not shown): the plate takes its widest line and 9 pt on each side, up to
-// 210 pt; what does not fit is cut from the name (and, on the tall plate's
-// second line, from the pack), never from the caption.
+// 210 pt and the `room` its row leaves it. A line too long for the plate
+// shares it as a row of two texts does: the shorter stays whole when it
+// takes at most half, and the other is cut to the rest; both longer than
+// half are each cut to half.
 struct LaneCaptionWidths {
     double plate = 0;
-    double name = 0; // the name's text
-    double pack = 0; // the pack's text (tall plate)
+    double name = 0;    // the name's text
+    double caption = 0; // the caption's text
+    double pack = 0;    // the pack's text (tall plate)
 };
-LaneCaptionWidths laneCaptionWidths(bool tall, double name, double caption, double pack);
+LaneCaptionWidths laneCaptionWidths(bool tall, double name, double caption, double pack,
+                                    double room = 210);
 
 // "A 8-bar loop: it plays whole, 8 bars before it repeats".
 QString barsBadgeTooltip(qint64 bars);

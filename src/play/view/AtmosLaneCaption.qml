@@ -4,7 +4,8 @@ import Velmorin.Play
 
 // The plate that names the texture on the ATMOS lane: name, fit and kind,
 // and (on rows 34 pt or taller) the pack on a second line. It takes its
-// widest line's width, up to 210 pt. The lanes view places it.
+// widest line's width, up to 210 pt and the room its row leaves; every text
+// is cut at its tail to its share of its line. The lanes view places it.
 Item {
     id: plate
 
@@ -12,10 +13,12 @@ Item {
     property var atmos: undefined
     property string fallbackName: ""
     property real rowH: 34
+    // The width the row leaves the plate.
+    property real room: 210
     readonly property var view: PlayTexts.laneCaption(atmos, fallbackName, rowH)
     // From the texts' own widths in their fonts, which do not follow the
     // plate's.
-    readonly property var widths: PlayTexts.laneCaptionWidths(view.tall, nameWidth.advanceWidth, view.caption.length > 0 ? captionWidth.advanceWidth : 0, view.tall && view.pack.length > 0 ? packWidth.advanceWidth : 0)
+    readonly property var widths: PlayTexts.laneCaptionWidths(view.tall, nameWidth.advanceWidth, view.caption.length > 0 ? captionWidth.advanceWidth : 0, view.tall && view.pack.length > 0 ? packWidth.advanceWidth : 0, room)
 
     implicitWidth: widths.plate
     implicitHeight: view.tall ? tallColumn.implicitHeight + 6 : view.shortHeight
@@ -82,7 +85,9 @@ Item {
             Text {
                 id: tallCaption
 
-                visible: text.length > 0
+                visible: text.length > 0 && width >= 1
+                width: plate.widths.caption
+                elide: Text.ElideRight
                 text: plate.view.caption
                 textFormat: Text.PlainText
                 color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.9)
@@ -92,7 +97,7 @@ Item {
             Text {
                 id: tallPack
 
-                visible: text.length > 0
+                visible: text.length > 0 && width >= 1
                 width: plate.widths.pack
                 text: plate.view.pack
                 textFormat: Text.PlainText
@@ -114,6 +119,7 @@ Item {
         Text {
             id: shortName
 
+            visible: width >= 1
             width: plate.widths.name
             text: plate.view.name
             textFormat: Text.PlainText
@@ -123,7 +129,9 @@ Item {
         }
 
         Text {
-            visible: text.length > 0
+            visible: text.length > 0 && width >= 1
+            width: plate.widths.caption
+            elide: Text.ElideRight
             text: plate.view.caption
             textFormat: Text.PlainText
             color: Qt.rgba(Theme.aqua.r, Theme.aqua.g, Theme.aqua.b, 0.9)

@@ -16,6 +16,9 @@ using namespace paint;
 
 namespace {
 
+// The widest bar number a song reaches, in digits of the width of every digit.
+constexpr qint64 kWidestBar = 8888;
+
 QFont barFont(qint64 bar) {
     return ui::themeFont({false, true, false, bar > 99 ? 31.0 : 40.0, ui::FontWeight::thin});
 }
@@ -46,8 +49,10 @@ void BarBeatReadoutItem::clientAttached() {
 }
 
 void BarBeatReadoutItem::changed() {
-    const QFontMetricsF bar(barFont(999));
-    const double width = bar.horizontalAdvance(QStringLiteral("888")) + 2 +
+    // Wide enough for the widest bar it shows: songs run to 4096 bars, so
+    // four digits at the smaller size, the lamp still beside them.
+    const QFontMetricsF bar(barFont(kWidestBar));
+    const double width = bar.horizontalAdvance(QString::number(kWidestBar)) + 2 +
                          QFontMetricsF(beatFont()).horizontalAdvance(QStringLiteral(".8")) + 2 +
                          QFontMetricsF(slashFont()).horizontalAdvance(QStringLiteral("/4")) + 2 +
                          4 + 6;

@@ -153,11 +153,13 @@ QVariantMap PlayTexts::laneCaption(const QVariant& atmos, const QString& fallbac
     };
 }
 
-QVariantMap PlayTexts::laneCaptionWidths(bool tall, double name, double caption, double pack) {
-    const LaneCaptionWidths widths = play::laneCaptionWidths(tall, name, caption, pack);
+QVariantMap PlayTexts::laneCaptionWidths(bool tall, double name, double caption, double pack,
+                                         double room) {
+    const LaneCaptionWidths widths = play::laneCaptionWidths(tall, name, caption, pack, room);
     return {
         {QStringLiteral("plate"), widths.plate},
         {QStringLiteral("name"), widths.name},
+        {QStringLiteral("caption"), widths.caption},
         {QStringLiteral("pack"), widths.pack},
     };
 }

@@ -45,10 +45,11 @@ public:
     // The lane caption from the ATMOS record map (or undefined).
     Q_INVOKABLE static QVariantMap laneCaption(const QVariant& atmos, const QString& fallbackName,
                                                double rowH);
-    // The plate's width and its name's and pack's from the texts' natural
-    // widths (0 for one not shown): plate, name, pack.
+    // The plate's width and its texts' from the texts' natural widths (0
+    // for one not shown) and the room its row leaves: plate, name, caption,
+    // pack.
     Q_INVOKABLE static QVariantMap laneCaptionWidths(bool tall, double name, double caption,
-                                                     double pack);
+                                                     double pack, double room);
     Q_INVOKABLE static QString barsBadgeTooltip(qint64 bars);
     Q_INVOKABLE static QString clearTooltip();
     // "YOU", "YOU 2" or the role upper-cased.

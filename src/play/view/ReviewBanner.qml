@@ -149,22 +149,30 @@ Item {
             color: Qt.rgba(1, 1, 1, 0.42)
         }
 
-        // Returning: the ring and where it lands.
-        RingItem {
-            objectName: "returnRing"
+        // Returning: the ring and where it lands. The ring takes 23 x 23 in
+        // the row; its picture reaches 4 further on every side, where the
+        // arc's light fades out.
+        Item {
             visible: bannerModel.returning
             Layout.preferredWidth: 23
             Layout.preferredHeight: 23
             Layout.alignment: Qt.AlignVCenter
-            fraction: bannerModel.returnFraction
-            color: Theme.aqua
-            lineWidth: 2.2
-            trackOpacity: 0.14
-            glowWidths: [6, 3.72, 1.8]
-            glowOpacities: [0.09, 0.144, 0.216]
-            symbol: "arrow.uturn.forward"
-            symbolSize: 7.5 * 1.35 // a 7.5 pt bold glyph
-            symbolOpacity: 0.85
+
+            RingItem {
+                objectName: "returnRing"
+                anchors.fill: parent
+                anchors.margins: -4
+                margin: 4
+                fraction: bannerModel.returnFraction
+                color: Theme.aqua
+                lineWidth: 2.2
+                trackOpacity: 0.14
+                glowWidths: [6, 3.72, 1.8]
+                glowOpacities: [0.09, 0.144, 0.216]
+                symbol: "arrow.uturn.forward"
+                symbolSize: 7.5 * 1.35 // a 7.5 pt bold glyph
+                symbolOpacity: 0.85
+            }
         }
 
         Text {

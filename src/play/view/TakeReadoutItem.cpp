@@ -80,11 +80,13 @@ void TakeReadoutItem::changed() {
     case Face::Elapsed:
         setBleed(8);
         setFrameRate(30);
-        setImplicitSize(QFontMetricsF(barsFont()).horizontalAdvance(QStringLiteral("888")) + 3 +
-                            QFontMetricsF(tailFont()).horizontalAdvance(QStringLiteral("/16")) + 3 +
-                            QFontMetricsF(barWordFont()).horizontalAdvance(QStringLiteral("BAR")) +
-                            2 * bleed(),
-                        QFontMetricsF(barsFont()).height() + 2 * bleed());
+        // Room for four digits of bars and of the loop's length (a song
+        // runs to 4096 bars), "BAR" still beside them.
+        setImplicitSize(
+            QFontMetricsF(barsFont()).horizontalAdvance(QStringLiteral("8888")) + 3 +
+                QFontMetricsF(tailFont()).horizontalAdvance(QStringLiteral("/8888")) + 3 +
+                QFontMetricsF(barWordFont()).horizontalAdvance(QStringLiteral("BAR")) + 2 * bleed(),
+            QFontMetricsF(barsFont()).height() + 2 * bleed());
         break;
     case Face::Armed:
         setBleed(8);

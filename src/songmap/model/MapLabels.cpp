@@ -108,22 +108,27 @@ qsizetype countLabelOverlaps(const QList<MapLabel>& labels) {
     return pairs;
 }
 
-QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels, bool flagLeft) {
+QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels, bool flagLeft,
+                        double viewLeft, double viewRight) {
     // Clear of the flag on either side of the pole.
     const double right = poleX + 16;
     const double left = poleX - (flagLeft ? 16 : 6) - width;
     const std::array<QPointF, 4> tries{QPointF(right, 34.5), QPointF(left, 34.5),
                                        QPointF(right, 48.5), QPointF(left, 48.5)};
+    const auto inView = [&](const QPointF& at) {
+        return at.x() >= viewLeft && at.x() + width <= viewRight;
+    };
     for (const QPointF& at : tries) {
         const QRectF box(at.x(), at.y() - 6, width, 12);
         const bool taken = std::any_of(labels.begin(), labels.end(), [&box](const MapLabel& l) {
             return l.visible && mapRectsIntersect(l.rect.adjusted(-2, -1, 2, 1), box);
         });
-        if (!taken) {
+        if (!taken && inView(at)) {
             return at;
         }
     }
-    return tries.front();
+    const auto whole = std::find_if(tries.begin(), tries.end(), inView);
+    return whole != tries.end() ? *whole : tries.front();
 }
 
 bool frontierFlagLeft(double poleX, const QList<MapLabel>& labels) {

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QtNumeric>
 #include <vector>
 
 namespace songmap {
@@ -50,11 +51,13 @@ qsizetype countLabelOverlaps(const QList<MapLabel>& labels);
 
 // Where the frontier flag's label (`width` wide, 12 high) starts, its text
 // vertically centred there, for the flag pole at `poleX`: right of the flag
-// (poleX + 16, 34.5); where a visible label of the map lies there, left of
-// the pole, then each a row lower; where all four are taken, right of the
-// flag.
+// (poleX + 16, 34.5); where a visible label of the map lies there, or the
+// view (`viewLeft` to `viewRight`, map coordinates) ends before the label
+// does, left of the pole, then each a row lower; where none is free, the
+// first that the view holds whole; where none is, right of the flag.
 QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& labels,
-                        bool flagLeft = false);
+                        bool flagLeft = false, double viewLeft = -qInf(),
+                        double viewRight = qInf());
 
 // Whether the frontier flag's triangle (13 pt wide, y 30 to 39) points left
 // of its pole: only when a visible label lies where it would point right

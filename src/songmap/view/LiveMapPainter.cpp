@@ -783,9 +783,10 @@ LiveMapPainter::frontierMark(const LiveMapFrame& f) const {
     mark.font = font(8.5, QFont::Bold, 0.6);
     mark.labelWidth = QFontMetricsF(mark.font).horizontalAdvance(mark.label);
     // The flag points away from a step label; its words lie beside it where
-    // no label of the map lies.
+    // no label of the map lies, whole in the view.
     mark.left = frontierFlagLeft(mark.x, f.layout.labels);
-    mark.labelAt = frontierLabelAt(mark.x, mark.labelWidth, f.layout.labels, mark.left);
+    mark.labelAt = frontierLabelAt(mark.x, mark.labelWidth, f.layout.labels, mark.left, f.scroll,
+                                   f.scroll + f.viewWidth);
     return mark;
 }
 

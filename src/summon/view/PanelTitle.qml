@@ -16,8 +16,24 @@ Item {
     readonly property string transport: client ? client.transport : ""
     readonly property bool playing: transport === "playing"
     readonly property int notice: talk ? SummonFormat.titleNotice(talk.mock, talk.supported) : SummonFormat.NoNotice
+    // The room the flexible space leaves the two texts that give way, the
+    // readout's section first (down to its bar and beat), then the status
+    // line: the row less its padding, SUMMON and its subtitle, the spacing
+    // on both sides of the space and everything else on the right.
+    readonly property real textRoom: width - 12 - left.width - 2 * 14 - 6 - 6 - (playing ? 6 + 16 + 7 + 5 : 0) - (mockBadge.visible ? 14 + mockBadge.width : 0) - (oldEngine.visible ? 14 + oldEngine.width : 0) - 14 - escHint.width - 14 - closeButton.width
+    readonly property var textWidths: TextFit.shares(textRoom, [playing ? readoutText.implicitWidth : 0, statusText.implicitWidth], [playing ? Math.min(readoutText.implicitWidth, readoutLeast.advanceWidth) : 0, 0])
+
+    TextMetrics {
+        id: readoutLeast
+
+        // The bar and beat, the section cut to its ellipsis.
+        text: readout.text.split(" \u00b7 ")[0] + " \u00b7 \u2026"
+        font: readoutText.font
+    }
 
     Row {
+        id: left
+
         x: 6
         anchors.verticalCenter: parent.verticalCenter
         spacing: 14
@@ -40,6 +56,8 @@ Item {
     }
 
     Row {
+        id: right
+
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
@@ -72,8 +90,13 @@ Item {
             }
 
             Text {
+                id: statusText
+
                 objectName: "summonStatus"
                 anchors.verticalCenter: parent.verticalCenter
+                visible: width >= 1
+                width: title.textWidths[1]
+                elide: Text.ElideRight
                 text: SummonFormat.titleStatus(title.fresh, title.transport)
                 textFormat: Text.PlainText
                 font: Theme.font(true, false, false, 11, Theme.Regular)
@@ -84,7 +107,7 @@ Item {
                 objectName: "summonReadout"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: title.playing
-                width: readoutRow.implicitWidth + 16
+                width: readoutRow.width + 16
                 height: 18
 
                 PlayingReadout {
@@ -118,8 +141,12 @@ Item {
                     }
 
                     Text {
+                        id: readoutText
+
                         objectName: "summonReadoutText"
                         anchors.verticalCenter: parent.verticalCenter
+                        width: title.textWidths[0]
+                        elide: Text.ElideRight
                         text: readout.text
                         textFormat: Text.PlainText
                         font: Theme.trackedFont(true, true, false, 10, Theme.Semibold, 0.5)
@@ -130,6 +157,8 @@ Item {
         }
 
         Item {
+            id: mockBadge
+
             objectName: "summonMockBadge"
             anchors.verticalCenter: parent.verticalCenter
             visible: title.notice === SummonFormat.MockBadge
@@ -163,6 +192,8 @@ Item {
         }
 
         Text {
+            id: oldEngine
+
             objectName: "summonOldEngine"
             anchors.verticalCenter: parent.verticalCenter
             visible: title.notice === SummonFormat.NeedsNewerEngine
@@ -182,6 +213,8 @@ Item {
         }
 
         Item {
+            id: escHint
+
             anchors.verticalCenter: parent.verticalCenter
             width: escText.implicitWidth + 14
             height: 18
@@ -206,6 +239,8 @@ Item {
         }
 
         Item {
+            id: closeButton
+
             objectName: "summonClose"
             anchors.verticalCenter: parent.verticalCenter
             width: 24

@@ -114,14 +114,16 @@ Item {
             }
         }
 
-        Text {
+        GradientText {
             objectName: "summonPendingText"
             anchors.verticalCenter: parent.verticalCenter
             visible: button.pending
+            width: implicitWidth
+            height: implicitHeight
             text: "ON THE BAR"
-            textFormat: Text.PlainText
             font: Theme.trackedFont(false, false, false, 24, Theme.Light, 8)
-            color: "#BFF5FF"
+            topColor: "#DDF9FF"
+            bottomColor: "#8FEFFF"
         }
     }
 

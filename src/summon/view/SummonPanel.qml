@@ -54,6 +54,7 @@ Item {
         spacing: 11
 
         PanelTitle {
+            objectName: "panelTitle"
             width: rows.width
             height: 26
             client: panel.client

@@ -1,4 +1,5 @@
 #include "ClientSetters.h"
+#include "LayoutCheck.h"
 #include "Screenshots.h"
 #include "ShownFiles.h"
 #include "TestClass.h"
@@ -395,6 +396,47 @@ private slots:
         footer->setProperty("reviewActive", true);
         QCOMPARE(text("footerStatus"), QStringLiteral("listening · nothing is recorded"));
         shoot(QStringLiteral("footer-mocks"));
+    }
+
+    // The engine's log line takes the room the others leave, whatever line
+    // arrives after the footer is laid out: cut with its ellipsis inside
+    // that room, and not drawn at all where none is left, never over the
+    // meter or a badge beside it.
+    void footerLogLineStaysInItsRoom_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("drive"); // the drive warning shows
+        QTest::newRow("1180, the drive missing") << 1180 << true;
+        QTest::newRow("1180") << 1180 << false;
+        QTest::newRow("1440, the drive missing") << 1440 << true;
+    }
+    void footerLogLineStaysInItsRoom() {
+        QFETCH(int, width);
+        QFETCH(bool, drive);
+        m_window->resize(width, 260);
+        QQuickItem* footer = item("footer");
+        QTRY_COMPARE(footer->width(), width - 28.0);
+        kit::ClientSetters(*m_client).setSongComplete(true);
+        footer->setProperty("reviewActive", true);
+        if (drive) {
+            footer->setProperty("driveMessage",
+                                QStringLiteral("The drive “Samples and loops for the long winter "
+                                               "sessions” is not connected"));
+        }
+        QTRY_COMPARE(text("footerStatus"), QStringLiteral("listening to the finished song"));
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        QQuickItem* log = item("footerLog");
+        for (const QString& line :
+             {QStringLiteral("ready"), QStringLiteral("ATMOS: rain"),
+              QStringLiteral("the sound engine loaded 2048 samples from the library and is "
+                             "ready to play every one of them")}) {
+            setStatus([&line](engine::EngineStatus& s) { s.lastLog = line; });
+            QCOMPARE(log->property("text").toString(), line);
+            QVERIFY(kit::drawFrames(m_window.get(), 1));
+            const QStringList faults =
+                kit::textsOutside(log->parentItem()) + kit::overlappingTexts(footer);
+            QVERIFY2(faults.isEmpty(), qPrintable(line + u'\n' + faults.join(u'\n')));
+        }
+        shoot(QStringLiteral("footer-log-%1%2").arg(width).arg(drive ? "-drive" : ""));
     }
 
     // At the smallest window, with the longest texts of each field, the log

@@ -6,7 +6,8 @@
 // caption, a pill, the info pill, the flag and its words) lies over a label
 // of the map or over another, or reaches past the map's edges; the card
 // covers no caption; the window's texts keep apart and the key badge keeps
-// left of its lane's remove button. With VELMORIN_TEST_SCREENSHOTS set, each
+// left of its lane's remove button; listening back to the finished song,
+// the flag's words stand whole at the map's end. With VELMORIN_TEST_SCREENSHOTS set, each
 // stage is saved as a picture.
 #include "ClientSetters.h"
 #include "FakeSender.h"
@@ -42,12 +43,14 @@ namespace {
 // 64 bars at 120 bpm, a step every two bars up to bar 18 with the names a
 // song's steps have, three steps with ghost takes, eight options, the lanes
 // with a recorded take whose key was heard; playing at bar 18, or listening
-// back from bar 6 with the frontier at 18.
-QJsonObject crowdedSong(bool listening) {
+// back from bar 6 with the frontier at 18, or, finished, from its last bar
+// with the frontier at its end.
+QJsonObject crowdedSong(bool listening, bool finished = false) {
     kit::Snap snap;
-    snap.bar = listening ? 6 : 18;
+    snap.bar = finished ? snap.songBars - 1 : listening ? 6 : 18;
+    snap.complete = finished;
     if (listening) {
-        snap.review = kit::reviewBlock(true, 6, 18);
+        snap.review = kit::reviewBlock(true, snap.bar, finished ? snap.songBars : 18);
     } else {
         snap.review = kit::reviewBlock(false, 18, 18);
     }
@@ -332,6 +335,18 @@ private slots:
                  qPrintable(describe(u"key badge"_s, badgeRect)));
         QVERIFY(clean(kit::overlappingTexts(window_->contentItem()) + kit::cutTexts(badge)));
         features_->review()->clearMapConfirm();
+
+        // Listening back to the finished song: its flag at the end, by the
+        // map's right edge, says THE END whole, inside the map.
+        QTRY_VERIFY(!kit::findItem(window_->contentItem(), u"mapBranchCard"_s)->isVisible());
+        QTest::mouseMove(window_, QPoint(2, 2));
+        kit::applySnapshot(*client_, crowdedSong(true, true));
+        QTRY_VERIFY(layer()->model().songComplete);
+        QTRY_VERIFY(
+            std::any_of(overlay()->drawnCaptions().cbegin(), overlay()->drawnCaptions().cend(),
+                        [](const songmap::DrawnCaption& c) { return c.text == u"THE END"_s; }));
+        QVERIFY(clean(mapFaults(u"finished"_s)));
+        QVERIFY(kit::screenshot(window_, u"map-fits-finished-"_s + tag));
     }
 };
 

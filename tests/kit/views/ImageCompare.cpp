@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QQuickPaintedItem>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +36,27 @@ int largestDifference(const QImage& a, const QImage& b) {
         }
     }
     return largest;
+}
+
+QImage paintedPicture(QQuickPaintedItem* item) {
+    QImage picture(item->size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    item->paint(&painter);
+    return picture;
+}
+
+int edgeAlpha(const QImage& picture) {
+    int edge = 0;
+    const int w = picture.width();
+    const int h = picture.height();
+    for (int x = 0; x < w; ++x) {
+        edge = std::max({edge, qAlpha(picture.pixel(x, 0)), qAlpha(picture.pixel(x, h - 1))});
+    }
+    for (int y = 0; y < h; ++y) {
+        edge = std::max({edge, qAlpha(picture.pixel(0, y)), qAlpha(picture.pixel(w - 1, y))});
+    }
+    return edge;
 }
 
 } // namespace kit

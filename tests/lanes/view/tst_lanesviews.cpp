@@ -1054,6 +1054,48 @@ private slots:
         QVERIFY2(changes.size() >= 3, qPrintable(QString::number(changes.size())));
     }
 
+    // A take's START/STOP capsule casts its shadow 2 pt down: over a grey
+    // ground, the line just under the capsule is darker than the line just
+    // over it.
+    void takeToggleCastsItsShadow() {
+        QQmlEngine engine;
+        QString error;
+        const std::unique_ptr<QQuickWindow> window = kit::loadWindow(engine, R"(
+import QtQuick
+import Velmorin.Lanes
+
+Window {
+    width: 160
+    height: 80
+    visible: true
+    color: "#808080"
+
+    TakeToggle {
+        objectName: "toggle"
+        x: 40
+        y: 24
+        rowH: 28
+        row: ({ "role": "you", "active": true, "toggleWord": "STOP" })
+    }
+}
+)",
+                                                                     {}, &error);
+        QVERIFY2(window, qPrintable(error));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QQuickItem* toggle = kit::findItem(window.get(), QStringLiteral("toggle"));
+        QVERIFY(toggle != nullptr);
+        QVERIFY(kit::drawFrames(window.get(), 2));
+        const QRectF capsule = toggle->mapRectToScene(toggle->boundingRect());
+        const QImage shot = window->grabWindow();
+        const int x = static_cast<int>(capsule.center().x());
+        const QColor below(shot.pixel(x, static_cast<int>(capsule.bottom() + 2)));
+        const QColor above(shot.pixel(x, static_cast<int>(capsule.top() - 3)));
+        QVERIFY2(above.lightness() - below.lightness() >= 10,
+                 qPrintable(QStringLiteral("%1 under the capsule, %2 over it")
+                                .arg(below.lightness())
+                                .arg(above.lightness())));
+    }
+
     // The channel strip's lights: M when on glows in aqua beyond its
     // circle; the heard pill casts a halo of its lane's colour; the knob's
     // glow reaches past the pill's lower edge instead of stopping at it; the

@@ -3,12 +3,14 @@
 // and a frame drawn from warm tiles without rendering any.
 
 #include "TestClass.h"
+#include "lanes/model/LiveRec.h"
 #include "lanes/view/WaveCaches.h"
 #include "lanes/view/WaveFrame.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTest>
+#include <cmath>
 
 using namespace lanes;
 
@@ -181,6 +183,96 @@ private slots:
                                         .arg(beside)));
             }
         }
+    }
+
+    // Left of the playhead the waveform fades smoothly from 35 % at the
+    // lane's start to full at the playhead: along the body, each column is
+    // a little brighter than the one before, never a step brighter.
+    void pastBandFadesSmoothly() {
+        WaveFrame frame;
+        RowEntry row;
+        row.kind = RowKind::lane;
+        row.lane = lane("bass", {1, 1, 1, 1, 1, 1, 1, 1}); // one repeat over the band
+        row.color = QColor(79, 227, 255);
+        frame.setRows({row});
+        engine::LiveClock clock;
+        clock.lanePhase.insert(QStringLiteral("bass"), {0, 0, 4});
+        engine::LiveMix mix;
+        mix.meterSet(QStringLiteral("bass"), 1, 0); // at full level
+        WaveFrameInput in;
+        in.width = 800;
+        in.rowH = 30;
+        in.clock = &clock;
+        in.mix = &mix;
+        QImage image(800, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            frame.paint(p, in);
+        }
+        const double F = WaveFrame::playheadX(800);
+        const double beat = F / 16;
+        const auto onGrid = [&](int x) {
+            const double k = std::round((F - x) / beat);
+            return std::abs(F - k * beat - x) < 1.5;
+        };
+        const int y = 18; // on the body, off the centre line
+        const int first = 10;
+        const int last = static_cast<int>(F) - 10;
+        int previous = qAlpha(image.pixel(first, y));
+        for (int x = first + 1; x <= last; ++x) {
+            const int here = qAlpha(image.pixel(x, y));
+            if (!onGrid(x) && !onGrid(x - 1)) {
+                QVERIFY2(here >= previous - 1 && here <= previous + 2,
+                         qPrintable(QStringLiteral("column %1: alpha %2 after %3")
+                                        .arg(x)
+                                        .arg(here)
+                                        .arg(previous)));
+            }
+            previous = here;
+        }
+        const int start = qAlpha(image.pixel(first, y));
+        const int end = qAlpha(image.pixel(last, y));
+        QVERIFY2(end - start >= 80, qPrintable(QStringLiteral("%1 to %2").arg(start).arg(end)));
+    }
+
+    // The take being recorded lies in a soft pink halo: above its outline
+    // the halo fades out row by row, not in a band of one strength.
+    void liveTakeGlowsSoftly() {
+        WaveFrame frame;
+        RowEntry rec;
+        rec.kind = RowKind::rec;
+        rec.color = Qt::gray;
+        frame.setRows({rec});
+        LiveRec live;
+        live.peaks = QList<double>(64, 0.5);
+        live.peaksSpanBeats = 4;
+        live.startedAt = 0;
+        live.bpm = 120;
+        WaveFrameInput in;
+        in.width = 800;
+        in.rowH = 30;
+        in.t = 2; // a bar recorded
+        in.recState = QStringLiteral("recording");
+        in.live = &live;
+        QImage image(800, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            frame.paint(p, in);
+        }
+        // The outline's top lies at 15 - sqrt(0.5) x 13.2, about 5.7.
+        const int x = 90;
+        QList<int> rows;
+        for (int y = 4; y >= 0; --y) {
+            rows << qAlpha(image.pixel(x, y));
+        }
+        const QString seen = QStringLiteral("alpha above the take: %1")
+                                 .arg(QString::number(rows[0]) + u',' + QString::number(rows[1]) +
+                                      u',' + QString::number(rows[2]) + u',' +
+                                      QString::number(rows[3]) + u',' + QString::number(rows[4]));
+        QVERIFY2(rows[0] >= 8 && rows[0] > rows[1] && rows[1] > rows[2] && rows[4] <= 1,
+                 qPrintable(seen));
     }
 
     void warmFrameRendersNothing() {

@@ -417,6 +417,16 @@ private slots:
         QVERIFY(shows(u"jobBar"_s));
         QCOMPARE(text(u"jobPhase"_s), u"LISTENING"_s);
         QCOMPARE(text(u"jobFolder"_s), u"Samples"_s);
+        // The top row's phase word, folder and STOP share one middle line.
+        const auto middle = [this](const QString& name) {
+            QQuickItem* item = find(name);
+            return item->mapToScene({0, item->height() / 2}).y();
+        };
+        QVERIFY2(std::abs(middle(u"jobPhase"_s) - middle(u"jobStop"_s)) <= 0.5 &&
+                     std::abs(middle(u"jobFolder"_s) - middle(u"jobStop"_s)) <= 0.5,
+                 qPrintable(u"%1 %2 %3"_s.arg(middle(u"jobPhase"_s))
+                                .arg(middle(u"jobFolder"_s))
+                                .arg(middle(u"jobStop"_s))));
         QCOMPARE(text(u"jobCounts"_s), u"12,400 / 155,000 files · 38 a second"_s);
         QCOMPARE(text(u"jobEta"_s), u"about 1 h 2 min left"_s);
         QCOMPARE(find(u"libraryStatusDot"_s)->property("color").value<QColor>(),
@@ -778,6 +788,36 @@ private slots:
         QTRY_VERIFY(!shows(u"newFoldersBanner"_s));
         settle();
         library_->closeLibrary();
+    }
+
+    // The title bar's note, set while the panel is open, takes all the room
+    // the flexible space leaves: whole while it fits, cut at its tail only
+    // where the room ends, never over the subtitle or the status.
+    void titleNoteTakesTheRoomItHas_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("1440") << QSize(1440, 900) << false;
+        QTest::newRow("1180") << QSize(1180, 740) << true;
+    }
+    void titleNoteTakesTheRoomItHas() {
+        QFETCH(QSize, size);
+        QFETCH(bool, cut);
+        resizeTo(size);
+        scene(u"complete"_s);
+        openPanel();
+        settle();
+        library_->panel().setLibraryNote(u"the sound engine did not answer the folder list; it is "
+                                         u"asked again in a moment, then try again"_s);
+        QTRY_VERIFY(shows(u"libraryNote"_s));
+        settle();
+        QQuickItem* note = find(u"libraryNote"_s);
+        QCOMPARE(note->property("truncated").toBool(), cut);
+        QQuickItem* title = note->parentItem()->parentItem();
+        const QStringList faults = kit::overlappingTexts(title) + kit::textsOutside(title);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        library_->panel().setLibraryNote(QString());
+        library_->closeLibrary();
+        resizeTo(QSize(1440, 900));
     }
 
     // At both window sizes, with one to four folders and with a scan running

@@ -660,6 +660,43 @@ private slots:
                  10.0);
     }
 
+    // In the smallest window, while the song plays, the title row gives way
+    // to a section name of any length arriving in the readout: the readout
+    // is cut at its tail, and SUMMON, its subtitle, the status line, the Esc
+    // hint and the close button stay whole, inside the row and apart.
+    void titleRowGivesWayToALongSection_data() {
+        QTest::addColumn<int>("letters");
+        QTest::newRow("a short section") << 6;
+        QTest::newRow("a long section") << 200;
+    }
+    void titleRowGivesWayToALongSection() {
+        QFETCH(int, letters);
+        m_window->resize(1180, 740);
+        QTRY_COMPARE(m_window->width(), 1180);
+        kit::ClientSetters(*m_client).setTransport(QStringLiteral("playing"));
+        kit::ClientSetters(*m_client).setRunning(true);
+        // The row: the close button's group's parent.
+        QQuickItem* title = item(QStringLiteral("summonClose"))->parentItem()->parentItem();
+        QVERIFY(title != nullptr);
+        QTRY_VERIFY(item(QStringLiteral("summonReadout")) != nullptr);
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        // A new plan after the row is laid out.
+        engine::SongMapModel map = m_client->map();
+        const QString name =
+            QStringLiteral("bridge over the long water ").repeated(8).left(letters);
+        map.plan = {engine::PlanSection{name, 0, 64}};
+        kit::ClientSetters(*m_client).setMap(map);
+        QQuickItem* readout = item(QStringLiteral("summonReadoutText"));
+        QTRY_VERIFY(readout->property("text").toString().endsWith(name.toUpper()));
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        const QStringList faults = kit::overlappingTexts(title) + kit::textsOutside(title);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QCOMPARE(readout->property("truncated").toBool(), letters > 20);
+        QVERIFY(!item(QStringLiteral("summonStatus"))->property("truncated").toBool());
+        QVERIFY(kit::screenshot(m_window.get(), QStringLiteral("summon-title-1180-%1").arg(letters),
+                                0));
+    }
+
     void feelSliders() {
         QQuickItem* groove = item(QStringLiteral("feelSlider_swing"));
         QQuickItem* reactivity = item(QStringLiteral("feelSlider_loose"));

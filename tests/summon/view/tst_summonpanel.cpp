@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -110,6 +111,39 @@ class SummonPanelTest : public QObject {
             QTest::keyClick(app_->window(), c.toLatin1());
         }
         QTRY_COMPARE(summon().draft().intent().text, words);
+    }
+
+    // A text's picture on its own, row by row from its top: the red of the
+    // row's most solid pixel, for the rows its letters fill.
+    static QList<int> inkRedByRow(QQuickItem* text) {
+        QList<int> reds;
+        if (text == nullptr) {
+            return reds;
+        }
+        const QSharedPointer<QQuickItemGrabResult> grab = text->grabToImage();
+        if (!grab || !QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000)) {
+            return reds;
+        }
+        const QImage picture = grab->image().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            QRgb solid = 0;
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) > qAlpha(solid)) {
+                    solid = picture.pixel(x, y);
+                }
+            }
+            if (qAlpha(solid) >= 200) {
+                reds << qRed(solid);
+            }
+        }
+        return reds;
+    }
+    static QString numbers(const QList<int>& values) {
+        QStringList out;
+        for (const int v : values) {
+            out << QString::number(v);
+        }
+        return out.join(u' ');
     }
 
 private slots:
@@ -522,6 +556,16 @@ private slots:
         QTRY_VERIFY(summon().conversation().pendingSince().has_value());
         QTRY_VERIFY(app_->shown(QStringLiteral("summonPendingText")));
         QVERIFY(!app_->shown(QStringLiteral("summonIdleText")));
+        // ON THE BAR is filled with a gradient from light at its top to a
+        // deeper cyan at its bottom: down its letters, row by row, the red
+        // falls smoothly.
+        const QList<int> reds = inkRedByRow(app_->item(QStringLiteral("summonPendingText")));
+        QVERIFY(reds.size() >= 8);
+        QVERIFY2(reds.first() - reds.last() >= 25, qPrintable(numbers(reds)));
+        for (qsizetype i = 1; i < reds.size(); ++i) {
+            QVERIFY2(reds.at(i) <= reds.at(i - 1) + 2 && reds.at(i) >= reds.at(i - 1) - 10,
+                     qPrintable(numbers(reds)));
+        }
         QCOMPARE(app_->item(QStringLiteral("summonCaption"))->property("text").toString(),
                  QStringLiteral("the panel closes when it lands"));
         // At 60 BPM a bar lasts 4 s: the ring's count falls as the beats pass.
