@@ -131,6 +131,13 @@ QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& label
     return whole != tries.end() ? *whole : tries.front();
 }
 
+QRectF pausedCaptionPlace(const QRectF& right, double playheadX, double viewRight,
+                          const QRectF& keepClear) {
+    const bool fits =
+        right.right() <= viewRight && (keepClear.isEmpty() || !mapRectsIntersect(right, keepClear));
+    return fits ? right : right.translated(playheadX - 2 - right.width() - right.left(), 0);
+}
+
 bool frontierFlagLeft(double poleX, const QList<MapLabel>& labels) {
     const auto taken = [&labels](const QRectF& box) {
         return std::any_of(labels.begin(), labels.end(), [&box](const MapLabel& l) {

@@ -59,6 +59,13 @@ QPointF frontierLabelAt(double poleX, double width, const QList<MapLabel>& label
                         bool flagLeft = false, double viewLeft = -qInf(),
                         double viewRight = qInf());
 
+// Where the paused caption goes, given its place `right` 2 pt right of the
+// playhead at `playheadX`: there, unless the view (`viewRight`, map
+// coordinates) ends before it or it would meet `keepClear` (the frontier
+// flag); then 2 pt left of the playhead.
+QRectF pausedCaptionPlace(const QRectF& right, double playheadX, double viewRight,
+                          const QRectF& keepClear = {});
+
 // Whether the frontier flag's triangle (13 pt wide, y 30 to 39) points left
 // of its pole: only when a visible label lies where it would point right
 // and none where it would point left.

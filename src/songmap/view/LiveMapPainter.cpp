@@ -185,6 +185,13 @@ std::array<QPolygonF, 2> bracketLines(const QRectF& r) {
                        QPointF(r.right() - 12, r.bottom())})};
 }
 
+// The playhead moves while the song plays, and while it waits at the
+// frontier listening back; otherwise it stands, with its paused caption.
+bool playheadMoves(const LiveMapFrame& f) {
+    return f.model.transport != QStringLiteral("paused") ||
+           (f.model.reviewing && f.model.atFrontier);
+}
+
 } // namespace
 
 LiveMapPainter::LiveMapPainter(std::shared_ptr<const MapFonts> fonts, const QString& glowSprite)
@@ -426,8 +433,7 @@ void LiveMapPainter::paint(QPainter& p, const LiveMapFrame& f) {
         barPulse = std::exp(-1.4 * q);
         beatPulse = std::exp(-3.2 * (q - std::floor(q)));
     }
-    const bool moving =
-        f.model.transport != QStringLiteral("paused") || (f.model.reviewing && f.model.atFrontier);
+    const bool moving = playheadMoves(f);
     const double hx = mapContentX(f.pos, f.fullWidth, f.model.songBars);
 
     drawLoop(p, f, barPulse);
@@ -443,11 +449,12 @@ void LiveMapPainter::paint(QPainter& p, const LiveMapFrame& f) {
     if ((f.hover && f.hover->kind == MapHover::Kind::playhead) || f.scrubBar) {
         drawHandle(p, f, hx);
     }
-    if (!moving) {
+    const std::optional<FrontierMark> mark = frontierMark(f);
+    if (const std::optional<QRectF> paused = mark ? mark->pausedPill : pausedPill(f, {})) {
         // The pill breathes in its colour alone: drawn afresh.
         const double breath = 0.6 + 0.4 * (0.55 + 0.45 * std::sin(2.4 * f.t));
-        drawCaptionPill(p, pausedCaption(), rgb(ui::rgb::lavender, breath), 10, hx + 2, 30);
-        noteDrawn(p, pausedCaption(), captionPillRect(pausedCaption(), 10, hx + 2, 30));
+        drawCaptionPill(p, pausedCaption(), rgb(ui::rgb::lavender, breath), 10, paused->left(), 30);
+        noteDrawn(p, pausedCaption(), *paused);
     }
     drawStar(p, f, hx, moving, beatPulse);
     drawRipple(p, f, barPulse);
@@ -785,9 +792,25 @@ LiveMapPainter::frontierMark(const LiveMapFrame& f) const {
     // The flag points away from a step label; its words lie beside it where
     // no label of the map lies, whole in the view.
     mark.left = frontierFlagLeft(mark.x, f.layout.labels);
-    mark.labelAt = frontierLabelAt(mark.x, mark.labelWidth, f.layout.labels, mark.left, f.scroll,
+    mark.pausedPill = pausedPill(f, mark.flagRect());
+    QList<MapLabel> taken = f.layout.labels;
+    if (mark.pausedPill) {
+        MapLabel pill;
+        pill.rect = *mark.pausedPill;
+        taken << pill;
+    }
+    mark.labelAt = frontierLabelAt(mark.x, mark.labelWidth, taken, mark.left, f.scroll,
                                    f.scroll + f.viewWidth);
     return mark;
+}
+
+std::optional<QRectF> LiveMapPainter::pausedPill(const LiveMapFrame& f, const QRectF& flag) const {
+    if (playheadMoves(f)) {
+        return std::nullopt;
+    }
+    const double hx = mapContentX(f.pos, f.fullWidth, f.model.songBars);
+    return pausedCaptionPlace(captionPillRect(pausedCaption(), 10, hx + 2, 30), hx,
+                              f.scroll + f.viewWidth, flag);
 }
 
 QRectF LiveMapPainter::FrontierMark::flagRect() const {

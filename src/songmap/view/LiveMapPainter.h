@@ -114,10 +114,15 @@ private:
         double labelWidth = 0;
         bool left = false; // the triangle points left of the pole
         QPointF labelAt;
+        std::optional<QRectF> pausedPill; // the paused caption, which its words keep clear of
         QRectF flagRect() const;
         QRectF labelRect() const;
     };
     std::optional<FrontierMark> frontierMark(const LiveMapFrame& f) const;
+    // The paused caption's place while the playhead stands (none while it
+    // moves): beside the playhead, clear of the view's edge and of the
+    // frontier flag.
+    std::optional<QRectF> pausedPill(const LiveMapFrame& f, const QRectF& flag) const;
     void drawFrontier(QPainter& p, const LiveMapFrame& f);
     void drawPlayhead(QPainter& p, const LiveMapFrame& f, double hx, bool moving,
                       double beatPulse) const;

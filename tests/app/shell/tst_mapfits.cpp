@@ -45,10 +45,16 @@ namespace {
 // with a recorded take whose key was heard; playing at bar 18, or listening
 // back from bar 6 with the frontier at 18, or, finished, from its last bar
 // with the frontier at its end.
-QJsonObject crowdedSong(bool listening, bool finished = false) {
+QJsonObject crowdedSong(bool listening, bool finished = false, bool paused = false) {
     kit::Snap snap;
     snap.bar = finished ? snap.songBars - 1 : listening ? 6 : 18;
     snap.complete = finished;
+    if (paused) {
+        // Late in the last bar, short of the end.
+        snap.beat = 3;
+        snap.running = false;
+        snap.transport = u"paused"_s;
+    }
     if (listening) {
         snap.review = kit::reviewBlock(true, snap.bar, finished ? snap.songBars : 18);
     } else {
@@ -347,6 +353,15 @@ private slots:
                         [](const songmap::DrawnCaption& c) { return c.text == u"THE END"_s; }));
         QVERIFY(clean(mapFaults(u"finished"_s)));
         QVERIFY(kit::screenshot(window_, u"map-fits-finished-"_s + tag));
+
+        // Paused there: the paused caption beside the playhead stays whole
+        // inside the map.
+        kit::applySnapshot(*client_, crowdedSong(true, true, true));
+        QTRY_VERIFY(std::any_of(
+            overlay()->drawnCaptions().cbegin(), overlay()->drawnCaptions().cend(),
+            [](const songmap::DrawnCaption& c) { return c.text.endsWith(u"PAUSED"_s); }));
+        QVERIFY(clean(mapFaults(u"paused at the end"_s)));
+        QVERIFY(kit::screenshot(window_, u"map-fits-paused-end-"_s + tag));
     }
 };
 
