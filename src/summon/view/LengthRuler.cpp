@@ -97,4 +97,10 @@ void LengthRuler::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+// A press taken away (a popup, the window losing focus) ends the drag where
+// it is.
+void LengthRuler::mouseUngrabEvent() {
+    setKeepMouseGrab(false);
+}
+
 } // namespace summon
