@@ -36,6 +36,11 @@ void LengthRuler::setOfferedHeight(double height) {
     }
 }
 
+bool LengthRuler::contains(const QPointF& point) const {
+    return point.x() >= 0 && point.y() >= 0 && point.x() < width() &&
+           point.y() < std::min(offeredHeight(), height());
+}
+
 void LengthRuler::intentChanged() {
     if (!draft() || draft()->intent().lengthBars != shownBars_) {
         update();
