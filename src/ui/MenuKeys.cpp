@@ -3,6 +3,7 @@
 #include <QJSValue>
 #include <QKeyEvent>
 #include <QQuickWindow>
+#include <utility>
 
 namespace ui {
 
@@ -265,19 +266,47 @@ void MenuKeys::holdFocus() {
 }
 
 void MenuKeys::giveBackFocus() {
-    const QPointer<QQuickItem> before = focusBefore_;
-    focusBefore_ = nullptr;
+    const QPointer<QQuickItem> before = std::exchange(focusBefore_, nullptr);
+    const QList<QPointer<QQuickItem>> holders = std::exchange(holders_, {});
     if (window_ == nullptr) {
         return;
     }
-    QQuickItem* now = window_->activeFocusItem();
-    // Only keys still held here (or dropped with the menu) go back.
+    QQuickItem* const now = window_->activeFocusItem();
+    // Only keys still held here (or dropped with the menu) go back; keys
+    // taken elsewhere while the menu was open stay there.
     const bool heldHere = now == nullptr || now == this || now->isAncestorOf(this) ||
-                          now == window_->contentItem() || holders_.contains(now);
-    holders_.clear();
-    if (heldHere && before != nullptr && before->isVisible() && before->window() == window_) {
-        before->forceActiveFocus(Qt::PopupFocusReason);
+                          now == window_->contentItem() || holders.contains(now);
+    if (!heldHere) {
+        return;
     }
+    QList<QQuickItem*> chain{this};
+    for (const QPointer<QQuickItem>& holder : holders) {
+        if (holder != nullptr) {
+            chain << holder.data();
+        }
+    }
+    giveKeysTo(*window_, before, chain);
+}
+
+void giveKeysTo(QQuickWindow& window, QQuickItem* before, const QList<QQuickItem*>& chain) {
+    QQuickItem* const content = window.contentItem();
+    if (content == nullptr) {
+        return; // the window itself is going
+    }
+    QQuickItem* const target =
+        before != nullptr && before->isVisible() && before->window() == &window ? before : content;
+    // The chain lets go up to where the keys go back: an item that holds it
+    // (the window's content, a panel) keeps its own focus all along, and has
+    // the keys again only once nothing below it has the focus.
+    for (QQuickItem* item : chain) {
+        if (item == target || item->isAncestorOf(target)) {
+            break;
+        }
+        if (item->hasFocus()) {
+            item->setFocus(false, Qt::PopupFocusReason);
+        }
+    }
+    target->forceActiveFocus(Qt::PopupFocusReason);
 }
 
 } // namespace ui

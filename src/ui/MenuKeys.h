@@ -47,6 +47,12 @@ private:
     qint64 typedAt_ = 0;
 };
 
+// Gives the keys back to `before` (the window's content when it is gone, or
+// hidden, or in another window) as a menu closes: the items of `chain`, the
+// menu's focus chain from the menu up, let go of the focus first, so that
+// the keys land on `before` itself even where it holds the menu.
+void giveKeysTo(QQuickWindow& window, QQuickItem* before, const QList<QQuickItem*>& chain);
+
 class MenuKeys : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -2,7 +2,11 @@
 
 // Typed letters in an open menu of Qt Quick Controls (the menu bar's menus,
 // Open Recent) light the next item whose text begins with them, as in
-// MenuKeys; the menu's own keys (the arrows, Return) stay its own.
+// MenuKeys; the menu's own keys (the arrows, Return) stay its own. However
+// the menu closes, the keys go back to where they were when it opened
+// (unless they went on to something else meanwhile, a dialog a pick opened),
+// and Escape in a menu of the menu bar leaves the bar as a click on its
+// title does.
 
 #include "MenuKeys.h"
 
@@ -34,10 +38,17 @@ protected:
 
 private slots:
     void watchKeys();
+    void giveKeysBack();
 
 private:
+    // The menu's title in a menu bar, or nullptr.
+    QQuickItem* title() const;
+
     QPointer<QObject> menu_;
     QPointer<QQuickItem> watched_;
+    // Where the keys were when the menu opened, in its window.
+    QPointer<QQuickItem> keysBefore_;
+    QPointer<QQuickWindow> window_;
     TypeAhead typing_;
     QElapsedTimer clock_;
 };

@@ -467,6 +467,25 @@ private slots:
         QCOMPARE(sent(QStringLiteral("stop")).size(), 1);
     }
 
+    // A press taken away (the window losing focus mid-press) clears nothing
+    // and leaves the button at rest, without the HOLD a short click shows.
+    void clearPressTakenAwayClearsNothing() {
+        QQuickItem* clear = item(QStringLiteral("clearButton"));
+        const QPoint at =
+            clear->mapToScene(clear->property("buttonRect").toRectF().center()).toPoint();
+        send(QEvent::MouseButtonPress, at);
+        m_rig->time->advance(0.1);
+        QEvent away(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(m_window.get(), &away);
+        m_rig->time->advance(0.5);
+        QVERIFY(sent(QStringLiteral("stop")).isEmpty());
+        QCOMPARE(clear->property("labelText").toString(), QStringLiteral("CLEAR"));
+        send(QEvent::MouseButtonRelease, at);
+        m_rig->time->advance(0.5);
+        QVERIFY(sent(QStringLiteral("stop")).isEmpty());
+        QCOMPARE(clear->property("labelText").toString(), QStringLiteral("CLEAR"));
+    }
+
     void atmosPillClickHoldAndAltClick() {
         click(QStringLiteral("atmosPill"));
         QCOMPARE(sent(QStringLiteral("atmos")), QStringList{R"(atmos {"op":"on"})"});

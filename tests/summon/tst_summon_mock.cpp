@@ -8,7 +8,9 @@
 #include "summon/model/MockSummon.h"
 #include "summon/model/SeedPeaks.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 using engine::Intent;
 using rig::Summon;
@@ -197,7 +199,11 @@ void SummonMockTest::recordingBars() {
     QCOMPARE(seed.path, QStringLiteral("mock-seed"));
     QVERIFY(seed.detected == MockSummon::recordedDetected());
     QCOMPARE(seed.note.value(), QStringLiteral("mock: synthesised, nothing recorded"));
-    QCOMPARE(s.model->seed().peaks(), MockSummon::seedPeaks(1)); // not read from a file
+    // Not read from a file: once every read under way has landed, the
+    // pretend waveform is still there.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(s.model->seed().peaks(), MockSummon::seedPeaks(1));
 }
 
 void SummonMockTest::recPressedDuringBarThree() {

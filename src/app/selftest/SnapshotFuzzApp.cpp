@@ -84,13 +84,14 @@ std::optional<int> runSnapshotFuzzIfRequested(const QStringList& arguments) {
     if (!options) {
         return std::nullopt;
     }
-    QElapsedTimer elapsed;
-    elapsed.start();
     const FuzzWindow window;
     if (!window.loaded()) {
         std::fputs("fuzz: the window did not load\n", stderr);
         return 1;
     }
+    // The run's own time: from its client and window made to its last frame.
+    QElapsedTimer elapsed;
+    elapsed.start();
     const diagnostics::FuzzCounts counts =
         diagnostics::runSnapshotFuzz(window.client(), window.library(), *options, window.renders(),
                                      diagnostics::fuzzReportPath());

@@ -20,6 +20,13 @@ MenuBar {
 
     signal aboutRequested
 
+    // A title clicked opens its menu and leaves the keys where they were:
+    // they come back there when the menu closes, however it closes.
+    focusPolicy: Qt.NoFocus
+    delegate: MenuBarItem {
+        focusPolicy: Qt.NoFocus
+    }
+
     SongFileMenu {
         commands: root.songCommands
         closeAction: root.closeAction

@@ -348,6 +348,9 @@ Item {
                                 root.recorder.setLatencyTrim(root.draft);
                                 draftReset.restart();
                             }
+                            // A drag taken away sends nothing: the trim shows
+                            // what it showed before the press.
+                            onDragCanceled: root.draft = draftReset.running ? startValue : null
                         }
 
                         Text {

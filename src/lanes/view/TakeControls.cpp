@@ -290,6 +290,13 @@ void RemoveTakeRing::mouseReleaseEvent(QMouseEvent* event) {
     emit lookChanged();
 }
 
+void RemoveTakeRing::mouseUngrabEvent() {
+    if (pressStart_) {
+        pressStart_.reset();
+        emit lookChanged();
+    }
+}
+
 void RemoveTakeRing::hoverEnterEvent(QHoverEvent* event) {
     hovered_ = true;
     setCursor(Qt::PointingHandCursor);

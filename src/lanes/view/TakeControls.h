@@ -72,7 +72,9 @@ private:
 };
 
 // The remove button: a press held 0.3 s removes the take once; a shorter
-// press shows "HOLD" for 1.2 s. The delays run on the client's time base.
+// press shows "HOLD" for 1.2 s; a press taken away (the lanes scrolling, a
+// grab, the window losing focus) removes nothing and leaves the button at
+// rest. The delays run on the client's time base.
 class RemoveTakeRing : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -111,6 +113,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
     void hoverEnterEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;

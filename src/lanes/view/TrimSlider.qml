@@ -4,7 +4,8 @@ import Velmorin.UI
 // The latency trim's small slider, tinted amber: a thin track filled up to
 // the knob. A press on the knob takes it where it is; a press beside it
 // moves it to the pointer. It reports the values a drag passes through and
-// the drag's end; it keeps no value of its own and takes no keys.
+// the drag's end, or that the press was taken away (a popup, the window
+// losing focus); it keeps no value of its own and takes no keys.
 Item {
     id: root
 
@@ -25,6 +26,7 @@ Item {
 
     signal moved(real value)
     signal dragEnded
+    signal dragCanceled
 
     implicitWidth: 120
     implicitHeight: 16
@@ -88,6 +90,6 @@ Item {
         }
         onPositionChanged: mouse => root.moved(root.valueAt(mouse.x - grab))
         onReleased: root.dragEnded()
-        onCanceled: root.dragEnded()
+        onCanceled: root.dragCanceled()
     }
 }

@@ -248,6 +248,12 @@ void HeatGrid::mouseReleaseEvent(QMouseEvent* event) {
     library_->browseCell(keyRoles().at(released.first), bands_.at(released.second));
 }
 
+// A press taken away (the card scrolling, the window losing focus) browses
+// nothing.
+void HeatGrid::mouseUngrabEvent() {
+    pressed_ = {-1, -1};
+}
+
 void HeatGrid::paint(QPainter* painter) {
     const engine::LibHealth& health = report();
     const qint64 top = gridTop(health, bands_);

@@ -67,6 +67,7 @@ protected:
     void hoverLeaveEvent(QHoverEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
 
 private:
     // A cell as drawn at a brightness level (0 … tileLevels; 0 is empty),

@@ -41,6 +41,16 @@ void ClearHold::release() {
     }
 }
 
+void ClearHold::cancel() {
+    if (!hold_.pressed()) {
+        return;
+    }
+    hold_.release();
+    if (changed_) {
+        changed_();
+    }
+}
+
 void ClearHold::cleared() {
     const double at = time_.now();
     flashAt_ = at;

@@ -29,6 +29,9 @@ public:
 
     void press();
     void release();
+    // The press was taken away (a grab, the window losing focus): it ends
+    // without clearing and without the hint.
+    void cancel();
     // The clear counter moved.
     void cleared();
 

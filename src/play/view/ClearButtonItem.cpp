@@ -129,9 +129,10 @@ void ClearButtonItem::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+// A press taken away clears nothing and asks for no hold.
 void ClearButtonItem::mouseUngrabEvent() {
     if (hold_) {
-        hold_->release();
+        hold_->cancel();
     }
 }
 

@@ -150,8 +150,10 @@ void SeedRequests::applySeed(const QString& path,
     model_.draft().editIntent([&seed](engine::Intent& draft) { draft.seed = seed; });
     model_.draft().touch(seedCard());
     // A new recording may be written to the file of the one before it: its
-    // waveform is read again.
-    if (model_.seed().peaksPath() != path || recorded) {
+    // waveform is read again. The mock records no file: the waveform it drew
+    // stays.
+    const bool rerecorded = recorded && model_.mockSummon() == nullptr;
+    if (model_.seed().peaksPath() != path || rerecorded) {
         model_.seed().setPeaksPath(path);
         model_.seed().loadPeaks(path);
     }

@@ -114,4 +114,10 @@ void FeelSlider::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+// A press taken away (a popup, the window losing focus) ends the drag where
+// it is.
+void FeelSlider::mouseUngrabEvent() {
+    setKeepMouseGrab(false);
+}
+
 } // namespace summon

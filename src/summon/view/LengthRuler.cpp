@@ -36,6 +36,11 @@ void LengthRuler::setOfferedHeight(double height) {
     }
 }
 
+bool LengthRuler::contains(const QPointF& point) const {
+    return point.x() >= 0 && point.y() >= 0 && point.x() < width() &&
+           point.y() < std::min(offeredHeight(), height());
+}
+
 void LengthRuler::intentChanged() {
     if (!draft() || draft()->intent().lengthBars != shownBars_) {
         update();
@@ -95,6 +100,12 @@ void LengthRuler::mouseMoveEvent(QMouseEvent* event) {
 void LengthRuler::mouseReleaseEvent(QMouseEvent* event) {
     setKeepMouseGrab(false);
     event->accept();
+}
+
+// A press taken away (a popup, the window losing focus) ends the drag where
+// it is.
+void LengthRuler::mouseUngrabEvent() {
+    setKeepMouseGrab(false);
 }
 
 } // namespace summon

@@ -8,7 +8,8 @@ namespace summon {
 // The length card's ruler: a mark every 8 bars from 16 to 256, lit up to the
 // draft's length, and a thumb at the length. A press or drag sets the length
 // under the pointer, snapped to a multiple of 8; moving within one step
-// writes nothing.
+// writes nothing. The pointer answers in the rectangle the card offers, not
+// in the room below it for the numbers.
 class LengthRuler : public summon::DraftItem {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +26,8 @@ public:
     void setOfferedHeight(double height);
 
     void paint(QPainter* painter) override;
+    // The offered rectangle: presses, hover, the cursor and the tooltip.
+    bool contains(const QPointF& point) const override;
 
 signals:
     void offeredHeightChanged();
@@ -34,6 +37,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
 
 private:
     void setFrom(double x);

@@ -250,9 +250,17 @@ Item {
         onTriggered: row.pasteCut = false
     }
 
+    // The field takes the keys a moment after the row is made; the intent
+    // menu open by then keeps them, and the field takes them once it has
+    // closed.
     Timer {
         interval: 350
         running: true
-        onTriggered: field.forceActiveFocus()
+        onTriggered: {
+            if (row.talk && row.talk.menuOpen)
+                restart();
+            else
+                field.forceActiveFocus();
+        }
     }
 }

@@ -120,6 +120,39 @@ class ShellPointerTest : public QObject {
 
     QQuickItem* footer() const { return item("footerSlot")->childItems().value(0); }
 
+    // A person's click: the pointer moves there, then clicks.
+    void clickAt(const QPoint& at) const {
+        QTest::mouseMove(window(), at);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, at);
+    }
+
+    // Opens "File", "Edit" or "Help" with a click on its title; the name of
+    // an item it shows.
+    QString openBarMenu(const QString& menu) const {
+        const int index = menu == u"Edit" ? 1 : (menu == u"Help" ? 2 : 0);
+        auto* title = qvariant_cast<QQuickItem*>(app_->eval(u"menuBar.itemAt(%1)"_s.arg(index)));
+        if (title != nullptr) {
+            clickAt(kit::centreOf(title));
+        }
+        return menu == u"Edit"   ? u"preferencesMenuItem"_s
+               : menu == u"Help" ? u"helpMenuItem"_s
+                                 : u"fileNew"_s;
+    }
+
+    // The keys where a window just shown has them: on its content, nothing
+    // in it focused.
+    void keysOnTheContent() {
+        auto* content = qvariant_cast<QQuickItem*>(app_->eval(u"contentItem"_s));
+        QVERIFY(content != nullptr);
+        content->forceActiveFocus();
+        for (QQuickItem* f = window()->activeFocusItem(); f != nullptr && f != content;
+             f = window()->activeFocusItem()) {
+            f->setFocus(false);
+            QVERIFY(window()->activeFocusItem() != f);
+        }
+        QCOMPARE(window()->activeFocusItem(), content);
+    }
+
     // The pixel of an item nearest one of its corners and inside its
     // rectangle (at most half a point from both edges): outside a circle or
     // a capsule drawn in that rectangle.
@@ -549,6 +582,165 @@ private slots:
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_VERIFY(!summon->conversation().menuOpen());
         QVERIFY(summon->conversation().open());
+        closeSummon();
+    }
+
+    // However a menu with keys closes, the keys go back where they went
+    // before it opened: on the surface the play keys act at once.
+    void playKeysAfterAMenuCloses_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("close");
+        for (const QString& close : {u"pick by mouse"_s, u"pick by key"_s, u"Escape"_s,
+                                     u"click outside"_s, u"window away"_s}) {
+            QTest::addRow("EXPORT, %s", qPrintable(close)) << u"export"_s << close;
+        }
+        for (const QString& menu : {u"File"_s, u"Edit"_s, u"Help"_s}) {
+            for (const QString& close : {u"Escape"_s, u"click outside"_s}) {
+                QTest::addRow("%s, %s", qPrintable(menu), qPrintable(close)) << menu << close;
+            }
+        }
+        QTest::newRow("Help, About picked by mouse") << u"Help"_s << u"About"_s;
+        QTest::newRow("Open Recent, Escape twice") << u"Open Recent"_s << u"Escape"_s;
+    }
+    void playKeysAfterAMenuCloses() {
+        QFETCH(QString, menu);
+        QFETCH(QString, close);
+        live();
+        closeSummon();
+        app::WindowState* state = app_->shell().windowState();
+        // Over the song map, away from every menu.
+        const QPoint outside = kit::centreOf(item("songMapSlot"));
+        keysOnTheContent();
+        if (menu == u"export") {
+            clickAt(kit::centreOf(item("exportFace")));
+            QTRY_VERIFY(state->exportMenuOpen());
+            QTRY_VERIFY(app_->shown("exportMix"));
+            if (close == u"pick by mouse") {
+                clickAt(kit::centreOf(item("exportMix")));
+            } else if (close == u"pick by key") {
+                QTest::keyClick(window(), Qt::Key_Down);
+                QTest::keyClick(window(), Qt::Key_Return);
+            } else if (close == u"Escape") {
+                QTest::keyClick(window(), Qt::Key_Escape);
+            } else if (close == u"click outside") {
+                clickAt(outside);
+            } else {
+                // Another window takes the keys; the menu goes meanwhile.
+                QWindow other;
+                other.resize(100, 100);
+                other.show();
+                other.requestActivate();
+                QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
+                state->setExportMenuOpen(false);
+                QTRY_VERIFY(!app_->shown("exportMix"));
+                other.close();
+                window()->requestActivate();
+                QTRY_COMPARE(QGuiApplication::focusWindow(), window());
+            }
+            QTRY_VERIFY(!state->exportMenuOpen());
+            QTRY_VERIFY(!app_->shown("exportMix"));
+        } else {
+            const QString shown = openBarMenu(menu);
+            QTRY_VERIFY(app_->shown(shown));
+            if (menu == u"Open Recent") {
+                QTest::keyClick(window(), Qt::Key_O);
+                QTest::keyClick(window(), Qt::Key_O);
+                QTest::keyClick(window(), Qt::Key_O);
+                QTest::keyClick(window(), Qt::Key_Right);
+                QTRY_VERIFY(app_->shown("recentSong"));
+                QTest::keyClick(window(), Qt::Key_Escape);
+                QTRY_VERIFY(!app_->shown("recentSong"));
+            }
+            if (close == u"Escape") {
+                QTest::keyClick(window(), Qt::Key_Escape);
+            } else if (close == u"click outside") {
+                clickAt(outside);
+            } else {
+                QQuickItem* about = nullptr;
+                std::function<void(QQuickItem*)> look = [&](QQuickItem* under) {
+                    for (QQuickItem* entry : under->childItems()) {
+                        if (entry->isVisible() &&
+                            entry->property("text").toString() == u"About Velmorin") {
+                            about = entry;
+                        }
+                        look(entry);
+                    }
+                };
+                look(window()->contentItem());
+                QVERIFY(about != nullptr);
+                clickAt(kit::centreOf(about));
+                QTRY_VERIFY(app_->shown("aboutVersion"));
+                QTest::keyClick(window(), Qt::Key_Escape);
+                QTRY_VERIFY(!app_->shown("aboutVersion"));
+            }
+            QTRY_VERIFY(!app_->shown(shown));
+        }
+        QVERIFY(kit::drawFrames(window(), 2));
+
+        const qsizetype presses = app_->wire().named(u"press"_s).size();
+        const qsizetype loops = app_->wire().named(u"loop"_s).size();
+        QTest::keyClick(window(), Qt::Key_2);
+        QTest::keyClick(window(), Qt::Key_L);
+        QTRY_COMPARE(app_->wire().named(u"press"_s).size(), presses + 1);
+        QTRY_COMPARE(app_->wire().named(u"loop"_s).size(), loops + 1);
+    }
+
+    // With SUMMON's prompt holding the keys, a menu opened over it gives them
+    // back as it closes: what is typed next goes on in the prompt.
+    void menusGiveThePromptItsKeysBack_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("close");
+        QTest::newRow("intent menu, pick by mouse") << u"intent"_s << u"pick by mouse"_s;
+        QTest::newRow("intent menu, Escape") << u"intent"_s << u"Escape"_s;
+        QTest::newRow("intent menu, click outside") << u"intent"_s << u"click outside"_s;
+        QTest::newRow("File, click outside") << u"File"_s << u"click outside"_s;
+        QTest::newRow("File, Escape") << u"File"_s << u"Escape"_s;
+        QTest::newRow("Edit, Escape") << u"Edit"_s << u"Escape"_s;
+    }
+    void menusGiveThePromptItsKeysBack() {
+        QFETCH(QString, menu);
+        QFETCH(QString, close);
+        live();
+        closeSummon();
+        summon::SummonModel* summon = features().summon();
+        summon->openSummon();
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY((field = item("promptField")) != nullptr && field->hasActiveFocus());
+        const auto type = [this](const char* text) {
+            for (const char* c = text; *c != 0; ++c) {
+                QTest::keyClick(window(), *c);
+            }
+        };
+        field->setProperty("text", QString());
+        type("warm");
+        QTRY_COMPARE(field->property("text").toString(), u"warm"_s);
+        if (menu == u"intent") {
+            clickAt(kit::centreOf(item("intentButton")));
+            QTRY_VERIFY(app_->shown("menuRow_clear"));
+            if (close == u"pick by mouse") {
+                clickAt(kit::centreOf(item("menuRow_clear")));
+            } else if (close == u"Escape") {
+                QTest::keyClick(window(), Qt::Key_Escape);
+            } else {
+                clickAt(kit::centreOf(item("promptCapsule")) + QPoint(0, 120));
+            }
+            QTRY_VERIFY(!summon->conversation().menuOpen());
+            QVERIFY(summon->conversation().open());
+        } else {
+            const QString shown = openBarMenu(menu);
+            QTRY_VERIFY(app_->shown(shown));
+            if (close == u"Escape") {
+                QTest::keyClick(window(), Qt::Key_Escape);
+            } else {
+                clickAt(kit::centreOf(item("promptCapsule")) + QPoint(0, 120));
+            }
+            QTRY_VERIFY(!app_->shown(shown));
+        }
+        QVERIFY(kit::drawFrames(window(), 2));
+        const QString before = field->property("text").toString();
+        type("er");
+        QTRY_COMPARE(field->property("text").toString(), before + u"er"_s);
+        QVERIFY(field->hasActiveFocus());
         closeSummon();
     }
 

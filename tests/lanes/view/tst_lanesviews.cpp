@@ -678,6 +678,18 @@ private slots:
         QCOMPARE(trims().size(), 1);
         QVERIFY(trims().first().contains(QStringLiteral("100")));
         QCOMPARE(item("trimValue")->property("text").toString(), QStringLiteral("+100 ms"));
+        // A drag taken away (the window losing focus) sends nothing, and
+        // the trim shows what it showed before.
+        const QPoint end = centre("trimKnob");
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, end);
+        QTest::mouseMove(m_window.get(), end - QPoint(40, 0));
+        QTest::mouseMove(m_window.get(), end - QPoint(80, 0));
+        QVERIFY(item("trimValue")->property("text").toString() != QStringLiteral("+100 ms"));
+        QEvent away(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(m_window.get(), &away);
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, end - QPoint(80, 0));
+        QCOMPARE(trims().size(), 1);
+        QCOMPARE(item("trimValue")->property("text").toString(), QStringLiteral("+100 ms"));
         // Resting on TRIM or on the value asks for the row's help.
         for (const QString& part : {QStringLiteral("trimLabel"), QStringLiteral("trimValue")}) {
             kit::cursorAt(m_window.get(), centre(part));
@@ -913,6 +925,45 @@ private slots:
             QCOMPARE(m_lanes->wire->requests.size(), 1);
             QCOMPARE(m_lanes->wire->requests.constFirst().name, sent);
         }
+    }
+
+    // A press that the scrolling lanes take away (a flick of the list begun
+    // on a control) ends as nothing: no hold fires, nothing is sent, and the
+    // control is at rest.
+    void pressTakenByAFlickSendsNothing_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("take's remove button") << "remove-you";
+        QTest::newRow("take's toggle") << "toggle-you";
+        QTest::newRow("mute") << "mute-bass";
+    }
+    void pressTakenByAFlickSendsNothing() {
+        QFETCH(QString, control);
+        m_lanes->apply(
+            rig::lanesSnapshot({"drums", "kick", "snare", "hat", "bass", "pads", "you"}));
+        QTRY_VERIFY(item("lanesScroll") != nullptr &&
+                    item("lanesScroll")->property("interactive").toBool());
+        QQuickItem* scroll = item("lanesScroll");
+        QTRY_VERIFY(item(control) != nullptr);
+        QVERIFY(kit::drawFrames(m_window.get(), 2));
+        const double scrolled = scroll->property("contentY").toDouble();
+        // Down on the control, then 60 px up within 0.12 s.
+        const QPoint at = centre(control);
+        QVERIFY(rectOf(QStringLiteral("lanesScroll")).contains(at));
+        sendMouse(QEvent::MouseButtonPress, at, QTest::mouseDoubleClickInterval);
+        for (int step = 1; step <= 6; ++step) {
+            sendMouse(QEvent::MouseMove, at - QPoint(0, 10 * step), 20);
+        }
+        QTRY_VERIFY(scroll->property("contentY").toDouble() > scrolled);
+        m_lanes->time->advance(0.5);
+        sendMouse(QEvent::MouseButtonRelease, at - QPoint(0, 60), 20);
+        m_lanes->time->advance(2);
+        QCOMPARE(tracks(), QStringList{});
+        if (control == QLatin1String("remove-you")) {
+            QQuickItem* ring = item(control);
+            QCOMPARE(ring->property("progress").toDouble(), 0.0);
+            QCOMPARE(ring->property("label").toString(), QString());
+        }
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
     }
 
     // A take's badges after its toggle's slot (12 from the strip, 68 wide):

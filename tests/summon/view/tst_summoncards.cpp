@@ -529,6 +529,32 @@ private slots:
                     .startsWith(QStringLiteral("\u2248 6:02 at 90 BPM")));
     }
 
+    // The ruler answers in the rectangle its card offers it, never past it:
+    // in the card's padding under the ruler (where the mark numbers are) or
+    // just below the card, the pointer finds no cursor and no help, and a
+    // click sets nothing; just inside the rectangle's lower edge it does.
+    void lengthRulerKeepsToItsRectangle_data() {
+        QTest::addColumn<double>("below"); // points below the offered rectangle
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("just inside") << -1.5 << true;
+        QTest::newRow("in the card's padding") << 4.5 << false;
+        QTest::newRow("just below the card") << 8 + 1.5 << false;
+    }
+    void lengthRulerKeepsToItsRectangle() {
+        QFETCH(double, below);
+        QFETCH(bool, answers);
+        QQuickItem* ruler = item(QStringLiteral("lengthRuler"));
+        QVERIFY(ruler);
+        const double offered = ruler->property("offeredHeight").toDouble();
+        const QPoint p = at(ruler, QPointF(ruler->width() * 0.8, offered + below));
+        const qint64 before = intent().lengthBars;
+        const QString help = QStringLiteral("Drag: the song\u2019s length in bars (steps of 8)");
+        QCOMPARE(kit::cursorAt(m_window.get(), p) == Qt::SizeHorCursor, answers);
+        QCOMPARE(kit::askedToolTips(m_window.get()).contains(help), answers);
+        click(p);
+        QCOMPARE(intent().lengthBars != before, answers);
+    }
+
     void arcHandleAndShapes() {
         QQuickItem* editor = item(QStringLiteral("arcEditor"));
         QVERIFY(editor);
