@@ -162,6 +162,7 @@ LibCard {
         // row's rectangle falls inside it and costs nothing. It paints
         // nothing itself.
         RedrawArea {
+            objectName: "rowsRedrawArea"
             x: list.x
             y: list.y
             width: list.width
