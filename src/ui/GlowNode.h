@@ -3,7 +3,6 @@
 #include "ui/GlowMask.h"
 
 #include <QImage>
-
 #include <QSGOpacityNode>
 #include <QSGTexture>
 #include <memory>
