@@ -138,6 +138,19 @@ void clearShape(QImage& coverage, QSize shape, double corner, QPointF at) {
     painter.drawRoundedRect(QRectF(at, QSizeF(shape)), r, r);
 }
 
+bool isClear(const QImage& picture, const QRect& area) {
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qAlpha(row[x]) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 QImage tintCoverage(const QImage& coverage, const QColor& color) {
     QImage picture(coverage.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb rgb = color.rgb();

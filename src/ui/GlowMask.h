@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <array>
@@ -42,6 +43,10 @@ QImage roundedRectGlow(QSize shape, double corner, double sigma, double spread);
 // whose fill lets what is under it show.
 void clearShape(QImage& coverage, QSize shape, double corner, QPointF at);
 
+// Whether every pixel of `area` (pixels of a premultiplied picture) is
+// fully clear; an area outside the picture counts as clear.
+bool isClear(const QImage& picture, const QRect& area);
+
 // The coverage picture in `color` (premultiplied, at full strength: the
 // colour's own alpha is left to the caller).
 QImage tintCoverage(const QImage& coverage, const QColor& color);
@@ -52,6 +57,7 @@ QImage tintCoverage(const QImage& coverage, const QColor& color);
 struct PicturePart {
     QRectF source;
     QRectF target;
+    bool operator==(const PicturePart&) const = default;
 };
 
 // How to draw the glow of a rounded rectangle of `shape` pixels: either its

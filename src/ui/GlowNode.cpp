@@ -20,9 +20,23 @@ void GlowNode::setPicture(QQuickWindow* window, const QImage& picture) {
         static_cast<QSGImageNode*>(child)->setTexture(texture.get());
     }
     texture_ = std::move(texture);
+    picture_ = picture;
+    pictureChanged_ = true;
 }
 
-void GlowNode::setParts(QQuickWindow* window, const QList<PicturePart>& parts) {
+void GlowNode::setParts(QQuickWindow* window, const QList<PicturePart>& allParts) {
+    if (!pictureChanged_ && allParts == asked_) {
+        return;
+    }
+    asked_ = allParts;
+    pictureChanged_ = false;
+    QList<PicturePart> parts;
+    parts.reserve(allParts.size());
+    for (const PicturePart& part : allParts) {
+        if (!isClear(picture_, part.source.toAlignedRect())) {
+            parts.append(part);
+        }
+    }
     while (childCount() > parts.size()) {
         QSGNode* child = lastChild();
         removeChildNode(child);

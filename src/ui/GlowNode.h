@@ -2,6 +2,7 @@
 
 #include "ui/GlowMask.h"
 
+#include <QImage>
 #include <QSGOpacityNode>
 #include <QSGTexture>
 #include <memory>
@@ -16,7 +17,9 @@ namespace ui {
 // pixel over its target draws that pixel unfiltered: smoothing a uniform
 // pixel gives the same picture, and the software renderer then copies it
 // instead of filtering a texture over the glow's whole middle each time it
-// draws it.
+// draws it. A part whose pixels are all clear (the middle of a hollow glow)
+// is not drawn at all: it would only blend nothing over its whole target at
+// every frame that passes over it.
 class GlowNode : public QSGOpacityNode {
 public:
     GlowNode() = default;
@@ -26,11 +29,14 @@ public:
 
     // Takes a new picture (premultiplied) for `window`.
     void setPicture(QQuickWindow* window, const QImage& picture);
-    // Lays the picture out in these parts.
+    // Lays the picture out in these parts, leaving out those that are clear.
     void setParts(QQuickWindow* window, const QList<PicturePart>& parts);
 
 private:
     std::unique_ptr<QSGTexture> texture_;
+    QImage picture_;             // what the texture shows, to tell its clear parts
+    QList<PicturePart> asked_;   // the parts last asked for, clear ones too
+    bool pictureChanged_ = true; // since the parts were last laid out
 };
 
 } // namespace ui

@@ -342,6 +342,65 @@ private slots:
                                             .arg(expected.pixel(where), 0, 16)));
     }
 
+    // A hollow glow (around a see-through card) draws no part of its picture
+    // over the card's clear middle, and shows the same picture as its whole
+    // picture drawn at its full size.
+    void aHollowGlowDrawsNothingOverItsClearMiddle() {
+        const QSize shape(300, 140);
+        const double corner = 14;
+        const double sigma = 4.2;
+        const QPointF at(40, 50);
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(400, 260);
+        NodeWatchingGlow glow(window.contentItem());
+        glow.setPosition(at);
+        glow.setSize(QSizeF(shape));
+        glow.setCornerRadius(corner);
+        glow.setDeviation(sigma);
+        glow.setHollow(true);
+        glow.setColor(QColor(0, 0, 0, 204));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(glow.pictures(), 1);
+        const QImage shot =
+            window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+        const QPointF middle = at + QPointF(shape.width(), shape.height()) / 2;
+        int parts = 0;
+        QVERIFY(glow.node != nullptr);
+        for (const QSGNode* part = glow.node->firstChild(); part != nullptr;
+             part = part->nextSibling()) {
+            const auto* image = dynamic_cast<const QSGImageNode*>(part);
+            QVERIFY(image != nullptr);
+            QVERIFY(!image->rect().contains(middle - glow.position()));
+            ++parts;
+        }
+        QCOMPARE(parts, 8); // the corners and the edges
+
+        QImage coverage = ui::roundedRectGlow(shape, corner, sigma, 0);
+        const int margin = ui::glowMargin(sigma);
+        ui::clearShape(coverage, shape, corner, QPointF(margin, margin));
+        QImage expected(shot.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            painter.setOpacity(0.8);
+            painter.drawImage(at - QPointF(margin, margin), ui::tintCoverage(coverage, Qt::black));
+        }
+        QCOMPARE(shot.pixel(middle.toPoint()), qRgb(255, 255, 255));
+        int worst = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb a = shot.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+        }
+        QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+    }
+
     void sourceGlowFollowsItsSource() {
         GlowingBlock<Block> scene;
         QQuickWindow& window = scene.window;

@@ -156,19 +156,19 @@ LibCard {
             }
         }
 
-        // A clear veil in front of the rows that changes whenever they move.
+        // In front of the rows, an area redrawn whole whenever they move.
         // The software renderer keeps one dirty rectangle per moved node and
         // merges them one by one; with this whole rectangle dirty first, each
-        // row's rectangle falls inside it and costs nothing. Its colour is
-        // black at the least alpha with a blue the blend rounds away, so it
-        // leaves no mark.
-        Rectangle {
+        // row's rectangle falls inside it and costs nothing. It paints
+        // nothing itself.
+        RedrawArea {
+            objectName: "rowsRedrawArea"
             x: list.x
             y: list.y
             width: list.width
             height: list.height
             visible: GraphicsInfo.api === GraphicsInfo.Software
-            color: Qt.rgba(0, 0, Math.abs(list.contentY % 997) / 997 * 0.45, 1 / 255)
+            revision: list.contentY
         }
 
         Column {

@@ -25,6 +25,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QScopeGuard>
 #include <QtTest>
 #include <algorithm>
@@ -427,6 +428,30 @@ private slots:
         library_->toggleSort(u"bpm"_s);
         QTRY_COMPARE(text(u"browseRange"_s), u"1–100 of 12,400"_s);
         startsAtItsTop();
+    }
+
+    // The area in front of the rows that is redrawn whole as they scroll
+    // paints nothing: the window shows the same picture with it as without
+    // it, the rows' own colours to the last level.
+    void rowsScrollUnderNothing() {
+        if (window_->rendererInterface()->graphicsApi() != QSGRendererInterface::Software) {
+            QSKIP("the area is only made for the software renderer");
+        }
+        scene(u"scanning"_s);
+        QQuickItem* list = find(u"browseList"_s);
+        QQuickItem* area = find(u"rowsRedrawArea"_s);
+        QVERIFY(list != nullptr);
+        QVERIFY(area != nullptr);
+        QVERIFY(area->isVisible());
+        QCOMPARE(area->mapRectToScene(area->boundingRect()),
+                 list->mapRectToScene(list->boundingRect()));
+        list->setProperty("contentY", list->property("originY").toReal() + 57);
+        QVERIFY(kit::drawFrames(window_, 2));
+        const QImage with = window_->grabWindow();
+        area->setVisible(false);
+        const QImage without = window_->grabWindow();
+        area->setVisible(true);
+        QCOMPARE(with, without);
     }
 
     // A row's evidence tags, in order, one capsule each: evidence without a
