@@ -21,7 +21,22 @@ void GlowNode::setPicture(QQuickWindow* window, const QImage& picture) {
     }
     texture_ = std::move(texture);
     picture_ = picture;
+    clear_.clear();
     pictureChanged_ = true;
+}
+
+bool GlowNode::isClearPart(const QRect& source) {
+    for (const auto& [told, clear] : clear_) {
+        if (told == source) {
+            return clear;
+        }
+    }
+    if (picture_.isNull()) {
+        return false;
+    }
+    const bool clear = isClear(picture_, source);
+    clear_.append({source, clear});
+    return clear;
 }
 
 void GlowNode::setParts(QQuickWindow* window, const QList<PicturePart>& allParts) {
@@ -33,10 +48,12 @@ void GlowNode::setParts(QQuickWindow* window, const QList<PicturePart>& allParts
     QList<PicturePart> parts;
     parts.reserve(allParts.size());
     for (const PicturePart& part : allParts) {
-        if (!isClear(picture_, part.source.toAlignedRect())) {
+        if (!isClearPart(part.source.toAlignedRect())) {
             parts.append(part);
         }
     }
+    // The texture holds the picture; a copy kept here would double it.
+    picture_ = QImage();
     while (childCount() > parts.size()) {
         QSGNode* child = lastChild();
         removeChildNode(child);

@@ -3,9 +3,12 @@
 #include "ui/GlowMask.h"
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QSGOpacityNode>
 #include <QSGTexture>
 #include <memory>
+#include <utility>
 
 class QQuickWindow;
 
@@ -33,10 +36,16 @@ public:
     void setParts(QQuickWindow* window, const QList<PicturePart>& parts);
 
 private:
+    // Whether the part of the picture at `source` (pixels) is all clear:
+    // told by the picture while it is kept, remembered after; a part first
+    // asked for once the picture has gone counts as not clear, and is drawn.
+    bool isClearPart(const QRect& source);
+
     std::unique_ptr<QSGTexture> texture_;
-    QImage picture_;             // what the texture shows, to tell its clear parts
-    QList<PicturePart> asked_;   // the parts last asked for, clear ones too
-    bool pictureChanged_ = true; // since the parts were last laid out
+    QImage picture_;                      // what the texture shows, until its parts are laid out
+    QList<std::pair<QRect, bool>> clear_; // the parts of the picture told, and whether clear
+    QList<PicturePart> asked_;            // the parts last asked for, clear ones too
+    bool pictureChanged_ = true;          // since the parts were last laid out
 };
 
 } // namespace ui

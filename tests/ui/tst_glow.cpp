@@ -21,6 +21,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -131,6 +132,44 @@ protected:
         return node;
     }
 };
+
+// A window (not shown yet) holding the glow of a 300 × 140 rounded
+// rectangle (corner 14, blurred by 4.2) at `at`, on white.
+struct GlowOnWhite {
+    explicit GlowOnWhite(QPointF at) {
+        window.setColor(Qt::white);
+        window.resize(400, 260);
+        glow.setPosition(at);
+        glow.setSize(QSizeF(shape));
+        glow.setCornerRadius(corner);
+        glow.setDeviation(sigma);
+    }
+    const QSize shape{300, 140};
+    const double corner = 14;
+    const double sigma = 4.2;
+    QQuickWindow window;
+    NodeWatchingGlow glow{window.contentItem()};
+};
+
+// The largest difference of any colour channel between two pictures of one
+// size, and where it is.
+std::pair<int, QPoint> largestColourGap(const QImage& a, const QImage& b) {
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const int off = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                      std::abs(qBlue(p) - qBlue(q))});
+            if (off > worst) {
+                worst = off;
+                where = {x, y};
+            }
+        }
+    }
+    return {worst, where};
+}
 
 } // namespace
 
@@ -276,17 +315,12 @@ private slots:
     void aGlowsMiddleIsDrawnUnfilteredToTheSamePicture() {
         QFETCH(QPointF, at);
         QFETCH(QColor, colour);
-        const QSize shape(300, 140);
-        const double corner = 14;
-        const double sigma = 4.2;
-        QQuickWindow window;
-        window.setColor(Qt::white);
-        window.resize(400, 260);
-        NodeWatchingGlow glow(window.contentItem());
-        glow.setPosition(at);
-        glow.setSize(QSizeF(shape));
-        glow.setCornerRadius(corner);
-        glow.setDeviation(sigma);
+        GlowOnWhite scene(at);
+        const QSize shape = scene.shape;
+        const double corner = scene.corner;
+        const double sigma = scene.sigma;
+        QQuickWindow& window = scene.window;
+        NodeWatchingGlow& glow = scene.glow;
         glow.setColor(colour);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -317,21 +351,7 @@ private slots:
                 at - QPointF(margin, margin),
                 ui::tintCoverage(ui::roundedRectGlow(shape, corner, sigma, 0), opaque));
         }
-        int worst = 0;
-        QPoint where;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QRgb a = shot.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                const int off =
-                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-                if (off > worst) {
-                    worst = off;
-                    where = {x, y};
-                }
-            }
-        }
+        const auto [worst, where] = largestColourGap(shot, expected);
         // Between pixels the unfiltered middle's edge falls on a whole pixel
         // where a smoothed one blends across two: a few levels along its seam.
         QVERIFY2(worst <= 8, qPrintable(QStringLiteral("%1 at %2, %3: %4 against %5")
@@ -346,18 +366,13 @@ private slots:
     // over the card's clear middle, and shows the same picture as its whole
     // picture drawn at its full size.
     void aHollowGlowDrawsNothingOverItsClearMiddle() {
-        const QSize shape(300, 140);
-        const double corner = 14;
-        const double sigma = 4.2;
         const QPointF at(40, 50);
-        QQuickWindow window;
-        window.setColor(Qt::white);
-        window.resize(400, 260);
-        NodeWatchingGlow glow(window.contentItem());
-        glow.setPosition(at);
-        glow.setSize(QSizeF(shape));
-        glow.setCornerRadius(corner);
-        glow.setDeviation(sigma);
+        GlowOnWhite scene(at);
+        const QSize shape = scene.shape;
+        const double corner = scene.corner;
+        const double sigma = scene.sigma;
+        QQuickWindow& window = scene.window;
+        NodeWatchingGlow& glow = scene.glow;
         glow.setHollow(true);
         glow.setColor(QColor(0, 0, 0, 204));
         window.show();
@@ -389,16 +404,10 @@ private slots:
             painter.drawImage(at - QPointF(margin, margin), ui::tintCoverage(coverage, Qt::black));
         }
         QCOMPARE(shot.pixel(middle.toPoint()), qRgb(255, 255, 255));
-        int worst = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QRgb a = shot.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)),
-                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-            }
-        }
-        QVERIFY2(worst <= 8, qPrintable(QString::number(worst)));
+        const auto [worst, where] = largestColourGap(shot, expected);
+        QVERIFY2(
+            worst <= 8,
+            qPrintable(QStringLiteral("%1 at %2, %3").arg(worst).arg(where.x()).arg(where.y())));
     }
 
     void sourceGlowFollowsItsSource() {
