@@ -77,4 +77,17 @@ QList<double> giveWay(double room, const QList<double>& wants, const QList<doubl
     return widths;
 }
 
+int wholeLeading(double room, const QList<double>& widths, double spacing) {
+    double used = 0;
+    int count = 0;
+    for (const double width : widths) {
+        used += (count > 0 ? spacing : 0) + width;
+        if (!(used <= room)) {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
 } // namespace ui

@@ -39,6 +39,10 @@ QFont shrunkFont(const QFont& font, const QString& text, double width, double le
 // its least.
 QList<double> giveWay(double room, const QList<double>& wants, const QList<double>& leasts);
 
+// How many of the leading items of a row, `widths` wide and laid `spacing`
+// apart, fit whole in `room`: the items that follow give way whole.
+int wholeLeading(double room, const QList<double>& widths, double spacing);
+
 class TextFit : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -57,6 +61,9 @@ public:
     Q_INVOKABLE static QList<double> shares(double room, const QList<double>& wants,
                                             const QList<double>& leasts) {
         return giveWay(room, wants, leasts);
+    }
+    Q_INVOKABLE static int fitting(double room, const QList<double>& widths, double spacing) {
+        return wholeLeading(room, widths, spacing);
     }
 };
 

@@ -106,47 +106,73 @@ Item {
         }
     }
 
+    // The tags stand before the dot, whole: those that would reach it give
+    // way, the last first; a first tag wider than all the room is cut.
+    readonly property real tagRoom: width - dot.width - 6
+    readonly property int tagsFitting: TextFit.fitting(tagRoom, [tag0.naturalWidth, tag1.naturalWidth, tag2.naturalWidth].slice(0, evidenceTags.length), 3)
+
+    // A capsule for one tag, an empty one too (evidence without a source).
+    component EvidenceTag: Item {
+        property string tagText
+        property real room
+        readonly property real naturalWidth: label.implicitWidth + 7
+
+        objectName: "evidenceTag"
+        width: Math.min(naturalWidth, room)
+        height: 13
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.15)
+        }
+
+        Text {
+            id: label
+
+            anchors.verticalCenter: parent.verticalCenter
+            x: 3.5
+            width: parent.width - 7
+            horizontalAlignment: Text.AlignHCenter
+            text: parent.tagText
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: Qt.rgba(1, 1, 1, 0.5)
+            font: Theme.trackedFont(true, false, false, 7.5, Theme.Semibold, 0.2)
+        }
+    }
+
+    // Three slots, made once with the row: a row reused for another file
+    // only changes their texts.
     Row {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 3
         visible: !root.you
 
-        // Three slots, made once with the row: a row reused for another
-        // file only changes their texts. A slot shows while the row has a
-        // tag for it, an empty one too (evidence without a source).
-        Repeater {
-            model: 3
+        EvidenceTag {
+            id: tag0
 
-            Item {
-                id: slot
+            tagText: root.evidenceTags.length > 0 ? root.evidenceTags[0] : ""
+            room: root.tagRoom
+            visible: root.evidenceTags.length > 0
+        }
 
-                required property int index
-                readonly property bool hasTag: index < root.evidenceTags.length // qmllint disable unqualified
-                readonly property string tagText: hasTag ? root.evidenceTags[index] : "" // qmllint disable unqualified
+        EvidenceTag {
+            id: tag1
 
-                objectName: "evidenceTag"
-                visible: hasTag
-                width: label.implicitWidth + 7
-                height: 13
+            tagText: root.evidenceTags.length > 1 ? root.evidenceTags[1] : ""
+            room: root.tagRoom
+            visible: root.tagsFitting > 1
+        }
 
-                Rectangle {
-                    anchors.fill: parent
-                    radius: height / 2
-                    color: "transparent"
-                    border.width: 1
-                    border.color: Qt.rgba(1, 1, 1, 0.15)
-                }
+        EvidenceTag {
+            id: tag2
 
-                Text {
-                    id: label
-
-                    anchors.centerIn: parent
-                    text: slot.tagText
-                    textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.5)
-                    font: Theme.trackedFont(true, false, false, 7.5, Theme.Semibold, 0.2)
-                }
-            }
+            tagText: root.evidenceTags.length > 2 ? root.evidenceTags[2] : ""
+            room: root.tagRoom
+            visible: root.tagsFitting > 2
         }
     }
 

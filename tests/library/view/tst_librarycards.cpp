@@ -474,8 +474,11 @@ private slots:
             }
             return row;
         };
-        library_->requests().showPage({file(1, {u""_s, u"mik"_s}, true), file(2, {u"mik"_s}, true),
-                                       file(3, {u"filename"_s}, false), file(4, {}, false)});
+        library_->requests().showPage(
+            {file(1, {u""_s, u"mik"_s}, true), file(2, {u"mik"_s}, true),
+             file(3, {u"filename"_s}, false), file(4, {}, false),
+             file(5, {u"fallback"_s, u"analysis"_s, u"fallback"_s}, false),
+             file(6, {u"a source word longer than the whole cell"_s, u"mik"_s}, false)});
         // The row showing file `id` (the list keeps rows it no longer shows
         // for reuse, with what they showed last).
         const auto rowOf = [&](qint64 id) -> QQuickItem* {
@@ -522,6 +525,28 @@ private slots:
         for (int i = 1; i < first.size(); ++i) {
             QCOMPARE(first.at(i)->x(), first.at(i - 1)->x() + first.at(i - 1)->width() + 3);
             QCOMPARE(first.at(i)->width(), second.at(i - 1)->width());
+        }
+
+        // Tags too wide for the cell together stand whole before the dot, in
+        // their order, the last giving way first; a first tag wider than the
+        // cell is cut there.
+        const QList<QStringList> wide{{u"FALLBACK"_s, u"ANALYSIS"_s, u"FALLBACK"_s},
+                                      {u"A SOURCE WORD LONGER THAN THE WHOLE CELL"_s, u"MIK"_s}};
+        for (int index = 0; index < wide.size(); ++index) {
+            const qint64 id = 5 + index;
+            QTRY_VERIFY(rowOf(id) != nullptr);
+            QTRY_VERIFY(!shownTags(id).isEmpty());
+            const QList<QQuickItem*> tags = shownTags(id);
+            const QStringList shown = texts(tags);
+            QCOMPARE(shown, wide.at(index).first(shown.size()));
+            QVERIFY(shown.size() < wide.at(index).size());
+            QQuickItem* dot = kit::findItem(rowOf(id), u"stateDot"_s);
+            QVERIFY(dot != nullptr);
+            const double dotLeft = dot->mapToItem(rowOf(id), QPointF(0, 0)).x();
+            for (QQuickItem* tag : tags) {
+                QVERIFY2(endOf(tag, rowOf(id)) <= dotLeft - 3,
+                         qPrintable(tag->property("tagText").toString()));
+            }
         }
     }
 
