@@ -136,14 +136,40 @@ protected:
 // A window (not shown yet) holding the glow of a 300 × 140 rounded
 // rectangle (corner 14, blurred by 4.2) at `at`, on white.
 struct GlowOnWhite {
-    explicit GlowOnWhite(QPointF at) {
+    explicit GlowOnWhite(QPointF place)
+        : at(place) {
         window.setColor(Qt::white);
         window.resize(400, 260);
-        glow.setPosition(at);
+        glow.setPosition(place);
         glow.setSize(QSizeF(shape));
         glow.setCornerRadius(corner);
         glow.setDeviation(sigma);
     }
+    // Shows the window and waits until it shows the glow's one picture.
+    bool shown() {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) &&
+               QTest::qWaitFor([this] { return glow.pictures() == 1; });
+    }
+    QImage shot() {
+        return window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    // The glow's whole coverage, at its full size.
+    QImage coverage() const { return ui::roundedRectGlow(shape, corner, sigma, 0); }
+    // The window as it should look: `coverage` tinted `colour` and laid on
+    // white where the glow stands.
+    QImage expected(const QImage& coverage, const QColor& colour) const {
+        QImage picture(window.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        const int margin = ui::glowMargin(sigma);
+        QColor opaque = colour;
+        opaque.setAlpha(255);
+        QPainter painter(&picture);
+        painter.setOpacity(colour.alphaF());
+        painter.drawImage(at - QPointF(margin, margin), ui::tintCoverage(coverage, opaque));
+        return picture;
+    }
+    const QPointF at;
     const QSize shape{300, 140};
     const double corner = 14;
     const double sigma = 4.2;
@@ -316,17 +342,10 @@ private slots:
         QFETCH(QPointF, at);
         QFETCH(QColor, colour);
         GlowOnWhite scene(at);
-        const QSize shape = scene.shape;
-        const double corner = scene.corner;
-        const double sigma = scene.sigma;
-        QQuickWindow& window = scene.window;
         NodeWatchingGlow& glow = scene.glow;
         glow.setColor(colour);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(glow.pictures(), 1);
-        const QImage shot =
-            window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QVERIFY(scene.shown());
+        const QImage shot = scene.shot();
 
         int unfiltered = 0;
         const QSGNode* node = glow.node;
@@ -339,18 +358,7 @@ private slots:
         }
         QCOMPARE(unfiltered, 1);
 
-        QImage expected(shot.size(), QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::white);
-        {
-            const int margin = ui::glowMargin(sigma);
-            QColor opaque = colour;
-            opaque.setAlpha(255);
-            QPainter painter(&expected);
-            painter.setOpacity(colour.alphaF());
-            painter.drawImage(
-                at - QPointF(margin, margin),
-                ui::tintCoverage(ui::roundedRectGlow(shape, corner, sigma, 0), opaque));
-        }
+        const QImage expected = scene.expected(scene.coverage(), colour);
         const auto [worst, where] = largestColourGap(shot, expected);
         // Between pixels the unfiltered middle's edge falls on a whole pixel
         // where a smoothed one blends across two: a few levels along its seam.
@@ -368,20 +376,14 @@ private slots:
     void aHollowGlowDrawsNothingOverItsClearMiddle() {
         const QPointF at(40, 50);
         GlowOnWhite scene(at);
-        const QSize shape = scene.shape;
-        const double corner = scene.corner;
-        const double sigma = scene.sigma;
-        QQuickWindow& window = scene.window;
         NodeWatchingGlow& glow = scene.glow;
+        const QColor colour(0, 0, 0, 204);
         glow.setHollow(true);
-        glow.setColor(QColor(0, 0, 0, 204));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(glow.pictures(), 1);
-        const QImage shot =
-            window.grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        glow.setColor(colour);
+        QVERIFY(scene.shown());
+        const QImage shot = scene.shot();
 
-        const QPointF middle = at + QPointF(shape.width(), shape.height()) / 2;
+        const QPointF middle = at + QPointF(scene.shape.width(), scene.shape.height()) / 2;
         int parts = 0;
         QVERIFY(glow.node != nullptr);
         for (const QSGNode* part = glow.node->firstChild(); part != nullptr;
@@ -393,16 +395,10 @@ private slots:
         }
         QCOMPARE(parts, 8); // the corners and the edges
 
-        QImage coverage = ui::roundedRectGlow(shape, corner, sigma, 0);
-        const int margin = ui::glowMargin(sigma);
-        ui::clearShape(coverage, shape, corner, QPointF(margin, margin));
-        QImage expected(shot.size(), QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::white);
-        {
-            QPainter painter(&expected);
-            painter.setOpacity(0.8);
-            painter.drawImage(at - QPointF(margin, margin), ui::tintCoverage(coverage, Qt::black));
-        }
+        QImage coverage = scene.coverage();
+        const int margin = ui::glowMargin(scene.sigma);
+        ui::clearShape(coverage, scene.shape, scene.corner, QPointF(margin, margin));
+        const QImage expected = scene.expected(coverage, colour);
         QCOMPARE(shot.pixel(middle.toPoint()), qRgb(255, 255, 255));
         const auto [worst, where] = largestColourGap(shot, expected);
         QVERIFY2(
