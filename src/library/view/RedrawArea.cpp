@@ -26,8 +26,8 @@ RedrawArea::RedrawArea(QQuickItem* parent)
     setFlag(ItemHasContents);
 }
 
-void RedrawArea::setRevision(const QVariant& value) {
-    if (revision_ == value) {
+void RedrawArea::setRevision(double value) {
+    if (qFuzzyCompare(revision_, value)) {
         return;
     }
     revision_ = value;

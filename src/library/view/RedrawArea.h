@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QQuickItem>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace library {
@@ -15,13 +14,13 @@ namespace library {
 class RedrawArea : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant revision READ revision WRITE setRevision NOTIFY revisionChanged)
+    Q_PROPERTY(double revision READ revision WRITE setRevision NOTIFY revisionChanged)
 
 public:
     explicit RedrawArea(QQuickItem* parent = nullptr);
 
-    const QVariant& revision() const { return revision_; }
-    void setRevision(const QVariant& value);
+    double revision() const { return revision_; }
+    void setRevision(double value);
 
 signals:
     void revisionChanged();
@@ -30,7 +29,7 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 
 private:
-    QVariant revision_;
+    double revision_ = 0;
 };
 
 } // namespace library
